@@ -21,8 +21,8 @@ std::u16string EndTagName(std::u16string_view name) {
 std::u16string LearningDataExporter::BuildDocument() {
   std::u16string document = u"<?xml version=\"1.0\"?>";
   document += kLineEnd;
-  document += WriteStartTagAttribute(kLearningRootElement, kLearningVersionAttribute,
-                                     kLearningVersion);
+  document +=
+      WriteStartTagAttribute(kLearningRootElement, kLearningVersionAttribute, kLearningVersion);
   document += kLineEnd;
   document += WriteEntries();
   document += WriteStartTag(EndTagName(kLearningRootElement));

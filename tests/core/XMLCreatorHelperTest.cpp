@@ -37,7 +37,8 @@ TEST(XMLCreatorHelper, CheckNameKeepsLengthAndReplacesUnfitUnits) {
   Creator creator;
   for (const auto& c : cases) {
     EXPECT_EQ(creator.CheckName(c.input), c.expected)
-        << "input of " << c.input.size() << " units, first " << int(c.input.empty() ? 0 : c.input[0]);
+        << "input of " << c.input.size() << " units, first "
+        << int(c.input.empty() ? 0 : c.input[0]);
   }
 }
 
@@ -70,8 +71,7 @@ TEST(XMLCreatorHelper, TagsCheckNamesAndEscapeValues) {
   EXPECT_EQ(creator.WriteStartTag(u"Entry"), u"<Entry>");
   EXPECT_EQ(creator.WriteStartTag(u"/Entry"), u"</Entry>");
   EXPECT_EQ(creator.WriteStartTag(u"my entry"), u"<my-entry>");
-  EXPECT_EQ(creator.WriteStartTagAttribute(u"Root", u"version", u"1.0"),
-            u"<Root version=\"1.0\">");
+  EXPECT_EQ(creator.WriteStartTagAttribute(u"Root", u"version", u"1.0"), u"<Root version=\"1.0\">");
   EXPECT_EQ(creator.WriteStartTagAttribute(u"1 root", u"a b", u"x\"<y"),
             u"<X-root a-b=\"x&quot;&lt;y\">");
 }

@@ -46,8 +46,8 @@ TEST(XMLReaderHelper, TextThatIsNotWellFormedGivesNoRoot) {
       u"<a>",
       u"<a/><b/>",
       u"<a>x & y</a>",
-      u"<a>\xD800</a>",     // lone high surrogate
-      u"<a>\xDC00x</a>",    // lone low surrogate
+      u"<a>\xD800</a>",   // lone high surrogate
+      u"<a>\xDC00x</a>",  // lone low surrogate
       std::u16string(u"<a>\0</a>", 8),
       u"?xml version=\"1.0\"?><a/>",  // a file read without its first unit
   };
@@ -107,12 +107,18 @@ TEST(XMLReaderHelper, MatchNameDropsOnlyThePrefix) {
     bool match;
   };
   const Case cases[] = {
-      {u"Entry", u"Entry", true},         {u"w:Entry", u"Entry", true},
-      {u":Entry", u"Entry", true},        {u"entry", u"Entry", false},
-      {u"w:entry", u"Entry", false},      {u"a:b:Entry", u"Entry", false},
-      {u"a:b:Entry", u"b:Entry", true},   {u"Entr", u"Entry", false},
-      {u"Entryx", u"Entry", false},       {u"", u"", true},
-      {u"w:", u"", true},                 {u"Entry", u"w:Entry", false},
+      {u"Entry", u"Entry", true},
+      {u"w:Entry", u"Entry", true},
+      {u":Entry", u"Entry", true},
+      {u"entry", u"Entry", false},
+      {u"w:entry", u"Entry", false},
+      {u"a:b:Entry", u"Entry", false},
+      {u"a:b:Entry", u"b:Entry", true},
+      {u"Entr", u"Entry", false},
+      {u"Entryx", u"Entry", false},
+      {u"", u"", true},
+      {u"w:", u"", true},
+      {u"Entry", u"w:Entry", false},
   };
   Recorder reader;
   for (const auto& c : cases) {

@@ -117,9 +117,9 @@ TEST(LearningDataFile, WeightsAreWrittenWithSixDecimals) {
     std::u16string text;
   };
   const Case cases[] = {
-      {0.25f, u"0.250000"},     {-1.0f, u"-1.000000"}, {1.0f, u"1.000000"},
-      {0.0f, u"0.000000"},      {-0.0f, u"-0.000000"}, {1e-7f, u"0.000000"},
-      {-1e-7f, u"-0.000000"},   {0.1f, u"0.100000"},   {0.3333333f, u"0.333333"},
+      {0.25f, u"0.250000"},      {-1.0f, u"-1.000000"}, {1.0f, u"1.000000"},
+      {0.0f, u"0.000000"},       {-0.0f, u"-0.000000"}, {1e-7f, u"0.000000"},
+      {-1e-7f, u"-0.000000"},    {0.1f, u"0.100000"},   {0.3333333f, u"0.333333"},
       {0.9999999f, u"1.000000"}, {-0.5f, u"-0.500000"}, {123.5f, u"123.500000"},
   };
   MapExporter exporter({});
@@ -218,8 +218,7 @@ TEST(LearningDataFile, ContentThatIsNotAWeightsDocumentIsReported) {
       {"UTF-16 big-endian", bigEndian, LearningFileStatus::NotWellFormed},
       {"cut off half way", FileBytes(truncated), LearningFileStatus::NotWellFormed},
       {"plain text", FileBytes(u"weights: x y 1 0.5\r\n"), LearningFileStatus::NotWellFormed},
-      {"another root", FileBytes(u"<Other>" + entry + u"</Other>"),
-       LearningFileStatus::WrongRoot},
+      {"another root", FileBytes(u"<Other>" + entry + u"</Other>"), LearningFileStatus::WrongRoot},
       {"a prefixed root",
        FileBytes(u"<w:DictionaryUserWeightsData xmlns:w=\"urn:w\">" + entry +
                  u"</w:DictionaryUserWeightsData>"),
@@ -261,7 +260,7 @@ TEST(LearningDataFile, EntriesAreReadByExactNamesAndNeedAllThreeKeyTexts) {
       // no weight: 0; fields in another order with strangers between them
       u"<Entry><!-- note --><TranslationKey>2</TranslationKey><Extra>9</Extra>"
       u"<SourceFeatures>f</SourceFeatures><SourceText>noweight</SourceText></Entry>"
-      // a repeated field replaces the earlier one; a second weight that is no number keeps the first
+      // a repeated field replaces the earlier one; a later weight that is no number is ignored
       u"<Entry><SourceText>first</SourceText><SourceText>repeat</SourceText>"
       u"<SourceFeatures>f</SourceFeatures><TranslationKey>3</TranslationKey>"
       u"<LearningWeight>0.75</LearningWeight><LearningWeight>none</LearningWeight></Entry>"
@@ -298,21 +297,21 @@ TEST(LearningDataFile, WeightTextsAreScannedLikeTheCLibrary) {
     float weight;
   };
   const Case cases[] = {
-      {u"0.5", 0.5f},        {u"  \t-0.25", -0.25f}, {u"+.5", 0.5f},     {u"5.", 5.0f},
-      {u"1e-1", 0.1f},       {u"1E+1x", 10.0f},      {u"2e", 2.0f},      {u"2e+", 2.0f},
-      {u"-1.000000", -1.0f}, {u"0.25 junk", 0.25f},  {u"1,5", 1.0f},     {u"abc", 0.0f},
-      {u".", 0.0f},          {u"-", 0.0f},           {u"", 0.0f},        {u"inf", 0.0f},
-      {u"nan", 0.0f},        {u"x1", 0.0f},          {u"- 1", 0.0f},     {u"0x10", 0.0f},
+      {u"0.5", 0.5f},        {u"  \t-0.25", -0.25f}, {u"+.5", 0.5f}, {u"5.", 5.0f},
+      {u"1e-1", 0.1f},       {u"1E+1x", 10.0f},      {u"2e", 2.0f},  {u"2e+", 2.0f},
+      {u"-1.000000", -1.0f}, {u"0.25 junk", 0.25f},  {u"1,5", 1.0f}, {u"abc", 0.0f},
+      {u".", 0.0f},          {u"-", 0.0f},           {u"", 0.0f},    {u"inf", 0.0f},
+      {u"nan", 0.0f},        {u"x1", 0.0f},          {u"- 1", 0.0f}, {u"0x10", 0.0f},
   };
   for (const auto& c : cases) {
-    const std::u16string entry = u"<Entry><SourceText>s</SourceText><SourceFeatures>f"
-                                 u"</SourceFeatures><TranslationKey>1</TranslationKey>"
-                                 u"<LearningWeight>" +
-                                 c.text + u"</LearningWeight></Entry>";
+    const std::u16string entry =
+        u"<Entry><SourceText>s</SourceText><SourceFeatures>f"
+        u"</SourceFeatures><TranslationKey>1</TranslationKey>"
+        u"<LearningWeight>" +
+        c.text + u"</LearningWeight></Entry>";
     const ReadBack back = Read(FileBytes(Document(entry)));
     ASSERT_EQ(back.weights.size(), 1u);
-    EXPECT_EQ(back.weights.begin()->second, c.weight)
-        << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(back.weights.begin()->second, c.weight) << std::string(c.text.begin(), c.text.end());
   }
 }
 

@@ -35,10 +35,10 @@ TEST(LearningKey, OrderIsThatOfTheJoinedTexts) {
       {u"a", u"b", u"12"},
       {u"a/b", u"", u"1"},
       {u"a", u"/b", u"1"},
-      {u"a0", u"b", u"1"},          // "/" sorts before "0"
+      {u"a0", u"b", u"1"},  // "/" sorts before "0"
       {u"ab", u"", u"1"},
       {u"\u7FFF", u"x", u"1"},
-      {u"\u8000", u"x", u"1"},      // units compare unsigned
+      {u"\u8000", u"x", u"1"},  // units compare unsigned
       {u"\uFFFF", u"x", u"1"},
       {u"\U0001F600", u"x", u"1"},  // a surrogate pair compares by its units
       {u"run", u"\u0156\u0175", u"-5"},
@@ -48,8 +48,8 @@ TEST(LearningKey, OrderIsThatOfTheJoinedTexts) {
     for (const LearningKey& right : keys) {
       const std::u16string a = left.Joined();
       const std::u16string b = right.Joined();
-      EXPECT_EQ(left < right, a < b) << "keys " << &left - keys.data() << " and "
-                                     << &right - keys.data();
+      EXPECT_EQ(left < right, a < b)
+          << "keys " << &left - keys.data() << " and " << &right - keys.data();
       EXPECT_EQ(left == right, a == b);
     }
   }

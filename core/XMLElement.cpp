@@ -1,0 +1,53 @@
+// Names, text and children of parsed elements, read from the libxml2 tree.
+#include "core/XMLElement.h"
+
+#include "platform/CodePage.h"
+
+#include <libxml/tree.h>
+
+namespace {
+
+const xmlNode* AsNode(const void* node) { return static_cast<const xmlNode*>(node); }
+
+const char* AsChars(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
+
+}  // namespace
+
+std::u16string XMLElement::Name() const {
+  const xmlNode* node = AsNode(node_);
+  std::string name;
+  if (node->ns != nullptr && node->ns->prefix != nullptr) {
+    name = AsChars(node->ns->prefix);
+    name += ':';
+  }
+  name += AsChars(node->name);
+  return platform::Utf8ToUtf16(name);
+}
+
+std::u16string XMLElement::Text() const {
+  const xmlNode* start = AsNode(node_);
+  std::string text;
+  // Walks the subtree through the tree's own links, so nesting depth costs no stack.
+  const xmlNode* current = start->children;
+  while (current != nullptr) {
+    if ((current->type == XML_TEXT_NODE || current->type == XML_CDATA_SECTION_NODE) &&
+        current->content != nullptr) {
+      text += AsChars(current->content);
+    }
+    if (current->type == XML_ELEMENT_NODE && current->children != nullptr) {
+      current = current->children;
+      continue;
+    }
+    while (current != start && current->next == nullptr) current = current->parent;
+    current = current == start ? nullptr : current->next;
+  }
+  return platform::Utf8ToUtf16(text);
+}
+
+std::vector<XMLElement> XMLElement::ChildElements() const {
+  std::vector<XMLElement> children;
+  for (const xmlNode* child = AsNode(node_)->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) children.push_back(XMLElement(child));
+  }
+  return children;
+}

@@ -8,7 +8,7 @@
 
 #include "core/FeatureTables.h"
 
-// A rule record is 42 bytes, little-endian. The parts read here:
+// A rule record is 42 bytes, little-endian. The fields read here:
 //
 //   offset  size    field
 //   14      3 x u16 result value ids, one per position (applied by FeatureBundle::Merge)

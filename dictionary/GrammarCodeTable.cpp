@@ -1,6 +1,9 @@
 // The grammar-code rows and the lookups by row name.
 #include "dictionary/GrammarCodeTable.h"
 
+#include "core/GrammarSymbolNames.h"
+#include "dictionary/CodeAlphabet.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -207,4 +210,15 @@ bool StringInList(const char* const* list, const char* text, uint32_t& index) {
     }
   }
   return false;
+}
+
+uint32_t GrammarCodeSymbol(const GrammarCodeRecord& row) {
+  const int code = FindGrammarSymbol(row.grammarSymbolName);
+  return code < 0 ? 0 : static_cast<uint32_t>(code);  // 0 is "<<BAD>>"
+}
+
+uint32_t GrammarCodeTranslationPOS(const GrammarCodeRecord& row) {
+  const char letter[2] = {row.translationCode[0], '\0'};
+  const int position = POSLetters.CodeOf(letter);
+  return position < 0 ? 0 : static_cast<uint32_t>(position);
 }

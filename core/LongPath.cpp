@@ -35,21 +35,22 @@ std::string GetLongPathString(const std::string& path) {
   const std::vector<std::string> components = SplitComponents(path);
   if (components.empty()) return "/";
 
+  // The result keeps a relative path's first component as typed; the file system is asked
+  // through the stored spelling, as a case-blind file system would find it.
   std::string result;
+  std::string lookup;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const std::string& component = components[i];
-    if (i == 0 && !absolute) {
-      result = component;
-      continue;
-    }
-    std::string spelled = component;
+    const std::string directory = absolute && i == 0 ? std::string("/") : lookup;
+    std::string stored = component;
     if (component != "." && component != "..") {
-      const std::string directory = absolute && result.empty() ? std::string("/") : result;
-      if (std::optional<std::string> stored = platform::FindStoredName(directory, component)) {
-        spelled = std::move(*stored);
+      if (std::optional<std::string> found = platform::FindStoredName(directory, component)) {
+        stored = std::move(*found);
       }
     }
-    result += "/" + spelled;
+    const std::string separator = i == 0 && !absolute ? "" : "/";
+    lookup += separator + stored;
+    result += separator + (i == 0 && !absolute ? component : stored);
   }
   return result;
 }

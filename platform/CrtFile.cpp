@@ -71,7 +71,10 @@ int OpenWithShare(const char* name, int flags, int share, int permission, int ex
     CloseKeepingErrno(descriptor);
     return -1;
   }
-  if (truncate && ::ftruncate(descriptor, 0) != 0) {
+  // As O_TRUNC would, this empties regular files only (not devices or pipes).
+  struct stat info {};
+  if (truncate && (::fstat(descriptor, &info) != 0 ||
+                   (S_ISREG(info.st_mode) && ::ftruncate(descriptor, 0) != 0))) {
     CloseKeepingErrno(descriptor);
     return -1;
   }

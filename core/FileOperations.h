@@ -2,11 +2,10 @@
 // into file errors. Names are paths in the system code page.
 #pragma once
 
+#include "platform/CrtFile.h"  // the sharing flags that OpenFileCreating takes
+
 #include <cstdint>
 #include <cstdio>
-
-// Sharing flags, for OpenFileCreating.
-#include "platform/CrtFile.h"
 
 // A stream opened with a run-time mode ("rb", "r+b", ...), other openers allowed; null with
 // errno set when the open fails. Never throws.

@@ -7,13 +7,15 @@ PreferencesHolder MakePreferencesHolder(platform::IUnknown* preferencesObject) {
   holder.object = platform::ComPtr<platform::IUnknown>(preferencesObject);
   if (platform::FAILED(platform::QueryInterfaceInto(preferencesObject, IID_ITranslationPreferences2,
                                                     holder.preferences2))) {
-    platform::QueryInterfaceInto(preferencesObject, IID_ITranslationPreferences, holder.preferences);
+    platform::QueryInterfaceInto(preferencesObject, IID_ITranslationPreferences,
+                                 holder.preferences);
   }
   return holder;
 }
 
 std::u16string ReadPreferenceValue(const PreferencesHolder& holder, const char16_t* name) {
-  const platform::ScopedBstr nameText(name == nullptr ? std::u16string_view() : std::u16string_view(name));
+  const platform::ScopedBstr nameText(name == nullptr ? std::u16string_view()
+                                                      : std::u16string_view(name));
   platform::ScopedBstr value;
   platform::HRESULT result;
   if (holder.preferences2) {

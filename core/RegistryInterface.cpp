@@ -14,7 +14,8 @@ bool RegistryInterface::ReadString(const char* valueName, std::string& out) {
   if (key == nullptr) return false;
   uint32_t type = 0;
   uint32_t size = 0;
-  if (platform::RegQueryValueExA(key, valueName, &type, nullptr, &size) != platform::ERROR_SUCCESS ||
+  if (platform::RegQueryValueExA(key, valueName, &type, nullptr, &size) !=
+          platform::ERROR_SUCCESS ||
       type != platform::REG_SZ) {
     CloseKey(key);
     return false;
@@ -25,7 +26,8 @@ bool RegistryInterface::ReadString(const char* valueName, std::string& out) {
   CloseKey(key);
   if (status != platform::ERROR_SUCCESS || type != platform::REG_SZ) return false;
   // The value may have grown or shrunk between the two queries; read only what arrived.
-  std::string text(reinterpret_cast<const char*>(buffer.data()), std::min<std::size_t>(size, buffer.size()));
+  std::string text(reinterpret_cast<const char*>(buffer.data()),
+                   std::min<std::size_t>(size, buffer.size()));
   const std::size_t zero = text.find('\0');
   if (zero != std::string::npos) text.resize(zero);
   out = std::move(text);

@@ -55,7 +55,9 @@ SymlinkException::SymlinkException(platform::HRESULT result, const char* linkPat
 
 std::string ResolveShortcut(const char* linkPath) {
   const ApartmentScope apartment;
-  if (linkPath == nullptr || *linkPath == '\0') throw SymlinkException(platform::E_INVALIDARG, linkPath);
+  if (linkPath == nullptr || *linkPath == '\0') {
+    throw SymlinkException(platform::E_INVALIDARG, linkPath);
+  }
   const std::string link = linkPath;
   const std::optional<std::string> target = platform::ReadLinkTarget(link);
   if (!target) throw SymlinkException(ResultFromErrno(errno), linkPath);

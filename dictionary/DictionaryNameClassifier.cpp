@@ -16,7 +16,9 @@ std::u16string_view ExtensionOf(std::u16string_view name) {
   std::size_t fileStart = 0;
   if (name.size() >= 2 && name[1] == u':') fileStart = 2;
   const std::size_t separator = name.find_last_of(u"/\\");
-  if (separator != std::u16string_view::npos && separator + 1 > fileStart) fileStart = separator + 1;
+  if (separator != std::u16string_view::npos && separator + 1 > fileStart) {
+    fileStart = separator + 1;
+  }
   const std::size_t dot = name.rfind(u'.');
   if (dot == std::u16string_view::npos || dot < fileStart) return {};
   return name.substr(dot);
@@ -33,7 +35,8 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
 bool IsDictionaryPath(const DictionaryNameClassifier& classifier, const char16_t* name,
                       NameQuery query, std::initializer_list<std::u16string_view> extensions) {
   if (ITranslationPreferences2* preferences = classifier.Preferences()) {
-    const platform::ScopedBstr text(name == nullptr ? std::u16string_view() : std::u16string_view(name));
+    const platform::ScopedBstr text(name == nullptr ? std::u16string_view()
+                                                    : std::u16string_view(name));
     int32_t valid = 0;
     const platform::HRESULT result = (preferences->*query)(text.Get(), &valid);
     if (platform::FAILED(result)) throw result;

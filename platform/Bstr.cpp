@@ -22,8 +22,8 @@ BSTR SysAllocStringLen(const char16_t* text, uint32_t length) {
     return nullptr;
   }
   const uint32_t bytes = length * static_cast<uint32_t>(sizeof(char16_t));
-  auto* block =
-      static_cast<unsigned char*>(std::malloc(kPrefixBytes + std::size_t{bytes} + sizeof(char16_t)));
+  auto* block = static_cast<unsigned char*>(
+      std::malloc(kPrefixBytes + std::size_t{bytes} + sizeof(char16_t)));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &bytes, kPrefixBytes);
   auto* units = reinterpret_cast<char16_t*>(block + kPrefixBytes);

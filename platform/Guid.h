@@ -48,7 +48,8 @@ consteval GUID MakeGuid(std::string_view text) {
     if (text.front() != '{' || text.back() != '}') throw "braces expected";
     text = text.substr(1, 36);
   }
-  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+      text[23] != '-') {
     throw "not a GUID";
   }
   GUID guid;
@@ -58,7 +59,8 @@ consteval GUID MakeGuid(std::string_view text) {
   guid.Data4[0] = static_cast<uint8_t>(guid_detail::Hex(text, 19, 2));
   guid.Data4[1] = static_cast<uint8_t>(guid_detail::Hex(text, 21, 2));
   for (int i = 0; i < 6; ++i) {
-    guid.Data4[2 + i] = static_cast<uint8_t>(guid_detail::Hex(text, 24 + 2 * static_cast<std::size_t>(i), 2));
+    guid.Data4[2 + i] =
+        static_cast<uint8_t>(guid_detail::Hex(text, 24 + 2 * static_cast<std::size_t>(i), 2));
   }
   return guid;
 }

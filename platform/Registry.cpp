@@ -168,7 +168,8 @@ public:
     if (bytes_.size() - position_ < 4) return false;
     value = 0;
     for (int i = 3; i >= 0; --i) {
-      value = (value << 8) | static_cast<unsigned char>(bytes_[position_ + static_cast<std::size_t>(i)]);
+      value = (value << 8) |
+              static_cast<unsigned char>(bytes_[position_ + static_cast<std::size_t>(i)]);
     }
     position_ += 4;
     return true;
@@ -422,7 +423,9 @@ LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, uint32_t, REGSAM, HKEY* re
       });
   if (status != ERROR_SUCCESS) return status;
   *result = new RegistryKey{key->root, false, storeDirectory, path};
-  if (disposition != nullptr) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  if (disposition != nullptr) {
+    *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  }
   return ERROR_SUCCESS;
 }
 
@@ -457,7 +460,8 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, uint32_t type, const uin
     return ERROR_INVALID_PARAMETER;
   }
   const std::string name = valueName == nullptr ? std::string() : std::string(valueName);
-  const std::string bytes = size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
+  const std::string bytes =
+      size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
   return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
     Key& entry = KeyEntry(hive, key->path);
     if (Value* value = FindValue(&entry, name.c_str())) {

@@ -107,7 +107,8 @@ TEST_F(RegistryStore, ValuesSurviveReopeningTheStore) {
     files.push_back(entry.path().filename().string());
   }
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"HKEY_LOCAL_MACHINE.hive", "HKEY_LOCAL_MACHINE.lock"}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{"HKEY_LOCAL_MACHINE.hive", "HKEY_LOCAL_MACHINE.lock"}));
 }
 
 TEST_F(RegistryStore, RefusesUnknownTypesAndBadNames) {

@@ -86,7 +86,9 @@ public:
   platform::HRESULT get_ChangeCount(uint32_t*) override { return platform::E_NOTIMPL; }
   platform::HRESULT IncrementChangeCount() override { return platform::E_NOTIMPL; }
   platform::HRESULT Clone(platform::IDispatch**) override { return platform::E_NOTIMPL; }
-  platform::HRESULT MergeInPreferences(platform::IDispatch*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT MergeInPreferences(platform::IDispatch*) override {
+    return platform::E_NOTIMPL;
+  }
   platform::HRESULT Validate(platform::IDispatch*) override { return platform::E_NOTIMPL; }
   platform::HRESULT ValidateDictionary(platform::BSTR, platform::IDispatch*) override {
     return platform::E_NOTIMPL;

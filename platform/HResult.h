@@ -1,0 +1,33 @@
+// Result codes of the COM-shaped interfaces, as 32-bit values with the engine's known codes.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Negative values are failures; S_FALSE is a success that answers "no".
+using HRESULT = int32_t;
+
+// Spelled from their unsigned hexadecimal form; the conversion to a signed value is exact.
+constexpr HRESULT MakeHResult(uint32_t bits) { return static_cast<HRESULT>(bits); }
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_NOTIMPL = MakeHResult(0x80004001u);
+inline constexpr HRESULT E_NOINTERFACE = MakeHResult(0x80004002u);
+inline constexpr HRESULT E_POINTER = MakeHResult(0x80004003u);
+inline constexpr HRESULT E_FAIL = MakeHResult(0x80004005u);
+inline constexpr HRESULT E_UNEXPECTED = MakeHResult(0x8000FFFFu);
+inline constexpr HRESULT E_ACCESSDENIED = MakeHResult(0x80070005u);
+inline constexpr HRESULT E_OUTOFMEMORY = MakeHResult(0x8007000Eu);
+inline constexpr HRESULT E_INVALIDARG = MakeHResult(0x80070057u);
+// A system "file not found" carried as an HRESULT.
+inline constexpr HRESULT HRESULT_FILE_NOT_FOUND = MakeHResult(0x80070002u);
+inline constexpr HRESULT STG_E_LOCKVIOLATION = MakeHResult(0x80030021u);
+inline constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0u);
+inline constexpr HRESULT RPC_E_CHANGED_MODE = MakeHResult(0x80010106u);
+
+constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result) { return result < 0; }
+
+}  // namespace platform

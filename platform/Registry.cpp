@@ -1,0 +1,527 @@
+// The registry store: one file per root, read whole for every call and replaced whole on a
+// change.
+//
+// Store file layout (integers are 32-bit little-endian):
+//   offset  size   meaning
+//   0       4      magic "EREG"
+//   4       4      format version, 1
+//   8       4      feature bits, 0 (a file with any bit set is refused)
+//   12      4      number of keys K
+//   16      ...    K keys, each:
+//                    4 + n   path below the root (names joined by "\"; empty for the root)
+//                    4       number of values V, then V values, each:
+//                              4 + n   value name (empty for the default value)
+//                              4       type (REG_SZ, REG_EXPAND_SZ or REG_DWORD)
+//                              4 + n   data (4 bytes for REG_DWORD)
+// Every key on a stored key's path is stored too; the root exists without an entry.
+#include "platform/Registry.h"
+
+#include "platform/CodePage.h"
+#include "platform/UnicodeChar.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+struct RegistryKey {
+  int root;
+  bool predefined;
+  std::string directory;  // the store a handle was opened in; predefined roots look it up
+  std::string path;       // below the root, in its stored spelling
+};
+
+namespace {
+
+RegistryKey classesRootKey{0, true, {}, {}};
+RegistryKey currentUserKey{1, true, {}, {}};
+RegistryKey localMachineKey{2, true, {}, {}};
+
+constexpr const char* kRootFileNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                          "HKEY_LOCAL_MACHINE"};
+constexpr char kMagic[4] = {'E', 'R', 'E', 'G'};
+constexpr uint32_t kFormatVersion = 1;
+constexpr std::size_t kMaxNameLength = 255;
+
+struct Value {
+  std::string name;
+  uint32_t type = REG_SZ;
+  std::string data;
+};
+
+struct Key {
+  std::string path;
+  std::vector<Value> values;
+};
+
+using Hive = std::vector<Key>;
+
+std::u16string Fold(const std::string& name) {
+  std::u16string folded = Utf8ToUtf16(name);
+  for (char16_t& unit : folded) unit = ToUpperWide(unit);
+  return folded;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> names;
+  if (path.empty()) return names;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = path.find('\\', start);
+    names.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return names;
+    start = end + 1;
+  }
+}
+
+std::string JoinPath(const std::string& path, const std::string& name) {
+  return path.empty() ? name : path + "\\" + name;
+}
+
+bool ValidName(const std::string& name) { return !name.empty() && name.size() <= kMaxNameLength; }
+
+LSTATUS ParseSubKey(const char* subKey, std::vector<std::string>& names) {
+  names.clear();
+  if (subKey == nullptr || *subKey == '\0') return ERROR_SUCCESS;
+  names = SplitPath(subKey);
+  for (const std::string& name : names) {
+    if (!ValidName(name)) return ERROR_INVALID_PARAMETER;
+  }
+  return ERROR_SUCCESS;
+}
+
+Key* FindKey(Hive& hive, const std::string& path) {
+  const std::u16string wanted = Fold(path);
+  for (Key& key : hive) {
+    if (Fold(key.path) == wanted) return &key;
+  }
+  return nullptr;
+}
+
+bool KeyExists(Hive& hive, const std::string& path) {
+  return path.empty() || FindKey(hive, path) != nullptr;
+}
+
+Value* FindValue(Key* key, const char* name) {
+  if (key == nullptr) return nullptr;
+  const std::u16string wanted = Fold(name == nullptr ? std::string() : std::string(name));
+  for (Value& value : key->values) {
+    if (Fold(value.name) == wanted) return &value;
+  }
+  return nullptr;
+}
+
+// The stored name of path's component just below parent, when path lies below parent.
+std::optional<std::string> ChildBelow(const std::string& parent, const std::string& path) {
+  const std::vector<std::string> parentNames = SplitPath(parent);
+  const std::vector<std::string> names = SplitPath(path);
+  if (names.size() <= parentNames.size()) return std::nullopt;
+  for (std::size_t i = 0; i < parentNames.size(); ++i) {
+    if (Fold(parentNames[i]) != Fold(names[i])) return std::nullopt;
+  }
+  return names[parentNames.size()];
+}
+
+std::optional<std::string> StoreDirectory(const RegistryKey& key) {
+  if (!key.predefined) return key.directory;
+  const char* directory = std::getenv(kRegistryDirectoryVariable);
+  if (directory != nullptr && *directory != '\0') return std::string(directory);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    return std::string(home) + "/.config/translation-engine/registry";
+  }
+  return std::nullopt;
+}
+
+std::string StoreFile(const std::string& directory, int root) {
+  return directory + "/" + kRootFileNames[root] + ".hive";
+}
+
+LSTATUS StatusFromErrno(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    default:
+      return ERROR_WRITE_FAULT;
+  }
+}
+
+// Reads the store's fields with every length checked against the bytes that remain.
+class StoreReader {
+public:
+  explicit StoreReader(const std::string& bytes) : bytes_(bytes) {}
+
+  bool ReadU32(uint32_t& value) {
+    if (bytes_.size() - position_ < 4) return false;
+    value = 0;
+    for (int i = 3; i >= 0; --i) {
+      value = (value << 8) |
+              static_cast<unsigned char>(bytes_[position_ + static_cast<std::size_t>(i)]);
+    }
+    position_ += 4;
+    return true;
+  }
+  bool ReadBytes(std::string& text) {
+    uint32_t length = 0;
+    if (!ReadU32(length) || bytes_.size() - position_ < length) return false;
+    text.assign(bytes_, position_, length);
+    position_ += length;
+    return true;
+  }
+  std::size_t Remaining() const { return bytes_.size() - position_; }
+
+private:
+  const std::string& bytes_;
+  std::size_t position_ = 0;
+};
+
+void WriteU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void WriteBytes(std::string& out, const std::string& bytes) {
+  WriteU32(out, static_cast<uint32_t>(bytes.size()));
+  out += bytes;
+}
+
+bool ParseHive(const std::string& bytes, Hive& hive) {
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return false;
+  }
+  const std::string body = bytes.substr(sizeof kMagic);
+  StoreReader reader(body);
+  uint32_t version = 0;
+  uint32_t features = 0;
+  uint32_t keyCount = 0;
+  if (!reader.ReadU32(version) || version != kFormatVersion) return false;
+  if (!reader.ReadU32(features) || features != 0) return false;
+  // Each key takes at least its two counts.
+  if (!reader.ReadU32(keyCount) || keyCount > reader.Remaining() / 8) return false;
+  hive.clear();
+  hive.reserve(keyCount);
+  for (uint32_t k = 0; k < keyCount; ++k) {
+    Key key;
+    uint32_t valueCount = 0;
+    if (!reader.ReadBytes(key.path)) return false;
+    if (!key.path.empty()) {
+      for (const std::string& name : SplitPath(key.path)) {
+        if (!ValidName(name)) return false;
+      }
+    }
+    // Each value takes at least its name length, type and data length.
+    if (!reader.ReadU32(valueCount) || valueCount > reader.Remaining() / 12) return false;
+    for (uint32_t v = 0; v < valueCount; ++v) {
+      Value value;
+      if (!reader.ReadBytes(value.name) || !reader.ReadU32(value.type) ||
+          !reader.ReadBytes(value.data)) {
+        return false;
+      }
+      if (value.type != REG_SZ && value.type != REG_EXPAND_SZ && value.type != REG_DWORD) {
+        return false;
+      }
+      if (value.type == REG_DWORD && value.data.size() != 4) return false;
+      key.values.push_back(std::move(value));
+    }
+    hive.push_back(std::move(key));
+  }
+  return reader.Remaining() == 0;
+}
+
+std::string SerializeHive(const Hive& hive) {
+  std::string out(kMagic, sizeof kMagic);
+  WriteU32(out, kFormatVersion);
+  WriteU32(out, 0);
+  WriteU32(out, static_cast<uint32_t>(hive.size()));
+  for (const Key& key : hive) {
+    WriteBytes(out, key.path);
+    WriteU32(out, static_cast<uint32_t>(key.values.size()));
+    for (const Value& value : key.values) {
+      WriteBytes(out, value.name);
+      WriteU32(out, value.type);
+      WriteBytes(out, value.data);
+    }
+  }
+  return out;
+}
+
+LSTATUS LoadHive(const std::string& directory, int root, Hive& hive) {
+  hive.clear();
+  const int descriptor = ::open(StoreFile(directory, root).c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno == ENOENT ? ERROR_SUCCESS : StatusFromErrno(errno);
+  std::string bytes;
+  char buffer[8192];
+  while (true) {
+    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int error = errno;
+      ::close(descriptor);
+      return StatusFromErrno(error);
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(descriptor);
+  return ParseHive(bytes, hive) ? ERROR_SUCCESS : ERROR_BADDB;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      if (count == 0) errno = EIO;
+      return false;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// A new file beside the old one, committed, then renamed over it.
+LSTATUS SaveHive(const std::string& directory, int root, const Hive& hive) {
+  const std::string target = StoreFile(directory, root);
+  std::string temporary = target + ".XXXXXX";
+  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (descriptor < 0) return StatusFromErrno(errno);
+  int failure = 0;
+  if (!WriteAll(descriptor, SerializeHive(hive)) || ::fsync(descriptor) != 0) failure = errno;
+  if (::close(descriptor) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    return StatusFromErrno(failure);
+  }
+  const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS MakeDirectories(const std::string& directory) {
+  for (std::size_t end = 1; end <= directory.size(); ++end) {
+    if (end < directory.size() && directory[end] != '/') continue;
+    const std::string prefix = directory.substr(0, end);
+    if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return StatusFromErrno(errno);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Reads the store of key's root.
+template <typename Reading>
+LSTATUS ReadStore(HKEY key, Reading reading) {
+  if (key == nullptr) return ERROR_INVALID_HANDLE;
+  const std::optional<std::string> directory = StoreDirectory(*key);
+  if (!directory) return ERROR_PATH_NOT_FOUND;
+  Hive hive;
+  const LSTATUS status = LoadHive(*directory, key->root, hive);
+  if (status != ERROR_SUCCESS) return status;
+  if (!KeyExists(hive, key->path)) return ERROR_KEY_DELETED;
+  return reading(hive, *directory);
+}
+
+// Changes the store of key's root under its exclusive lock; the change function sets changed
+// when the store must be written.
+template <typename Change>
+LSTATUS ChangeStore(HKEY key, Change change) {
+  if (key == nullptr) return ERROR_INVALID_HANDLE;
+  const std::optional<std::string> directory = StoreDirectory(*key);
+  if (!directory) return ERROR_PATH_NOT_FOUND;
+  LSTATUS status = MakeDirectories(*directory);
+  if (status != ERROR_SUCCESS) return status;
+  const std::string lockName = *directory + "/" + kRootFileNames[key->root] + ".lock";
+  const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0) return StatusFromErrno(errno);
+  int locked;
+  do {
+    locked = ::flock(lock, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
+    ::close(lock);
+    return StatusFromErrno(error);
+  }
+  Hive hive;
+  status = LoadHive(*directory, key->root, hive);
+  if (status == ERROR_SUCCESS && !KeyExists(hive, key->path)) status = ERROR_KEY_DELETED;
+  bool changed = false;
+  if (status == ERROR_SUCCESS) status = change(hive, *directory, changed);
+  if (status == ERROR_SUCCESS && changed) status = SaveHive(*directory, key->root, hive);
+  ::close(lock);  // releases the lock
+  return status;
+}
+
+Key& KeyEntry(Hive& hive, const std::string& path) {
+  if (Key* key = FindKey(hive, path)) return *key;
+  hive.push_back(Key{path, {}});
+  return hive.back();
+}
+
+}  // namespace
+
+HKEY const HKEY_CLASSES_ROOT = &classesRootKey;
+HKEY const HKEY_CURRENT_USER = &currentUserKey;
+HKEY const HKEY_LOCAL_MACHINE = &localMachineKey;
+
+LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, uint32_t, REGSAM, HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  std::vector<std::string> names;
+  if (const LSTATUS status = ParseSubKey(subKey, names); status != ERROR_SUCCESS) return status;
+  return ReadStore(key, [&](Hive& hive, const std::string& directory) {
+    std::string path = key->path;
+    for (const std::string& name : names) {
+      const Key* found = FindKey(hive, JoinPath(path, name));
+      if (found == nullptr) return ERROR_FILE_NOT_FOUND;
+      path = found->path;
+    }
+    *result = new RegistryKey{key->root, false, directory, path};
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, uint32_t, REGSAM, HKEY* result,
+                        uint32_t* disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  std::vector<std::string> names;
+  if (const LSTATUS status = ParseSubKey(subKey, names); status != ERROR_SUCCESS) return status;
+  std::string path;
+  std::string storeDirectory;
+  bool created = false;
+  const LSTATUS status =
+      ChangeStore(key, [&](Hive& hive, const std::string& directory, bool& changed) {
+        path = key->path;
+        storeDirectory = directory;
+        for (const std::string& name : names) {
+          const std::string child = JoinPath(path, name);
+          if (const Key* found = FindKey(hive, child)) {
+            path = found->path;
+            continue;
+          }
+          hive.push_back(Key{child, {}});
+          path = child;
+          created = changed = true;
+        }
+        return ERROR_SUCCESS;
+      });
+  if (status != ERROR_SUCCESS) return status;
+  *result = new RegistryKey{key->root, false, storeDirectory, path};
+  if (disposition != nullptr) {
+    *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  }
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+  if (key == nullptr) return ERROR_INVALID_HANDLE;
+  if (!key->predefined) delete key;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegQueryValueExA(HKEY key, const char* valueName, uint32_t* type, uint8_t* data,
+                         uint32_t* size) {
+  if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+  return ReadStore(key, [&](Hive& hive, const std::string&) {
+    const Value* value = FindValue(FindKey(hive, key->path), valueName);
+    if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+    if (type != nullptr) *type = value->type;
+    const auto length = static_cast<uint32_t>(value->data.size());
+    if (size == nullptr) return ERROR_SUCCESS;
+    const uint32_t room = *size;
+    *size = length;
+    if (data == nullptr) return ERROR_SUCCESS;
+    if (room < length) return ERROR_MORE_DATA;
+    std::memcpy(data, value->data.data(), length);
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegSetValueExA(HKEY key, const char* valueName, uint32_t type, const uint8_t* data,
+                       uint32_t size) {
+  if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_DWORD) return ERROR_INVALID_PARAMETER;
+  if ((type == REG_DWORD && size != 4) || (data == nullptr && size != 0)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const std::string name = valueName == nullptr ? std::string() : std::string(valueName);
+  const std::string bytes =
+      size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
+  return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
+    Key& entry = KeyEntry(hive, key->path);
+    if (Value* value = FindValue(&entry, name.c_str())) {
+      changed = value->type != type || value->data != bytes;
+      value->type = type;
+      value->data = bytes;
+    } else {
+      entry.values.push_back(Value{name, type, bytes});
+      changed = true;
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegDeleteValueA(HKEY key, const char* valueName) {
+  return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
+    Key* entry = FindKey(hive, key->path);
+    const Value* value = FindValue(entry, valueName);
+    if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+    entry->values.erase(entry->values.begin() + (value - entry->values.data()));
+    changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegDeleteKeyA(HKEY key, const char* subKey) {
+  std::vector<std::string> names;
+  if (const LSTATUS status = ParseSubKey(subKey, names); status != ERROR_SUCCESS) return status;
+  if (names.empty()) return ERROR_INVALID_PARAMETER;
+  return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
+    std::string path = key->path;
+    for (const std::string& name : names) path = JoinPath(path, name);
+    const Key* target = FindKey(hive, path);
+    if (target == nullptr) return ERROR_FILE_NOT_FOUND;
+    for (const Key& other : hive) {
+      if (ChildBelow(target->path, other.path)) return ERROR_ACCESS_DENIED;
+    }
+    hive.erase(hive.begin() + (target - hive.data()));
+    changed = true;
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegEnumKeyExA(HKEY key, uint32_t index, std::string& name) {
+  return ReadStore(key, [&](Hive& hive, const std::string&) {
+    std::vector<std::string> children;
+    for (const Key& entry : hive) {
+      const std::optional<std::string> child = ChildBelow(key->path, entry.path);
+      if (!child) continue;
+      const std::u16string folded = Fold(*child);
+      const bool known = std::any_of(children.begin(), children.end(),
+                                     [&](const std::string& c) { return Fold(c) == folded; });
+      if (!known) children.push_back(*child);
+    }
+    std::sort(children.begin(), children.end(),
+              [](const std::string& a, const std::string& b) { return Fold(a) < Fold(b); });
+    if (index >= children.size()) return ERROR_NO_MORE_ITEMS;
+    name = children[index];
+    return ERROR_SUCCESS;
+  });
+}
+
+}  // namespace platform

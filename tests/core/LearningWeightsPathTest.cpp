@@ -1,0 +1,54 @@
+// Naming a dictionary's learning-weights file inside the learning directory.
+#include "core/FileException.h"
+#include "core/LearningWeightsPath.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+TEST(OpenLearningWeights, NamesTheFileAfterTheDictionary) {
+  TempDirectory folder;
+  const std::string learning = folder.File("learning");
+  struct Case {
+    const char* dictionary;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"/home/u/dicts/My.qbues", "My- Weights.xml"},
+      {"C:\\dicts\\Quenbrook E to S Dictionary.sdes", "Quenbrook E to S Dictionary- Weights.xml"},
+      {"C:/dicts\\mixed/Law.v2.tdes", "Law- Weights.xml"},
+      {"D:Plain.sdes", "Plain- Weights.xml"},
+      {"NoFolder.sdes", "NoFolder- Weights.xml"},
+      {"/dicts/../../etc/passwd.sdes", "passwd- Weights.xml"},
+      {"/dicts/..sdes", "- Weights.xml"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenLearningWeights(c.dictionary, learning.c_str()), learning + "/" + c.fileName)
+        << c.dictionary;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(learning));
+  // An existing directory, with or without its separator, is fine.
+  EXPECT_EQ(OpenLearningWeights("/d/My.sdes", (learning + "/").c_str()),
+            learning + "/My- Weights.xml");
+}
+
+TEST(OpenLearningWeights, OnlyTheFirst255CharactersOfThePathCount) {
+  TempDirectory folder;
+  const std::string inFolder = "/" + std::string(250, 'd') + "/Name.sdes";
+  EXPECT_EQ(OpenLearningWeights(inFolder.c_str(), folder.Path().c_str()),
+            folder.Path() + "/Nam- Weights.xml");
+  // Cut at 255 characters, the path ends inside the long directory name.
+  const std::string longFolder = "/" + std::string(260, 'd') + "/Name.sdes";
+  EXPECT_EQ(OpenLearningWeights(longFolder.c_str(), folder.Path().c_str()),
+            folder.Path() + "/" + std::string(254, 'd') + "- Weights.xml");
+}
+
+TEST(OpenLearningWeights, NeverLandsOutsideTheDirectory) {
+  TempDirectory folder;
+  EXPECT_THROW(OpenLearningWeights("/d/My.sdes", ""), FileException);
+  EXPECT_THROW(OpenLearningWeights("/d/My.sdes", nullptr), FileException);
+  // A join that would not fit the path buffer is refused, not cut.
+  const std::string deep = folder.Path() + "/" + std::string(510 - folder.Path().size(), 'x');
+  EXPECT_THROW(OpenLearningWeights("/d/My.sdes", deep.c_str()), FileException);
+}

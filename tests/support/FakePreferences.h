@@ -1,0 +1,155 @@
+// A preferences object for tests: values in a map, failures injected per name, and a choice of
+// which preferences interfaces it answers. Used by the core and dictionary tests.
+#pragma once
+
+#include "core/ITranslationPreferences.h"
+
+#include <map>
+#include <string>
+
+class FakePreferences final : public ITranslationPreferences2, public ITranslationPreferences {
+public:
+  enum class Answers { Both, OnlyVersion2, OnlyVersion1, Neither };
+
+  // Starts with one reference, which the creator owns.
+  explicit FakePreferences(Answers answers) : answers_(answers) {}
+
+  std::map<std::u16string, std::u16string> values;
+  std::map<std::u16string, platform::HRESULT> failures;  // answered instead of the value
+  // What the Is...DictionaryName methods answer.
+  platform::HRESULT nameQueryResult = platform::S_OK;
+  int32_t nameQueryAnswer = 0;
+  std::u16string lastNameAsked;
+  int reads2 = 0;  // reads through ITranslationPreferences2
+  int reads1 = 0;  // reads through ITranslationPreferences
+
+  platform::IUnknown* AsUnknown() { return static_cast<ITranslationPreferences2*>(this); }
+
+  // IUnknown, for both interfaces.
+  platform::HRESULT QueryInterface(const platform::IID& iid, void** object) override {
+    if (object == nullptr) return platform::E_POINTER;
+    *object = nullptr;
+    const bool answers2 = answers_ == Answers::Both || answers_ == Answers::OnlyVersion2;
+    const bool answers1 = answers_ == Answers::Both || answers_ == Answers::OnlyVersion1;
+    if (iid == platform::IID_IUnknown) {
+      *object = AsUnknown();
+    } else if (iid == IID_ITranslationPreferences2 && answers2) {
+      *object = static_cast<ITranslationPreferences2*>(this);
+    } else if (iid == IID_ITranslationPreferences && answers1) {
+      *object = static_cast<ITranslationPreferences*>(this);
+    } else {
+      return platform::E_NOINTERFACE;
+    }
+    AddRef();
+    return platform::S_OK;
+  }
+  uint32_t AddRef() override { return ++references_; }
+  uint32_t Release() override {
+    const uint32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // IDispatch is not exercised.
+  platform::HRESULT GetTypeInfoCount(uint32_t*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT GetTypeInfo(uint32_t, platform::LCID, platform::ITypeInfo**) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT GetIDsOfNames(const platform::IID&, char16_t**, uint32_t, platform::LCID,
+                                  platform::DISPID*) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT Invoke(platform::DISPID, const platform::IID&, platform::LCID, uint16_t,
+                           platform::DISPPARAMS*, platform::VARIANT*, platform::EXCEPINFO*,
+                           uint32_t*) override {
+    return platform::E_NOTIMPL;
+  }
+
+  // ITranslationPreferences2.
+  platform::HRESULT get_Preference(platform::BSTR prefName, platform::BSTR* prefValue) override {
+    ++reads2;
+    return Lookup(prefName, prefValue);
+  }
+  platform::HRESULT put_Preference(platform::BSTR prefName, platform::BSTR value) override {
+    values[platform::BstrToString(prefName)] = platform::BstrToString(value);
+    return platform::S_OK;
+  }
+  platform::HRESULT ClearPreference(platform::BSTR prefName) override {
+    values.erase(platform::BstrToString(prefName));
+    return platform::S_OK;
+  }
+  platform::HRESULT ClearAllPreferences() override {
+    values.clear();
+    return platform::S_OK;
+  }
+  platform::HRESULT get_PreferenceTags(platform::VARIANT*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT get_ChangeCount(uint32_t*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT IncrementChangeCount() override { return platform::E_NOTIMPL; }
+  platform::HRESULT Clone(platform::IDispatch**) override { return platform::E_NOTIMPL; }
+  platform::HRESULT MergeInPreferences(platform::IDispatch*) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT Validate(platform::IDispatch*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT ValidateDictionary(platform::BSTR, platform::IDispatch*) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT get_DictionarySuffixes(platform::VARIANT*) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT IsSystemDictionaryName(platform::BSTR name, int32_t* valid) override {
+    return AnswerName(name, valid);
+  }
+  platform::HRESULT IsTechnicalDictionaryName(platform::BSTR name, int32_t* valid) override {
+    return AnswerName(name, valid);
+  }
+  platform::HRESULT IsUserDictionaryName(platform::BSTR name, int32_t* valid) override {
+    return AnswerName(name, valid);
+  }
+  platform::HRESULT IsTMADictionaryName(platform::BSTR name, int32_t* valid) override {
+    return AnswerName(name, valid);
+  }
+
+  // ITranslationPreferences.
+  platform::HRESULT GetPreference(platform::BSTR prefName, platform::BSTR* prefValue) override {
+    ++reads1;
+    return Lookup(prefName, prefValue);
+  }
+  platform::HRESULT SetPreference(platform::BSTR prefName, platform::BSTR prefValue) override {
+    return put_Preference(prefName, prefValue);
+  }
+  platform::HRESULT GetIthPreferenceTag(int32_t, platform::BSTR*) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT GetChangeCount(int32_t*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT Clone(platform::IUnknown**) override { return platform::E_NOTIMPL; }
+  platform::HRESULT MergeInPreferences(platform::IUnknown*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT Validate(platform::IUnknown*) override { return platform::E_NOTIMPL; }
+  platform::HRESULT ValidateDictionary(platform::BSTR, platform::IUnknown*) override {
+    return platform::E_NOTIMPL;
+  }
+
+  uint32_t References() const { return references_; }
+
+private:
+  ~FakePreferences() = default;
+
+  platform::HRESULT Lookup(platform::BSTR prefName, platform::BSTR* prefValue) {
+    *prefValue = nullptr;
+    const std::u16string name = platform::BstrToString(prefName);
+    if (const auto failure = failures.find(name); failure != failures.end()) return failure->second;
+    const auto found = values.find(name);
+    if (found == values.end()) return platform::E_INVALIDARG;
+    *prefValue = platform::SysAllocStringLen(found->second.data(),
+                                             static_cast<uint32_t>(found->second.size()));
+    return platform::S_OK;
+  }
+
+  platform::HRESULT AnswerName(platform::BSTR name, int32_t* valid) {
+    lastNameAsked = platform::BstrToString(name);
+    *valid = nameQueryAnswer;
+    return nameQueryResult;
+  }
+
+  Answers answers_;
+  uint32_t references_ = 1;
+};

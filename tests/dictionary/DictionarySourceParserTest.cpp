@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -208,6 +210,29 @@ TEST(DictionarySourceParser, CountsAboveTheFormatAreRefused) {
     EXPECT_EQ(error.Problem(), "an entry holds at most 254 fine parts of speech");
     EXPECT_EQ(error.FileName(), "big.src");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The example in the format's documentation stays a valid source.
+TEST(DictionarySourceParser, DocumentedExampleCompiles) {
+  const auto docs = std::filesystem::path(__FILE__).parent_path() / "../../docs/dictionary-source-format.md";
+  std::ifstream in(docs);
+  ASSERT_TRUE(in) << docs;
+  std::string line, example;
+  bool inExample = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) inExample = line == "## Example";
+    if (inExample && line.rfind("    ", 0) == 0) example += line.substr(4) + "\n";
+  }
+  ASSERT_FALSE(example.empty());
+  const CompiledDictionaryDescription d = ParseDictionarySource(example, docs.string());
+  ASSERT_EQ(d.entries.size(), 3u);
+  EXPECT_EQ(d.entries[2].finePOSes[0].cfBase, (FinePOSPlace{1, 0}));
+  const std::vector<uint8_t> bytes = WriteCompiledDictionary(d);
+  EXPECT_EQ(ReadBackDescription(CompiledDictionaryImage(bytes)), WithSortedGrammaticalFormWords(d));
 }
 
 }  // namespace

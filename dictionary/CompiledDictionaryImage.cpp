@@ -135,7 +135,7 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
 }
 
 std::string_view CompiledDictionaryImage::Text(uint32_t offset) const {
-  if (offset == 0) return {};
+  if (offset == 0) return std::string_view("", 0);  // not a null view: callers may pass it to C functions
   CheckRecord(offset, 1, "a text");
   const uint8_t* start = bytes_.data() + offset;
   const void* nul = std::memchr(start, 0, bytes_.size() - offset);

@@ -19,6 +19,7 @@ int CompareRangesNoCase(const char* aBegin, const char* aEnd, const char* bBegin
 
 // Keys are C strings in the file; a view that holds a NUL ends there.
 std::string_view UpToNul(std::string_view text) {
+  if (text.empty()) return text;  // its data may be null, which memchr must not get
   const void* nul = std::memchr(text.data(), 0, text.size());
   return nul == nullptr ? text : text.substr(0, static_cast<const char*>(nul) - text.data());
 }

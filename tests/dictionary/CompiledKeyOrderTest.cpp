@@ -28,6 +28,9 @@ TEST(CompiledKeyOrder, WholeComparison) {
     EXPECT_EQ(Sign(CompareCompiledKeys(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
   }
   EXPECT_EQ(CompareCompiledKeys("b", "A"), 1);  // the difference of the folded bytes
+  // "No text" (offset 0) reads as an empty view without storage.
+  EXPECT_EQ(CompareCompiledKeys(std::string_view(), "a"), -1);
+  EXPECT_EQ(CompareCompiledKeysOver("a", std::string_view(), 0), 0);
 }
 
 TEST(CompiledKeyOrder, ComparisonOverNBytes) {

@@ -98,6 +98,7 @@ private:
       }
       const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
       if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) Fail("the text is not valid UTF-8");
+      if (cp == 0) Fail("a text cannot hold the byte 0");
       if (cp >= 0x10000) {
         wide += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
         wide += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));

@@ -199,6 +199,18 @@ TEST(DictionarySourceParser, MistakesNameFileLineAndProblem) {
   }
 }
 
+TEST(DictionarySourceParser, NulBytesAreRefused) {
+  using namespace std::string_literals;
+  for (const std::string& source : {"entry a\0b\n"s, "entry \"a\0b\"\n"s, "dictionary-number 1\0\n"s}) {
+    try {
+      ParseDictionarySource(source, "nul.src");
+      ADD_FAILURE() << "accepted a NUL byte";
+    } catch (const DictionarySourceError& error) {
+      EXPECT_EQ(std::string(error.what()), "nul.src:1: a text cannot hold the byte 0");
+    }
+  }
+}
+
 TEST(DictionarySourceParser, CountsAboveTheFormatAreRefused) {
   std::string source = "entry a\n";
   for (int i = 0; i < 255; ++i) source += "  pos 1\n";

@@ -5,6 +5,7 @@
 #include "dictionary/CompiledKeyOrder.h"
 #include "dictionary/CorruptDictionary.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string>
@@ -124,7 +125,7 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
   uint32_t count = keyCount_;
   while (count > 0) {
     const uint32_t half = count / 2;
-    if (CompareCompiledKeysOver(KeyAt(first + half), word, word.size()) < 0) {
+    if (CompareCompiledKeysOver(KeyPrefixAt(first + half, word.size()), word, word.size()) < 0) {
       first += half + 1;
       count -= half + 1;
     } else {
@@ -132,6 +133,21 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
     }
   }
   return first;
+}
+
+std::string_view CompiledDictionaryImage::KeyPrefixAt(uint32_t position, std::size_t length) const {
+  assert(position < keyCount_);
+  const uint32_t offset = fmt::LoadU32(bytes_.data() + keyArray_ + 4 * uint64_t{position});
+  if (offset == 0) return std::string_view("", 0);
+  CheckRecord(offset, 1, "a text");
+  const uint8_t* start = bytes_.data() + offset;
+  const std::size_t available = bytes_.size() - offset;
+  const void* nul = std::memchr(start, 0, std::min(length, available));
+  if (nul == nullptr && available <= length) {
+    throw CorruptDictionary("the text at offset " + Decimal(offset) + " has no terminating NUL before the end of the file");
+  }
+  const std::size_t size = nul == nullptr ? length : static_cast<std::size_t>(static_cast<const uint8_t*>(nul) - start);
+  return {reinterpret_cast<const char*>(start), size};
 }
 
 std::string_view CompiledDictionaryImage::Text(uint32_t offset) const {

@@ -185,6 +185,9 @@ private:
   // As CheckRange, and the record must not lie inside the header.
   void CheckRecord(uint32_t offset, uint64_t length, const char* what) const;
   uint32_t WordAt(uint64_t offset, const char* what) const;
+  // The key at a position, cut to at most length bytes: a search over a word's length never
+  // reads further into a long key.
+  std::string_view KeyPrefixAt(uint32_t position, std::size_t length) const;
 
   std::span<const uint8_t> bytes_;
   uint16_t dictionaryNumber_ = 0;

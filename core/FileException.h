@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Thrown by value and caught by reference to itself or a derived class; the derived classes
 // only fix the code.
@@ -51,10 +52,17 @@ public:
   explicit CorruptFile(const char* fileName) : FileException(fileName, 0) {}
 };
 
-// A compiled dictionary failed its header checks.
+// A compiled dictionary failed its header checks, or a record reached through the header lies
+// outside the file, overruns it or loops. what() says what is wrong and at which byte offset.
 class CorruptDictionary : public FileException {
 public:
-  CorruptDictionary() : FileException(nullptr, 0) {}
+  CorruptDictionary() : FileException(nullptr, 0), what_("corrupt compiled dictionary") {}
+  explicit CorruptDictionary(const std::string& problem)
+      : FileException(nullptr, 0), what_("corrupt compiled dictionary: " + problem) {}
+  const char* what() const noexcept { return what_.c_str(); }
+
+private:
+  std::string what_;
 };
 
 // A user-dictionary entry record cannot be parsed.

@@ -1,0 +1,38 @@
+// One argument place of a word: flag bits, semantic class codes and literal words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Fields are public: dictionaries, frame parsing, label parsing and scoring all fill or read them.
+// Only bits 0 to 2 of flags, the codes up to their end and the words belong to the slot's value;
+// copying carries exactly those.
+struct ArgumentSlotInfo {
+  static constexpr uint8_t kNominal = 0x01;  // describes the word itself as a noun ("N")
+  static constexpr uint8_t kPresent = 0x02;  // the argument is present ("SUBJ", "OBJ1", "OBJ2")
+  static constexpr uint8_t kThird = 0x04;    // set by dictionary data only; scoring counts it
+  static constexpr uint8_t kValueFlags = kNominal | kPresent | kThird;
+
+  static constexpr size_t kMaxCodes = 8;
+  static constexpr size_t kWordCount = 2;
+  static constexpr size_t kWordSize = 12;  // bytes, the terminating zero included
+
+  // Semantic class codes end at the first 0 unless all eight are used. An excluded class is the
+  // 16-bit two's complement of its code.
+  uint8_t flags = 0;
+  uint16_t codes[kMaxCodes] = {};
+  char words[kWordCount][kWordSize] = {};
+
+  ArgumentSlotInfo() = default;
+  ArgumentSlotInfo(const ArgumentSlotInfo& other) { *this = other; }
+
+  // Copies the value: flag bits 0 to 2 (this slot keeps its other bits), the codes up to and
+  // including the first 0, the first word, and the second word only when the first is not empty.
+  ArgumentSlotInfo& operator=(const ArgumentSlotInfo& other);
+
+  // Number of codes before the first 0 (at most eight).
+  size_t CodeCount() const;
+
+  // A slot whose restriction is left to the system: its three flag bits are clear.
+  bool IsAutomatic() const { return (flags & kValueFlags) == 0; }
+};

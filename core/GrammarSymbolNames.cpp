@@ -19,7 +19,8 @@ int FindGrammarSymbol(std::string_view name) {
   static const std::unordered_map<std::string_view, int> index = [] {
     std::unordered_map<std::string_view, int> map;
     map.reserve(kGrammarSymbolCount);
-    for (int code = 0; code < kGrammarSymbolCount; ++code) map.emplace(GrammarSymbolNames[code], code);
+    for (int code = 0; code < kGrammarSymbolCount; ++code)
+      map.emplace(GrammarSymbolNames[code], code);
     return map;
   }();
   const auto found = index.find(name);

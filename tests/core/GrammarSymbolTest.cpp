@@ -28,11 +28,13 @@ TEST(GrammarSymbolNames, ListBoundsAndKnownEntries) {
 }
 
 TEST(GrammarSymbolNames, Code1807IsByteExact) {
-  const unsigned char expected[] = {0x4E, 0x45, 0xED, 0x5D, 0xED, 0x5D, 0x47, 0x2D, 0x41, 0x44, 0x56};
+  const unsigned char expected[] = {0x4E, 0x45, 0xED, 0x5D, 0xED, 0x5D,
+                                    0x47, 0x2D, 0x41, 0x44, 0x56};
   ASSERT_EQ(std::strlen(GrammarSymbolNames[1807]), sizeof expected);
   EXPECT_EQ(std::memcmp(GrammarSymbolNames[1807], expected, sizeof expected), 0);
-  EXPECT_EQ(FindGrammarSymbol(std::string(reinterpret_cast<const char*>(expected), sizeof expected)),
-            1807);
+  EXPECT_EQ(
+      FindGrammarSymbol(std::string(reinterpret_cast<const char*>(expected), sizeof expected)),
+      1807);
 }
 
 TEST(GrammarSymbolNames, NamesAreUniqueAndFoundByteForByte) {

@@ -1,12 +1,13 @@
 // Whole-file replacement through a committed copy renamed over the original.
 #include "platform/ReplaceFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 

@@ -95,9 +95,7 @@ class LearningTestEntry final : public EntryRep_EX {
   Paraphrase_EX AddParaphrase(uint32_t) override { Unused(); }
   void RemoveParaphrase(uint32_t, Paraphrase_EX) override { Unused(); }
   std::string GetStoredTranslationInflection(uint32_t, uint32_t) override { Unused(); }
-  void SetStoredTranslationInflection(uint32_t, uint32_t, const std::string&) override {
-    Unused();
-  }
+  void SetStoredTranslationInflection(uint32_t, uint32_t, const std::string&) override { Unused(); }
   std::string GetTranslationInflection(uint32_t, uint32_t) override { Unused(); }
   void SetTranslationInflection(uint32_t, uint32_t, const std::string&) override { Unused(); }
   std::vector<uint32_t> GetTranslationDialects(uint32_t) override { Unused(); }

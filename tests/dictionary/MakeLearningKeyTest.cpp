@@ -1,14 +1,13 @@
 // Learning keys made from a fine part of speech and a paraphrase, and the scrambling of their
 // feature texts.
-#include "dictionary/MakeLearningKey.h"
-
-#include "LearningTestEntry.h"
-#include "core/WideNarrow.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "LearningTestEntry.h"
+#include "core/WideNarrow.h"
+#include "dictionary/MakeLearningKey.h"
 
 namespace {
 
@@ -39,16 +38,17 @@ TEST(MakeLearningKey, BuildsTheThreeFieldsFromTheEntry) {
        u"runab/cd", u"N/P", u"-5"},
       {"an empty first code still gives the slash", "run", 22, FinePOSCodes::Make("", "x", ""),
        2147483647, u"runx", u"N/", u"2147483647"},
-      {"no codes at all", "run", 22, FinePOSCodes{}, INT32_MIN, u"run", u"N/",
-       u"-2147483648"},
+      {"no codes at all", "run", 22, FinePOSCodes{}, INT32_MIN, u"run", u"N/", u"-2147483648"},
       {"a first byte above 0x7F is no lower-case letter", "run", 22,
        FinePOSCodes::Make("\xE9t", "{x", "`y"), 1, u"run", u"N/\u00E9t", u"1"},
-      {"code page 1252 text is widened", "ca\xF1" "a \x80", 16, FinePOSCodes::Make("z\x99"), 3,
-       u"ca\u00F1a \u20ACz\u2122", u"<de>/z\u2122", u"3"},
+      {"code page 1252 text is widened",
+       "ca\xF1"
+       "a \x80",
+       16, FinePOSCodes::Make("z\x99"), 3, u"ca\u00F1a \u20ACz\u2122", u"<de>/z\u2122", u"3"},
       {"a symbol name in code page 1252", "x", 1807, FinePOSCodes{}, 4, u"x",
        u"NE\u00ED]\u00ED]G-ADV/", u"4"},
-      {"a symbol beyond the names gives its number", "x", 15001, FinePOSCodes::Make("q"), 5,
-       u"xq", u"15001/q", u"5"},
+      {"a symbol beyond the names gives its number", "x", 15001, FinePOSCodes::Make("q"), 5, u"xq",
+       u"15001/q", u"5"},
       {"so does a negative one", "x", -3, FinePOSCodes{}, 6, u"x", u"-3/", u"6"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,4 @@
 // Whole-file replacement: the new content arrives complete or not at all.
-#include "platform/ReplaceFile.h"
-#include "support/ChildProcess.h"
-#include "support/TempDirectory.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +8,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/ReplaceFile.h"
+#include "support/ChildProcess.h"
+#include "support/TempDirectory.h"
 
 using namespace platform;
 

@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "LearningTestEntry.h"
+#include "LearningPairs.h"
 #include "core/FileException.h"
 #include "core/FileOperations.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/MakeLearningKey.h"
 #include "dictionary/StatsFile.h"
@@ -70,11 +71,17 @@ class LearningInterfaceTest : public ::testing::Test {
     EXPECT_EQ(StatsFileRegistry::Instance().OpenStoreCount(), 0u) << "a store was left open";
   }
 
+  LearningPair Pair(const std::string& headword, int16_t symbol, const FinePOSCodes& codes,
+                    int32_t translationKey) {
+    return AddLearningPair(dictionary, headword, symbol, codes, translationKey);
+  }
+
   TempDirectory folder;
   const std::string path = folder.File("Dict- Weights.xml");
-  const LearningPair run = MakeLearningPair("run", 22, FinePOSCodes::Make("", "abc"), 7);
-  const LearningPair walk = MakeLearningPair("walk", 22, FinePOSCodes::Make("P"), -5);
-  const LearningPair talk = MakeLearningPair("talk", 16, FinePOSCodes{}, 3);
+  const Dictionary_EX dictionary = MakeTemporaryDictionary();
+  const LearningPair run = Pair("run", 22, FinePOSCodes::Make("", "abc"), 7);
+  const LearningPair walk = Pair("walk", 22, FinePOSCodes::Make("P"), -5);
+  const LearningPair talk = Pair("talk", 16, FinePOSCodes{}, 3);
 };
 
 TEST_F(LearningInterfaceTest, WithoutAFileNothingIsKept) {
@@ -346,7 +353,7 @@ TEST_F(LearningInterfaceTest, FilesWithoutTextAreTakenOverAndWritten) {
 
 // One key that XML cannot carry must not make the whole file unreadable.
 TEST_F(LearningInterfaceTest, KeysXmlCannotCarryAreLeftOutOfTheFile) {
-  const LearningPair control = MakeLearningPair("bad\x01word", 22, FinePOSCodes{}, 1);
+  const LearningPair control = Pair("bad\x01word", 22, FinePOSCodes{}, 1);
   {
     Learning learning;
     learning.AttachStatsFile(path.c_str());
@@ -370,7 +377,7 @@ TEST_F(LearningInterfaceTest, EveryCodePageByteSurvivesTheFile) {
     codes += static_cast<char>(byte);
     if (codes.size() == FinePOSCodes::kMaxCodeLength || byte == 255) {
       const int32_t key = static_cast<int32_t>(pairs.size());
-      pairs.push_back(MakeLearningPair("w", 16, FinePOSCodes::Make(codes), key));
+      pairs.push_back(Pair("w", 16, FinePOSCodes::Make(codes), key));
       codes.clear();
     }
   }
@@ -405,7 +412,7 @@ TEST_F(LearningInterfaceTest, AFailedRewriteIsReportedAndLeavesTheOldFile) {
         Learning learning;
         learning.AttachStatsFile(path.c_str());
         for (int key = 0; key < 100; ++key) {
-          const LearningPair pair = MakeLearningPair("word", 22, FinePOSCodes{}, key);
+          const LearningPair pair = Pair("word", 22, FinePOSCodes{}, key);
           learning.SetWeight(pair.fine, pair.paraphrase, 0.5f);
         }
         if (!LimitFileSizeInChild(before.size())) return 1;
@@ -440,7 +447,7 @@ TEST_F(LearningInterfaceTest, AttachesRacingWithLastReleasesAreSafe) {
   constexpr int kRounds = 40;
   std::vector<LearningPair> pairs;
   for (int i = 0; i < kThreads; ++i) {
-    pairs.push_back(MakeLearningPair("word", 22, FinePOSCodes::Make("t"), i));
+    pairs.push_back(Pair("word", 22, FinePOSCodes::Make("t"), i));
   }
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;

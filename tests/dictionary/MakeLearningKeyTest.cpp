@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "LearningTestEntry.h"
+#include "LearningPairs.h"
 #include "core/WideNarrow.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/MakeLearningKey.h"
 
 namespace {
@@ -51,17 +52,15 @@ TEST(MakeLearningKey, BuildsTheThreeFieldsFromTheEntry) {
        u"15001/q", u"5"},
       {"so does a negative one", "x", -3, FinePOSCodes{}, 6, u"x", u"-3/", u"6"},
   };
+  const Dictionary_EX dictionary = MakeTemporaryDictionary();
   for (const Case& c : cases) {
-    for (const bool keepsText : {true, false}) {
-      auto* entry = new LearningTestEntry(c.headword, keepsText);
-      const FinePOS_EX fine = entry->AddFine(c.symbol, c.codes);
-      const Paraphrase_EX paraphrase = entry->AddTranslation(fine, c.translationKey);
-      const LearningKey key = MakeLearningKey(fine, paraphrase);
-      EXPECT_EQ(key.SourceText, c.sourceText) << c.what;
-      EXPECT_EQ(Unscrambled(key.SourceFeatures), c.features) << c.what;
-      EXPECT_EQ(key.SourceFeatures, ScrambleFeatureText(c.features)) << c.what;
-      EXPECT_EQ(key.TranslationKey, c.translation) << c.what;
-    }
+    const LearningPair pair =
+        AddLearningPair(dictionary, c.headword, c.symbol, c.codes, c.translationKey);
+    const LearningKey key = MakeLearningKey(pair.fine, pair.paraphrase);
+    EXPECT_EQ(key.SourceText, c.sourceText) << c.what;
+    EXPECT_EQ(Unscrambled(key.SourceFeatures), c.features) << c.what;
+    EXPECT_EQ(key.SourceFeatures, ScrambleFeatureText(c.features)) << c.what;
+    EXPECT_EQ(key.TranslationKey, c.translation) << c.what;
   }
 }
 

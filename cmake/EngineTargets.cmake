@@ -5,6 +5,11 @@ function(engine_target_settings target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+  # g++ 12 reports restrict and use-after-free faults in inlined standard-library and handle code
+  # at -O2 and above that are not there (GCC bugs 105329 and 104215); the sanitizer build checks
+  # the real thing.
+  target_compile_options(${target} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict -Wno-use-after-free>)
   if(ENGINE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                              -fno-omit-frame-pointer)

@@ -248,3 +248,13 @@ void PutU32BigEndian(uint8_t* p, uint32_t v) {
 uint32_t GetU32BigEndian(const uint8_t* p) {
   return uint32_t{GetU16BigEndian(p)} * 65536u + GetU16BigEndian(p + 2);
 }
+
+std::string_view NextWordView(std::string_view& cursor) {
+  std::size_t start = 0;
+  while (start < cursor.size() && platform::IsNarrowSpace(cursor[start])) ++start;
+  std::size_t end = start;
+  while (end < cursor.size() && !platform::IsNarrowSpace(cursor[end])) ++end;
+  const std::string_view word = cursor.substr(start, end - start);
+  cursor.remove_prefix(end);
+  return word;
+}

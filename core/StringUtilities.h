@@ -100,6 +100,10 @@ void MakeLowerNarrow(std::string& s, std::size_t from = 0);
 // leaves the cursor just behind it. At the end returns "" with the cursor on the terminator.
 std::string NextWord(const char*& cursor);
 
+// The same over a view: skips white space, returns the following run of other bytes (empty at
+// the end) and moves the cursor just behind it.
+std::string_view NextWordView(std::string_view& cursor);
+
 // Returns the last word of s (trailing white space skipped) and sets rest to everything before
 // that word, the separating white space included. No word gives "" and an empty rest.
 std::string SplitLastWord(std::string& rest, std::string_view s);

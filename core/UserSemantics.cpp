@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/SemanticCategoryTable.h"
+#include "core/StringUtilities.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -33,21 +34,6 @@ const LabelMap& Labels() {
 constexpr uint16_t kAllCategory = 44;
 constexpr std::string_view kAutomatic = "automatic";
 
-// Narrow white space: the C locale's space bytes below 0x80.
-bool IsNarrowSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Skips white space at the cursor and returns the following run of other bytes (empty at the end).
-std::string_view NextWord(std::string_view& cursor) {
-  size_t start = 0;
-  while (start < cursor.size() && IsNarrowSpace(cursor[start])) ++start;
-  size_t end = start;
-  while (end < cursor.size() && !IsNarrowSpace(cursor[end])) ++end;
-  const std::string_view word = cursor.substr(start, end - start);
-  cursor.remove_prefix(end);
-  return word;
-}
 
 std::u16string Widen(const std::string& text) {
   return platform::MultiByteToWide(platform::CP_ACP, text).value_or(std::u16string());
@@ -84,10 +70,10 @@ ArgumentSlotInfo& UserSemantics::ParseLabels(ArgumentSlotInfo& slot, const std::
   // The text is read as a C string: it ends at its first zero byte.
   std::string_view cursor(text.c_str());
   std::set<uint16_t> codes;
-  for (std::string_view word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
+  for (std::string_view word = NextWordView(cursor); !word.empty(); word = NextWordView(cursor)) {
     if (word == kAutomatic) {
       if (!codes.empty()) throw InvalidSemanticLabel(std::string(kAutomatic));
-      const std::string_view next = NextWord(cursor);
+      const std::string_view next = NextWordView(cursor);
       if (!next.empty()) throw InvalidSemanticLabel(std::string(next));
       slot.flags &= static_cast<uint8_t>(~ArgumentSlotInfo::kValueFlags);
       slot.codes[0] = 0;

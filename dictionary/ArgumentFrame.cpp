@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/StringUtilities.h"
 #include "dictionary/SemanticClassNames.h"
 
 namespace {
@@ -12,21 +13,6 @@ namespace {
 constexpr uint16_t kHumanClass = 198;
 constexpr uint16_t kDospeakClass = 151;
 
-// Narrow white space: the C locale's space bytes below 0x80.
-bool IsNarrowSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Skips white space at the cursor and returns the following run of other bytes (empty at the end).
-std::string_view NextWord(std::string_view& cursor) {
-  size_t start = 0;
-  while (start < cursor.size() && IsNarrowSpace(cursor[start])) ++start;
-  size_t end = start;
-  while (end < cursor.size() && !IsNarrowSpace(cursor[end])) ++end;
-  const std::string_view word = cursor.substr(start, end - start);
-  cursor.remove_prefix(end);
-  return word;
-}
 
 void ClearSlot(ArgumentSlotInfo& slot) {
   slot.flags &= static_cast<uint8_t>(~ArgumentSlotInfo::kValueFlags);
@@ -78,7 +64,7 @@ ArgumentFrame ParseArgumentFrame(const char* text) {
     wordCount = 0;
   };
 
-  for (std::string_view word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
+  for (std::string_view word = NextWordView(cursor); !word.empty(); word = NextWordView(cursor)) {
     if (word == "N") {
       frame.slots[0].flags |= ArgumentSlotInfo::kNominal;
       choose(0);

@@ -16,6 +16,8 @@
 // Every key on a stored key's path is stored too; the root exists without an entry.
 #include "platform/Registry.h"
 
+#include "platform/ReplaceFile.h"
+
 #include "platform/CodePage.h"
 #include "platform/UnicodeChar.h"
 
@@ -278,39 +280,11 @@ LSTATUS LoadHive(const std::string& directory, int root, Hive& hive) {
   return ParseHive(bytes, hive) ? ERROR_SUCCESS : ERROR_BADDB;
 }
 
-bool WriteAll(int descriptor, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = EIO;
-      return false;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
-// A new file beside the old one, committed, then renamed over it.
+// The store is replaced whole, so a crash never leaves it half written.
 LSTATUS SaveHive(const std::string& directory, int root, const Hive& hive) {
-  const std::string target = StoreFile(directory, root);
-  std::string temporary = target + ".XXXXXX";
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return StatusFromErrno(errno);
-  int failure = 0;
-  if (!WriteAll(descriptor, SerializeHive(hive)) || ::fsync(descriptor) != 0) failure = errno;
-  if (::close(descriptor) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    return StatusFromErrno(failure);
-  }
-  const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  const std::string bytes = SerializeHive(hive);
+  const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (ReplaceFileContents(StoreFile(directory, root), view) != 0) return StatusFromErrno(errno);
   return ERROR_SUCCESS;
 }
 

@@ -1,0 +1,13 @@
+// The entry of a word in an editable dictionary, made when the dictionary has none.
+#pragma once
+
+#include <string>
+
+#include "core/Dictionary_EX.h"
+#include "core/Entry_EX.h"
+
+// Looks the word up with the dictionary's own lookup and returns the first entry, in lookup
+// order, whose headword equals the word byte for byte and in length; otherwise adds an entry
+// with the word as headword. So "Cat" and "cat" get two entries even where lookups ignore case.
+// The dictionary must accept AddEntry (else its refusal propagates).
+Entry_EX FindOrAddEntry(Dictionary_EX dictionary, const std::string& word);

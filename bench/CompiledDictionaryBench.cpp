@@ -1,7 +1,6 @@
 // How long a compiled dictionary of 120,000 generated entries takes to open, and how many exact
 // lookups it answers per second.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,9 +25,9 @@ constexpr std::size_t kEntryCount = 120'000;
 
 // Lower-case words of two to five syllables, each once, as a dictionary's headwords are.
 std::vector<std::string> MakeHeadwords(std::mt19937& random) {
-  static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu", "ha", "je", "ki",
-                                           "lo", "mu", "na", "pe", "qui", "ro", "su", "ta",
-                                           "ve", "wi", "xo", "yu", "za", "str", "an", "el"};
+  static const char* const kSyllables[] = {"ba", "ce", "di", "fo", "gu",  "ha",  "je", "ki",
+                                           "lo", "mu", "na", "pe", "qui", "ro",  "su", "ta",
+                                           "ve", "wi", "xo", "yu", "za",  "str", "an", "el"};
   std::set<std::string> unique;
   while (unique.size() < kEntryCount) {
     std::string word;
@@ -51,7 +50,8 @@ CompiledDictionaryDescription MakeDescription(const std::vector<std::string>& he
     noun.codes = {"SSSC1101110M0__", "000000000000000", ""};
     ParaphraseDescription translation;
     translation.translationPOS = 3;
-    translation.renderings.push_back({0, "", "NMS0", {{0, headword + "o"}, {1, headword + "os"}}, {}});
+    translation.renderings.push_back(
+        {0, "", "NMS0", {{0, headword + "o"}, {1, headword + "os"}}, {}});
     noun.paraphrases.push_back(translation);
     description.entries.push_back({headword, {noun}});
   }
@@ -87,12 +87,14 @@ class Fixture {
     headwords_ = MakeHeadwords(random);
     const std::vector<uint8_t> bytes = WriteCompiledDictionary(MakeDescription(headwords_));
     fileSize_ = bytes.size();
-    std::string pattern = (std::filesystem::temp_directory_path() / "dictionary-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dictionary-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     directory_ = pattern;
     path_ = directory_ + "/generated.sdes";
     std::ofstream out(path_, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path_);
     // The lookups below ask for every headword in a random order.
     std::shuffle(headwords_.begin(), headwords_.end(), random);

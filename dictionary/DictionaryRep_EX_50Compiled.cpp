@@ -2,6 +2,8 @@
 // enumeration and the capability objects.
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -11,8 +13,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/CapabilityNames.h"
 #include "core/EmptyForwardIteratorRep_.h"
@@ -102,7 +102,9 @@ Dictionary_EX OpenCompiledDictionary(int descriptor) {
   return Dictionary_EX(new DictionaryRep_EX_50Compiled(descriptor));
 }
 
-Dictionary_EX OpenCompiledDictionaryFile(int descriptor) { return OpenCompiledDictionary(descriptor); }
+Dictionary_EX OpenCompiledDictionaryFile(int descriptor) {
+  return OpenCompiledDictionary(descriptor);
+}
 
 void ThrowNotSupportedOnReadOnlyDictionary(DictionaryRep_<Entry_EX>* dictionary,
                                            const std::string& operation) {
@@ -180,7 +182,7 @@ uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::Lookup(const char* text, uint32_t length,
-                                                             MaybeAnyLongerCallback* callback) {
+                                                              MaybeAnyLongerCallback* callback) {
   if (text == nullptr && length != 0) {
     throw std::invalid_argument("dictionary lookup of a null text");
   }
@@ -237,7 +239,8 @@ BidirectionalIterator<Entry_EX> DictionaryRep_EX_50Compiled::FindEntry(Entry_EX 
     if (compiled->Owner() != this) position = count;
     while (position < count && image_.EntryOrderAt(position) != compiled->Record()) ++position;
   } else {
-    for (BidirectionalIterator<Entry_EX> at = BeginEntries(); !at.AtEnd(); at.Advance(), ++position) {
+    for (BidirectionalIterator<Entry_EX> at = BeginEntries(); !at.AtEnd();
+         at.Advance(), ++position) {
       if (entry.GetRep()->Equals(at.Current().GetRep())) break;
     }
   }

@@ -75,12 +75,11 @@ class CompiledCapabilities : public ::testing::Test {
 
 TEST_F(CompiledCapabilities, OneObjectPerNameAndNoneForOtherNames) {
   DictionaryRep_<Entry_EX>* rep = dictionary_.GetRep();
-  for (const char* name :
-       {kMiscelaneousDictionaryInfoInterfaceName, kAlmightyIdiomInterfaceName,
-        kGrammaticalFormWordsInterfaceName, kLowerCaseWordsInterfaceName,
-        kCannotBeginSentInterfaceName, kCannotEndSentInterfaceName,
-        kCannotBeginAndEndSentInterfaceName, kCanUseUpPeriodInterfaceName,
-        kSingleWordsWithPeriodsInterfaceName}) {
+  for (const char* name : {kMiscelaneousDictionaryInfoInterfaceName, kAlmightyIdiomInterfaceName,
+                           kGrammaticalFormWordsInterfaceName, kLowerCaseWordsInterfaceName,
+                           kCannotBeginSentInterfaceName, kCannotEndSentInterfaceName,
+                           kCannotBeginAndEndSentInterfaceName, kCanUseUpPeriodInterfaceName,
+                           kSingleWordsWithPeriodsInterfaceName}) {
     DictionaryInterface_* first = rep->GetInterface(name);
     ASSERT_NE(first, nullptr) << name;
     EXPECT_EQ(rep->GetInterface(name), first) << name;
@@ -92,7 +91,8 @@ TEST_F(CompiledCapabilities, OneObjectPerNameAndNoneForOtherNames) {
     EXPECT_EQ(rep->GetInterface(name), nullptr) << name;
   }
   // The typed requests confirm the class of what the names give.
-  EXPECT_EQ(dictionary_.GetCannotEndSentInterface(), rep->GetInterface(kCannotEndSentInterfaceName));
+  EXPECT_EQ(dictionary_.GetCannotEndSentInterface(),
+            rep->GetInterface(kCannotEndSentInterfaceName));
   EXPECT_NE(dictionary_.GetGrammaticalFormWordsInterface(), nullptr);
   EXPECT_NE(dictionary_.GetAlmightyIdiomInterface(), nullptr);
   EXPECT_EQ(dictionary_.GetLockingInterface(), nullptr);
@@ -138,12 +138,12 @@ TEST_F(CompiledCapabilities, IdiomsByPunctuationKind) {
     int kind;  // -1: none
   };
   const Case cases[] = {
-      {u'.', 0},      {u'?', 1},      {u'!', 2},      {u'-', 3},      {u'\u2010', 3},
-      {u'\u2013', 3}, {u'\u2014', 3}, {u'\u2015', 3}, {u'\u2022', 3}, {u'\u2023', 3},
-      {u'"', 4},      {u'\u201C', 4}, {u'\u201D', 4}, {u'\'', 5},     {u'\u02BC', 5},
-      {u'\u2018', 5}, {u'\u2019', 5}, {u')', 6},      {u']', 7},      {u'\u201E', -1},
-      {u'\u2016', -1}, {u'\u2024', -1}, {u'\u2021', -1}, {u'(', -1},  {u'[', -1},
-      {u',', -1},     {u'a', -1},     {u'\0', -1},
+      {u'.', 0},       {u'?', 1},       {u'!', 2},       {u'-', 3},      {u'\u2010', 3},
+      {u'\u2013', 3},  {u'\u2014', 3},  {u'\u2015', 3},  {u'\u2022', 3}, {u'\u2023', 3},
+      {u'"', 4},       {u'\u201C', 4},  {u'\u201D', 4},  {u'\'', 5},     {u'\u02BC', 5},
+      {u'\u2018', 5},  {u'\u2019', 5},  {u')', 6},       {u']', 7},      {u'\u201E', -1},
+      {u'\u2016', -1}, {u'\u2024', -1}, {u'\u2021', -1}, {u'(', -1},     {u'[', -1},
+      {u',', -1},      {u'a', -1},      {u'\0', -1},
   };
   for (const Case& c : cases) {
     const std::u16string text = std::u16string(1, c.unit) + u" and more";
@@ -167,10 +167,10 @@ TEST_F(CompiledCapabilities, GrammaticalFormWordsAreSearchedInTheFilesList) {
     bool listed;
   };
   const Case cases[] = {
-      {"of", true},  {"OF", true},       {"the", true},  {"The", true}, {"\xE9l", true},
-      {"\xC9L", false},  // only A-Z are folded
-      {"off", false}, {"o", false},      {"", false},    {"a", false},  {"zzz", false},
-      {"mixed", false},  // the list, not the entries, answers here
+      {"of", true},   {"OF", true},    {"the", true},
+      {"The", true},  {"\xE9l", true}, {"\xC9L", false},  // only A-Z are folded
+      {"off", false}, {"o", false},    {"", false},
+      {"a", false},   {"zzz", false},  {"mixed", false},  // the list, not the entries, answers here
   };
   for (const Case& c : cases) EXPECT_EQ(forms->IsListed(c.word), c.listed) << c.word;
   EXPECT_FALSE(forms->IsListed(nullptr));
@@ -184,12 +184,10 @@ TEST_F(CompiledCapabilities, GrammaticalFormLookupReadsTheSymbolsOfTheEntriesFou
     bool listed;
   };
   const Case cases[] = {
-      {"the", true},   {"THE", true},   {"of", true},
-      {"and", true},   // symbol 465 is "CONJ"
-      {"mixed", true},  // any fine POS of a grammatical form
-      {"Paris", false},
-      {"odd", false},   // 1900 names no symbol
-      {"anon", false},  // 15000 and up never match
+      {"the", true},    {"THE", true},      {"of", true}, {"and", true},  // symbol 465 is "CONJ"
+      {"mixed", true},                   // any fine POS of a grammatical form
+      {"Paris", false}, {"odd", false},  // 1900 names no symbol
+      {"anon", false},                   // 15000 and up never match
       {"quiet", false}, {"nothing", false},
   };
   ASSERT_STREQ(GrammarSymbolName(465), "CONJ");
@@ -239,11 +237,11 @@ TEST_F(CompiledCapabilities, PeriodShapesOfHeadwords) {
       {"e.g. this", true, false},  // the first period comes before the first space
       {"a .b", false, false},      // the first space comes first
       {"U.S.A.", true, true},
-      {"u.s.a.", false, false},   // a lower-case word needs a lower-case headword
-      {"U. S.", true, false},     // a period and an inner space
-      {" .", false, true},        // all spaces but one byte
-      {"  x.", false, true},      // no space after the leading ones
-      {"Paris", false, false},    // no period
+      {"u.s.a.", false, false},  // a lower-case word needs a lower-case headword
+      {"U. S.", true, false},    // a period and an inner space
+      {" .", false, true},       // all spaces but one byte
+      {"  x.", false, true},     // no space after the leading ones
+      {"Paris", false, false},   // no period
   };
   for (const Case& c : cases) {
     EXPECT_EQ(usesUp->IsListed(c.word), c.usesUp) << c.word;
@@ -258,9 +256,9 @@ TEST_F(CompiledCapabilities, LowerCaseWordsLookTheLoweredWordUp) {
     bool listed;
   };
   const Case cases[] = {
-      {"the", true}, {"The", true}, {"THE", true},  // the word's own case plays no part
-      {"Paris", true},   // "paris" has a lower-case entry
-      {"And", false},    // only a capitalised entry
+      {"the", true},     {"The", true}, {"THE", true},  // the word's own case plays no part
+      {"Paris", true},                                  // "paris" has a lower-case entry
+      {"And", false},                                   // only a capitalised entry
       {"U.S.A.", false}, {"mr.", true}, {"unknown", false},
   };
   for (const Case& c : cases) EXPECT_EQ(lower->IsListed(c.word), c.listed) << c.word;

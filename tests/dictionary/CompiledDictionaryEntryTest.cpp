@@ -77,7 +77,8 @@ TEST_F(CompiledSample, FinePOSFieldsAsStored) {
   EXPECT_TRUE(rep->IsPrimed(verb) && rep->GetLexicalFlag(verb) && rep->IsHidden(verb) &&
               rep->IsBlocked(verb) && rep->CannotBeginSent(verb) && rep->CannotEndSent(verb) &&
               rep->CannotBeginAndEndSent(verb));
-  EXPECT_EQ(rep->GetCodes(verb), FinePOSCodes::Make("V_000000000000", "123456789012345678901234", "x"));
+  EXPECT_EQ(rep->GetCodes(verb),
+            FinePOSCodes::Make("V_000000000000", "123456789012345678901234", "x"));
   EXPECT_EQ(rep->GetFeatureCount(verb), 0u);
   EXPECT_TRUE(rep->GetFeatures(verb).empty());
   // The file keeps no FinePOSCodes value to point at.
@@ -148,7 +149,8 @@ TEST_F(CompiledSample, CFMembersKeepTheirOwnFlagsAndReadTheBasesData) {
 }
 
 TEST_F(CompiledSample, ParaphraseFieldsFramesAndBitsetsInEitherLayout) {
-  const std::vector<FinePOS_EX> bill = CollectAll(CollectAll(dictionary_.Lookup("bill"))[0].GetRep()->GetFinePOSes());
+  const std::vector<FinePOS_EX> bill =
+      CollectAll(CollectAll(dictionary_.Lookup("bill"))[0].GetRep()->GetFinePOSes());
   const std::vector<Paraphrase_EX> noun = Paraphrases(bill[0]);
   ASSERT_EQ(noun.size(), 2u);
   const Paraphrase_EX& cuenta = noun[0];
@@ -196,9 +198,10 @@ TEST_F(CompiledSample, ParaphraseFieldsFramesAndBitsetsInEitherLayout) {
 
 // What each dialect-dependent read answers for a user value.
 TEST_F(CompiledSample, TheUserValueChoosesTheRendering) {
-  const std::vector<FinePOS_EX> bill = CollectAll(CollectAll(dictionary_.Lookup("bill"))[0].GetRep()->GetFinePOSes());
+  const std::vector<FinePOS_EX> bill =
+      CollectAll(CollectAll(dictionary_.Lookup("bill"))[0].GetRep()->GetFinePOSes());
   const std::vector<Paraphrase_EX> noun = Paraphrases(bill[0]);
-  const Paraphrase_EX& cuenta = noun[0];  // common, spain, argentina
+  const Paraphrase_EX& cuenta = noun[0];   // common, spain, argentina
   const Paraphrase_EX& billete = noun[1];  // latin only
   struct Case {
     const Paraphrase_EX* paraphrase;
@@ -226,7 +229,8 @@ TEST_F(CompiledSample, TheUserValueChoosesTheRendering) {
   for (const Case& c : cases) {
     dictionary_.SetUserValue(c.userValue);
     const Paraphrase_EX& p = *c.paraphrase;
-    const std::string expectedCode = std::string(c.form0).empty() ? "" : (&p == &cuenta ? "NFS0" : "NMS0");
+    const std::string expectedCode =
+        std::string(c.form0).empty() ? "" : (&p == &cuenta ? "NFS0" : "NMS0");
     EXPECT_EQ(p.GetTransferPattern(), c.pattern) << c.userValue;
     EXPECT_EQ(p.GetTranslationCode(), expectedCode) << c.userValue;
     EXPECT_EQ(p.GetTranslationInflection(0), c.form0) << c.userValue;
@@ -264,8 +268,8 @@ entry casa
   };
   const Case cases[] = {
       {0, 0, "casa"},  {0, 4, "casa"},  // only bits 0-1 of a key count
-      {0, 1, "casas"}, {0, 2, "casas"}, {0, 3, "casas"}, {0, 7, "casas"},  // the fourth slot
-      {3, 1, "casas"},                                                     // mexico: common
+      {0, 1, "casas"}, {0, 2, "casas"},   {0, 3, "casas"},    {0, 7, "casas"},  // the fourth slot
+      {3, 1, "casas"},                                                          // mexico: common
       {7, 0, "siete"}, {7, 6, "setenta"}, {7, 3, "setentas"}, {7, 7, "setentas"},
       {6, 0, "seis"},  {6, 1, ""},  // an empty fourth slot
       {2, 0, "casa"},
@@ -296,7 +300,8 @@ TEST(CompiledDictionaryEntry, FinePOSCountsBeyond127UseTheExtension) {
   TempDirectory directory;
   const auto symbols = [](const Dictionary_EX& dictionary, const char* word) {
     std::vector<int> found;
-    for (const FinePOS_EX& fine : CollectAll(dictionary.Lookup(word).Current().GetRep()->GetFinePOSes())) {
+    for (const FinePOS_EX& fine :
+         CollectAll(dictionary.Lookup(word).Current().GetRep()->GetFinePOSes())) {
       found.push_back(fine.GetRep()->GetGrammarSymbol(fine.GetIndex()));
     }
     return found;
@@ -351,7 +356,8 @@ TEST_F(CompiledSample, EveryEntryWriteIsRefusedAndChangesNothing) {
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
       {"AddFinePOS", [&] { rep->AddFinePOS(); }},
       {"RemoveFinePOS", [&] { rep->RemoveFinePOS(fine); }},
-      {"SetCFBase", [&] { went.GetRep()->SetCFBase(went.GetRep()->GetFinePOSes().Current().GetIndex(), fine); }},
+      {"SetCFBase",
+       [&] { went.GetRep()->SetCFBase(went.GetRep()->GetFinePOSes().Current().GetIndex(), fine); }},
       {"SetGrammarSymbol", [&] { rep->SetGrammarSymbol(fp, 1); }},
       {"SetPrimed", [&] { rep->SetPrimed(fp, true); }},
       {"SetLexicalFlag", [&] { rep->SetLexicalFlag(fp, true); }},
@@ -403,7 +409,8 @@ TEST(CompiledDictionaryEntry, DamagedFilesGiveCorruptDictionaryThroughTheModel) 
       std::string dump = DumpDictionary(dictionary);
       dump += std::to_string(CollectAll(dictionary.LookupByPrefix("")).size());
       if (AlmightyIdiomInterface_* idioms = dictionary.GetAlmightyIdiomInterface()) {
-        for (uint32_t kind = 0; kind < 8; ++kind) dump += std::to_string(idioms->GetIdioms(kind).size());
+        for (uint32_t kind = 0; kind < 8; ++kind)
+          dump += std::to_string(idioms->GetIdioms(kind).size());
       }
       dump += std::to_string(dictionary.GetGrammaticalFormWordsInterface()->IsListed("of"));
       dump += std::to_string(dictionary.GetCannotBeginSentInterface()->IsListed("bill"));
@@ -415,7 +422,8 @@ TEST(CompiledDictionaryEntry, DamagedFilesGiveCorruptDictionaryThroughTheModel) 
   EXPECT_EQ(walk(good), "read");
   int corrupt = 0;
   for (std::size_t size = 0; size < good.size(); ++size) {
-    corrupt += walk(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size))) == "corrupt";
+    corrupt += walk(std::vector<uint8_t>(
+                   good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size))) == "corrupt";
   }
   EXPECT_EQ(corrupt, static_cast<int>(good.size()));
   for (std::size_t at = fmt::kHeaderSize; at < good.size(); ++at) {

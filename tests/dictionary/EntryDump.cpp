@@ -72,14 +72,15 @@ std::string DumpEntry(const Entry_EX& entry) {
       const Paraphrase_EX pa = para.Current();
       EntryRep_EX* q = pa.GetRep();
       const uint32_t p = pa.GetIndex();
-      out << "    paraphrase key=" << q->GetTranslationKey(p) << " pvalue="
-          << q->GetParaphrasePValue(p) << " pos=" << q->GetTranslationPOS(p)
+      out << "    paraphrase key=" << q->GetTranslationKey(p)
+          << " pvalue=" << q->GetParaphrasePValue(p) << " pos=" << q->GetTranslationPOS(p)
           << " blocked=" << q->IsParaphraseBlocked(p)
           << " owner=" << (q->GetParaphraseFinePOS(p).GetIndex() == r->GetCFBase(fp).GetIndex())
-          << " frame=" << Frame(q->GetArgumentFrame(p)) << " mask=" << Join(q->GetFeatureMask(p).words)
-          << " dialects=" << Join(q->GetTranslationDialects(p)) << " pattern=" << q->GetTransferPattern(p)
-          << " code=" << q->GetTranslationCode(p) << " keys=" << Join(q->GetTranslationInflectionKeys(p))
-          << " forms=";
+          << " frame=" << Frame(q->GetArgumentFrame(p))
+          << " mask=" << Join(q->GetFeatureMask(p).words)
+          << " dialects=" << Join(q->GetTranslationDialects(p))
+          << " pattern=" << q->GetTransferPattern(p) << " code=" << q->GetTranslationCode(p)
+          << " keys=" << Join(q->GetTranslationInflectionKeys(p)) << " forms=";
       for (uint32_t key = 0; key < 4; ++key) out << q->GetTranslationInflection(p, key) << "|";
       out << "\n";
     }

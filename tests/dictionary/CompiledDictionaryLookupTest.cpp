@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -374,6 +375,16 @@ std::vector<uint8_t> SmallFile() {
 
 bool IsOpenDescriptor(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1; }
 
+// Whether the process has a mapping of the file at path.
+bool IsMapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(path) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(CompiledDictionaryOpen, DamagedHeadersAreRefusedAndTheDescriptorClosed) {
   struct Case {
     const char* name;
@@ -412,6 +423,7 @@ TEST(CompiledDictionaryOpen, DamagedHeadersAreRefusedAndTheDescriptorClosed) {
           << c.name << ": " << error.what();
     }
     EXPECT_FALSE(IsOpenDescriptor(descriptor)) << c.name << ": the descriptor was left open";
+    EXPECT_FALSE(IsMapped(path)) << c.name << ": the mapping was left behind";
   }
 }
 
@@ -434,7 +446,9 @@ TEST(CompiledDictionaryOpen, TheDictionaryOwnsItsDescriptorUntilItGoes) {
     const Dictionary_EX dictionary = OpenCompiledDictionaryFile(descriptor);
     EXPECT_EQ(HeadwordsOf(dictionary.Lookup("WORD")), (std::vector<std::string>{"word"}));
     EXPECT_TRUE(IsOpenDescriptor(descriptor));
+    EXPECT_TRUE(IsMapped(path));
   }
+  EXPECT_FALSE(IsMapped(path));
   EXPECT_FALSE(IsOpenDescriptor(descriptor));
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -155,14 +156,13 @@ uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
   // searches (or leaves its result) without the cache. The cached key and its position are read
   // together, and any position stored is right for its key.
   std::optional<uint32_t> scanFrom;
-  if (lookupLock_.TryEnter()) {
+  if (std::unique_lock<platform::CriticalSection> hold(lookupLock_, std::try_to_lock); hold) {
     // A word that extends the last one lies at or after where that search ended: every key
     // before that place is smaller than the last word over its length, and so than this one.
     if (cachedKey_.size() >= kMinIncrementalKeyLength &&
         CompareCompiledKeys(cachedKey_, word) <= 0 && CompiledKeyBeginsWith(word, cachedKey_)) {
       scanFrom = cachedPosition_;
     }
-    lookupLock_.Leave();
   }
   uint32_t position;
   if (scanFrom) {
@@ -173,10 +173,9 @@ uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
   } else {
     position = image_.KeyLowerBound(word);
   }
-  if (lookupLock_.TryEnter()) {
+  if (std::unique_lock<platform::CriticalSection> hold(lookupLock_, std::try_to_lock); hold) {
     cachedKey_.assign(word);
     cachedPosition_ = position;
-    lookupLock_.Leave();
   }
   return position;
 }

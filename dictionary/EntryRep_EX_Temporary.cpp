@@ -89,6 +89,7 @@ uint32_t EntryRep_EX_Temporary::GetHeadwordLength() {
 }
 
 void EntryRep_EX_Temporary::CopyHeadword(char* buffer, uint32_t size) {
+  if (size == 0) return;
   const std::size_t copied = std::min<std::size_t>(headword_.size(), size);
   std::memcpy(buffer, headword_.data(), copied);
   std::memset(buffer + copied, 0, size - copied);

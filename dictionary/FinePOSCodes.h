@@ -16,8 +16,10 @@ struct FinePOSCodes {
 
   char fields[kCodeCount][kFieldSize] = {};
 
-  // The text of one field, up to its terminating 0.
-  std::string_view Get(std::size_t which) const {
+  // The text of one field, up to its terminating 0. The view points into this object, so it is
+  // not offered on a temporary (keep GetCodes' result in a variable first).
+  std::string_view Get(std::size_t which) const&& = delete;
+  std::string_view Get(std::size_t which) const& {
     assert(which < kCodeCount && "there are three code strings");
     const void* end = std::memchr(fields[which], 0, kMaxCodeLength);
     const std::size_t length =

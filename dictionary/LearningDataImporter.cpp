@@ -12,9 +12,6 @@
 
 namespace {
 
-// Files of this many UTF-16 units after the mark, or more, are not read.
-constexpr size_t kMaxDocumentUnits = 268435455;
-
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 // The number at the start of the text, as scanf's "%f" takes it: leading white space, an

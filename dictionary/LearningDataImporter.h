@@ -4,6 +4,7 @@
 #include "core/XMLReaderHelper.h"
 #include "dictionary/LearningKey.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,9 @@ enum class LearningFileStatus {
 // may be overridden piece by piece.
 class LearningDataImporter : public XMLReaderHelper {
  public:
+  // Files with this many UTF-16 units after the byte-order mark, or more, are not read.
+  static constexpr size_t kMaxDocumentUnits = 268435455;
+
   // Reads the document under a root named exactly "DictionaryUserWeightsData" (no prefix);
   // another root, or none, is only noted for ReadFile.
   void ReadDocumentElement(const XMLElement* root) override;

@@ -5,6 +5,7 @@
 #include "platform/UnicodeChar.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -74,6 +75,25 @@ std::optional<std::string> GetFullPathName(const std::string& path) {
   std::string full;
   for (const std::string& part : parts) full += "/" + part;
   return full;
+}
+
+std::optional<std::string> CanonicalFilePath(const std::string& path) {
+  std::size_t split = path.size();
+  while (split > 0 && !IsSeparator(path[split - 1])) --split;
+  const std::string name = path.substr(split);
+  if (name.empty() || name == "." || name == "..") {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  std::string directory = split == 0 ? std::string(".") : path.substr(0, split);
+  for (char& c : directory) {
+    if (c == '\\') c = '/';
+  }
+  std::vector<char> resolved(PATH_MAX + 1);
+  if (::realpath(directory.c_str(), resolved.data()) == nullptr) return std::nullopt;
+  std::string canonical = resolved.data();
+  if (canonical.back() != '/') canonical += '/';
+  return canonical + name;
 }
 
 std::optional<std::string> GetExecutablePath() {

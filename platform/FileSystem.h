@@ -21,6 +21,13 @@ std::optional<std::string> GetFullPathName(const std::string& path);
 std::optional<std::string> GetExecutablePath();
 
 enum class PathType { Missing, Link, Other };
+// The path with its directory resolved to an absolute path without links, "." or ".." (realpath)
+// and its last component kept as it is, joined by "/"; both "/" and "\" separate components.
+// The current directory stands for a missing directory part. Two paths give equal results
+// exactly when they name the same entry of the same directory. Nothing, with errno set, when the
+// directory cannot be resolved or the last component is empty, "." or "..".
+std::optional<std::string> CanonicalFilePath(const std::string& path);
+
 // What path names, without following a final link. Missing also covers unreadable paths.
 PathType QueryPathType(const std::string& path);
 

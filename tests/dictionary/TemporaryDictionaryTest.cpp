@@ -239,7 +239,8 @@ TEST(TemporaryDictionary, FinePOSFieldsRoundTrip) {
   std::memset(codes.fields, 'x', sizeof codes.fields);  // no terminators at all
   codes.Set(1, "SSSC1101110M0__");
   rep->SetCodes(fp, &codes);
-  EXPECT_EQ(rep->GetCodes(fp).Get(0), std::string(24, 'x'));
+  const FinePOSCodes stored = rep->GetCodes(fp);
+  EXPECT_EQ(stored.Get(0), std::string(24, 'x'));
   EXPECT_EQ(rep->GetCodesPointer(fp)->Get(1), "SSSC1101110M0__");
   EXPECT_EQ(rep->GetCodesPointer(fp)->fields[2][24], '\0');
   EXPECT_THROW(rep->SetCodes(fp, nullptr), std::invalid_argument);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -40,4 +41,49 @@ TEST(FileSystem, LinksAreToldApartAndRead) {
   EXPECT_EQ(ReadLinkTarget(folder.File("link")), "file");
   EXPECT_EQ(ReadLinkTarget(folder.File("file")), std::nullopt);
   EXPECT_TRUE(GetExecutablePath().has_value());
+}
+
+TEST(FileSystem, CanonicalFilePathsResolveTheDirectoryOnly) {
+  TempDirectory folder;
+  const std::string base = std::filesystem::canonical(folder.Path()).string();
+  std::filesystem::create_directory(folder.File("sub"));
+  std::filesystem::create_directory_symlink("sub", folder.File("alias"));
+  std::filesystem::create_symlink("w.xml", folder.File("sub/link.xml"));
+  const std::string expected = base + "/sub/w.xml";
+
+  const std::string samePlace[] = {
+      folder.File("sub/w.xml"),
+      folder.File("alias/w.xml"),
+      folder.File("sub/../sub/./w.xml"),
+      folder.Path() + "\\sub\\w.xml",
+      folder.Path() + "//sub///w.xml",
+  };
+  for (const std::string& path : samePlace) EXPECT_EQ(CanonicalFilePath(path), expected) << path;
+
+  // Letter case counts, and a link in the last place is kept as a name.
+  EXPECT_EQ(CanonicalFilePath(folder.File("sub/W.xml")), base + "/sub/W.xml");
+  EXPECT_EQ(CanonicalFilePath(folder.File("sub/link.xml")), base + "/sub/link.xml");
+  EXPECT_EQ(CanonicalFilePath("/w.xml"), "/w.xml");
+  EXPECT_EQ(CanonicalFilePath("w.xml"),
+            std::filesystem::canonical(std::filesystem::current_path()).string() + "/w.xml");
+}
+
+TEST(FileSystem, CanonicalFilePathsNeedADirectoryAndAName) {
+  TempDirectory folder;
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {
+      {folder.File("absent/w.xml"), ENOENT},
+      {folder.Path() + "/", EISDIR},
+      {folder.File("."), EISDIR},
+      {folder.File(".."), EISDIR},
+      {"", EISDIR},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_EQ(CanonicalFilePath(c.path), std::nullopt) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+  }
 }

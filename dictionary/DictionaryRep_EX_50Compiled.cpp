@@ -26,6 +26,7 @@
 #include "dictionary/Dictionary50Compiled_AlmightyIdiomInterface.h"
 #include "dictionary/Dictionary50Compiled_GrammaticalFormInterface.h"
 #include "dictionary/Dictionary_EX_50CompiledMiscDictInfoIface.h"
+#include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/SpecialWordLookups.h"
@@ -253,6 +254,11 @@ Entry_EX DictionaryRep_EX_50Compiled::AddEntry(const std::string&) {
 
 void DictionaryRep_EX_50Compiled::RemoveEntry(Entry_EX) {
   ThrowNotSupportedOnReadOnlyDictionary(this, "RemoveEntry");
+}
+
+DictionaryInterface_* DictionaryRep_EX_50Compiled::LearningInterface() {
+  if (!learning_) learning_ = std::make_unique<Dictionary_EX_50Compiled_LearningInterface>();
+  return learning_.get();  // its DictionaryInterface_ base
 }
 
 DictionaryInterface_* DictionaryRep_EX_50Compiled::GetInterface(const std::string& name) {

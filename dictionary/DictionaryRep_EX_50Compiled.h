@@ -17,6 +17,7 @@
 class Dictionary50Compiled_AlmightyIdiomInterface;
 class Dictionary50Compiled_GrammaticalFormInterface;
 class Dictionary_EX_50CompiledMiscDictInfoIface;
+class Dictionary_EX_50Compiled_LearningInterface;
 class CannotBeginSentInterface_Lookup;
 class CannotEndSentInterface_Lookup;
 class CannotBeginAndEndSentInterface_Lookup;
@@ -99,10 +100,8 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   // is none), through the one-entry cache.
   uint32_t SearchPosition(std::string_view word);
 
-  // SEAM: the file-backed learning capability (Dictionary_EX_50Compiled_LearningInterface, made
-  // without a weights file on the first request) is made and kept here; until it is, the
-  // compiled dictionary answers null for "DictionaryLearningInterface".
-  DictionaryInterface_* LearningInterface() { return learning_.get(); }
+  // The file-backed learning capability, made without a weights file on the first request.
+  DictionaryInterface_* LearningInterface();
 
   platform::MappedFile file_;
   CompiledDictionaryImage image_;
@@ -113,7 +112,7 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   platform::CriticalSection lookupLock_;
 
   // Capability objects, made on their first request under the interface lock.
-  std::unique_ptr<DictionaryInterface_> learning_;
+  std::unique_ptr<Dictionary_EX_50Compiled_LearningInterface> learning_;
   std::unique_ptr<Dictionary_EX_50CompiledMiscDictInfoIface> dictionaryInfo_;
   std::unique_ptr<Dictionary50Compiled_AlmightyIdiomInterface> almightyIdioms_;
   std::unique_ptr<Dictionary50Compiled_GrammaticalFormInterface> grammaticalForms_;

@@ -15,6 +15,7 @@
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/SpecialWordLookups.h"
 #include "support/TestEntryBuilder.h"
 
@@ -39,6 +40,12 @@ entry paris
   pos N
 entry the
   pos ART
+    paraphrase key=12
+      dialect common code=DMS0
+        form 0 el
+    paraphrase key=13
+      dialect common code=DFS0
+        form 0 la
 entry of
   pos PREP
 entry And
@@ -62,6 +69,8 @@ grammatical-form The
 grammatical-form "\xE9l"
 )src";
 
+using Learning = DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>;
+
 class CompiledCapabilities : public ::testing::Test {
  protected:
   template <class Interface>
@@ -75,11 +84,12 @@ class CompiledCapabilities : public ::testing::Test {
 
 TEST_F(CompiledCapabilities, OneObjectPerNameAndNoneForOtherNames) {
   DictionaryRep_<Entry_EX>* rep = dictionary_.GetRep();
-  for (const char* name : {kMiscelaneousDictionaryInfoInterfaceName, kAlmightyIdiomInterfaceName,
-                           kGrammaticalFormWordsInterfaceName, kLowerCaseWordsInterfaceName,
-                           kCannotBeginSentInterfaceName, kCannotEndSentInterfaceName,
-                           kCannotBeginAndEndSentInterfaceName, kCanUseUpPeriodInterfaceName,
-                           kSingleWordsWithPeriodsInterfaceName}) {
+  for (const char* name :
+       {kDictionaryLearningInterfaceName, kMiscelaneousDictionaryInfoInterfaceName,
+        kAlmightyIdiomInterfaceName, kGrammaticalFormWordsInterfaceName,
+        kLowerCaseWordsInterfaceName, kCannotBeginSentInterfaceName, kCannotEndSentInterfaceName,
+        kCannotBeginAndEndSentInterfaceName, kCanUseUpPeriodInterfaceName,
+        kSingleWordsWithPeriodsInterfaceName}) {
     DictionaryInterface_* first = rep->GetInterface(name);
     ASSERT_NE(first, nullptr) << name;
     EXPECT_EQ(rep->GetInterface(name), first) << name;
@@ -96,8 +106,41 @@ TEST_F(CompiledCapabilities, OneObjectPerNameAndNoneForOtherNames) {
   EXPECT_NE(dictionary_.GetGrammaticalFormWordsInterface(), nullptr);
   EXPECT_NE(dictionary_.GetAlmightyIdiomInterface(), nullptr);
   EXPECT_EQ(dictionary_.GetLockingInterface(), nullptr);
-  // The learning capability is not made by this dictionary yet: its name answers null.
-  EXPECT_EQ(dictionary_.GetLearningInterface(/*requireAvailable=*/false), nullptr);
+  EXPECT_EQ(dictionary_.GetLearningInterface(/*requireAvailable=*/false),
+            rep->GetInterface(kDictionaryLearningInterfaceName));
+}
+
+// The learning capability is the file-backed one: unavailable until a weights file is attached,
+// then keeping weights of the dictionary's pairs in that file.
+TEST_F(CompiledCapabilities, LearningWeightsOfCompiledPairsLiveInTheAttachedFile) {
+  Learning* learning = dictionary_.GetLearningInterface(/*requireAvailable=*/false);
+  ASSERT_NE(learning, nullptr);
+  EXPECT_NE(dynamic_cast<Dictionary_EX_50Compiled_LearningInterface*>(learning), nullptr);
+  EXPECT_EQ(dictionary_.GetLearningInterface(/*requireAvailable=*/true), nullptr);
+
+  const std::string path = directory_.File("special- Weights.xml");
+  learning->AttachStatsFile(path.c_str());
+  EXPECT_EQ(dictionary_.GetLearningInterface(/*requireAvailable=*/true), learning);
+  const Entry_EX the = dictionary_.Lookup("the").Current();
+  const FinePOS_EX fine = the.GetRep()->GetFinePOSes().Current();
+  const std::vector<Paraphrase_EX> paraphrases =
+      CollectAll(fine.GetRep()->GetParaphrases(fine.GetIndex()));
+  ASSERT_EQ(paraphrases.size(), 2u);
+  const Paraphrase_EX& paraphrase = paraphrases[0];
+
+  EXPECT_FALSE(IsTranslationBlocked(learning, fine, paraphrase));
+  learning->SetWeight(fine, paraphrase, kBlockedTranslationWeight);
+  EXPECT_TRUE(IsTranslationBlocked(learning, fine, paraphrase));
+  EXPECT_FALSE(IsTranslationBlocked(learning, fine, paraphrases[1]));
+
+  // Detaching writes the file; attaching it again reads the weight back.
+  learning->AttachStatsFile(nullptr);
+  EXPECT_EQ(dictionary_.GetLearningInterface(/*requireAvailable=*/true), nullptr);
+  learning->AttachStatsFile(path.c_str());
+  float weight = 0.0f;
+  EXPECT_TRUE(learning->GetWeight(fine, paraphrase, &weight));
+  EXPECT_EQ(weight, kBlockedTranslationWeight);
+  learning->AttachStatsFile(nullptr);
 }
 
 TEST_F(CompiledCapabilities, DictionaryInformation) {

@@ -1,0 +1,164 @@
+// The affix rule tables and their application.
+#include "dictionary/AffixRule.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "dictionary/SuffixPattern.h"
+
+namespace {
+
+constexpr const AffixTemplate* T(int index) { return &AffixTemplateTable[index]; }
+
+// Every row names its group's template; the first row of a group starts it. One row per line,
+// so that the groups stay readable.
+// clang-format off
+constinit const AffixRule kMacPrefixRules[] = {
+    {T(0), 1, 1, "", "mac"},
+    {T(0), 0, 1, "", "mc"},
+    {T(1), 1, 1, "", "mac"},
+    {T(1), 0, 1, "", "mc"},
+};
+
+// In the ordinary-noun group (T8), "zes" to "z" follows "zes" to "ze", so that a word like
+// "buzzes", whose "buzze" is found nowhere, still reaches "buzz"; where "ze" leads to an accepted
+// entry the group stops there and nothing changes.
+constinit const AffixRule kEnglishSuffixRules[] = {
+    {T(2), 1, 0, "Vy", "Vys"},
+    {T(2), 0, 0, "th", "ths"},
+    {T(2), 0, 0, "h", "hes"},
+    {T(2), 0, 0, "j", "jes"},
+    {T(2), 0, 0, "s", "ses"},
+    {T(2), 0, 0, "x", "xes"},
+    {T(2), 0, 0, "z", "zes"},
+    {T(2), 0, 0, "", "s"},
+    {T(3), 1, 0, "Vy", "Vys"},
+    {T(3), 0, 0, "th", "ths"},
+    {T(3), 0, 0, "h", "hes"},
+    {T(3), 0, 0, "j", "jes"},
+    {T(3), 0, 0, "s", "ses"},
+    {T(3), 0, 0, "x", "xes"},
+    {T(3), 0, 0, "z", "zes"},
+    {T(3), 0, 0, "", "s"},
+    {T(4), 1, 0, "Vy", "Vys"},
+    {T(4), 0, 0, "th", "ths"},
+    {T(4), 0, 0, "h", "hes"},
+    {T(4), 0, 0, "j", "jes"},
+    {T(4), 0, 0, "s", "ses"},
+    {T(4), 0, 0, "x", "xes"},
+    {T(4), 0, 0, "z", "zes"},
+    {T(4), 0, 0, "", "s"},
+    {T(5), 1, 0, "Vy", "Vys"},
+    {T(5), 0, 0, "y", "ies"},
+    {T(5), 0, 0, "y", "ies"},
+    {T(5), 0, 0, "th", "ths"},
+    {T(5), 0, 0, "h", "hes"},
+    {T(5), 0, 0, "j", "jes"},
+    {T(5), 0, 0, "s", "ses"},
+    {T(5), 0, 0, "x", "xes"},
+    {T(5), 0, 0, "z", "zes"},
+    {T(5), 0, 0, "", "s"},
+    {T(6), 1, 0, "y", "ys"},
+    {T(6), 0, 0, "th", "ths"},
+    {T(6), 0, 0, "h", "hes"},
+    {T(6), 0, 0, "j", "jes"},
+    {T(6), 0, 0, "s", "ses"},
+    {T(6), 0, 0, "x", "xes"},
+    {T(6), 0, 0, "z", "zes"},
+    {T(6), 0, 0, "", "s"},
+    {T(7), 1, 0, "", "ski"},
+    {T(8), 1, 0, "Vy", "Vys"},
+    {T(8), 0, 0, "y", "ies"},
+    {T(8), 0, 0, "h", "hes"},
+    {T(8), 0, 0, "x", "xes"},
+    {T(8), 0, 0, "ze", "zes"},
+    {T(8), 0, 0, "z", "zes"},
+    {T(8), 0, 0, "ss", "sses"},
+    {T(8), 0, 0, "sis", "ses"},
+    {T(8), 0, 0, "se", "ses"},
+    {T(8), 0, 0, "lf", "lves"},
+    {T(8), 0, 0, "", "s"},
+};
+
+constinit const AffixRule kFirstWordSuffixRules[] = {
+    {T(8), 1, 0, "Vy", "Vys"},
+    {T(8), 0, 0, "y", "ies"},
+    {T(8), 0, 0, "h", "hes"},
+    {T(8), 0, 0, "x", "xes"},
+    {T(8), 0, 0, "ze", "zes"},
+    {T(8), 0, 0, "z", "zes"},
+    {T(8), 0, 0, "ss", "sses"},
+    {T(8), 0, 0, "sis", "ses"},
+    {T(8), 0, 0, "se", "ses"},
+    {T(8), 0, 0, "lf", "lves"},
+    {T(8), 0, 0, "", "s"},
+};
+// clang-format on
+
+constexpr uint32_t kSuffixResultSize = 160;
+constexpr std::size_t kPrefixResultLimit = 81;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ApplyPrefixRule(const AffixRule& rule, std::string& result, const char* word) {
+  const std::size_t prefixLength = std::strlen(rule.surface);
+  for (std::size_t i = 0; i < prefixLength; ++i) {
+    // A word shorter than the prefix ends in its NUL, which equals no prefix character.
+    if (rule.surface[i] != LowerAscii(word[i])) return false;
+  }
+  std::string text = rule.base;
+  text += word + prefixLength;
+  if (text.empty() || text.size() >= kPrefixResultLimit) return false;
+  if (word[0] >= 'A' && word[0] <= 'Z' && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  }
+  result = std::move(text);
+  return true;
+}
+
+// From rule `at` of the table on: the first rule that applies. Moves `at` past it to the start
+// of the next group, or to the table's end when none applies.
+bool SearchTable(std::span<const AffixRule> rules, uint32_t& at, const char* word,
+                 std::string& result, const AffixTemplate*& affixTemplate) {
+  while (at < rules.size()) {
+    const AffixRule& rule = rules[at++];
+    if (ApplyAffixRule(rule, result, word)) {
+      affixTemplate = rule.affixTemplate;
+      while (at < rules.size() && rules[at].groupStart == 0) ++at;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const AffixRule> MacPrefixRules() { return kMacPrefixRules; }
+
+std::span<const AffixRule> EnglishSuffixRules() { return kEnglishSuffixRules; }
+
+std::span<const AffixRule> FirstWordSuffixRules() { return kFirstWordSuffixRules; }
+
+bool ApplyAffixRule(const AffixRule& rule, std::string& result, const char* word) {
+  result.clear();
+  if (rule.isPrefix == 1) return ApplyPrefixRule(rule, result, word);
+  char text[kSuffixResultSize];
+  if (!RewriteSuffixPattern(text, kSuffixResultSize, word, rule.base, rule.surface, 0) ||
+      text[0] == '\0') {
+    return false;
+  }
+  result = text;
+  return true;
+}
+
+void NextAffixRuleResult(uint32_t& cursor, const char* word, std::string& result,
+                         const AffixTemplate*& affixTemplate) {
+  result.clear();
+  const uint32_t prefixCount = static_cast<uint32_t>(MacPrefixRules().size());
+  if (cursor < prefixCount && SearchTable(MacPrefixRules(), cursor, word, result, affixTemplate)) {
+    return;
+  }
+  uint32_t at = cursor - prefixCount;
+  SearchTable(EnglishSuffixRules(), at, word, result, affixTemplate);
+  cursor = at + prefixCount;
+}

@@ -1,0 +1,44 @@
+// The affix rules that lead from a plural, a family name in the plural or a "Mac"/"Mc" name to
+// the entry of its base form.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "dictionary/AffixTemplate.h"
+
+// One row of a rule table. A group runs from a row with groupStart 1 up to the next such row;
+// the rules of a group are alternatives for one template.
+struct AffixRule {
+  const AffixTemplate* affixTemplate;
+  uint8_t groupStart;
+  uint8_t isPrefix;
+  // The affix of the base form, which replaces the matched surface affix.
+  char base[11];
+  // The affix of the word as written. Suffixes are RewriteSuffixPattern patterns; prefixes are
+  // matched against the word's characters lower-cased.
+  char surface[11];
+};
+
+// "mac" and "mc" for names of persons (T0) and for unknown names (T1). Constant data.
+std::span<const AffixRule> MacPrefixRules();
+
+// Plural endings: family names by class (T2 to T6), unknown "-ski" names (T7), ordinary nouns
+// (T8). Constant data.
+std::span<const AffixRule> EnglishSuffixRules();
+
+// The ordinary-noun group alone, for the first word of a text of several words. Constant data.
+std::span<const AffixRule> FirstWordSuffixRules();
+
+// True when the rule applies to word, the new text (never empty) then being in result; otherwise
+// result is empty. A suffix rule's text must fit 160 bytes with its NUL, a prefix rule's must be
+// shorter than 81 characters. A prefix rule keeps an upper-case first letter upper-case.
+bool ApplyAffixRule(const AffixRule& rule, std::string& result, const char* word);
+
+// Walks MacPrefixRules followed by EnglishSuffixRules as one sequence: from rule cursor on, finds
+// the first rule that applies to word, sets result and affixTemplate from it and moves cursor to
+// the start of the next group (or the end). Derivation-only templates are not passed over. When
+// no rule is left, result is empty and cursor stands at the end.
+void NextAffixRuleResult(uint32_t& cursor, const char* word, std::string& result,
+                         const AffixTemplate*& affixTemplate);

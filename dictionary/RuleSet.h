@@ -1,0 +1,46 @@
+// The morphology rule set of a rewriting lookup: turns one candidate spelling into the candidates
+// that later rule sets and finally the wrapped dictionary see.
+#pragma once
+
+#include <cstdint>
+
+#include "core/CopyOnWriteHandle.h"
+#include "core/ForwardIterator.h"
+#include "core/MaybeAnyLongerCallback.h"
+#include "dictionary/RuleApplicationResult.h"
+
+// A copy-on-write handle like the acceptor's. The rule sets a rewriting dictionary stores are
+// prototypes: each lookup copies the handles, and the first Apply of a copy clones the
+// representation, so fields can carry state within one lookup but never from one to the next.
+template <class E>
+class RuleSet {
+ public:
+  class RuleSetRep_ {
+   public:
+    virtual ~RuleSetRep_() = default;
+    // The candidates derived from input, each with its own acceptor, in the order the lookup is
+    // to try them; an empty iterator ends the branch. callback (may be null) is the lookup's
+    // own, told when a longer headword beginning with the text may exist.
+    virtual ForwardIterator<RuleApplicationResult<E>> Apply(const RuleApplicationResult<E>& input,
+                                                            MaybeAnyLongerCallback* callback) = 0;
+    // A new copy, owned by the caller.
+    virtual RuleSetRep_* Clone() = 0;
+  };
+
+  // Takes ownership of rep.
+  explicit RuleSet(RuleSetRep_* rep) : handle_(&CloneRep, rep) {}
+
+  ForwardIterator<RuleApplicationResult<E>> Apply(const RuleApplicationResult<E>& input,
+                                                  MaybeAnyLongerCallback* callback) {
+    handle_.MakeUnique();
+    return handle_.GetRep()->Apply(input, callback);
+  }
+
+  RuleSetRep_* GetRep() const { return handle_.GetRep(); }
+  uint32_t GetUseCount() const { return handle_.GetUseCount(); }
+
+ private:
+  static RuleSetRep_* CloneRep(RuleSetRep_* rep) { return rep->Clone(); }
+
+  CopyOnWriteHandle<RuleSetRep_> handle_;
+};

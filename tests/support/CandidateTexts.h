@@ -1,0 +1,17 @@
+// Reads the candidate texts out of a rule set's result iterator, for tests that compare them as
+// a list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Entry_EX.h"
+#include "core/ForwardIterator.h"
+#include "dictionary/RuleApplicationResult.h"
+
+inline std::vector<std::string> CandidateTexts(
+    ForwardIterator<RuleApplicationResult<Entry_EX>> candidates) {
+  std::vector<std::string> texts;
+  for (; !candidates.AtEnd(); candidates.Advance()) texts.emplace_back(candidates.Current().text);
+  return texts;
+}

@@ -1,0 +1,106 @@
+// The affix acceptor.
+#include "dictionary/AffixEntryAcceptorRep.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/Dictionary_EX.h"
+#include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/EntryRebuilding.h"
+#include "dictionary/EntryRep_EX.h"
+#include "dictionary/FindOrAddEntry.h"
+#include "dictionary/RebuiltFormMerging.h"
+
+namespace {
+
+constexpr uint32_t kMinimumHeadwordLength = 3;
+
+template <class Handle>
+std::vector<Handle> All(ForwardIterator<Handle> it) {
+  std::vector<Handle> items;
+  for (; !it.AtEnd(); it.Advance()) items.push_back(it.Current());
+  return items;
+}
+
+}  // namespace
+
+AffixEntryAcceptorRep::AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
+                                             AffixRuleIteratorRep* iterator)
+    : word_(std::move(word)), template_(affixTemplate), iterator_(iterator) {}
+
+EntryAcceptor<Entry_EX>::EntryAcceptorRep_* AffixEntryAcceptorRep::Clone() {
+  return new AffixEntryAcceptorRep(word_, template_, iterator_);
+}
+
+void AffixEntryAcceptorRep::NotifyAccepted() {
+  if (iterator_ != nullptr) iterator_->NoteResultAccepted();
+}
+
+bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) {
+  if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return false;
+  const std::string headword = entry.GetHeadword();
+  const Entry_EX target = FindOrAddEntry(temporaryDictionary, word_);
+  bool added = false;
+  for (const FinePOS_EX& found : All(entry.GetRep()->GetFinePOSes())) {
+    if (AddFormFromTemplate(target, found, headword)) added = true;
+  }
+  if (!added) return false;
+  entry = target;
+  return true;
+}
+
+bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
+                                                const std::string& headword) {
+  EntryRep_EX& source = *found.GetRep();
+  const uint32_t f = found.GetIndex();
+  if (source.GetGrammarSymbol(f) != template_.RequiredPOSSymbol()) return false;
+  const FinePOSCodes codes = source.GetCodes(f);
+  FinePOSCodes newCodes;
+  for (int k = 0; k < 3; ++k) {
+    if (!template_.CodeMatches(codes.fields[k], k)) return false;
+    template_.RewriteCode(newCodes.fields[k], codes.fields[k], k);
+  }
+  const int16_t pValue = template_.PValueOr(source.GetPValue(f, /*second=*/true));
+
+  FinePOS_EX form = RebuildEntryForForm(found, target);
+  EntryRep_EX& rebuilt = *form.GetRep();
+  const uint32_t n = form.GetIndex();
+  rebuilt.SetPriority(n, 0);
+  for (const Paraphrase_EX& paraphrase : All(source.GetParaphrases(f))) {
+    EntryRep_EX& from = *paraphrase.GetRep();
+    const uint32_t q = paraphrase.GetIndex();
+    ArgumentFrame frame;
+    template_.BuildArgumentFrame(frame, from.GetArgumentFrame(q));
+    const std::string pattern = template_.ExpandTransferPattern(from.GetTransferPattern(q));
+    const std::string translation =
+        template_.ExpandTranslationTemplate(GetFinePOSTranslation(paraphrase), word_, headword);
+    const uint32_t translationPOS = template_.TranslationPOSOr(from.GetTranslationPOS(q));
+
+    const Paraphrase_EX copy = RebuildEntryWithLearning(found, paraphrase, form);
+    const uint32_t c = copy.GetIndex();
+    rebuilt.SetGrammarSymbol(n, static_cast<int16_t>(template_.NewPOSSymbol()));
+    rebuilt.SetTranslationInflection(c, 0, translation);
+    rebuilt.SetTransferPattern(c, pattern);
+    rebuilt.SetTranslationPOS(c, translationPOS);
+    rebuilt.SetCodes(n, &newCodes);
+    rebuilt.SetArgumentFrame(c, &frame);
+    rebuilt.SetPValue(n, pValue, /*second=*/true);
+    rebuilt.SetPValue(n, pValue, /*second=*/false);
+  }
+  KeepEarlierCopy(target, form, /*basesOnly=*/false);
+  return true;
+}
+
+std::string GetFinePOSTranslation(const Paraphrase_EX& paraphrase) {
+  EntryRep_EX& rep = *paraphrase.GetRep();
+  const uint32_t p = paraphrase.GetIndex();
+  const std::vector<uint32_t> keys = rep.GetTranslationInflectionKeys(p);
+  uint32_t key = 0;
+  if (!keys.empty()) {
+    bool hasBaseKey = false;
+    for (uint32_t k : keys) hasBaseKey = hasBaseKey || (k & 3u) == 0;
+    if (!hasBaseKey) key = keys.front();
+  }
+  return rep.GetTranslationInflection(p, key);
+}

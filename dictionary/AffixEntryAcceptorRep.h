@@ -1,0 +1,45 @@
+// The acceptor of a text made by an affix rule: takes a found entry of the base form only when
+// one of its readings fits the rule's template, and hands out an entry rebuilt for the word as
+// written.
+#pragma once
+
+#include <string>
+
+#include "core/Entry_EX.h"
+#include "core/FinePOS_EX.h"
+#include "core/Paraphrase_EX.h"
+#include "dictionary/AffixTemplate.h"
+#include "dictionary/EntryAcceptor.h"
+
+class AffixRuleIteratorRep;
+
+class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ {
+ public:
+  // word: the text before the rule rewrote it. iterator (may be null, not owned) is told when an
+  // entry was accepted, so that it offers no further text of the rule's group.
+  AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
+                        AffixRuleIteratorRep* iterator = nullptr);
+
+  // Refuses entries whose headword has fewer than 3 characters. Otherwise gives the entry of
+  // the word in temporaryDictionary (made when missing) a new fine POS for every reading of the
+  // found entry that fits the template, and answers that entry; refuses when none fits. A
+  // reading already rebuilt there in the same form is not added again.
+  bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
+  EntryAcceptorRep_* Clone() override;
+  void NotifyAccepted() override;
+
+  // Adds to target the form the template makes of found (a reading of the entry with this
+  // headword); false when found's grammar symbol or code strings do not fit.
+  bool AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
+                           const std::string& headword);
+
+ private:
+  std::string word_;
+  AffixTemplate template_;
+  AffixRuleIteratorRep* iterator_;
+};
+
+// The paraphrase's base-form translation as the owning dictionary's current dialect selects it:
+// the form of key 0 when the rendering lists no key or a key whose two low bits are 0, else the
+// form of its first key.
+std::string GetFinePOSTranslation(const Paraphrase_EX& paraphrase);

@@ -1,0 +1,95 @@
+// The affix rule iterators.
+#include "dictionary/AffixRuleIteratorRep.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/StringUtilities.h"
+#include "dictionary/AffixEntryAcceptorRep.h"
+
+AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
+    : word_(std::move(word)), rules_(rules) {}
+
+ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clone() {
+  return new AffixRuleIteratorRep(*this);
+}
+
+RuleApplicationResult<Entry_EX> AffixRuleIteratorRep::Current() {
+  if (cursor_ == 0) {
+    return RuleApplicationResult<Entry_EX>(
+        TextAsWritten(), EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this)));
+  }
+  return RuleApplicationResult<Entry_EX>(
+      result_, EntryAcceptor<Entry_EX>(new AffixEntryAcceptorRep(
+                   TextAsWritten(), *rules_[cursor_ - 1].affixTemplate, this)));
+}
+
+void AffixRuleIteratorRep::Advance() {
+  if (found_) {
+    cursor_ = End();
+    return;
+  }
+  AdvanceOverRules();
+}
+
+void AffixRuleIteratorRep::AdvanceOverRules() {
+  if (cursor_ >= End()) return;
+  const uint32_t count = static_cast<uint32_t>(rules_.size());
+  if (cursor_ == 0) {
+    cursor_ = 1;
+  } else if (resultAccepted_) {
+    // An accepted text ends its group.
+    do {
+      ++cursor_;
+    } while (cursor_ <= count && rules_[cursor_ - 1].groupStart == 0);
+  } else {
+    // The group's later rules are tried for a text found wanting.
+    ++cursor_;
+  }
+  resultAccepted_ = false;
+  while (cursor_ <= count) {
+    const AffixRule& rule = rules_[cursor_ - 1];
+    if (rule.groupStart == 1) offeredInGroup_.clear();
+    if (!rule.affixTemplate->IsDerivationOnly() && ApplyAffixRule(rule, result_, word_.c_str()) &&
+        std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
+            offeredInGroup_.end()) {
+      offeredInGroup_.push_back(result_);
+      return;
+    }
+    ++cursor_;
+  }
+  result_.clear();
+}
+
+bool AffixRuleIteratorRep::Equals(const ForwardIteratorRep_& other) {
+  const auto* affix = dynamic_cast<const AffixRuleIteratorRep*>(&other);
+  return affix != nullptr && affix->cursor_ == cursor_;
+}
+
+bool AffixRuleIteratorRep::AtEnd() { return cursor_ > rules_.size(); }
+
+FirstWordAffixRuleIteratorRep::FirstWordAffixRuleIteratorRep(const std::string& text,
+                                                             std::span<const AffixRule> rules)
+    : AffixRuleIteratorRep(text, rules), wholeText_(text) {
+  const char* cursor = text.c_str();
+  firstWord_ = NextWord(cursor);
+  rest_ = cursor;
+  const char* next = cursor;
+  multiWord_ = !NextWord(next).empty();
+}
+
+ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* FirstWordAffixRuleIteratorRep::Clone() {
+  return new FirstWordAffixRuleIteratorRep(*this);
+}
+
+void FirstWordAffixRuleIteratorRep::Advance() {
+  if (!multiWord_ || found_) {
+    found_ = true;
+    cursor_ = static_cast<uint32_t>(rules_.size()) + 1;
+    return;
+  }
+  word_ = firstWord_;
+  AdvanceOverRules();
+  word_ = wholeText_;
+  if (!AtEnd()) result_ += rest_;
+}

@@ -1,0 +1,35 @@
+// The case-matching rule set and its acceptor.
+#include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
+
+#include <cstring>
+
+#include "core/CaseFolding.h"
+#include "dictionary/EntryRep_EX.h"
+
+ForwardIterator<RuleApplicationResult<Entry_EX>> CaseMatchingAcceptor_EX_RewriterRuleSetRep::Apply(
+    const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback*) {
+  return MakeSingleResultIterator(RuleApplicationResult<Entry_EX>(
+      input.text, EntryAcceptor<Entry_EX>(new CaseMatchingAcceptor_EXRep(input.text))));
+}
+
+RuleSet<Entry_EX>::RuleSetRep_* CaseMatchingAcceptor_EX_RewriterRuleSetRep::Clone() {
+  return new CaseMatchingAcceptor_EX_RewriterRuleSetRep;
+}
+
+RuleSet<Entry_EX> MakeCaseMatchingRuleSet() {
+  return RuleSet<Entry_EX>(new CaseMatchingAcceptor_EX_RewriterRuleSetRep);
+}
+
+CaseMatchingAcceptor_EXRep::CaseMatchingAcceptor_EXRep(const char* text) {
+  const std::size_t length = strnlen(text, sizeof text_ - 1);
+  std::memcpy(text_, text, length);
+  text_[length] = '\0';
+}
+
+bool CaseMatchingAcceptor_EXRep::Accept(Entry_EX& entry, const Dictionary_EX&) {
+  // The text takes the one-way side: its capitals may stand for the headword's small letters.
+  if (const char* headword = entry.GetRep()->GetHeadword()) {
+    return CaseCompatible(text_, headword);
+  }
+  return CaseCompatibleString(text_, entry.GetHeadword());
+}

@@ -1,0 +1,34 @@
+// The last rule set of every rewriting lookup: keeps the text and accepts only entries whose
+// headword agrees with it in letter case.
+#pragma once
+
+#include "core/Entry_EX.h"
+#include "dictionary/EntryAcceptor.h"
+#include "dictionary/RuleApplicationResult.h"
+#include "dictionary/RuleSet.h"
+
+// Stateless; Apply's callback is not used.
+class CaseMatchingAcceptor_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
+ public:
+  // The text unchanged, with a CaseMatchingAcceptor_EXRep holding it.
+  ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
+      const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
+  RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+};
+
+RuleSet<Entry_EX> MakeCaseMatchingRuleSet();
+
+// Accepts an entry when its headword has the text's length and every character equals the
+// text's or is the small letter of the text's capital (a capital may stand for a small letter,
+// never the other way round). Never changes the entry.
+class CaseMatchingAcceptor_EXRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ {
+ public:
+  explicit CaseMatchingAcceptor_EXRep(const char* text);
+
+  bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
+  EntryAcceptorRep_* Clone() override { return new CaseMatchingAcceptor_EXRep(text_); }
+  void NotifyAccepted() override {}
+
+ private:
+  char text_[RuleApplicationResult<Entry_EX>::kTextSize];
+};

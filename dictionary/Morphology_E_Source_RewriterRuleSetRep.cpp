@@ -1,0 +1,55 @@
+// The spelling-variant rule set.
+#include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
+
+#include <cstring>
+
+#include "core/StringUtilities.h"
+#include "core/VectorByValueForwardIteratorRep_.h"
+#include "dictionary/PValueLoweringEntryAcceptor.h"
+#include "dictionary/TrivialEntryAcceptor.h"
+
+namespace {
+
+using Result = RuleApplicationResult<Entry_EX>;
+
+constexpr std::size_t kMaxTextLength = Result::kTextSize - 1;
+
+}  // namespace
+
+std::string ReplaceWordInText(const char* variant, const char* textStart, const char* wordStart,
+                              const char* rest) {
+  std::string text(textStart, static_cast<std::size_t>(wordStart - textStart));
+  text += variant;
+  text += rest;
+  return text;
+}
+
+void xxCompositeWordOutputter::AddVariant(const char* variant) {
+  const std::size_t length =
+      std::strlen(variant) + std::strlen(rest_) + static_cast<std::size_t>(wordStart_ - textStart_);
+  if (length > kMaxTextLength) return;
+  results_.emplace_back(ReplaceWordInText(variant, textStart_, wordStart_, rest_),
+                        PValueLoweringEntryAcceptor());
+}
+
+ForwardIterator<Result> Morphology_E_Source_RewriterRuleSetRep::Apply(const Result& input,
+                                                                      MaybeAnyLongerCallback*) {
+  std::vector<Result> results;
+  results.emplace_back(input.text, TrivialEntryAcceptor<Entry_EX>());
+  xxCompositeWordOutputter outputter(results, input.text);
+  const char* cursor = input.text;
+  for (std::string word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
+    outputter.SetWord(cursor - word.size(), cursor);
+    AnalyzeEnglishSpelling(word.c_str(), outputter);
+  }
+  return ForwardIterator<Result>(
+      new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(results));
+}
+
+RuleSet<Entry_EX>::RuleSetRep_* Morphology_E_Source_RewriterRuleSetRep::Clone() {
+  return new Morphology_E_Source_RewriterRuleSetRep;
+}
+
+RuleSet<Entry_EX> MakeMorphologyRuleSet() {
+  return RuleSet<Entry_EX>(new Morphology_E_Source_RewriterRuleSetRep);
+}

@@ -1,0 +1,168 @@
+// Merging repeated copies of rebuilt fine parts of speech.
+#include "dictionary/RebuiltFormMerging.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/Dictionary_EX.h"
+#include "core/Paraphrase_EX.h"
+#include "dictionary/EntryRep_EX.h"
+
+namespace {
+
+bool SameRecord(const FinePOS_EX& a, const FinePOS_EX& b) {
+  return a.GetIndex() == b.GetIndex() && a.GetRep()->Equals(b.GetRep());
+}
+
+bool IsOwnBase(const FinePOS_EX& form) {
+  return SameRecord(form.GetRep()->GetCFBase(form.GetIndex()), form);
+}
+
+template <class Handle>
+std::vector<Handle> All(ForwardIterator<Handle> it) {
+  std::vector<Handle> items;
+  for (; !it.AtEnd(); it.Advance()) items.push_back(it.Current());
+  return items;
+}
+
+bool SameSlot(const ArgumentSlotInfo& a, const ArgumentSlotInfo& b) {
+  if ((a.flags & ArgumentSlotInfo::kValueFlags) != (b.flags & ArgumentSlotInfo::kValueFlags)) {
+    return false;
+  }
+  const std::size_t codes = a.CodeCount();
+  if (codes != b.CodeCount()) return false;
+  for (std::size_t i = 0; i < codes; ++i) {
+    if (a.codes[i] != b.codes[i]) return false;
+  }
+  for (std::size_t w = 0; w < ArgumentSlotInfo::kWordCount; ++w) {
+    if (std::strncmp(a.words[w], b.words[w], ArgumentSlotInfo::kWordSize) != 0) return false;
+  }
+  return true;
+}
+
+bool SameFrame(const ArgumentFrame& a, const ArgumentFrame& b) {
+  for (int slot = 0; slot < 3; ++slot) {
+    if (!SameSlot(a.slots[slot], b.slots[slot])) return false;
+  }
+  return true;
+}
+
+// The fields of the rendering the dictionary's user value selects now.
+bool SameSelectedRendering(EntryRep_EX& aRep, uint32_t a, EntryRep_EX& bRep, uint32_t b) {
+  const std::vector<uint32_t> keys = aRep.GetTranslationInflectionKeys(a);
+  if (keys != bRep.GetTranslationInflectionKeys(b)) return false;
+  for (uint32_t key : keys) {
+    if (aRep.GetTranslationInflection(a, key) != bRep.GetTranslationInflection(b, key)) {
+      return false;
+    }
+  }
+  return aRep.GetTranslationCode(a) == bRep.GetTranslationCode(b) &&
+         aRep.GetTranslationPOS(a) == bRep.GetTranslationPOS(b) &&
+         aRep.GetTransferPattern(a) == bRep.GetTransferPattern(b);
+}
+
+bool SameParaphrase(const Paraphrase_EX& a, const Paraphrase_EX& b) {
+  EntryRep_EX& aRep = *a.GetRep();
+  EntryRep_EX& bRep = *b.GetRep();
+  const uint32_t ai = a.GetIndex();
+  const uint32_t bi = b.GetIndex();
+  if (aRep.IsParaphraseBlocked(ai) != bRep.IsParaphraseBlocked(bi) ||
+      aRep.GetParaphrasePValue(ai) != bRep.GetParaphrasePValue(bi) ||
+      aRep.GetTranslationKey(ai) != bRep.GetTranslationKey(bi) ||
+      !(aRep.GetFeatureMask(ai) == bRep.GetFeatureMask(bi)) ||
+      !SameFrame(aRep.GetArgumentFrame(ai), bRep.GetArgumentFrame(bi))) {
+    return false;
+  }
+  const std::vector<uint32_t> dialects = aRep.GetTranslationDialects(ai);
+  if (dialects != bRep.GetTranslationDialects(bi)) return false;
+  // Both paraphrases are in one dictionary: one user value selects in both.
+  const Dictionary_EX dictionary = aRep.GetDictionary();
+  const uint32_t saved = dictionary.GetUserValue();
+  bool same = true;
+  try {
+    for (uint32_t dialect : dialects) {
+      dictionary.SetUserValue(dialect);
+      if (!SameSelectedRendering(aRep, ai, bRep, bi)) {
+        same = false;
+        break;
+      }
+    }
+  } catch (...) {
+    dictionary.SetUserValue(saved);
+    throw;
+  }
+  dictionary.SetUserValue(saved);
+  return same;
+}
+
+bool SameFields(const FinePOS_EX& a, const FinePOS_EX& b) {
+  EntryRep_EX& aRep = *a.GetRep();
+  EntryRep_EX& bRep = *b.GetRep();
+  const uint32_t ai = a.GetIndex();
+  const uint32_t bi = b.GetIndex();
+  return aRep.GetGrammarSymbol(ai) == bRep.GetGrammarSymbol(bi) &&
+         aRep.IsPrimed(ai) == bRep.IsPrimed(bi) &&
+         aRep.GetLexicalFlag(ai) == bRep.GetLexicalFlag(bi) &&
+         aRep.GetPriority(ai) == bRep.GetPriority(bi) && aRep.IsBlocked(ai) == bRep.IsBlocked(bi) &&
+         aRep.IsHidden(ai) == bRep.IsHidden(bi) &&
+         aRep.CannotBeginSent(ai) == bRep.CannotBeginSent(bi) &&
+         aRep.CannotEndSent(ai) == bRep.CannotEndSent(bi) &&
+         aRep.CannotBeginAndEndSent(ai) == bRep.CannotBeginAndEndSent(bi) &&
+         aRep.GetPValue(ai, false) == bRep.GetPValue(bi, false) &&
+         aRep.GetPValue(ai, true) == bRep.GetPValue(bi, true) &&
+         aRep.GetCodes(ai) == bRep.GetCodes(bi) && aRep.GetFeatures(ai) == bRep.GetFeatures(bi);
+}
+
+}  // namespace
+
+bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
+  if (!SameFields(a, b)) return false;
+  const bool aIsBase = IsOwnBase(a);
+  if (aIsBase != IsOwnBase(b)) return false;
+  if (!aIsBase) {
+    return SameRecord(a.GetRep()->GetCFBase(a.GetIndex()), b.GetRep()->GetCFBase(b.GetIndex()));
+  }
+  const std::vector<Paraphrase_EX> aParaphrases = All(a.GetRep()->GetParaphrases(a.GetIndex()));
+  const std::vector<Paraphrase_EX> bParaphrases = All(b.GetRep()->GetParaphrases(b.GetIndex()));
+  if (aParaphrases.size() != bParaphrases.size()) return false;
+  for (std::size_t i = 0; i < aParaphrases.size(); ++i) {
+    if (!SameParaphrase(aParaphrases[i], bParaphrases[i])) return false;
+  }
+  return true;
+}
+
+FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, bool basesOnly) {
+  if (basesOnly && !IsOwnBase(rebuilt)) return rebuilt;
+  std::optional<FinePOS_EX> earlier;
+  for (const FinePOS_EX& form : All(entry.GetRep()->GetFinePOSes())) {
+    if (SameRecord(form, rebuilt)) continue;
+    if (basesOnly && !IsOwnBase(form)) continue;
+    if (SameFormContent(form, rebuilt)) {
+      earlier = form;
+      break;
+    }
+  }
+  if (!earlier) return rebuilt;
+
+  // Equal content means equal paraphrase lists, pair by pair.
+  auto* weights = entry.GetDictionary().GetLearningInterface(/*requireAvailable=*/false);
+  if (weights != nullptr && IsOwnBase(rebuilt)) {
+    const std::vector<Paraphrase_EX> from =
+        All(rebuilt.GetRep()->GetParaphrases(rebuilt.GetIndex()));
+    const std::vector<Paraphrase_EX> to =
+        All(earlier->GetRep()->GetParaphrases(earlier->GetIndex()));
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+      float weight = 0.0f;
+      if (weights->GetWeight(rebuilt, from[i], &weight)) {
+        weights->SetWeight(*earlier, to[i], weight);
+        weights->RemoveWeight(rebuilt, from[i]);
+      } else {
+        weights->RemoveWeight(*earlier, to[i]);
+      }
+    }
+  }
+  entry.GetRep()->RemoveFinePOS(rebuilt);
+  return *earlier;
+}

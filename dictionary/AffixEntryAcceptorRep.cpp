@@ -10,18 +10,12 @@
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FindOrAddEntry.h"
+#include "dictionary/IteratorElements.h"
 #include "dictionary/RebuiltFormMerging.h"
 
 namespace {
 
 constexpr uint32_t kMinimumHeadwordLength = 3;
-
-template <class Handle>
-std::vector<Handle> All(ForwardIterator<Handle> it) {
-  std::vector<Handle> items;
-  for (; !it.AtEnd(); it.Advance()) items.push_back(it.Current());
-  return items;
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   const std::string headword = entry.GetHeadword();
   const Entry_EX target = FindOrAddEntry(temporaryDictionary, word_);
   bool added = false;
-  for (const FinePOS_EX& found : All(entry.GetRep()->GetFinePOSes())) {
+  for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
     if (AddFormFromTemplate(target, found, headword)) added = true;
   }
   if (!added) return false;
@@ -67,7 +61,7 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
   EntryRep_EX& rebuilt = *form.GetRep();
   const uint32_t n = form.GetIndex();
   rebuilt.SetPriority(n, 0);
-  for (const Paraphrase_EX& paraphrase : All(source.GetParaphrases(f))) {
+  for (const Paraphrase_EX& paraphrase : IteratorElements(source.GetParaphrases(f))) {
     EntryRep_EX& from = *paraphrase.GetRep();
     const uint32_t q = paraphrase.GetIndex();
     ArgumentFrame frame;

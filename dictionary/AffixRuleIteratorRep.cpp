@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/IteratorAtEnd.h"
 #include "core/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 
@@ -15,6 +16,7 @@ ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clon
 }
 
 RuleApplicationResult<Entry_EX> AffixRuleIteratorRep::Current() {
+  if (AtEnd()) throw IteratorAtEnd();
   if (cursor_ == 0) {
     return RuleApplicationResult<Entry_EX>(
         TextAsWritten(), EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this)));

@@ -21,7 +21,10 @@ RuleSet<Entry_EX> MakeCaseMatchingRuleSet() {
 }
 
 CaseMatchingAcceptor_EXRep::CaseMatchingAcceptor_EXRep(const char* text) {
-  const std::size_t length = strnlen(text, sizeof text_ - 1);
+  const void* end = std::memchr(text, '\0', sizeof text_ - 1);
+  const std::size_t length = end == nullptr
+                                 ? sizeof text_ - 1
+                                 : static_cast<std::size_t>(static_cast<const char*>(end) - text);
   std::memcpy(text_, text, length);
   text_[length] = '\0';
 }

@@ -8,20 +8,11 @@
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FindOrAddEntry.h"
+#include "dictionary/IteratorElements.h"
 #include "dictionary/RebuiltFormMerging.h"
+#include "dictionary/SameFinePOS.h"
 
 namespace {
-
-template <class Handle>
-std::vector<Handle> All(ForwardIterator<Handle> it) {
-  std::vector<Handle> items;
-  for (; !it.AtEnd(); it.Advance()) items.push_back(it.Current());
-  return items;
-}
-
-bool SameRecord(const FinePOS_EX& a, const FinePOS_EX& b) {
-  return a.GetIndex() == b.GetIndex() && a.GetRep()->Equals(b.GetRep());
-}
 
 // A copy of base with its paraphrases in the temporary dictionary's entry of base's headword;
 // an equal copy made before is reused.
@@ -29,7 +20,8 @@ FinePOS_EX CopyOfBase(const FinePOS_EX& base, const Dictionary_EX& temporaryDict
   const Entry_EX target =
       FindOrAddEntry(temporaryDictionary, Entry_EX(base.GetRep()).GetHeadword());
   FinePOS_EX copy = RebuildEntryForForm(base, target);
-  for (const Paraphrase_EX& paraphrase : All(base.GetRep()->GetParaphrases(base.GetIndex()))) {
+  for (const Paraphrase_EX& paraphrase :
+       IteratorElements(base.GetRep()->GetParaphrases(base.GetIndex()))) {
     RebuildEntryWithLearning(base, paraphrase, copy);
   }
   return KeepEarlierCopy(target, copy, /*basesOnly=*/true);
@@ -44,7 +36,7 @@ int16_t LowerPValue(int16_t value) {
 bool PValueLoweringEntryAcceptor::PValueLoweringEntryAcceptorRep::Accept(
     Entry_EX& entry, const Dictionary_EX& temporaryDictionary) {
   const Entry_EX target = FindOrAddEntry(temporaryDictionary, entry.GetHeadword());
-  for (const FinePOS_EX& found : All(entry.GetRep()->GetFinePOSes())) {
+  for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
     EntryRep_EX& source = *found.GetRep();
     const uint32_t f = found.GetIndex();
     FinePOS_EX form = RebuildEntryForForm(found, target);
@@ -54,10 +46,10 @@ bool PValueLoweringEntryAcceptor::PValueLoweringEntryAcceptorRep::Accept(
     copy.SetPValue(n, LowerPValue(copy.GetPValue(n, /*second=*/false)), /*second=*/false);
     copy.SetPriority(n, 0);
     const FinePOS_EX base = source.GetCFBase(f);
-    if (!SameRecord(base, found)) {
+    if (!SameFinePOS(base, found)) {
       copy.SetCFBase(n, CopyOfBase(base, temporaryDictionary));
     } else {
-      for (const Paraphrase_EX& paraphrase : All(source.GetParaphrases(f))) {
+      for (const Paraphrase_EX& paraphrase : IteratorElements(source.GetParaphrases(f))) {
         RebuildEntryWithLearning(found, paraphrase, form);
       }
     }

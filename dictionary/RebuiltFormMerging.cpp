@@ -9,22 +9,13 @@
 #include "core/Dictionary_EX.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/IteratorElements.h"
+#include "dictionary/SameFinePOS.h"
 
 namespace {
 
-bool SameRecord(const FinePOS_EX& a, const FinePOS_EX& b) {
-  return a.GetIndex() == b.GetIndex() && a.GetRep()->Equals(b.GetRep());
-}
-
 bool IsOwnBase(const FinePOS_EX& form) {
-  return SameRecord(form.GetRep()->GetCFBase(form.GetIndex()), form);
-}
-
-template <class Handle>
-std::vector<Handle> All(ForwardIterator<Handle> it) {
-  std::vector<Handle> items;
-  for (; !it.AtEnd(); it.Advance()) items.push_back(it.Current());
-  return items;
+  return SameFinePOS(form.GetRep()->GetCFBase(form.GetIndex()), form);
 }
 
 bool SameSlot(const ArgumentSlotInfo& a, const ArgumentSlotInfo& b) {
@@ -122,10 +113,12 @@ bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
   const bool aIsBase = IsOwnBase(a);
   if (aIsBase != IsOwnBase(b)) return false;
   if (!aIsBase) {
-    return SameRecord(a.GetRep()->GetCFBase(a.GetIndex()), b.GetRep()->GetCFBase(b.GetIndex()));
+    return SameFinePOS(a.GetRep()->GetCFBase(a.GetIndex()), b.GetRep()->GetCFBase(b.GetIndex()));
   }
-  const std::vector<Paraphrase_EX> aParaphrases = All(a.GetRep()->GetParaphrases(a.GetIndex()));
-  const std::vector<Paraphrase_EX> bParaphrases = All(b.GetRep()->GetParaphrases(b.GetIndex()));
+  const std::vector<Paraphrase_EX> aParaphrases =
+      IteratorElements(a.GetRep()->GetParaphrases(a.GetIndex()));
+  const std::vector<Paraphrase_EX> bParaphrases =
+      IteratorElements(b.GetRep()->GetParaphrases(b.GetIndex()));
   if (aParaphrases.size() != bParaphrases.size()) return false;
   for (std::size_t i = 0; i < aParaphrases.size(); ++i) {
     if (!SameParaphrase(aParaphrases[i], bParaphrases[i])) return false;
@@ -136,8 +129,8 @@ bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
 FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, bool basesOnly) {
   if (basesOnly && !IsOwnBase(rebuilt)) return rebuilt;
   std::optional<FinePOS_EX> earlier;
-  for (const FinePOS_EX& form : All(entry.GetRep()->GetFinePOSes())) {
-    if (SameRecord(form, rebuilt)) continue;
+  for (const FinePOS_EX& form : IteratorElements(entry.GetRep()->GetFinePOSes())) {
+    if (SameFinePOS(form, rebuilt)) continue;
     if (basesOnly && !IsOwnBase(form)) continue;
     if (SameFormContent(form, rebuilt)) {
       earlier = form;
@@ -150,9 +143,9 @@ FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, boo
   auto* weights = entry.GetDictionary().GetLearningInterface(/*requireAvailable=*/false);
   if (weights != nullptr && IsOwnBase(rebuilt)) {
     const std::vector<Paraphrase_EX> from =
-        All(rebuilt.GetRep()->GetParaphrases(rebuilt.GetIndex()));
+        IteratorElements(rebuilt.GetRep()->GetParaphrases(rebuilt.GetIndex()));
     const std::vector<Paraphrase_EX> to =
-        All(earlier->GetRep()->GetParaphrases(earlier->GetIndex()));
+        IteratorElements(earlier->GetRep()->GetParaphrases(earlier->GetIndex()));
     for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
       float weight = 0.0f;
       if (weights->GetWeight(rebuilt, from[i], &weight)) {

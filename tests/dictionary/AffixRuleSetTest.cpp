@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IteratorAtEnd.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
@@ -203,6 +204,7 @@ TEST(AffixRuleIterator, AcceptedCandidatesEndTheirGroupOrTheIterator) {
   word.Current().acceptor.NotifyAccepted();
   word.Advance();
   EXPECT_TRUE(word.AtEnd());
+  EXPECT_THROW(word.Current(), IteratorAtEnd);
 
   // Accepting "casis" ends the last group there.
   Texts seen;

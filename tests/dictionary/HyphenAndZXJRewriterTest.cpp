@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "core/MaybeAnyLongerCallback.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 #include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"
 #include "support/CandidateTexts.h"
+#include "support/RewriterRuleSetLists.h"
+#include "support/RuleSetLookupDriver.h"
+#include "support/TestEntryBuilder.h"
 
 namespace {
 
@@ -84,6 +88,29 @@ TEST(ZXJRuleSet, GivesOneCandidateAndIgnoresTheCallback) {
   EXPECT_EQ(CandidateTexts(rules.Apply(MakeInitialResult("zxjMINUSzxjPLUS-"), &callback)),
             Texts{"-+-"});
   EXPECT_EQ(callback.calls, 0);
+}
+
+TEST(HyphenAndZXJLookup, SpecialTokensAndHyphensReachTheHeadwords) {
+  Dictionary_EX dictionary = MakeTemporaryDictionary();
+  dictionary.GetRep()->SetDictionaryNumber(20000);  // a user dictionary: tokens are replaced
+  for (const char* headword : {"\"hello\"", "email", "well known", "a--b"}) {
+    TestEntryBuilder(dictionary, headword).FinePOS("N");
+  }
+  RuleSetLookupDriver driver(dictionary, RewriterRuleSetsFor(20000));
+  auto found = [&](const char* word) {
+    Texts headwords;
+    for (const Entry_EX& entry : driver.Lookup(word)) headwords.push_back(entry.GetHeadword());
+    return headwords;
+  };
+  EXPECT_EQ(found("zxjOPENQhellozxjCLOSEQ"), Texts{"\"hello\""});
+  EXPECT_EQ(found("e-mail"), Texts{"email"});
+  EXPECT_EQ(found("well - known"), Texts{"well known"});
+  EXPECT_EQ(found("azxjDASHb"), Texts{"a--b"});
+
+  // Elsewhere the tokens stay as written.
+  dictionary.GetRep()->SetDictionaryNumber(5);
+  RuleSetLookupDriver system(dictionary, RewriterRuleSetsFor(5));
+  EXPECT_TRUE(system.Lookup("zxjOPENQhellozxjCLOSEQ").empty());
 }
 
 }  // namespace

@@ -135,4 +135,25 @@ TEST(SpellingVariantCache, HoldersReleaseTheLock) {
   EXPECT_TRUE(entered);
 }
 
+TEST(SpellingVariantCache, ThreadsAnalysingAtOnceGetTheSameAnswers) {
+  // "colours" and "sroucol" share a bucket, so the threads keep evicting each other's words.
+  const std::vector<VariantCase> cases = {{"colours", {"colors"}},
+                                          {"sroucol", {}},
+                                          {"formulae", {"formule", "formulas"}},
+                                          {"cat", {}},
+                                          {"centre", {"center"}}};
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        const VariantCase& c = cases[(round + t) % cases.size()];
+        if (Variants(c.word) != c.variants) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
@@ -24,4 +25,7 @@ public:
   std::string GetTranslationInflection(uint32_t key) const;
   std::string GetTransferPattern() const;
   std::string GetTranslationCode() const;
+
+  // The dialect codes of all the paraphrase's renderings, in their order.
+  std::vector<uint32_t> GetTranslationDialects() const;
 };

@@ -125,7 +125,7 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
   uint32_t count = keyCount_;
   while (count > 0) {
     const uint32_t half = count / 2;
-    if (CompareCompiledKeysOver(KeyPrefixAt(first + half, word.size()), word, word.size()) < 0) {
+    if (CompareKeyOver(first + half, word) < 0) {
       first += half + 1;
       count -= half + 1;
     } else {
@@ -133,6 +133,19 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
     }
   }
   return first;
+}
+
+int CompiledDictionaryImage::CompareKeyOver(uint32_t position, std::string_view word) const {
+  return CompareCompiledKeysOver(KeyPrefixAt(position, word.size()), word, word.size());
+}
+
+bool CompiledDictionaryImage::KeyEquals(uint32_t position, std::string_view word) const {
+  // A key longer than the word keeps one byte more than the word, enough to tell them apart.
+  return CompareCompiledKeys(KeyPrefixAt(position, word.size() + 1), word) == 0;
+}
+
+bool CompiledDictionaryImage::KeyBeginsWith(uint32_t position, std::string_view prefix) const {
+  return CompareKeyOver(position, prefix) == 0;
 }
 
 std::string_view CompiledDictionaryImage::KeyPrefixAt(uint32_t position, std::size_t length) const {

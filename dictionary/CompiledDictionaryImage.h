@@ -134,6 +134,12 @@ public:
   // The first position whose key, compared with word over the word's length, is not smaller
   // (KeyCount() when there is none); a binary search that halves a count.
   uint32_t KeyLowerBound(std::string_view word) const;
+  // The key at a position compared with word over the word's length (negative: the key is
+  // smaller), equal to it by the whole comparison, or beginning with it. Each reads no further
+  // into the key than the word is long (and one byte more for equality).
+  int CompareKeyOver(uint32_t position, std::string_view word) const;
+  bool KeyEquals(uint32_t position, std::string_view word) const;
+  bool KeyBeginsWith(uint32_t position, std::string_view prefix) const;
 
   // A text; offset 0 means "no text" and answers "".
   std::string_view Text(uint32_t offset) const;

@@ -1,7 +1,11 @@
 // Reads the text source of a compiled dictionary (docs/dictionary-source-format.md).
 #include "dictionary/DictionarySourceParser.h"
 
+#include "core/GrammarSymbolNames.h"
+#include "dictionary/ArgumentFrame.h"
+#include "dictionary/CodeAlphabet.h"
 #include "dictionary/DictionarySourceError.h"
+#include "dictionary/SemanticClassNames.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -185,11 +189,13 @@ private:
 
   // ---- Values -------------------------------------------------------------------------------
 
-  // A decimal number with an optional sign, or 0x and hexadecimal digits.
-  int64_t Number(const Atom& atom, int64_t min, int64_t max, const std::string& what) const {
+  // A decimal number with an optional sign, or 0x and hexadecimal digits; nothing when the atom
+  // is not written as a number. A number too big for 62 bits comes back as one that is.
+  static std::optional<int64_t> TryNumber(const Atom& atom) {
     std::string_view text = atom.text;
+    if (atom.quoted) return std::nullopt;
     bool negative = false;
-    if (!atom.quoted && !text.empty() && (text[0] == '-' || text[0] == '+')) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
       negative = text[0] == '-';
       text.remove_prefix(1);
     }
@@ -200,15 +206,21 @@ private:
     }
     uint64_t magnitude = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (atom.quoted || text.empty() || end != text.data() + text.size() || error == std::errc::invalid_argument) {
-      Fail(what + " " + Show(atom.text) + " is not a number");
+    if (text.empty() || end != text.data() + text.size() || error == std::errc::invalid_argument) {
+      return std::nullopt;
     }
-    const bool tooBig = error == std::errc::result_out_of_range || magnitude > (uint64_t{1} << 62);
-    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (tooBig || value < min || value > max) {
+    constexpr uint64_t kTooBig = uint64_t{1} << 62;
+    if (error == std::errc::result_out_of_range || magnitude > kTooBig) magnitude = kTooBig + 1;
+    return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+  }
+
+  int64_t Number(const Atom& atom, int64_t min, int64_t max, const std::string& what) const {
+    const std::optional<int64_t> value = TryNumber(atom);
+    if (!value) Fail(what + " " + Show(atom.text) + " is not a number");
+    if (*value < min || *value > max) {
       Fail(what + " " + atom.text + " is outside " + std::to_string(min) + " to " + std::to_string(max));
     }
-    return value;
+    return *value;
   }
 
   // A name from a table, or its number.
@@ -225,11 +237,26 @@ private:
     Fail("unknown " + what + " " + Show(atom.text) + " (" + known + ", or 0-" + std::to_string(max) + ")");
   }
 
-  // Grammar symbols are given by their code (0-32767).
-  // SEAM: once the grammar symbol name table is in core/, accept a symbol's name here as well
-  // (and keep accepting codes, which name symbols beyond the table too).
+  // A grammar symbol by its code (0-32767, which also reaches symbols beyond the name list) or by
+  // its name, compared byte for byte. No name is written as a number, so the two never clash.
   uint16_t GrammarSymbol(const Atom& atom) const {
-    return static_cast<uint16_t>(Number(atom, 0, 32767, "the grammar symbol"));
+    if (TryNumber(atom)) return static_cast<uint16_t>(Number(atom, 0, 32767, "the grammar symbol"));
+    const int code = FindGrammarSymbol(atom.text);
+    if (code < 0) Fail("unknown grammar symbol " + Show(atom.text) + " (a symbol name or a code 0-32767)");
+    return static_cast<uint16_t>(code);
+  }
+
+  // A translation part of speech by its Spanish letter or by the letter's index (0-511, which also
+  // reaches indexes beyond the letter list).
+  uint16_t TranslationPOS(const Atom& atom) const {
+    if (TryNumber(atom)) return static_cast<uint16_t>(Number(atom, 0, 511, "the translation part of speech"));
+    const int code = POSLetters.CodeOf(atom.text);
+    if (code < 0) {
+      std::string letters;
+      for (std::size_t i = 2; i < POSLetters.count; ++i) letters += std::string(i == 2 ? "" : " ") + POSLetters.names[i];
+      Fail("unknown Spanish part-of-speech letter " + Show(atom.text) + " (" + letters + ", or 0-511)");
+    }
+    return static_cast<uint16_t>(code);
   }
 
   std::string Text(const Atom& atom, std::size_t maxLength, const std::string& what) const {
@@ -464,23 +491,26 @@ private:
     }
     if (const Atom* key = One(options, "key")) p.translationKey = static_cast<int32_t>(Number(*key, INT32_MIN, INT32_MAX, "the translation key"));
     if (const Atom* pvalue = One(options, "pvalue")) p.pValue = static_cast<int16_t>(Number(*pvalue, -32768, 32767, "the p-value"));
-    // SEAM: accept the Spanish part-of-speech letter here too once the letter list is in place.
-    if (const Atom* pos = One(options, "pos")) p.translationPOS = static_cast<uint16_t>(Number(*pos, 0, 511, "the translation part of speech"));
+    if (const Atom* pos = One(options, "pos")) p.translationPOS = TranslationPOS(*pos);
     finePOS_->paraphrases.push_back(std::move(p));
     paraphrase_ = &finePOS_->paraphrases.back();
+    frameFromText_ = false;
   }
 
   void RequireParaphrase(const std::string& keyword) const {
     if (paraphrase_ == nullptr) Fail(Show(keyword) + " needs a \"paraphrase\" before it");
   }
 
-  // One argument slot in raw values.
-  // SEAM: a statement holding a whole frame in the argument-frame notation ("SUBJ human OBJ1
-  // -animate") goes here once the frame parser and the semantic class names are in place.
+  // One argument slot in raw values, or the whole frame as one quoted frame text.
   void Frame(const std::vector<Item>& items) {
     RequireParaphrase("frame");
     CloseRendering();
     const Options options = Split(items, "frame", {"flags", "codes", "words"});
+    if (options.positional.size() == 1 && options.positional[0].quoted) {
+      if (!options.named.empty()) Fail("a frame text takes no options");
+      return FrameText(options.positional[0].text);
+    }
+    if (frameFromText_) Fail("the argument frame is already given in full by a frame text");
     Positional(options, "frame", 1, "a slot (subject, object1 or object2) and options");
     static const std::vector<std::pair<const char*, uint8_t>> slots = {{"subject", 0}, {"object1", 1}, {"object2", 2}};
     const Atom& slotName = options.positional[0];
@@ -508,6 +538,56 @@ private:
       if (words->second.size() == 2) slot.secondWord = Text(words->second[1], kMaxSlotWord, "the word");
       if (slot.firstWord.empty() && !slot.secondWord.empty()) Fail("a second word needs a first word");
     }
+  }
+
+  // The frame notation ("SUBJ human OBJ1 -animate \"pay\""), read by ParseArgumentFrame. That
+  // reader skips what it does not know and drops what does not fit; here each of those is a
+  // mistake, so that a typing error never silently changes a frame.
+  void FrameText(const std::string& text) {
+    if (paraphrase_->argumentFrame) Fail("the paraphrase already has an argument frame");
+    std::size_t codes = 0;
+    std::size_t words = 0;
+    std::string_view rest = text;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    for (;;) {
+      while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
+      if (rest.empty()) break;
+      std::size_t length = 0;
+      while (length < rest.size() && !isSpace(rest[length])) ++length;
+      const std::string_view word = rest.substr(0, length);
+      rest.remove_prefix(length);
+      if (word == "N" || word == "SUBJ" || word == "OBJ1" || word == "OBJ2") {
+        codes = words = 0;
+      } else if (word.front() == '"') {
+        // The notation drops the quotes, and keeps 10 bytes of a word (11 when it begins with "!").
+        const std::size_t inner = word.size() >= 2 ? word.size() - 2 : 0;
+        const std::size_t keeps = word.size() >= 2 && word[1] == '!' ? 11 : 10;
+        if (word.size() < 2 || word.back() != '"') Fail("the frame word " + Show(word) + " has no closing quote");
+        if (inner > keeps) {
+          Fail("the frame word " + Show(word) + " is longer than " + std::to_string(keeps) + " bytes");
+        }
+        if (++words > 2) Fail("a slot holds at most two words: " + Show(word));
+      } else {
+        const std::string_view name = word.front() == '+' || word.front() == '-' ? word.substr(1) : word;
+        if (SemanticClassNames.CodeOf(name) <= 0) Fail("unknown semantic class " + Show(word) + " in the frame text");
+        if (++codes > kMaxSlotCodes) Fail("a slot holds at most 8 class codes: " + Show(word));
+      }
+    }
+    const ArgumentFrame parsed = ParseArgumentFrame(text.c_str());
+    ArgumentFrameDescription& frame = paraphrase_->argumentFrame.emplace();
+    for (std::size_t s = 0; s < 3; ++s) {
+      const ArgumentSlotInfo& from = parsed.slots[s];
+      ArgumentSlotDescription& slot = frame.slots[s];
+      slot.flags = from.flags & ArgumentSlotInfo::kValueFlags;
+      slot.codes.assign(from.codes, from.codes + from.CodeCount());
+      const auto wordAt = [&](std::size_t w) {
+        const char* bytes = from.words[w];
+        return std::string(bytes, std::find(bytes, bytes + ArgumentSlotInfo::kWordSize, '\0'));
+      };
+      slot.firstWord = wordAt(0);
+      if (!slot.firstWord.empty()) slot.secondWord = wordAt(1);
+    }
+    frameFromText_ = true;
   }
 
   void Mask(const std::vector<Item>& items) {
@@ -586,6 +666,7 @@ private:
   bool finePOSIsMember_ = false;
   ParaphraseDescription* paraphrase_ = nullptr;
   std::array<bool, 3> frameSlotsSeen_{};
+  bool frameFromText_ = false;  // the current paraphrase's frame came from a frame text
   RenderingDescription* rendering_ = nullptr;
   uint32_t renderingLine_ = 0;
   std::map<std::string, std::pair<FinePOSPlace, uint32_t>> labels_;

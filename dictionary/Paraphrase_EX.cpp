@@ -16,3 +16,7 @@ std::string Paraphrase_EX::GetTransferPattern() const {
 std::string Paraphrase_EX::GetTranslationCode() const {
   return GetRep()->GetTranslationCode(GetIndex());
 }
+
+std::vector<uint32_t> Paraphrase_EX::GetTranslationDialects() const {
+  return GetRep()->GetTranslationDialects(GetIndex());
+}

@@ -3,7 +3,7 @@
 
 #include "core/CapabilityNames.h"
 #include "dictionary/RewriterRuleSets.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/SpecialWordLookupFactory.h"
 
 namespace {
 

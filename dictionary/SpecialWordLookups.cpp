@@ -1,145 +1,158 @@
-// The special-word capabilities that answer through their owner's lookup.
+// The special-word capabilities that judge a word by the entries a lookup in their dictionary
+// finds.
 #include "dictionary/SpecialWordLookups.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
-#include "core/CapabilityNames.h"
 #include "core/Dictionary_EX.h"
 #include "core/FinePOS_EX.h"
+#include "core/ForwardIterator.h"
 #include "core/GrammarSymbolNames.h"
 #include "core/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"
 
 namespace {
 
-bool BeginsWithSmallLetter(std::string_view text) {
-  return !text.empty() && text[0] >= 'a' && text[0] <= 'z';
+// Symbols from this code up are anonymous and never a grammatical form.
+constexpr int kFirstAnonymousSymbol = 15000;
+
+bool BeginsLowerCase(std::string_view text) {
+  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
 }
 
-// Looks the word up through a handle on the owner (no callback; 256 characters or more find
-// nothing) and answers true at the first entry that satisfies qualifies and, for a word that
-// begins with a letter a-z, has a headword that begins with one too.
-template <class Predicate>
-bool AnyEntryQualifies(DictionaryRep_<Entry_EX>* owner, const char* word, Predicate qualifies) {
-  if (word == nullptr) return false;
-  const bool smallWord = BeginsWithSmallLetter(word);
-  const Dictionary_EX dictionary(owner);
-  for (ForwardIterator<Entry_EX> found = dictionary.Lookup(word); !found.AtEnd();
-       found.Advance()) {
-    const Entry_EX entry = found.Current();
-    if (!qualifies(entry)) continue;
-    if (!smallWord || BeginsWithSmallLetter(entry.GetHeadword())) return true;
-  }
-  return false;
-}
-
-// True when flag holds for one of the entry's fine parts of speech.
-template <class Flag>
-bool AnyFinePOS(const Entry_EX& entry, Flag flag) {
+// True when one of the entry's fine parts of speech answers true to flag.
+bool AnyFinePOS(const Entry_EX& entry, bool (EntryRep_EX::*flag)(uint32_t)) {
   for (ForwardIterator<FinePOS_EX> fine = entry.GetRep()->GetFinePOSes(); !fine.AtEnd();
        fine.Advance()) {
     const FinePOS_EX current = fine.Current();
-    if (flag(*current.GetRep(), current.GetIndex())) return true;
+    if ((current.GetRep()->*flag)(current.GetIndex())) return true;
   }
   return false;
 }
 
-bool UsesUpPeriod(const std::string& headword) {
+bool CanUseUpPeriod(std::string_view headword) {
   const std::size_t period = headword.find('.');
-  if (period == std::string::npos) return false;
+  if (period == std::string_view::npos) return false;
   const std::size_t space = headword.find(' ');
-  return space == std::string::npos || period < space;
+  return space == std::string_view::npos || period < space;
 }
 
-bool IsSingleWordWithPeriods(const std::string& headword) {
-  if (headword.find('.') == std::string::npos) return false;
+bool IsSingleWordWithPeriods(std::string_view headword) {
+  if (headword.find('.') == std::string_view::npos) return false;
   const std::size_t leading = headword.find_first_not_of(' ');
-  const std::size_t spacesAtStart = leading == std::string::npos ? headword.size() : leading;
-  if (spacesAtStart + 1 == headword.size()) return true;
-  return headword.find(' ', spacesAtStart) == std::string::npos;
+  const std::size_t leadingSpaces = leading == std::string_view::npos ? headword.size() : leading;
+  if (leadingSpaces + 1 == headword.size()) return true;
+  return headword.find(' ', leadingSpaces) == std::string_view::npos;
 }
 
-bool IsGrammaticalFormSymbol(int code) {
-  // Anonymous symbols (15000 and up) and codes beyond the name list never match.
-  const char* name = code < 15000 ? GrammarSymbolName(code) : nullptr;
-  if (name == nullptr) return false;
-  return std::strcmp(name, "PREP") == 0 || std::strcmp(name, "ART") == 0 ||
-         std::strcmp(name, "CONJ") == 0;
+// The shared body of the five flag-and-shape capabilities.
+template <class Qualifies>
+bool IsListedByEntries(DictionaryRep_<Entry_EX>* dictionary, const char* word,
+                       Qualifies qualifies) {
+  if (word == nullptr) return false;
+  const bool lowerCaseWord = BeginsLowerCase(word);
+  for (ForwardIterator<Entry_EX> found = Dictionary_EX(dictionary).Lookup(word); !found.AtEnd();
+       found.Advance()) {
+    const Entry_EX entry = found.Current();
+    if (!qualifies(entry)) continue;
+    if (!lowerCaseWord || BeginsLowerCase(entry.GetHeadword())) return true;
+  }
+  return false;
+}
+
+bool IsGrammaticalFormSymbol(int symbol) {
+  if (symbol < 0 || symbol >= kFirstAnonymousSymbol) return false;
+  // Codes below the anonymous ones but beyond the name list have no name.
+  const char* name = GrammarSymbolName(symbol);
+  return name != nullptr &&
+         (std::strcmp(name, "PREP") == 0 || std::strcmp(name, "ART") == 0 ||
+          std::strcmp(name, "CONJ") == 0);
 }
 
 }  // namespace
 
+CannotBeginSentInterface_Lookup::CannotBeginSentInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+CannotBeginSentInterface_Lookup::~CannotBeginSentInterface_Lookup() = default;
 bool CannotBeginSentInterface_Lookup::IsListed(const char* word) {
-  return AnyEntryQualifies(owner_, word, [](const Entry_EX& entry) {
-    return AnyFinePOS(entry, [](EntryRep_EX& rep, uint32_t fp) { return rep.CannotBeginSent(fp); });
+  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
+    return AnyFinePOS(entry, &EntryRep_EX::CannotBeginSent);
   });
 }
 
+CannotEndSentInterface_Lookup::CannotEndSentInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+CannotEndSentInterface_Lookup::~CannotEndSentInterface_Lookup() = default;
 bool CannotEndSentInterface_Lookup::IsListed(const char* word) {
-  return AnyEntryQualifies(owner_, word, [](const Entry_EX& entry) {
-    return AnyFinePOS(entry, [](EntryRep_EX& rep, uint32_t fp) { return rep.CannotEndSent(fp); });
+  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
+    return AnyFinePOS(entry, &EntryRep_EX::CannotEndSent);
   });
 }
 
+CannotBeginAndEndSentInterface_Lookup::CannotBeginAndEndSentInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+CannotBeginAndEndSentInterface_Lookup::~CannotBeginAndEndSentInterface_Lookup() = default;
 bool CannotBeginAndEndSentInterface_Lookup::IsListed(const char* word) {
-  return AnyEntryQualifies(owner_, word, [](const Entry_EX& entry) {
-    return AnyFinePOS(entry,
-                      [](EntryRep_EX& rep, uint32_t fp) { return rep.CannotBeginAndEndSent(fp); });
+  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
+    return AnyFinePOS(entry, &EntryRep_EX::CannotBeginAndEndSent);
   });
 }
 
+CanUseUpPeriodInterface_Lookup::CanUseUpPeriodInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+CanUseUpPeriodInterface_Lookup::~CanUseUpPeriodInterface_Lookup() = default;
 bool CanUseUpPeriodInterface_Lookup::IsListed(const char* word) {
-  return AnyEntryQualifies(owner_, word,
-                           [](const Entry_EX& entry) { return UsesUpPeriod(entry.GetHeadword()); });
+  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
+    return CanUseUpPeriod(entry.GetHeadword());
+  });
 }
 
+SingleWordsWithPeriodsInterface_Lookup::SingleWordsWithPeriodsInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+SingleWordsWithPeriodsInterface_Lookup::~SingleWordsWithPeriodsInterface_Lookup() = default;
 bool SingleWordsWithPeriodsInterface_Lookup::IsListed(const char* word) {
-  return AnyEntryQualifies(owner_, word, [](const Entry_EX& entry) {
+  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
     return IsSingleWordWithPeriods(entry.GetHeadword());
   });
 }
 
+LowerCaseWordsInterface_Lookup::LowerCaseWordsInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+LowerCaseWordsInterface_Lookup::~LowerCaseWordsInterface_Lookup() = default;
 bool LowerCaseWordsInterface_Lookup::IsListed(const char* word) {
   if (word == nullptr) return false;
-  std::string lower(word);
-  MakeLowerNarrow(lower);
-  const Dictionary_EX dictionary(owner_);
-  for (ForwardIterator<Entry_EX> found = dictionary.LookupString(lower); !found.AtEnd();
-       found.Advance()) {
-    if (BeginsWithSmallLetter(found.Current().GetHeadword())) return true;
+  std::string lowered(word);
+  MakeLowerNarrow(lowered);
+  for (ForwardIterator<Entry_EX> found = Dictionary_EX(dictionary_).LookupString(lowered);
+       !found.AtEnd(); found.Advance()) {
+    if (BeginsLowerCase(found.Current().GetHeadword())) return true;
   }
   return false;
 }
 
+GrammaticalFormWordsInterface_Lookup::GrammaticalFormWordsInterface_Lookup(
+    DictionaryRep_<Entry_EX>* dictionary)
+    : dictionary_(dictionary) {}
+GrammaticalFormWordsInterface_Lookup::~GrammaticalFormWordsInterface_Lookup() = default;
 bool GrammaticalFormWordsInterface_Lookup::IsListed(const char* word) {
   if (word == nullptr) return false;
-  const Dictionary_EX dictionary(owner_);
-  for (ForwardIterator<Entry_EX> found = dictionary.Lookup(word); !found.AtEnd();
+  for (ForwardIterator<Entry_EX> found = Dictionary_EX(dictionary_).Lookup(word); !found.AtEnd();
        found.Advance()) {
-    const bool listed = AnyFinePOS(found.Current(), [](EntryRep_EX& rep, uint32_t fp) {
-      return IsGrammaticalFormSymbol(rep.GetGrammarSymbol(fp));
-    });
-    if (listed) return true;
+    const Entry_EX entry = found.Current();
+    for (ForwardIterator<FinePOS_EX> fine = entry.GetRep()->GetFinePOSes(); !fine.AtEnd();
+         fine.Advance()) {
+      const FinePOS_EX current = fine.Current();
+      if (IsGrammaticalFormSymbol(current.GetRep()->GetGrammarSymbol(current.GetIndex()))) {
+        return true;
+      }
+    }
   }
   return false;
-}
-
-std::unique_ptr<DictionaryInterface_> MakeSpecialWordLookup(const std::string& name,
-                                                            DictionaryRep_<Entry_EX>* owner) {
-  if (name == kCannotBeginSentInterfaceName)
-    return std::make_unique<CannotBeginSentInterface_Lookup>(owner);
-  if (name == kCannotEndSentInterfaceName)
-    return std::make_unique<CannotEndSentInterface_Lookup>(owner);
-  if (name == kCannotBeginAndEndSentInterfaceName)
-    return std::make_unique<CannotBeginAndEndSentInterface_Lookup>(owner);
-  if (name == kCanUseUpPeriodInterfaceName)
-    return std::make_unique<CanUseUpPeriodInterface_Lookup>(owner);
-  if (name == kSingleWordsWithPeriodsInterfaceName)
-    return std::make_unique<SingleWordsWithPeriodsInterface_Lookup>(owner);
-  if (name == kLowerCaseWordsInterfaceName)
-    return std::make_unique<LowerCaseWordsInterface_Lookup>(owner);
-  if (name == kGrammaticalFormWordsInterfaceName)
-    return std::make_unique<GrammaticalFormWordsInterface_Lookup>(owner);
-  return nullptr;
 }

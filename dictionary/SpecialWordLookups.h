@@ -1,96 +1,99 @@
-// The special-word capabilities that answer by looking the word up in their owning dictionary, so
-// that composite and rewriting dictionaries judge a word by every entry they find for it.
+// The special-word capabilities that judge a word by the entries a lookup in their dictionary
+// finds: the sentence-position flags, the period shapes, lower-case and grammatical-form words.
 #pragma once
-
-#include <memory>
-#include <string>
 
 #include "core/Entry_EX.h"
 #include "core/SpecialWordInterfaces.h"
 #include "dictionary/DictionaryRep_.h"
 
-// Each holds a plain pointer to the dictionary that made it and owns it: the object lives as long
-// as that dictionary, and takes no reference so as not to keep it alive. They keep no state, so
-// they are as thread-safe as the owner's lookup. A null word is listed nowhere.
+// Each works over any dictionary and keeps only a plain pointer to it: the dictionary owns the
+// object, not the other way round. They keep no state of their own, so they are as thread-safe
+// as the dictionary's lookup. Words are NUL-terminated narrow texts; a null word, or one of 256
+// characters or more, finds nothing and is not listed.
 //
-// The five flag-and-shape lookups (cannot begin, cannot end, cannot begin and end, uses up the
-// period, single word with periods) judge a word that begins with a letter a-z only by entries
-// whose headword also begins with one; any other word by every entry found.
+// The five flag-and-shape capabilities share one rule: a word whose first byte is not one of the
+// letters a-z (a capitalised word, one beginning with a digit, a sign or a byte of 0x80 or more)
+// is listed when any entry found qualifies; a word beginning with a-z only through a qualifying
+// entry whose headword also begins with a-z. A lookup ignores the case of A-Z, so "Mr." at the
+// start of a sentence is judged by "mr." as well, while "mr." only by lower-case headwords.
 
+// An entry qualifies when one of its fine parts of speech cannot begin a sentence.
 class CannotBeginSentInterface_Lookup : public CannotBeginSentInterface_ {
  public:
-  explicit CannotBeginSentInterface_Lookup(DictionaryRep_<Entry_EX>* owner) : owner_(owner) {}
-  // Some fine part of speech of an entry found cannot begin a sentence.
+  explicit CannotBeginSentInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~CannotBeginSentInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// An entry qualifies when one of its fine parts of speech cannot end a sentence.
 class CannotEndSentInterface_Lookup : public CannotEndSentInterface_ {
  public:
-  explicit CannotEndSentInterface_Lookup(DictionaryRep_<Entry_EX>* owner) : owner_(owner) {}
+  explicit CannotEndSentInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~CannotEndSentInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// An entry qualifies when one of its fine parts of speech can neither begin nor end a sentence.
 class CannotBeginAndEndSentInterface_Lookup : public CannotBeginAndEndSentInterface_ {
  public:
-  explicit CannotBeginAndEndSentInterface_Lookup(DictionaryRep_<Entry_EX>* owner)
-      : owner_(owner) {}
+  explicit CannotBeginAndEndSentInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~CannotBeginAndEndSentInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// An entry qualifies when its headword holds a period, and either no space or its first period
+// comes before its first space ("etc.", "e.g. this"): the word takes up a following period.
 class CanUseUpPeriodInterface_Lookup : public CanUseUpPeriodInterface_ {
  public:
-  explicit CanUseUpPeriodInterface_Lookup(DictionaryRep_<Entry_EX>* owner) : owner_(owner) {}
-  // An entry's headword has a period, and no space or its first period before its first space.
+  explicit CanUseUpPeriodInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~CanUseUpPeriodInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// An entry qualifies when its headword holds a period and, after the spaces it begins with, no
+// space (or it is all spaces but one byte): one word written with periods ("U.S.A.").
 class SingleWordsWithPeriodsInterface_Lookup : public SingleWordsWithPeriodsInterface_ {
  public:
-  explicit SingleWordsWithPeriodsInterface_Lookup(DictionaryRep_<Entry_EX>* owner)
-      : owner_(owner) {}
-  // An entry's headword has a period and no space after the spaces it begins with (or consists of
-  // spaces but one character).
+  explicit SingleWordsWithPeriodsInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~SingleWordsWithPeriodsInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// Looks up the word lowered from its first character and answers whether any entry found has a
+// headword that begins with a-z; the word's own case plays no part.
 class LowerCaseWordsInterface_Lookup : public LowerCaseWordsInterface_ {
  public:
-  explicit LowerCaseWordsInterface_Lookup(DictionaryRep_<Entry_EX>* owner) : owner_(owner) {}
-  // The word in lower case finds an entry whose headword begins with a letter a-z; the word's own
-  // case plays no part.
+  explicit LowerCaseWordsInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~LowerCaseWordsInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
 
+// True when an entry found has a fine part of speech whose grammar symbol is named "PREP", "ART"
+// or "CONJ". Symbol codes of 15000 and more, and codes without a name, never match.
 class GrammaticalFormWordsInterface_Lookup : public GrammaticalFormWordsInterface_ {
  public:
-  explicit GrammaticalFormWordsInterface_Lookup(DictionaryRep_<Entry_EX>* owner)
-      : owner_(owner) {}
-  // Some fine part of speech of an entry found has the symbol "PREP", "ART" or "CONJ".
+  explicit GrammaticalFormWordsInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary);
+  ~GrammaticalFormWordsInterface_Lookup() override;
   bool IsListed(const char* word) override;
 
  private:
-  DictionaryRep_<Entry_EX>* owner_;
+  DictionaryRep_<Entry_EX>* dictionary_;
 };
-
-// A new lookup object of the capability named name over owner, or null when name is not one of
-// the seven special-word names.
-std::unique_ptr<DictionaryInterface_> MakeSpecialWordLookup(const std::string& name,
-                                                            DictionaryRep_<Entry_EX>* owner);

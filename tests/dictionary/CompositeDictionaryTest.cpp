@@ -12,6 +12,7 @@
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/SpecialWordLookupFactory.h"
 #include "dictionary/SpecialWordLookups.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/TestEntryBuilder.h"

@@ -2,6 +2,7 @@
 #include "DescriptionReadBack.h"
 #include "SampleDictionary.h"
 
+#include "core/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionarySourceError.h"
@@ -131,7 +132,27 @@ TEST(DictionarySourceParser, MistakesNameFileLineAndProblem) {
       {"entry a\nfrobnicate 3\n", "m.src:2: unknown statement \"frobnicate\""},
       {"pos 1\n", "m.src:1: \"pos\" needs an \"entry\" before it"},
       {"entry a\n  pos 32768\n", "m.src:2: the grammar symbol 32768 is outside 0 to 32767"},
-      {"entry a\n  pos noun\n", "m.src:2: the grammar symbol \"noun\" is not a number"},
+      {"entry a\n  pos noun\n", "m.src:2: unknown grammar symbol \"noun\" (a symbol name or a code 0-32767)"},
+      {"entry a\n  pos -1\n", "m.src:2: the grammar symbol -1 is outside 0 to 32767"},
+      {"entry a\n  pos 1\n    paraphrase pos=X\n",
+       "m.src:3: unknown Spanish part-of-speech letter \"X\" (A N P Q V R Y C E D I J U W ? n B, or 0-511)"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"SUBJ humane\"\n",
+       "m.src:4: unknown semantic class \"humane\" in the frame text"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"OBJ1 -<<BAD>>\"\n",
+       "m.src:4: unknown semantic class \"-<<BAD>>\" in the frame text"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"SUBJ 0 1 2 3 4 5 6 7 8\"\n",
+       "m.src:4: a slot holds at most 8 class codes: \"8\""},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"OBJ1 \\\"a\\\" \\\"b\\\" \\\"c\\\"\"\n",
+       "m.src:4: a slot holds at most two words: \"\"c\"\""},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"OBJ1 \\\"eleven_byte\\\"\"\n",
+       "m.src:4: the frame word \"\"eleven_byte\"\" is longer than 10 bytes"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"OBJ1 \\\"open\"\n",
+       "m.src:4: the frame word \"\"open\" has no closing quote"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"N\"\n      frame subject\n",
+       "m.src:5: the argument frame is already given in full by a frame text"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame object1\n      frame \"N\"\n",
+       "m.src:5: the paraphrase already has an argument frame"},
+      {"entry a\n  pos 1\n    paraphrase\n      frame \"N\" flags=1\n", "m.src:4: a frame text takes no options"},
       {"entry a\n  pos 1 shiny\n", "m.src:2: unknown fine-POS flag \"shiny\""},
       {"entry a\n  pos 1 colour=3\n", "m.src:2: \"pos\" has no option \"colour\""},
       {"entry a\n  pos 1 priority=1 priority=2\n", "m.src:2: the option \"priority\" is given twice"},
@@ -196,6 +217,54 @@ TEST(DictionarySourceParser, MistakesNameFileLineAndProblem) {
     } catch (const DictionarySourceError& error) {
       EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.source << "\n  gave: " << error.what();
     }
+  }
+}
+
+TEST(DictionarySourceParser, SymbolsAndLettersByNameOrNumber) {
+  const auto d = ParseDictionarySource(
+      "entry a\n"
+      "  pos VT01\n"
+      "    paraphrase pos=V\n"
+      "  pos 5SKIP\n"  // a name that starts with a digit
+      "    paraphrase pos=n\n"
+      "  pos \"NE\xC3\xAD]\xC3\xAD]G-ADV\"\n"  // a name beyond ASCII, in code page 1252
+      "    paraphrase pos=\"<<UNKNOWN>>\"\n"
+      "  pos 0x3A98\n"  // 15000: a code beyond the name list
+      "    paraphrase pos=500\n",
+      "t.src");
+  const auto& finePOSes = d.entries[0].finePOSes;
+  ASSERT_EQ(finePOSes.size(), 4u);
+  EXPECT_EQ(finePOSes[0].grammarSymbol, FindGrammarSymbol("VT01"));
+  EXPECT_EQ(finePOSes[1].grammarSymbol, 1);
+  EXPECT_EQ(finePOSes[2].grammarSymbol, FindGrammarSymbol("NE\xED]\xED]G-ADV"));
+  EXPECT_EQ(finePOSes[3].grammarSymbol, 15000);
+  EXPECT_EQ(finePOSes[0].paraphrases[0].translationPOS, 6);
+  EXPECT_EQ(finePOSes[1].paraphrases[0].translationPOS, 17);
+  EXPECT_EQ(finePOSes[2].paraphrases[0].translationPOS, 1);
+  EXPECT_EQ(finePOSes[3].paraphrases[0].translationPOS, 500);
+}
+
+// A frame text gives what ParseArgumentFrame makes of it, slot for slot.
+TEST(DictionarySourceParser, FrameTextsAreTheFrameNotation) {
+  struct Case {
+    const char* text;
+    ArgumentFrameDescription expected;
+  };
+  const Case cases[] = {
+      {"N townname personname product", {{{{1, {426, 321, 346}, "", ""}, {}, {}}}}},
+      // The human rule after SUBJ; an excluded class is its 16-bit negative.
+      {"SUBJ human OBJ1 -animate +vehicle", {{{{2, {151, 198}, "", ""}, {2, {65487, 437}, "", ""}, {}}}}},
+      {"OBJ1 human", {{{{}, {2, {198}, "", ""}, {}}}}},
+      {"OBJ2 \\\"ten_bytes!\\\" \\\"!eleven_byt\\\"", {{{{}, {}, {2, {}, "ten_bytes!", "!eleven_byt"}}}}},
+      {"OBJ2", {{{{}, {}, {2, {}, "", ""}}}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string source = std::string("entry a\n  pos 1\n    paraphrase\n      frame \"") + c.text + "\"\n";
+    const auto d = ParseDictionarySource(source, "f.src");
+    const auto& frame = d.entries[0].finePOSes[0].paraphrases[0].argumentFrame;
+    ASSERT_TRUE(frame) << c.text;
+    EXPECT_EQ(*frame, c.expected) << c.text;
   }
 }
 

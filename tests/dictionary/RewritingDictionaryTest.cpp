@@ -19,6 +19,7 @@
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/RewriterRuleSets.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/SpecialWordLookupFactory.h"
 #include "dictionary/SpecialWordLookups.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 #include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"

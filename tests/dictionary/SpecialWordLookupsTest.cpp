@@ -7,6 +7,7 @@
 #include "core/CapabilityNames.h"
 #include "core/SpecialWordInterfaces.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/SpecialWordLookupFactory.h"
 #include "dictionary/SpecialWordLookups.h"
 #include "support/TestEntryBuilder.h"
 

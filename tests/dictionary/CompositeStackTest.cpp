@@ -2,16 +2,19 @@
 // rewriting dictionary and combined in preference order, looked up the way the translator and
 // dictionary browsing look words up.
 //
-// The three dictionaries are temporary dictionaries numbered as a system (1), a technical (100)
-// and a user dictionary (10000): the number alone chooses each member's rule sets.
+// The system (number 1) and technical (number 100) dictionaries are compiled from source into a
+// temporary directory and opened as the engine opens them; the user-like one is a temporary
+// dictionary numbered 10000. The number alone chooses each member's rule sets.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {
@@ -22,22 +25,28 @@ constexpr const char* kSingular = "SSSC1101110M0__";
 constexpr const char* kZeros = "000000000000000";
 constexpr const char* kBlanks = "________________________";
 
+// An ordinary noun in the source notation.
+std::string NounSource(const std::string& headword, const std::string& translation) {
+  return "entry \"" + headword + "\"\n  pos N pvalues=100,200 codes=" + kSingular + "," + kZeros +
+         "," + kBlanks + "\n  paraphrase key=7 pos=N\n    dialect common code=NMS0\n      form 0 \"" +
+         translation + "\"\n";
+}
+
 class CompositeStack : public ::testing::Test {
  protected:
-  CompositeStack() {
-    system_.GetRep()->SetDictionaryNumber(1);
-    technical_.GetRep()->SetDictionaryNumber(100);
+  CompositeStack()
+      : system_(OpenCompiledSource(directory_, "dictionary-number 1\n" +
+                                                   NounSource("toy", "juguete") +
+                                                   NounSource("color", "color") +
+                                                   NounSource("center", "centro") +
+                                                   NounSource("email", "correo") +
+                                                   NounSource("well-known", "conocido") +
+                                                   NounSource("city", "ciudad"))),
+        technical_(OpenCompiledSource(directory_, "dictionary-number 100\n" +
+                                                      NounSource("toy", "juguete (tecnico)") +
+                                                      NounSource("color", "color (tecnico)") +
+                                                      NounSource("toy store", "jugueteria"))) {
     user_.GetRep()->SetDictionaryNumber(10000);
-
-    Noun(system_, "toy", "juguete");
-    Noun(system_, "color", "color");
-    Noun(system_, "center", "centro");
-    Noun(system_, "email", "correo");
-    Noun(system_, "well-known", "conocido");
-    Noun(system_, "city", "ciudad");
-    Noun(technical_, "toy", "juguete (técnico)");
-    Noun(technical_, "color", "color (técnico)");
-    Noun(technical_, "toy store", "juguetería");
     Noun(user_, "toy", "juguete (usuario)");
     Noun(user_, "C++", "C++");
     Noun(user_, "\"hello\"", "hola");
@@ -68,8 +77,9 @@ class CompositeStack : public ::testing::Test {
 
   std::vector<Dictionary_EX> Dictionaries() const { return {system_, technical_, user_}; }
 
-  Dictionary_EX system_ = MakeTemporaryDictionary();
-  Dictionary_EX technical_ = MakeTemporaryDictionary();
+  TempDirectory directory_;
+  Dictionary_EX system_;
+  Dictionary_EX technical_;
   Dictionary_EX user_ = MakeTemporaryDictionary();
 };
 
@@ -78,11 +88,11 @@ const struct {
   Texts found;
 } kStackCases[] = {
     // Inflected words: each member rebuilds its own plural, in member order, none merged.
-    {"toys", {"toys=juguete", "toys=juguete (técnico)", "toys=juguete (usuario)"}},
-    {"Toys", {"Toys=juguete", "Toys=juguete (técnico)", "Toys=juguete (usuario)"}},
+    {"toys", {"toys=juguete", "toys=juguete (tecnico)", "toys=juguete (usuario)"}},
+    {"Toys", {"Toys=juguete", "Toys=juguete (tecnico)", "Toys=juguete (usuario)"}},
     {"cities", {"cities=ciudad"}},
     // British spellings find the American entries.
-    {"colour", {"color=color", "color=color (técnico)"}},
+    {"colour", {"color=color", "color=color (tecnico)"}},
     {"centre", {"center=centro"}},
     // Hyphenated words, with a hyphen or the special token for one.
     {"e-mail", {"email=correo"}},
@@ -91,8 +101,8 @@ const struct {
     {"CzxjPLUSzxjPLUS", {"C++=C++"}},
     {"zxjOPENQhellozxjCLOSEQ", {"\"hello\"=hola"}},
     // The first word of a technical term takes a plural.
-    {"toys store", {"toys store=juguetería"}},
-    {"toy", {"toy=juguete", "toy=juguete (técnico)", "toy=juguete (usuario)"}},
+    {"toys store", {"toys store=jugueteria"}},
+    {"toy", {"toy=juguete", "toy=juguete (tecnico)", "toy=juguete (usuario)"}},
     {"nothing", {}},
 };
 
@@ -100,7 +110,9 @@ TEST_F(CompositeStack, LookupsThroughTheTranslatorsComposite) {
   const Dictionary_EX composite =
       MakeCompositeDictionary(WrapInRewritingDictionaries(Dictionaries()));
   for (const auto& c : kStackCases) EXPECT_EQ(Found(composite.Lookup(c.word)), c.found) << c.word;
-  // The member dictionaries are never changed.
+  // The members are what they seem, and never changed.
+  EXPECT_FALSE(system_.GetRep()->IsEditable());
+  EXPECT_EQ(technical_.GetRep()->GetDictionaryNumber(), 100);
   EXPECT_TRUE(system_.Lookup("toys").AtEnd());
   EXPECT_TRUE(user_.Lookup("C++").Current().GetHeadword() == "C++");
 }

@@ -45,10 +45,9 @@ void CompositeDictionaryRep_EX::SetCategoryMask(const CategoryMask&) {
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, uint32_t length,
                                                             MaybeAnyLongerCallback* callback) {
-  ForwardIterator<ForwardIterator<Entry_EX>> perMember(
-      new CompositeLookupIteratorRep<Dictionary_EX>(GetMembers(), std::string(text, length),
-                                                    callback));
-  return ForwardIterator<Entry_EX>(new CompositeIteratorRep<Entry_EX>(std::move(perMember)));
+  return ForwardIterator<Entry_EX>(
+      new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
+          GetMembers(), std::string(text, length), callback)));
 }
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::LookupByPrefix(const std::string&) {

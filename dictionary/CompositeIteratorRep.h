@@ -11,8 +11,8 @@
 template <class E>
 class CompositeIteratorRep : public ForwardIteratorRep_<E> {
  public:
-  explicit CompositeIteratorRep(ForwardIterator<ForwardIterator<E>> outer)
-      : outer_(std::move(outer)) {
+  // Takes ownership of outer, the iterator over the sequence.
+  explicit CompositeIteratorRep(ForwardIteratorRep_<ForwardIterator<E>>* outer) : outer_(outer) {
     if (outer_.AtEnd()) return;
     inner_.emplace(outer_.Current());
     if (inner_->AtEnd()) SkipToNonEmpty();

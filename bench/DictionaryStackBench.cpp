@@ -2,7 +2,6 @@
 // dictionaries and a user-like temporary one, each wrapped in a rewriting dictionary and combined
 // in preference order, as the translator and dictionary browsing build it.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,17 +34,17 @@ constexpr const char kText[] =
     "Zorblax and Quintaro wrote reports about the networks of the old harbours.";
 
 constexpr const char* kNouns[] = {
-    "child", "station", "toy", "friend", "engineer", "center", "city", "worker", "road",
-    "email", "message", "theater", "family", "museum", "holiday", "company", "computer",
-    "printer", "phone", "customer", "painting", "visitor", "report", "network", "harbor",
-    "children"};
-constexpr const char* kOthers[][2] = {
-    {"the", "ART"},     {"to", "PREP"},      {"old", "ADJ"},       {"and", "CONJ"},
-    {"for", "PREP"},    {"their", "ADJ"},    {"of", "PREP"},       {"are", "VI01"},
-    {"new", "ADJ"},     {"she", "N"},        {"about", "PREP"},    {"very", "ADV"},
-    {"useful", "ADJ"},  {"many", "ADJ"},     {"during", "PREP"},   {"he", "N"},
-    {"at", "PREP"},     {"well-known", "ADJ"}, {"while", "CONJ"},  {"quietly", "ADV"},
-    {"colorful", "ADJ"}};
+    "child",   "station", "toy",      "friend",  "engineer", "center",   "city",
+    "worker",  "road",    "email",    "message", "theater",  "family",   "museum",
+    "holiday", "company", "computer", "printer", "phone",    "customer", "painting",
+    "visitor", "report",  "network",  "harbor",  "children"};
+constexpr const char* kOthers[][2] = {{"the", "ART"},    {"to", "PREP"},     {"old", "ADJ"},
+                                      {"and", "CONJ"},   {"for", "PREP"},    {"their", "ADJ"},
+                                      {"of", "PREP"},    {"are", "VI01"},    {"new", "ADJ"},
+                                      {"she", "N"},      {"about", "PREP"},  {"very", "ADV"},
+                                      {"useful", "ADJ"}, {"many", "ADJ"},    {"during", "PREP"},
+                                      {"he", "N"},       {"at", "PREP"},     {"well-known", "ADJ"},
+                                      {"while", "CONJ"}, {"quietly", "ADV"}, {"colorful", "ADJ"}};
 // Base form, then inflected forms with their first code strings.
 struct Verb {
   const char* base;
@@ -70,7 +69,8 @@ std::string NounSource(const std::string& headword) {
   return "entry " + Quoted(headword) +
          "\n  pos N pvalues=100,200 codes=SSSC1101110M0__,000000000000000,"
          "________________________\n  paraphrase key=1 pos=N\n    dialect common code=NMS0\n"
-         "      form 0 " + Quoted(headword + "-es") + "\n";
+         "      form 0 " +
+         Quoted(headword + "-es") + "\n";
 }
 
 std::string SystemSource() {
@@ -104,12 +104,13 @@ std::string TechnicalSource() {
 // Compiles the source into a file of a private temporary directory and opens it; the file is
 // removed at once (the open descriptor keeps it).
 Dictionary_EX OpenCompiled(const std::string& source) {
-  const std::vector<uint8_t> bytes = WriteCompiledDictionary(ParseDictionarySource(source, "bench"));
+  const std::vector<uint8_t> bytes =
+      WriteCompiledDictionary(ParseDictionarySource(source, "bench"));
   char path[] = "/tmp/dictionary-stack-bench-XXXXXX";
   const int descriptor = mkstemp(path);
   if (descriptor < 0) throw std::runtime_error("cannot make a temporary file");
-  const bool written = write(descriptor, bytes.data(), bytes.size()) ==
-                       static_cast<ssize_t>(bytes.size());
+  const bool written =
+      write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   const int readOnly = open(path, O_RDONLY | O_CLOEXEC);
   unlink(path);
   close(descriptor);

@@ -31,7 +31,8 @@ class RewritingCompositeDictionaryRep_XX : public CompositeDictionaryRep_EX {
 };
 
 // Each dictionary wrapped by MakeRewritingDictionary, in the same order.
-std::vector<Dictionary_EX> WrapInRewritingDictionaries(const std::vector<Dictionary_EX>& dictionaries);
+std::vector<Dictionary_EX> WrapInRewritingDictionaries(
+    const std::vector<Dictionary_EX>& dictionaries);
 
 // A rewriting composite over the dictionaries, wrapped; origin tracking off.
 Dictionary_EX MakeRewritingCompositeDictionary(const std::vector<Dictionary_EX>& dictionaries);

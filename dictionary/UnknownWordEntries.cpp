@@ -92,8 +92,8 @@ void AddProperNounEntry(std::vector<Paraphrase_EX>& output, const char* word,
                         Dictionary_EX dictionary) {
   if (word == nullptr) return;
   UsedRowSet usedRows;
-  AddCodedEntry(output, word, WordEndsWith(word, "s") ? "PN_PL" : "PN_SING",
-                std::move(dictionary), usedRows);
+  AddCodedEntry(output, word, WordEndsWith(word, "s") ? "PN_PL" : "PN_SING", std::move(dictionary),
+                usedRows);
 }
 
 void AddSuffixClassEntries(std::vector<Paraphrase_EX>& output, const char* word,

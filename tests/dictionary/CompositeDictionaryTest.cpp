@@ -229,7 +229,8 @@ TEST(RewritingComposite, WrapsEachDictionaryAndTracksOrigins) {
   Dictionary_EX user = MakeTemporaryDictionary();
   user.GetRep()->SetDictionaryNumber(10000);
   TestEntryBuilder toy(system, "toy");
-  toy.FinePOS("N").Codes("SSSC1101110M0__", "000000000000000", "________________________")
+  toy.FinePOS("N")
+      .Codes("SSSC1101110M0__", "000000000000000", "________________________")
       .Paraphrase()
       .Rendering(0, "juguete", "NMS0");
   const Entry_EX userToy = AddWord(user, "toy", "juguete (usuario)");

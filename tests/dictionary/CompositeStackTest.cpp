@@ -28,20 +28,19 @@ constexpr const char* kBlanks = "________________________";
 // An ordinary noun in the source notation.
 std::string NounSource(const std::string& headword, const std::string& translation) {
   return "entry \"" + headword + "\"\n  pos N pvalues=100,200 codes=" + kSingular + "," + kZeros +
-         "," + kBlanks + "\n  paraphrase key=7 pos=N\n    dialect common code=NMS0\n      form 0 \"" +
-         translation + "\"\n";
+         "," + kBlanks +
+         "\n  paraphrase key=7 pos=N\n    dialect common code=NMS0\n      form 0 \"" + translation +
+         "\"\n";
 }
 
 class CompositeStack : public ::testing::Test {
  protected:
   CompositeStack()
-      : system_(OpenCompiledSource(directory_, "dictionary-number 1\n" +
-                                                   NounSource("toy", "juguete") +
-                                                   NounSource("color", "color") +
-                                                   NounSource("center", "centro") +
-                                                   NounSource("email", "correo") +
-                                                   NounSource("well-known", "conocido") +
-                                                   NounSource("city", "ciudad"))),
+      : system_(OpenCompiledSource(
+            directory_, "dictionary-number 1\n" + NounSource("toy", "juguete") +
+                            NounSource("color", "color") + NounSource("center", "centro") +
+                            NounSource("email", "correo") + NounSource("well-known", "conocido") +
+                            NounSource("city", "ciudad"))),
         technical_(OpenCompiledSource(directory_, "dictionary-number 100\n" +
                                                       NounSource("toy", "juguete (tecnico)") +
                                                       NounSource("color", "color (tecnico)") +
@@ -134,8 +133,8 @@ TEST_F(CompositeStack, OriginTrackingGivesBackTheStoredEntries) {
                   owner == user_.GetSharedRep())
           << c.word;
       bool stored = false;
-      for (ForwardIterator<Entry_EX> s = original.GetDictionary().LookupString(
-               original.GetHeadword());
+      for (ForwardIterator<Entry_EX> s =
+               original.GetDictionary().LookupString(original.GetHeadword());
            !s.AtEnd(); s.Advance()) {
         stored = stored || s.Current().GetRep()->Equals(original.GetRep());
       }

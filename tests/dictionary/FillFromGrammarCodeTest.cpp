@@ -66,34 +66,30 @@ class FillFromGrammarCodeTest : public ::testing::Test {
 TEST_F(FillFromGrammarCodeTest, RowsByName) {
   const std::string thirty = "abcdefghijklmnopqrstuvwxyz1234";
   const std::vector<FillCase> cases = {
-      {"sb.", "Paris",
-       "N SSSC1101110M0__/000000000000000/________________________ p=-1071,0 [zxq]", "NMS0", "N",
-       Frame::Named},
-      {"sb.", "paris",
-       "N SSSC1101110M0__/000000000000000/________________________ p=-1071,0 [zxq]", "NMS0", "N",
-       Frame::Plain},
+      {"sb.", "Paris", "N SSSC1101110M0__/000000000000000/________________________ p=-1071,0 [zxq]",
+       "NMS0", "N", Frame::Named},
+      {"sb.", "paris", "N SSSC1101110M0__/000000000000000/________________________ p=-1071,0 [zxq]",
+       "NMS0", "N", Frame::Plain},
       // A byte of 0x80 or more is no ASCII capital.
-      {"sb.", "\xC9" "cole",
+      {"sb.",
+       "\xC9"
+       "cole",
        "N SSSC1101110M0__/000000000000000/________________________ p=-1071,0 [zxq]", "NMS0", "N",
        Frame::Plain},
       {"adj.", "Big", "ADJ 00000000__0_____________// p=-1071,0 [zxq]", "A3_B0__", "A",
        Frame::Untouched},
       {"PREP_Adjectival", "about", "PREP about/00010__________/ p=-2048,0 [zxq]", "P", "P",
        Frame::Untouched},
-      {"PREP_Adjectival", thirty,
-       "PREP abcdefghijklmnopqrstuvwx/00010__________/ p=-2048,0 [zxq]", "P", "P",
-       Frame::Untouched},
+      {"PREP_Adjectival", thirty, "PREP abcdefghijklmnopqrstuvwx/00010__________/ p=-2048,0 [zxq]",
+       "P", "P", Frame::Untouched},
       {"INTR_PART_PREP_INF", "get", "VI04 P1I0__0000______________/#/# p=-1071,0 [zxq]",
        "V_000000000000", "V", Frame::Untouched},
-      {"UD_N", "thing",
-       "N SSSC1101110N0__/000000000000000/________________________ p=-455,0 [zxq]", "NMS0", "N",
-       Frame::Plain},
-      {"N_S", "Things",
-       "N CCCC1101110M01_/000000000000000/________________________ p=616,0 [zxq]", "NMS0", "N",
-       Frame::Named},
+      {"UD_N", "thing", "N SSSC1101110N0__/000000000000000/________________________ p=-455,0 [zxq]",
+       "NMS0", "N", Frame::Plain},
+      {"N_S", "Things", "N CCCC1101110M01_/000000000000000/________________________ p=616,0 [zxq]",
+       "NMS0", "N", Frame::Named},
       {"N_YEAR", "1999", "YEAR // p=-1071,0 [zxq]", "NMS0", "N", Frame::Untouched},
-      {"PP_SETPOS", "in time", "PP xyzzy/01101___/ p=-3480,0 [zxq]", "D",
-       "D", Frame::Untouched},
+      {"PP_SETPOS", "in time", "PP xyzzy/01101___/ p=-3480,0 [zxq]", "D", "D", Frame::Untouched},
   };
   for (const FillCase& c : cases) {
     MakeRecords(c.word);
@@ -133,7 +129,8 @@ TEST_F(FillFromGrammarCodeTest, FillFromARowGivenDirectly) {
   const GrammarCodeRecord* row = FindGrammarCodeRecord("TRANS_PAST");
   ASSERT_NE(row, nullptr);
   FillFromGrammarCode(*finePOS_, *paraphrase_, "went", "fue", *row);
-  EXPECT_EQ(DumpFinePOS(*finePOS_), "VT01 C2____0000______________// p=-1071,0 [fue<dospeak human>]");
+  EXPECT_EQ(DumpFinePOS(*finePOS_),
+            "VT01 C2____0000______________// p=-1071,0 [fue<dospeak human>]");
 }
 
 }  // namespace

@@ -66,18 +66,18 @@ TEST(RewriterRuleSets, ChosenByTheWrappedDictionarysNumber) {
     uint16_t number;
     Texts kinds;
   } cases[] = {
-      {1, common},                 // system
-      {5, common},                 //
-      {99, common},                //
-      {100, with("first-word")},   // technical
-      {500, with("first-word")},   //
-      {997, with("first-word")},   //
-      {998, common},               // in no class
-      {9999, common},              //
-      {10000, with("zxj")},        // user
-      {20000, with("zxj")},        //
-      {30000, with("zxj")},        //
-      {30001, common},             // temporary
+      {1, common},  // system
+      {5, common},
+      {99, common},
+      {100, with("first-word")},  // technical
+      {500, with("first-word")},
+      {997, with("first-word")},
+      {998, common},  // in no class
+      {9999, common},
+      {10000, with("zxj")},  // user
+      {20000, with("zxj")},
+      {30000, with("zxj")},
+      {30001, common},  // temporary
       {65535, common},
   };
   for (const auto& c : cases) {
@@ -135,10 +135,25 @@ class RewritingLookup : public ::testing::Test {
   Dictionary_EX dictionary_ = MakeTemporaryDictionary();
 };
 
-const char* const kWords[] = {"toy",         "toys",        "Toys",  "TOYS",     "news",
-                              "colour",      "colours",     "centre", "e-mail",  "E-mail",
-                              "wellzxqHYPHENknown", "well-known", "cities", "Smiths", "smiths",
-                              "CzxjPLUSzxjPLUS", "zxjOPENQhellozxjCLOSEQ", "nothing", ""};
+const char* const kWords[] = {"toy",
+                              "toys",
+                              "Toys",
+                              "TOYS",
+                              "news",
+                              "colour",
+                              "colours",
+                              "centre",
+                              "e-mail",
+                              "E-mail",
+                              "wellzxqHYPHENknown",
+                              "well-known",
+                              "cities",
+                              "Smiths",
+                              "smiths",
+                              "CzxjPLUSzxjPLUS",
+                              "zxjOPENQhellozxjCLOSEQ",
+                              "nothing",
+                              ""};
 
 // The rewriting lookup hands out exactly what the rule-set contract (the test driver, a plain
 // recursive walk) delivers, in the same order, duplicates included, for every class of number.
@@ -162,9 +177,9 @@ TEST_F(RewritingLookup, InflectedSpelledHyphenatedAndSpecialWords) {
     Texts headwords;
   } cases[] = {
       {"toy", {"toy"}},
-      {"toys", {"toys"}},          // rebuilt from "toy"
-      {"Toys", {"Toys"}},          // a capital may stand for a small letter
-      {"colour", {"color"}},       // the American spelling's entry
+      {"toys", {"toys"}},     // rebuilt from "toy"
+      {"Toys", {"Toys"}},     // a capital may stand for a small letter
+      {"colour", {"color"}},  // the American spelling's entry
       {"centre", {"center"}},
       {"e-mail", {"email"}},
       {"wellzxqHYPHENknown", {"well-known"}},
@@ -173,7 +188,8 @@ TEST_F(RewritingLookup, InflectedSpelledHyphenatedAndSpecialWords) {
       {"Smiths", {"Smiths", "Smiths"}},  // the noun and the name, each through its candidate
       {"nothing", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(HeadwordsOf(rewriting.Lookup(c.word)), c.headwords) << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(HeadwordsOf(rewriting.Lookup(c.word)), c.headwords) << c.word;
   // The wrapped dictionary is never changed.
   EXPECT_EQ(HeadwordsOf(dictionary_.Lookup("toys")), Texts{});
 }
@@ -182,15 +198,16 @@ TEST_F(RewritingLookup, InflectedSpelledHyphenatedAndSpecialWords) {
 class RepeatingRuleSet : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
   explicit RepeatingRuleSet(int copies) : copies_(copies) {}
-  ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(const RuleApplicationResult<Entry_EX>& input,
-                                                         MaybeAnyLongerCallback*) override {
+  ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
+      const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback*) override {
     std::vector<RuleApplicationResult<Entry_EX>> results;
     for (int i = 0; i < copies_; ++i) {
       results.emplace_back(input.text, TrivialEntryAcceptor<Entry_EX>());
     }
     return ForwardIterator<RuleApplicationResult<Entry_EX>>(
         new VectorByValueForwardIteratorRep_<RuleApplicationResult<Entry_EX>,
-                                             std::vector<RuleApplicationResult<Entry_EX>>>(results));
+                                             std::vector<RuleApplicationResult<Entry_EX>>>(
+            results));
   }
   RuleSetRep_* Clone() override { return new RepeatingRuleSet(copies_); }
 

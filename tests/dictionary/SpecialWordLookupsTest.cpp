@@ -18,7 +18,8 @@ class SpecialWordLookups : public ::testing::Test {
   // A listed-word question over the dictionary, as its owner would hand it out.
   template <class Interface>
   bool IsListed(const char* name, const char* word) {
-    std::unique_ptr<DictionaryInterface_> lookup = MakeSpecialWordLookup(name, dictionary_.GetRep());
+    std::unique_ptr<DictionaryInterface_> lookup =
+        MakeSpecialWordLookup(name, dictionary_.GetRep());
     auto* typed = dynamic_cast<Interface*>(lookup.get());
     EXPECT_NE(typed, nullptr) << name;
     return typed != nullptr && typed->IsListed(word);
@@ -55,8 +56,7 @@ TEST_F(SpecialWordLookups, ALowerCaseWordIsJudgedOnlyByLowerCaseEntries) {
   so.Entry().GetRep()->SetCannotEndSent(so.CurrentFinePOS().GetIndex(), true);
   so.Entry().GetRep()->SetCannotBeginAndEndSent(so.CurrentFinePOS().GetIndex(), true);
   EXPECT_TRUE(IsListed<CannotEndSentInterface_>(kCannotEndSentInterfaceName, "so"));
-  EXPECT_TRUE(
-      IsListed<CannotBeginAndEndSentInterface_>(kCannotBeginAndEndSentInterfaceName, "So"));
+  EXPECT_TRUE(IsListed<CannotBeginAndEndSentInterface_>(kCannotBeginAndEndSentInterfaceName, "So"));
   EXPECT_FALSE(IsListed<CannotEndSentInterface_>(kCannotEndSentInterfaceName, "etc"));
 }
 
@@ -97,7 +97,8 @@ TEST_F(SpecialWordLookups, LowerCaseWordsAndGrammaticalForms) {
   EXPECT_TRUE(IsListed<GrammaticalFormWordsInterface_>(kGrammaticalFormWordsInterfaceName, "The"));
   Word("in", "PREP");
   EXPECT_TRUE(IsListed<GrammaticalFormWordsInterface_>(kGrammaticalFormWordsInterfaceName, "in"));
-  EXPECT_FALSE(IsListed<GrammaticalFormWordsInterface_>(kGrammaticalFormWordsInterfaceName, "bill"));
+  EXPECT_FALSE(
+      IsListed<GrammaticalFormWordsInterface_>(kGrammaticalFormWordsInterfaceName, "bill"));
   Word("odd", int16_t{15001});  // an anonymous symbol never matches
   Word("odd", int16_t{-3});
   EXPECT_FALSE(IsListed<GrammaticalFormWordsInterface_>(kGrammaticalFormWordsInterfaceName, "odd"));

@@ -135,7 +135,9 @@ TEST(UDEntryGroupCategory, AFailedReadIsThrownAsItsResult) {
 TEST(UDEntryGroupCategory, SourceFormsInTheSystemCodePage) {
   EntryHolder entry;
   Fill(entry.get(), 3, 0, 0, 0, {u"Stra\u00DFe", u""});
-  EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 0), "Stra\xC3\x9F" "e");
+  EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 0),
+            "Stra\xC3\x9F"
+            "e");
   EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 1), "");
   EXPECT_THROW(GetUDSourceInflectionA(entry.get(), -1), int32_t);
   EXPECT_THROW(GetUDSourceInflectionA(nullptr, 0), int32_t);

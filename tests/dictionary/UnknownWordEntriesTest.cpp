@@ -78,17 +78,21 @@ TEST(UnknownWordEntries, EndingGroups) {
     const char* word;
     Texts symbols;  // "headword symbol p" without the translation
   } cases[] = {
-      {"zorbings", {"zorbings N 616", "zorbings VI01 -10241", "zorbings VT01 -10241",
-                    "zorbings ADJ -12288", "zorbings ADV -16385"}},  // "s" before "ing"
-      {"zorbed", {"zorbed N -3119", "zorbed VI01 -2048", "zorbed VT01 -2048", "zorbed VI01 -815",
-                  "zorbed VT01 -815", "zorbed ADJ -2665", "zorbed ADV -12288"}},
-      {"ZORBING", {"zorbing N -1071", "zorbing VI01 -2048", "zorbing VT01 -2048",
-                   "zorbing VI01 -815", "zorbing VT01 -815", "zorbing ADJ -2665",
-                   "zorbing ADV -12288"}},
-      {"zorbly", {"zorbly N -1071", "zorbly VI01 -1071", "zorbly VT01 -1071", "zorbly ADJ -1071",
-                  "zorbly ADV -455"}},
-      {"zorb", {"zorb N -94", "zorb VI01 -10241", "zorb VT01 -10241", "zorb ADJ -16385",
-                "zorb ADV -16385"}},
+      {"zorbings",
+       {"zorbings N 616", "zorbings VI01 -10241", "zorbings VT01 -10241", "zorbings ADJ -12288",
+        "zorbings ADV -16385"}},  // "s" before "ing"
+      {"zorbed",
+       {"zorbed N -3119", "zorbed VI01 -2048", "zorbed VT01 -2048", "zorbed VI01 -815",
+        "zorbed VT01 -815", "zorbed ADJ -2665", "zorbed ADV -12288"}},
+      {"ZORBING",
+       {"zorbing N -1071", "zorbing VI01 -2048", "zorbing VT01 -2048", "zorbing VI01 -815",
+        "zorbing VT01 -815", "zorbing ADJ -2665", "zorbing ADV -12288"}},
+      {"zorbly",
+       {"zorbly N -1071", "zorbly VI01 -1071", "zorbly VT01 -1071", "zorbly ADJ -1071",
+        "zorbly ADV -455"}},
+      {"zorb",
+       {"zorb N -94", "zorb VI01 -10241", "zorb VT01 -10241", "zorb ADJ -16385",
+        "zorb ADV -16385"}},
   };
   for (const auto& c : cases) {
     Dictionary_EX dictionary = MakeTemporaryDictionary();
@@ -142,8 +146,8 @@ TEST(UnknownWordEntries, CodedEntriesWithinOneStep) {
   AddCodedEntry(made, "zorb", "N_LY", dictionary, used);
   AddCodedEntry(made, "zorb", "N_IC", dictionary, used);
   AddCodedEntry(made, "zorb", "N_S", dictionary, used);
-  EXPECT_EQ(Brief(made), (Texts{std::string("zorb N -94 ") + kSurface,
-                                std::string("zorb N 616 ") + kSurface}));
+  EXPECT_EQ(Brief(made),
+            (Texts{std::string("zorb N -94 ") + kSurface, std::string("zorb N 616 ") + kSurface}));
   EXPECT_EQ(used.count(), 2u);
   const std::optional<Paraphrase_EX> own =
       CreateCodedEntry("zorb", "zorbo", "adv.", dictionary, used);

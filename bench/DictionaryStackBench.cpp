@@ -209,3 +209,5 @@ void RunningTextInTheCompiledDictionaryAlone(benchmark::State& state) {
 BENCHMARK(RunningTextInTheCompiledDictionaryAlone);
 
 }  // namespace
+
+BENCHMARK_MAIN();

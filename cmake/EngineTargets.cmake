@@ -45,3 +45,11 @@ function(engine_tool name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   engine_target_settings(${name})
 endfunction()
+
+# engine_benchmark(name DEPS dep... SOURCES src...): a Google Benchmark program; never run by CTest.
+function(engine_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  engine_target_settings(${name})
+endfunction()

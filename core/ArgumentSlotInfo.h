@@ -15,7 +15,9 @@ struct ArgumentSlotInfo {
 
   static constexpr size_t kMaxCodes = 8;
   static constexpr size_t kWordCount = 2;
-  static constexpr size_t kWordSize = 12;  // bytes, the terminating zero included
+  // Bytes per word. Words from frame texts end in a zero inside them; a word read from a compiled
+  // dictionary may fill all twelve bytes without one, so read words bounded by this size.
+  static constexpr size_t kWordSize = 12;
 
   // Semantic class codes end at the first 0 unless all eight are used. An excluded class is the
   // 16-bit two's complement of its code.

@@ -3,8 +3,8 @@
 #include "dictionary/AlmightyIdiomInterface_.h"
 
 #include "core/CapabilityNames.h"
-#include "core/Dictionary_EX.h"
 #include "core/DictionaryHandleForwarding.h"
+#include "core/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_.h"
 
 namespace {

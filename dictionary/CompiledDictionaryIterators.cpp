@@ -8,8 +8,8 @@
 
 // --- The entry order ---
 
-EntryIteratorRep_Entry_EX_50Compiled::EntryIteratorRep_Entry_EX_50Compiled(
-    Dictionary_EX dictionary, uint32_t position)
+EntryIteratorRep_Entry_EX_50Compiled::EntryIteratorRep_Entry_EX_50Compiled(Dictionary_EX dictionary,
+                                                                           uint32_t position)
     : dictionary_(std::move(dictionary)), position_(position) {}
 
 DictionaryRep_EX_50Compiled& EntryIteratorRep_Entry_EX_50Compiled::Owner() const {

@@ -57,8 +57,8 @@ class LookupByPrefixOnDemandIteratorRep_EX_50Compiled : public ForwardIteratorRe
   bool AtEnd() override;
 
  private:
-  LookupByPrefixOnDemandIteratorRep_EX_50Compiled(const LookupByPrefixOnDemandIteratorRep_EX_50Compiled&) =
-      default;
+  LookupByPrefixOnDemandIteratorRep_EX_50Compiled(
+      const LookupByPrefixOnDemandIteratorRep_EX_50Compiled&) = default;
   DictionaryRep_EX_50Compiled& Owner() const;
 
   Dictionary_EX dictionary_;

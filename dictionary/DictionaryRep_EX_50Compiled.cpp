@@ -2,16 +2,17 @@
 // enumeration and the capability objects.
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/CapabilityNames.h"
 #include "core/EmptyForwardIteratorRep_.h"
@@ -101,7 +102,9 @@ Dictionary_EX OpenCompiledDictionary(int descriptor) {
   return Dictionary_EX(new DictionaryRep_EX_50Compiled(descriptor));
 }
 
-Dictionary_EX OpenCompiledDictionaryFile(int descriptor) { return OpenCompiledDictionary(descriptor); }
+Dictionary_EX OpenCompiledDictionaryFile(int descriptor) {
+  return OpenCompiledDictionary(descriptor);
+}
 
 void ThrowNotSupportedOnReadOnlyDictionary(DictionaryRep_<Entry_EX>* dictionary,
                                            const std::string& operation) {
@@ -146,28 +149,40 @@ Entry_EX DictionaryRep_EX_50Compiled::MakeEntry(uint32_t record) {
 }
 
 uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
-  platform::CriticalSectionHolder hold(lookupLock_);
   const uint32_t end = image_.KeyCount();
-  // A word that extends the last one lies at or after where that search ended: every key before
-  // that place is smaller than the last word over its length, and so smaller than this one.
-  if (cachedKey_.size() >= kMinIncrementalKeyLength && CompareCompiledKeys(cachedKey_, word) <= 0 &&
-      CompiledKeyBeginsWith(word, cachedKey_)) {
-    uint32_t q = cachedPosition_;
-    while (q < end && image_.CompareKeyOver(q, word) < 0) ++q;
-    // A scan that runs off the end leaves the cache as it was.
-    if (q == end) return end;
-    cachedKey_.assign(word);
-    cachedPosition_ = q;
-    return q;
+  // The cache only saves time, so no lookup ever waits for it: the lock is tried, held only to
+  // read or to store the cache and never during a search, and a lookup that finds it taken
+  // searches (or leaves its result) without the cache. The cached key and its position are read
+  // together, and any position stored is right for its key.
+  std::optional<uint32_t> scanFrom;
+  if (lookupLock_.TryEnter()) {
+    // A word that extends the last one lies at or after where that search ended: every key
+    // before that place is smaller than the last word over its length, and so than this one.
+    if (cachedKey_.size() >= kMinIncrementalKeyLength &&
+        CompareCompiledKeys(cachedKey_, word) <= 0 && CompiledKeyBeginsWith(word, cachedKey_)) {
+      scanFrom = cachedPosition_;
+    }
+    lookupLock_.Leave();
   }
-  const uint32_t position = image_.KeyLowerBound(word);
-  cachedKey_.assign(word);
-  cachedPosition_ = position;
+  uint32_t position;
+  if (scanFrom) {
+    position = *scanFrom;
+    while (position < end && image_.CompareKeyOver(position, word) < 0) ++position;
+    // A scan that runs off the end leaves the cache as it was.
+    if (position == end) return end;
+  } else {
+    position = image_.KeyLowerBound(word);
+  }
+  if (lookupLock_.TryEnter()) {
+    cachedKey_.assign(word);
+    cachedPosition_ = position;
+    lookupLock_.Leave();
+  }
   return position;
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::Lookup(const char* text, uint32_t length,
-                                                             MaybeAnyLongerCallback* callback) {
+                                                              MaybeAnyLongerCallback* callback) {
   if (text == nullptr && length != 0) {
     throw std::invalid_argument("dictionary lookup of a null text");
   }
@@ -224,7 +239,8 @@ BidirectionalIterator<Entry_EX> DictionaryRep_EX_50Compiled::FindEntry(Entry_EX 
     if (compiled->Owner() != this) position = count;
     while (position < count && image_.EntryOrderAt(position) != compiled->Record()) ++position;
   } else {
-    for (BidirectionalIterator<Entry_EX> at = BeginEntries(); !at.AtEnd(); at.Advance(), ++position) {
+    for (BidirectionalIterator<Entry_EX> at = BeginEntries(); !at.AtEnd();
+         at.Advance(), ++position) {
       if (entry.GetRep()->Equals(at.Current().GetRep())) break;
     }
   }

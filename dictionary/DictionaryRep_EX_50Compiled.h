@@ -55,10 +55,11 @@ Dictionary_EX OpenCompiledDictionaryFile(int descriptor);
 // of the dictionary, so the mapped file stays readable as long as any of them is kept. Capability
 // objects are owned by the dictionary and must not be used after its last handle is gone.
 //
-// Threads: lookups may run on several threads at once; the lookup lock guards only the search and
-// its cache, and the interface lock the making of capability objects. Everything else reads the
-// mapped file, which never changes, without locks. A damaged record met while answering throws
-// CorruptDictionary.
+// Threads: lookups may run on several threads at once. The lookup lock guards the cache only and
+// is never waited for: a lookup that finds it taken searches without the cache, so lookups do not
+// queue behind one another. The interface lock guards the making of capability objects.
+// Everything else reads the mapped file, which never changes, without locks. A damaged record met
+// while answering throws CorruptDictionary.
 class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
  public:
   // See OpenCompiledDictionary.
@@ -106,7 +107,7 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   platform::MappedFile file_;
   CompiledDictionaryImage image_;
 
-  // The one-entry search cache, under the lookup lock.
+  // The one-entry search cache, read and written only while the lookup lock is held.
   std::string cachedKey_;
   uint32_t cachedPosition_ = 0;
   platform::CriticalSection lookupLock_;

@@ -42,7 +42,15 @@ struct Item {
   std::vector<Atom> values;
 };
 
-std::string Show(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 at -O3 takes "\"" + std::string for an overlapping copy.
+std::string Show(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size() + 2);
+  shown += '"';
+  shown += text;
+  shown += '"';
+  return shown;
+}
 
 class Parser {
 public:

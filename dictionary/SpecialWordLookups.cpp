@@ -66,9 +66,8 @@ bool IsGrammaticalFormSymbol(int symbol) {
   if (symbol < 0 || symbol >= kFirstAnonymousSymbol) return false;
   // Codes below the anonymous ones but beyond the name list have no name.
   const char* name = GrammarSymbolName(symbol);
-  return name != nullptr &&
-         (std::strcmp(name, "PREP") == 0 || std::strcmp(name, "ART") == 0 ||
-          std::strcmp(name, "CONJ") == 0);
+  return name != nullptr && (std::strcmp(name, "PREP") == 0 || std::strcmp(name, "ART") == 0 ||
+                             std::strcmp(name, "CONJ") == 0);
 }
 
 }  // namespace
@@ -102,14 +101,12 @@ bool CannotBeginAndEndSentInterface_Lookup::IsListed(const char* word) {
   });
 }
 
-CanUseUpPeriodInterface_Lookup::CanUseUpPeriodInterface_Lookup(
-    DictionaryRep_<Entry_EX>* dictionary)
+CanUseUpPeriodInterface_Lookup::CanUseUpPeriodInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary)
     : dictionary_(dictionary) {}
 CanUseUpPeriodInterface_Lookup::~CanUseUpPeriodInterface_Lookup() = default;
 bool CanUseUpPeriodInterface_Lookup::IsListed(const char* word) {
-  return IsListedByEntries(dictionary_, word, [](const Entry_EX& entry) {
-    return CanUseUpPeriod(entry.GetHeadword());
-  });
+  return IsListedByEntries(
+      dictionary_, word, [](const Entry_EX& entry) { return CanUseUpPeriod(entry.GetHeadword()); });
 }
 
 SingleWordsWithPeriodsInterface_Lookup::SingleWordsWithPeriodsInterface_Lookup(
@@ -122,8 +119,7 @@ bool SingleWordsWithPeriodsInterface_Lookup::IsListed(const char* word) {
   });
 }
 
-LowerCaseWordsInterface_Lookup::LowerCaseWordsInterface_Lookup(
-    DictionaryRep_<Entry_EX>* dictionary)
+LowerCaseWordsInterface_Lookup::LowerCaseWordsInterface_Lookup(DictionaryRep_<Entry_EX>* dictionary)
     : dictionary_(dictionary) {}
 LowerCaseWordsInterface_Lookup::~LowerCaseWordsInterface_Lookup() = default;
 bool LowerCaseWordsInterface_Lookup::IsListed(const char* word) {

@@ -14,7 +14,8 @@ std::string WriteFixtureFile(const TempDirectory& directory, const std::string& 
                              const std::vector<uint8_t>& bytes) {
   const std::string path = directory.File(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
   return path;
 }

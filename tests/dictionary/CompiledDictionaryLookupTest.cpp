@@ -1,14 +1,14 @@
 // The compiled dictionary as a whole: opening, the key order through lookups, the one-entry
 // search cache against a plain search, the longer-headword callback, prefix lookups, enumeration
 // in both directions and the refused writes.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -50,14 +50,20 @@ entry new
 entry "new york"
 )src";
 
-const std::vector<std::string> kEntryOrder = {"bill",  "Bill",          "billboard",
-                                              "zoo",   "united",        "united states",
-                                              "united states of america", "unity",
-                                              "bills", "new",           "new york"};
-const std::vector<std::string> kKeyOrder = {"bill",  "Bill",          "billboard",
-                                            "bills", "new",           "new york",
-                                            "united", "united states", "united states of america",
-                                            "unity", "zoo"};
+const std::vector<std::string> kEntryOrder = {
+    "bill",  "Bill",  "billboard", "zoo",     "united", "united states", "united states of america",
+    "unity", "bills", "new",       "new york"};
+const std::vector<std::string> kKeyOrder = {"bill",
+                                            "Bill",
+                                            "billboard",
+                                            "bills",
+                                            "new",
+                                            "new york",
+                                            "united",
+                                            "united states",
+                                            "united states of america",
+                                            "unity",
+                                            "zoo"};
 
 class CountsCalls : public MaybeAnyLongerCallback {
  public:
@@ -76,9 +82,9 @@ std::vector<std::string> Forward(BidirectionalIterator<Entry_EX> it) {
 class PlainSearch {
  public:
   explicit PlainSearch(std::vector<std::string> headwords) : sorted_(std::move(headwords)) {
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const std::string& a, const std::string& b) {
-      return CompareCompiledKeys(a, b) < 0;
-    });
+    std::stable_sort(
+        sorted_.begin(), sorted_.end(),
+        [](const std::string& a, const std::string& b) { return CompareCompiledKeys(a, b) < 0; });
   }
   std::vector<std::string> Lookup(const std::string& word) const {
     std::vector<std::string> found;
@@ -170,13 +176,13 @@ TEST_F(CompiledWords, TheCallbackHearsOfHitsAndOfLongerKeys) {
     int calls;
   };
   const Case cases[] = {
-      {"bill", true, 1},    // a hit, and longer keys exist
-      {"zoo", true, 1},     // a hit with no longer key still calls
-      {"unit", false, 1},   // no hit, but "united" begins with it
-      {"UNIT", false, 1},   // ... without regard to case
-      {"unix", false, 0},   // neither equals nor begins any key
-      {"zzz", false, 0},    // past every key
-      {"a", false, 0},      // before every key, beginning none
+      {"bill", true, 1},   // a hit, and longer keys exist
+      {"zoo", true, 1},    // a hit with no longer key still calls
+      {"unit", false, 1},  // no hit, but "united" begins with it
+      {"UNIT", false, 1},  // ... without regard to case
+      {"unix", false, 0},  // neither equals nor begins any key
+      {"zzz", false, 0},   // past every key
+      {"a", false, 0},     // before every key, beginning none
       {"new yor", false, 1},
   };
   for (const Case& c : cases) {
@@ -289,14 +295,23 @@ TEST(CompiledDictionaryCache, AnswersAsAPlainSearchDoes) {
   std::string word;
   for (int i = 0; i < 5000; ++i) {
     switch (random() % 4) {
-      case 0: word = randomWord(10); break;                      // anywhere
-      case 1: word += letters[random() % letters.size()]; break;  // one longer
-      case 2: word = headwords[random() % headwords.size()]; break;
-      default: word = headwords[random() % headwords.size()] + randomWord(3); break;
+      case 0:
+        word = randomWord(10);
+        break;  // anywhere
+      case 1:
+        word += letters[random() % letters.size()];
+        break;  // one longer
+      case 2:
+        word = headwords[random() % headwords.size()];
+        break;
+      default:
+        word = headwords[random() % headwords.size()] + randomWord(3);
+        break;
     }
     CountsCalls callback;
     const std::vector<std::string> expected = plain.Lookup(word);
-    ASSERT_EQ(HeadwordsOf(dictionary.Lookup(word.c_str(), &callback)), expected) << "\"" << word << "\"";
+    ASSERT_EQ(HeadwordsOf(dictionary.Lookup(word.c_str(), &callback)), expected)
+        << "\"" << word << "\"";
     ASSERT_EQ(callback.calls != 0, !expected.empty() || plain.SomeKeyBeginsWith(word)) << word;
     if (i % 8 == 0) {
       ASSERT_EQ(HeadwordsOf(dictionary.LookupByPrefix(word)), plain.Prefix(word)) << word;
@@ -311,14 +326,15 @@ TEST_F(CompiledWords, LongerLookupsAfterShorterOnesAnswerAsFreshOnes) {
       {"United", "united states"},
       {"new", "new york"},
       {"unit", "united states"},
-      {"zoo", "zoos", "zoo"},                    // a scan that runs off the end keeps the cache
-      {"united states of america", "united"},    // a shorter word goes back to the binary search
+      {"zoo", "zoos", "zoo"},                  // a scan that runs off the end keeps the cache
+      {"united states of america", "united"},  // a shorter word goes back to the binary search
       {"bills", "bill"},
   };
   for (const auto& sequence : sequences) {
     for (const std::string& word : sequence) {
       const Dictionary_EX fresh = OpenCompiledSource(directory_, kWords);
-      EXPECT_EQ(HeadwordsOf(dictionary_.Lookup(word.c_str())), HeadwordsOf(fresh.Lookup(word.c_str())))
+      EXPECT_EQ(HeadwordsOf(dictionary_.Lookup(word.c_str())),
+                HeadwordsOf(fresh.Lookup(word.c_str())))
           << word;
     }
   }
@@ -359,6 +375,16 @@ std::vector<uint8_t> SmallFile() {
 
 bool IsOpenDescriptor(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1; }
 
+// Whether the process has a mapping of the file at path.
+bool IsMapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(path) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(CompiledDictionaryOpen, DamagedHeadersAreRefusedAndTheDescriptorClosed) {
   struct Case {
     const char* name;
@@ -366,10 +392,14 @@ TEST(CompiledDictionaryOpen, DamagedHeadersAreRefusedAndTheDescriptorClosed) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"empty", [](auto& b) { b.clear(); }, "the file is 0 bytes, shorter than its 126-byte header"},
-      {"short", [](auto& b) { b.resize(125); }, "the file is 125 bytes, shorter than its 126-byte header"},
-      {"magic text", [](auto& b) { b[0] = 'q'; }, "the file does not begin with the compiled dictionary"},
-      {"magic padding", [](auto& b) { b[40] = 1; }, "the file does not begin with the compiled dictionary"},
+      {"empty", [](auto& b) { b.clear(); },
+       "the file is 0 bytes, shorter than its 126-byte header"},
+      {"short", [](auto& b) { b.resize(125); },
+       "the file is 125 bytes, shorter than its 126-byte header"},
+      {"magic text", [](auto& b) { b[0] = 'q'; },
+       "the file does not begin with the compiled dictionary"},
+      {"magic padding", [](auto& b) { b[40] = 1; },
+       "the file does not begin with the compiled dictionary"},
       {"stamp", [](auto& b) { b[64] ^= 1; }, "the stamp at offset 64 is"},
       {"entry order", [](auto& b) { fmt::StoreU32(&b[70], 0); }, "the entry-order array offset"},
       {"key array", [](auto& b) { fmt::StoreU32(&b[90], 0x2000000); }, "the key array offset"},
@@ -393,6 +423,7 @@ TEST(CompiledDictionaryOpen, DamagedHeadersAreRefusedAndTheDescriptorClosed) {
           << c.name << ": " << error.what();
     }
     EXPECT_FALSE(IsOpenDescriptor(descriptor)) << c.name << ": the descriptor was left open";
+    EXPECT_FALSE(IsMapped(path)) << c.name << ": the mapping was left behind";
   }
 }
 
@@ -415,7 +446,9 @@ TEST(CompiledDictionaryOpen, TheDictionaryOwnsItsDescriptorUntilItGoes) {
     const Dictionary_EX dictionary = OpenCompiledDictionaryFile(descriptor);
     EXPECT_EQ(HeadwordsOf(dictionary.Lookup("WORD")), (std::vector<std::string>{"word"}));
     EXPECT_TRUE(IsOpenDescriptor(descriptor));
+    EXPECT_TRUE(IsMapped(path));
   }
+  EXPECT_FALSE(IsMapped(path));
   EXPECT_FALSE(IsOpenDescriptor(descriptor));
 }
 

@@ -1,0 +1,16 @@
+// Test support: a text dump of an entry read through the dictionary model, one line per fine part
+// of speech and per paraphrase, so that tests compare whole entries and show what differs.
+#pragma once
+
+#include <string>
+
+#include "core/Dictionary_EX.h"
+#include "core/Entry_EX.h"
+
+// Everything the model answers about the entry, its fine parts of speech (with their CF groups
+// and features) and their paraphrases (with every rendering field for the dictionary's current
+// user value and the forms of keys 0 to 3).
+std::string DumpEntry(const Entry_EX& entry);
+
+// DumpEntry of every entry in the dictionary's order.
+std::string DumpDictionary(const Dictionary_EX& dictionary);

@@ -1,4 +1,4 @@
-// The special-word lookups that answer through their owner's lookup.
+// The special-word lookups made by capability name, over a temporary dictionary.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SpecialWordLookups : public ::testing::Test {
+class SpecialWordLookupByName : public ::testing::Test {
  protected:
   // A listed-word question over the dictionary, as its owner would hand it out.
   template <class Interface>
@@ -40,7 +40,7 @@ class SpecialWordLookups : public ::testing::Test {
   Dictionary_EX dictionary_ = MakeTemporaryDictionary();
 };
 
-TEST_F(SpecialWordLookups, ALowerCaseWordIsJudgedOnlyByLowerCaseEntries) {
+TEST_F(SpecialWordLookupByName, ALowerCaseWordIsJudgedOnlyByLowerCaseEntries) {
   // "Etc" cannot begin a sentence; "etc" can.
   TestEntryBuilder capital = Word("Etc");
   capital.Entry().GetRep()->SetCannotBeginSent(capital.CurrentFinePOS().GetIndex(), true);
@@ -60,7 +60,7 @@ TEST_F(SpecialWordLookups, ALowerCaseWordIsJudgedOnlyByLowerCaseEntries) {
   EXPECT_FALSE(IsListed<CannotEndSentInterface_>(kCannotEndSentInterfaceName, "etc"));
 }
 
-TEST_F(SpecialWordLookups, PeriodsAndSpacesInHeadwords) {
+TEST_F(SpecialWordLookupByName, PeriodsAndSpacesInHeadwords) {
   const struct {
     const char* headword;
     bool usesUpPeriod;
@@ -86,7 +86,7 @@ TEST_F(SpecialWordLookups, PeriodsAndSpacesInHeadwords) {
   }
 }
 
-TEST_F(SpecialWordLookups, LowerCaseWordsAndGrammaticalForms) {
+TEST_F(SpecialWordLookupByName, LowerCaseWordsAndGrammaticalForms) {
   Word("Bill");
   EXPECT_FALSE(IsListed<LowerCaseWordsInterface_>(kLowerCaseWordsInterfaceName, "bill"));
   Word("bill");

@@ -345,7 +345,7 @@ TEST(CompiledDictionaryEntry, AFrameFlagWithOffsetZeroIsNoFrame) {
 TEST_F(CompiledSample, EveryEntryWriteIsRefusedAndChangesNothing) {
   const Entry_EX bill = CollectAll(dictionary_.Lookup("bill"))[0];
   const Entry_EX went = Only("went");
-  const std::string before = DumpEntry(bill) + DumpEntry(went) + DumpEntry(Only("go"));
+  const std::string before = DumpWholeEntry(bill) + DumpWholeEntry(went) + DumpWholeEntry(Only("go"));
   EntryRep_EX* rep = bill.GetRep();
   const FinePOS_EX fine = rep->GetFinePOSes().Current();
   const uint32_t fp = fine.GetIndex();
@@ -393,7 +393,7 @@ TEST_F(CompiledSample, EveryEntryWriteIsRefusedAndChangesNothing) {
     }
   }
   EXPECT_THROW(rep->SetGrammarSymbol(fp, 1), NotSupportedOnDictionary<Dictionary_EX>);
-  EXPECT_EQ(DumpEntry(bill) + DumpEntry(went) + DumpEntry(Only("go")), before);
+  EXPECT_EQ(DumpWholeEntry(bill) + DumpWholeEntry(went) + DumpWholeEntry(Only("go")), before);
 }
 
 // Damaged files reach the model as CorruptDictionary, never as a crash or a stray read: every

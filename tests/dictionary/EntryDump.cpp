@@ -41,7 +41,7 @@ std::string Frame(const ArgumentFrame& frame) {
 
 }  // namespace
 
-std::string DumpEntry(const Entry_EX& entry) {
+std::string DumpWholeEntry(const Entry_EX& entry) {
   std::ostringstream out;
   EntryRep_EX* rep = entry.GetRep();
   out << entry.GetHeadword() << " (" << rep->GetHeadwordLength() << ")\n";
@@ -91,7 +91,7 @@ std::string DumpEntry(const Entry_EX& entry) {
 std::string DumpDictionary(const Dictionary_EX& dictionary) {
   std::string dump;
   for (BidirectionalIterator<Entry_EX> it = dictionary.BeginEntries(); !it.AtEnd(); it.Advance()) {
-    dump += DumpEntry(it.Current());
+    dump += DumpWholeEntry(it.Current());
   }
   return dump;
 }

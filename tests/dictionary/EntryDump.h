@@ -9,8 +9,9 @@
 
 // Everything the model answers about the entry, its fine parts of speech (with their CF groups
 // and features) and their paraphrases (with every rendering field for the dictionary's current
-// user value and the forms of keys 0 to 3).
-std::string DumpEntry(const Entry_EX& entry);
+// user value and the forms of keys 0 to 3). Named apart from the shorter DumpEntry of
+// support/EntryDump.h: both live in one test binary.
+std::string DumpWholeEntry(const Entry_EX& entry);
 
-// DumpEntry of every entry in the dictionary's order.
+// DumpWholeEntry of every entry in the dictionary's order.
 std::string DumpDictionary(const Dictionary_EX& dictionary);

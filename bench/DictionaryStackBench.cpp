@@ -1,0 +1,213 @@
+// Lookups of ordinary running text through the dictionary stack: compiled system and technical
+// dictionaries and a user-like temporary one, each wrapped in a rewriting dictionary and combined
+// in preference order, as the translator and dictionary browsing build it.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Dictionary_EX.h"
+#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/EntryRep_EX.h"
+#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+
+namespace {
+
+// Running text with plurals, inflected verbs, British spellings, a hyphenated word, capitals at
+// sentence starts and a few words no dictionary knows.
+constexpr const char kText[] =
+    "The children walked to the old stations and bought colourful toys for their friends. "
+    "Engineers organise the centres of the cities, and the workers are building new roads. "
+    "She finds the e-mail messages about the theatres very useful. Many families visited the "
+    "museums during the holidays. The companies sell computers, printers and phones to their "
+    "customers. He looked at the well-known paintings while the visitors talked quietly. "
+    "Zorblax and Quintaro wrote reports about the networks of the old harbours.";
+
+constexpr const char* kNouns[] = {
+    "child",   "station", "toy",      "friend",  "engineer", "center",   "city",
+    "worker",  "road",    "email",    "message", "theater",  "family",   "museum",
+    "holiday", "company", "computer", "printer", "phone",    "customer", "painting",
+    "visitor", "report",  "network",  "harbor",  "children"};
+constexpr const char* kOthers[][2] = {{"the", "ART"},    {"to", "PREP"},     {"old", "ADJ"},
+                                      {"and", "CONJ"},   {"for", "PREP"},    {"their", "ADJ"},
+                                      {"of", "PREP"},    {"are", "VI01"},    {"new", "ADJ"},
+                                      {"she", "N"},      {"about", "PREP"},  {"very", "ADV"},
+                                      {"useful", "ADJ"}, {"many", "ADJ"},    {"during", "PREP"},
+                                      {"he", "N"},       {"at", "PREP"},     {"well-known", "ADJ"},
+                                      {"while", "CONJ"}, {"quietly", "ADV"}, {"colorful", "ADJ"}};
+// Base form, then inflected forms with their first code strings.
+struct Verb {
+  const char* base;
+  std::vector<std::pair<const char*, const char*>> forms;
+};
+const Verb kVerbs[] = {
+    {"walk", {{"walked", "C2____0000______________"}, {"walks", "S1____0000______________"}}},
+    {"buy", {{"bought", "C2____0000______________"}}},
+    {"organize", {{"organizes", "S1____0000______________"}}},
+    {"build", {{"building", "0_G__10000______________"}, {"built", "C2____0000______________"}}},
+    {"find", {{"finds", "S1____0000______________"}, {"found", "C2____0000______________"}}},
+    {"visit", {{"visited", "C2____0000______________"}}},
+    {"sell", {{"sold", "C2____0000______________"}, {"sells", "S1____0000______________"}}},
+    {"look", {{"looked", "C2____0000______________"}}},
+    {"talk", {{"talked", "C2____0000______________"}}},
+    {"write", {{"wrote", "C2____0000______________"}}},
+};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string NounSource(const std::string& headword) {
+  return "entry " + Quoted(headword) +
+         "\n  pos N pvalues=100,200 codes=SSSC1101110M0__,000000000000000,"
+         "________________________\n  paraphrase key=1 pos=N\n    dialect common code=NMS0\n"
+         "      form 0 " +
+         Quoted(headword + "-es") + "\n";
+}
+
+std::string SystemSource() {
+  std::string source = "dictionary-number 1\n";
+  for (const char* noun : kNouns) source += NounSource(noun);
+  for (const auto& other : kOthers) {
+    source += "entry " + Quoted(other[0]) + "\n  pos " + other[1] +
+              "\n  paraphrase key=2\n    dialect common\n      form 0 " +
+              Quoted(std::string(other[0]) + "-es") + "\n";
+  }
+  for (const Verb& verb : kVerbs) {
+    source += "entry " + Quoted(verb.base) + "\n  pos VT01 id=" + verb.base +
+              " codes=P1I0__0000______________\n  paraphrase key=3 pos=V\n"
+              "    dialect common code=V_000000000000\n      form 0 " +
+              Quoted(std::string(verb.base) + "-ar") + "\n";
+    for (const auto& [form, code] : verb.forms) {
+      source += "entry " + Quoted(form) + "\n  pos VT01 cf=" + verb.base + " codes=" + code + "\n";
+    }
+  }
+  return source;
+}
+
+std::string TechnicalSource() {
+  std::string source = "dictionary-number 100\n";
+  for (const char* noun : {"computer", "printer", "network", "network printer"}) {
+    source += NounSource(noun);
+  }
+  return source;
+}
+
+// Compiles the source into a file of a private temporary directory and opens it; the file is
+// removed at once (the open descriptor keeps it).
+Dictionary_EX OpenCompiled(const std::string& source) {
+  const std::vector<uint8_t> bytes =
+      WriteCompiledDictionary(ParseDictionarySource(source, "bench"));
+  char path[] = "/tmp/dictionary-stack-bench-XXXXXX";
+  const int descriptor = mkstemp(path);
+  if (descriptor < 0) throw std::runtime_error("cannot make a temporary file");
+  const bool written =
+      write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const int readOnly = open(path, O_RDONLY | O_CLOEXEC);
+  unlink(path);
+  close(descriptor);
+  if (!written || readOnly < 0) throw std::runtime_error("cannot write the dictionary");
+  return OpenCompiledDictionary(readOnly);
+}
+
+Dictionary_EX MakeUserDictionary() {
+  Dictionary_EX user = MakeTemporaryDictionary();
+  user.GetRep()->SetDictionaryNumber(10000);
+  for (const char* headword : {"toy", "Quintaro", "report"}) {
+    const Entry_EX added = user.GetRep()->AddEntry(headword);
+    const FinePOS_EX fine = added.GetRep()->AddFinePOS();
+    added.GetRep()->SetGrammarSymbol(fine.GetIndex(), 22);
+    const Paraphrase_EX paraphrase = added.GetRep()->AddParaphrase(fine.GetIndex());
+    added.GetRep()->SetTranslationInflection(paraphrase.GetIndex(), 0, "usuario");
+  }
+  return user;
+}
+
+// The words of the text as the lexical analysis hands them over: letters, digits and inner
+// hyphens, the hyphen written as its special token.
+std::vector<std::string> Words() {
+  std::vector<std::string> words;
+  std::string word;
+  const std::string text = kText;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += c;
+    } else if (c == '-' && !word.empty()) {
+      word += "zxqHYPHEN";
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+struct Stack {
+  Dictionary_EX system = OpenCompiled(SystemSource());
+  Dictionary_EX technical = OpenCompiled(TechnicalSource());
+  Dictionary_EX user = MakeUserDictionary();
+  std::vector<std::string> words = Words();
+};
+
+Stack& SharedStack() {
+  static Stack stack;
+  return stack;
+}
+
+// Looks every word up and walks all its entries; returns the number of entries.
+std::size_t LookUpText(const Dictionary_EX& dictionary, const std::vector<std::string>& words) {
+  std::size_t entries = 0;
+  for (const std::string& word : words) {
+    for (ForwardIterator<Entry_EX> found = dictionary.LookupString(word); !found.AtEnd();
+         found.Advance()) {
+      ++entries;
+    }
+  }
+  return entries;
+}
+
+void RunningTextThroughTheTranslatorsComposite(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, stack.user}));
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    entries = LookUpText(composite, stack.words);
+    benchmark::DoNotOptimize(entries);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+  state.counters["words"] = static_cast<double>(stack.words.size());
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(RunningTextThroughTheTranslatorsComposite);
+
+void RunningTextWithOriginTracking(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite =
+      MakeRewritingCompositeDictionary({stack.system, stack.technical, stack.user});
+  AsRewritingComposite(composite).SetOriginTracking(true);
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, stack.words));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextWithOriginTracking);
+
+// The same words straight from the compiled system dictionary, without rewriting: the floor.
+void RunningTextInTheCompiledDictionaryAlone(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(stack.system, stack.words));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextInTheCompiledDictionaryAlone);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// The iterator that walks a sequence of entry iterators as one: the entries of the first
+// non-empty one, then of the next, and so on.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "core/ForwardIterator.h"
+
+// E is the entry handle (Entry_EX). Nothing is merged or removed as a duplicate.
+template <class E>
+class CompositeIteratorRep : public ForwardIteratorRep_<E> {
+ public:
+  // Takes ownership of outer, the iterator over the sequence.
+  explicit CompositeIteratorRep(ForwardIteratorRep_<ForwardIterator<E>>* outer) : outer_(outer) {
+    if (outer_.AtEnd()) return;
+    inner_.emplace(outer_.Current());
+    if (inner_->AtEnd()) SkipToNonEmpty();
+  }
+
+  // A real copy (of the outer iterator and of the current inner one), so that copying a lookup
+  // result and advancing both copies is safe.
+  ForwardIteratorRep_<E>* Clone() override { return new CompositeIteratorRep(*this); }
+
+  E Current() override { return inner_->Current(); }
+
+  void Advance() override {
+    if (!inner_) return;
+    inner_->Advance();
+    if (inner_->AtEnd()) SkipToNonEmpty();
+  }
+
+  bool Equals(const ForwardIteratorRep_<E>&) override { return false; }
+
+  bool AtEnd() override { return !inner_.has_value(); }
+
+ private:
+  CompositeIteratorRep(const CompositeIteratorRep&) = default;
+
+  void SkipToNonEmpty() {
+    inner_.reset();
+    while (!outer_.AtEnd()) {
+      outer_.Advance();
+      if (outer_.AtEnd()) return;
+      ForwardIterator<E> next = outer_.Current();
+      if (!next.AtEnd()) {
+        inner_.emplace(std::move(next));
+        return;
+      }
+    }
+  }
+
+  ForwardIterator<ForwardIterator<E>> outer_;
+  std::optional<ForwardIterator<E>> inner_;
+};

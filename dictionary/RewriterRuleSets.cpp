@@ -1,0 +1,29 @@
+// The rule-set lists of rewriting dictionaries.
+#include "dictionary/RewriterRuleSets.h"
+
+#include "dictionary/Affix_EX_RewriterRuleSetRep.h"
+#include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
+#include "dictionary/DictionaryRep_.h"
+#include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
+#include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
+#include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"
+
+std::vector<RuleSet<Entry_EX>> BuildRewriterRuleSets(uint16_t dictionaryNumber) {
+  std::vector<RuleSet<Entry_EX>> ruleSets;
+  ruleSets.reserve(6);
+  if (dictionaryNumber >= 10000 && dictionaryNumber <= 30000) {
+    ruleSets.push_back(MakeZXJRuleSet());
+  } else if (dictionaryNumber >= 100 && dictionaryNumber <= 997) {
+    ruleSets.push_back(MakeFirstWordSuffixRuleSet());
+  }
+  ruleSets.push_back(MakeHyphenRuleSet());
+  ruleSets.push_back(MakeMacPrefixRuleSet());
+  ruleSets.push_back(MakeMorphologyRuleSet());
+  ruleSets.push_back(MakeEnglishSuffixRuleSet());
+  ruleSets.push_back(MakeCaseMatchingRuleSet());
+  return ruleSets;
+}
+
+std::vector<RuleSet<Entry_EX>> BuildRewriterRuleSets(const Dictionary_EX& dictionary) {
+  return BuildRewriterRuleSets(dictionary.GetRep()->GetDictionaryNumber());
+}

@@ -2,7 +2,7 @@
 #include "core/DictionaryInterface_.h"
 
 #include "core/Dictionary.h"
-#include "core/SpecialWordInterfaces.h"
+#include "core/WordListInterfaces.h"
 
 DictionaryInterface_::~DictionaryInterface_() = default;
 

@@ -15,7 +15,7 @@
 #include "core/MaybeAnyLongerCallback.h"
 #include "core/Paraphrase_EX.h"
 #include "core/SharedRepHandle.h"
-#include "core/SpecialWordInterfaces.h"
+#include "core/WordListInterfaces.h"
 
 // Every dictionary representation derives from DictionaryRep_<Entry_EX>. The operations forward
 // to it; they are defined with the representation classes, in the dictionary library, on top of

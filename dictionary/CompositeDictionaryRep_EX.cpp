@@ -8,7 +8,7 @@
 #include "dictionary/CompositeIteratorRep.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/NotSupportedOnDictionary.h"
-#include "dictionary/SpecialWordLookupFactory.h"
+#include "dictionary/WordListLookupFactory.h"
 
 namespace {
 

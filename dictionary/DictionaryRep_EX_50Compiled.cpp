@@ -29,7 +29,7 @@
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/NotSupportedOnDictionary.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/WordListLookups.h"
 
 namespace fmt = CompiledDictionaryFormat;
 

@@ -3,7 +3,7 @@
 
 #include "core/CapabilityNames.h"
 #include "dictionary/RewriterRuleSets.h"
-#include "dictionary/SpecialWordLookupFactory.h"
+#include "dictionary/WordListLookupFactory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/CapabilityNames.h"
 #include "core/Dictionary.h"
 #include "core/DictionaryLearningInterface_.h"
-#include "core/SpecialWordInterfaces.h"
+#include "core/WordListInterfaces.h"
 #include "support/SpyDictionaryRep.h"
 #include "support/SpyLearningInterface.h"
 #include "support/SpyRep.h"

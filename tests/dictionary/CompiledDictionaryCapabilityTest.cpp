@@ -16,7 +16,7 @@
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/WordListLookups.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
-#include "dictionary/SpecialWordLookupFactory.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/WordListLookups.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/TestEntryBuilder.h"
 

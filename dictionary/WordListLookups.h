@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Entry_EX.h"
-#include "core/SpecialWordInterfaces.h"
+#include "core/WordListInterfaces.h"
 #include "dictionary/DictionaryRep_.h"
 
 // Each works over any dictionary and keeps only a plain pointer to it: the dictionary owns the

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/CapabilityNames.h"
-#include "core/SpecialWordInterfaces.h"
+#include "core/WordListInterfaces.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/SpecialWordLookupFactory.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/WordListLookups.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The special-word lookup objects by capability name.
-#include "dictionary/SpecialWordLookupFactory.h"
+#include "dictionary/WordListLookupFactory.h"
 
 #include "core/CapabilityNames.h"
-#include "dictionary/SpecialWordLookups.h"
+#include "dictionary/WordListLookups.h"
 
 std::unique_ptr<DictionaryInterface_> MakeSpecialWordLookup(const std::string& name,
                                                             DictionaryRep_<Entry_EX>* owner) {

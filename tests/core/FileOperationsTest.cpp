@@ -13,17 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 TEST(OpenFileCreating, CreatesAMissingFileEmpty) {
   TempDirectory folder;
   const std::string path = folder.File("Weights.xml");
@@ -34,7 +23,7 @@ TEST(OpenFileCreating, CreatesAMissingFileEmpty) {
   EXPECT_EQ(FlushFileToDisk(stream), 0);
   EXPECT_EQ(GetFileLength(stream), 4);
   std::fclose(stream);
-  EXPECT_EQ(Contents(path), "data");
+  EXPECT_EQ(ReadFileContents(path), "data");
 }
 
 TEST(OpenFileCreating, SecondExclusiveOpenIsRefusedAndTruncatesNothing) {
@@ -45,7 +34,7 @@ TEST(OpenFileCreating, SecondExclusiveOpenIsRefusedAndTruncatesNothing) {
   ASSERT_NE(first, nullptr);
   EXPECT_THROW(OpenFileCreating(path.c_str(), "rb+", platform::SH_DENYRW), FileAccessDenied);
   EXPECT_THROW(OpenFileCreating(path.c_str(), "r+bc", platform::SH_DENYRD), FileAccessDenied);
-  EXPECT_EQ(Contents(path), "learned weights");
+  EXPECT_EQ(ReadFileContents(path), "learned weights");
   std::fclose(first);
   // Across processes too.
   int held[2];
@@ -69,7 +58,7 @@ TEST(OpenFileCreating, SecondExclusiveOpenIsRefusedAndTruncatesNothing) {
   int status = 0;
   ::waitpid(child, &status, 0);
   for (const int end : {held[0], held[1], done[0], done[1]}) ::close(end);
-  EXPECT_EQ(Contents(path), "learned weights");
+  EXPECT_EQ(ReadFileContents(path), "learned weights");
 }
 
 TEST(OpenFileCreating, MissingDirectoryIsAPlainFileException) {
@@ -135,7 +124,7 @@ TEST(CreateFileExclusive, ExistingFileGivesNullAndStaysUntouched) {
   EXPECT_EQ(info.st_mode & 0077, 0u);  // owner only
 
   EXPECT_EQ(CreateFileExclusive(path.c_str(), "w+b"), nullptr);
-  EXPECT_EQ(Contents(path), "first");
+  EXPECT_EQ(ReadFileContents(path), "first");
   EXPECT_THROW(CreateFileExclusive(folder.File("absent/x").c_str(), "w+b"), FileException);
 }
 
@@ -146,7 +135,7 @@ TEST(CreateFileTruncating, EmptiesOrCreatesAndThrowsPlainErrors) {
   const int descriptor = CreateFileTruncating(path.c_str());
   ASSERT_GE(descriptor, 0);
   ::close(descriptor);
-  EXPECT_EQ(Contents(path), "");
+  EXPECT_EQ(ReadFileContents(path), "");
   try {
     CreateFileTruncating(folder.File("absent/x").c_str());
     FAIL() << "no exception";

@@ -10,17 +10,6 @@
 
 using namespace platform;
 
-namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
 TEST(CrtFile, SharingFlagsDecideWhoMayOpen) {
   TempDirectory folder;
   const std::string path = folder.File("shared.bin");
@@ -59,13 +48,13 @@ TEST(CrtFile, RefusedTruncatingOpenLeavesTheFileAlone) {
   EXPECT_EQ(OpenStreamShared(path.c_str(), "w", SH_DENYNO), nullptr);
   EXPECT_EQ(OpenDescriptorShared(path.c_str(), kOpenReadWrite | kOpenTruncate, SH_DENYNO, 0600),
             -1);
-  EXPECT_EQ(Contents(path), "precious");
+  EXPECT_EQ(ReadFileContents(path), "precious");
   std::fclose(holder);
   // Once the holder is gone the truncating open works.
   std::FILE* writer = OpenStreamShared(path.c_str(), "w+b", SH_DENYNO);
   ASSERT_NE(writer, nullptr);
   std::fclose(writer);
-  EXPECT_EQ(Contents(path), "");
+  EXPECT_EQ(ReadFileContents(path), "");
 }
 
 TEST(CrtFile, ModesAndDescriptorFlags) {
@@ -86,7 +75,7 @@ TEST(CrtFile, ModesAndDescriptorFlags) {
   EXPECT_EQ(ChangeFileSize(::fileno(committed), 1), 0);
   EXPECT_EQ(ChangeFileSize(::fileno(committed), -1), -1);
   std::fclose(committed);
-  EXPECT_EQ(Contents(path), "a");
+  EXPECT_EQ(ReadFileContents(path), "a");
 
   EXPECT_EQ(OpenDescriptorShared(path.c_str(), kOpenCreate | kOpenExclusive | kOpenReadWrite,
                                  SH_DENYNO, 0600),

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ForwardIterator.h"
+#include "core/IteratorAtEnd.h"
 
 // E is the entry handle (Entry_EX). Nothing is merged or removed as a duplicate.
 template <class E>
@@ -22,7 +23,10 @@ class CompositeIteratorRep : public ForwardIteratorRep_<E> {
   // result and advancing both copies is safe.
   ForwardIteratorRep_<E>* Clone() override { return new CompositeIteratorRep(*this); }
 
-  E Current() override { return inner_->Current(); }
+  E Current() override {
+    if (!inner_) throw IteratorAtEnd();
+    return inner_->Current();
+  }
 
   void Advance() override {
     if (!inner_) return;

@@ -10,6 +10,7 @@
 
 #include "core/Entry_EX.h"
 #include "core/ForwardIterator.h"
+#include "core/IteratorAtEnd.h"
 #include "core/MaybeAnyLongerCallback.h"
 
 // D is the dictionary handle (Dictionary_EX). Members whose result is empty are still yielded;
@@ -29,7 +30,10 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
     return new CompositeLookupIteratorRep(*this);
   }
 
-  ForwardIterator<Entry_EX> Current() override { return *memberResult_; }
+  ForwardIterator<Entry_EX> Current() override {
+    if (!memberResult_) throw IteratorAtEnd();
+    return *memberResult_;
+  }
 
   void Advance() override {
     if (position_ < members_.size()) ++position_;

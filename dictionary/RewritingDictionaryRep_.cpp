@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/IteratorAtEnd.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
@@ -32,7 +33,10 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // and this iterator advance independently.
   ForwardIteratorRep_<Entry_EX>* Clone() override { return new EntryResultIteratorRep(*this); }
 
-  Entry_EX Current() override { return *current_; }
+  Entry_EX Current() override {
+    if (!current_) throw IteratorAtEnd();
+    return *current_;
+  }
 
   void Advance() override {
     current_.reset();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
+#include "core/IteratorAtEnd.h"
+#include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/NotSupportedOnDictionary.h"
@@ -120,6 +122,21 @@ TEST(CompositeDictionary, WithoutMembers) {
                            kSingleWordsWithPeriodsInterfaceName, kAlmightyIdiomInterfaceName}) {
     EXPECT_EQ(composite.GetRep()->GetInterface(name), nullptr) << name;
   }
+}
+
+TEST_F(CompositeLookup, ReadingAFinishedLookupFails) {
+  AddWord(members_[1], "cat", "B1");
+  const Dictionary_EX composite = MakeCompositeDictionary(members_);
+  ForwardIterator<Entry_EX> found = composite.Lookup("cat");
+  ASSERT_FALSE(found.AtEnd());
+  found.Advance();
+  ASSERT_TRUE(found.AtEnd());
+  EXPECT_THROW(found.Current(), IteratorAtEnd);
+  EXPECT_THROW(MakeCompositeDictionary({}).Lookup("cat").Current(), IteratorAtEnd);
+  // The sequence of member results, read past its last member.
+  ForwardIterator<ForwardIterator<Entry_EX>> perMember(
+      new CompositeLookupIteratorRep<Dictionary_EX>({}, "cat", nullptr));
+  EXPECT_THROW(perMember.Current(), IteratorAtEnd);
 }
 
 TEST(CompositeDictionary, CategoryMasksAreMergedAndEverythingElseRefused) {

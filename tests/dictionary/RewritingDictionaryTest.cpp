@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
+#include "core/IteratorAtEnd.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 #include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
@@ -257,6 +258,16 @@ TEST_F(RewritingLookup, IteratorsAreLazyIndependentAndNeverEqual) {
   EXPECT_TRUE(copy.AtEnd());
   EXPECT_FALSE(first.AtEnd());
   EXPECT_EQ(HeadwordsOf(first), (Texts{"toy", "toy"}));
+}
+
+TEST_F(RewritingLookup, ReadingAFinishedLookupFails) {
+  const Dictionary_EX rewriting = MakeRewritingDictionary(dictionary_);
+  ForwardIterator<Entry_EX> none = rewriting.Lookup("zzzz");
+  ASSERT_TRUE(none.AtEnd());
+  EXPECT_THROW(none.Current(), IteratorAtEnd);
+  ForwardIterator<Entry_EX> found = rewriting.Lookup("toy");
+  while (!found.AtEnd()) found.Advance();
+  EXPECT_THROW(found.Current(), IteratorAtEnd);
 }
 
 TEST_F(RewritingLookup, IteratorsOutliveTheDictionary) {

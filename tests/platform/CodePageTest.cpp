@@ -75,6 +75,15 @@ TEST(NumberFormat, IgnoresLocale) {
   EXPECT_EQ(ParseDouble("-0.5"), -0.5);
 }
 
+TEST(NumberFormat, OneSignAtMost) {
+  for (const char* text : {"+-5", "-+5", "++5", "--5", "+", "-"}) {
+    EXPECT_FALSE(ParseInt(text).has_value()) << text;
+    EXPECT_FALSE(ParseDouble(text).has_value()) << text;
+  }
+  EXPECT_FALSE(ParseDouble("+-0.5").has_value());
+  EXPECT_EQ(ParseDouble("+0.5"), 0.5);
+}
+
 TEST(CriticalSection, OwnerReentersOthersWait) {
   CriticalSection section;
   {

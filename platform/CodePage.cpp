@@ -2,6 +2,7 @@
 #include "platform/CodePage.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
@@ -93,10 +94,24 @@ std::optional<std::string> WideToShiftJis(std::u16string_view text, bool* usedDe
   return out;
 }
 
+// ICU's own substitute for this converter is U+001A, a control character; invalid bytes read
+// as U+FFFD instead, as for the other code pages.
+void SubstituteReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*,
+                                    int32_t, UConverterCallbackReason reason,
+                                    UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;  // reset, close and clone need nothing
+  static constexpr UChar kReplacement = 0xFFFD;
+  *status = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, status);
+}
+
 std::optional<std::u16string> ShiftJisToWide(std::string_view text) {
   ConverterPtr converter = OpenShiftJis();
   if (!converter) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
+  ucnv_setToUCallBack(converter.get(), SubstituteReplacementCharacter, nullptr, nullptr, nullptr,
+                      &status);
+  if (U_FAILURE(status)) return std::nullopt;
   std::u16string out(text.size() + 1, u'\0');
   const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(out.data()),
                                        static_cast<int32_t>(out.size()), text.data(),

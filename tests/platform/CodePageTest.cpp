@@ -54,6 +54,13 @@ TEST(CodePage, ShiftJisRoundTrip) {
   EXPECT_TRUE(usedDefault);
 }
 
+TEST(CodePage, InvalidShiftJisReadsAsReplacementCharacter) {
+  // A lead byte without its trail byte, at the end and before a byte that cannot follow it.
+  EXPECT_EQ(MultiByteToWide(CP_SHIFT_JIS, "A\x82"), u"A\uFFFD");
+  EXPECT_EQ(MultiByteToWide(CP_SHIFT_JIS, "\x82\x0A" "B").value_or(u"").find(u'\x1A'),
+            std::u16string::npos);
+}
+
 TEST(UnicodeChar, ClassesAndCaseIgnoreLocale) {
   EXPECT_TRUE(IsWideSpace(u' '));
   EXPECT_TRUE(IsWideSpace(u'\u3000'));

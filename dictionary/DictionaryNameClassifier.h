@@ -22,7 +22,9 @@ private:
 
 // With an interface, its IsSystemDictionaryName (and siblings) answers, and a failing HRESULT
 // is thrown as an int32_t. Without one, the name's extension decides, in any letter case:
-// system ".SD" or ".SDES", technical ".TD" or ".TDES", user ".DIC", ".QBU" or ".QBUES".
+// system ".SD" or ".SDES", technical ".TD" or ".TDES", user ".DIC", ".QBU" or ".QBUES". The
+// longer suffixes are the ones this engine's own files carry; without them its dictionaries would
+// be misclassified whenever no preferences object answers.
 bool IsSystemDictionaryPath(const DictionaryNameClassifier& classifier, const char16_t* name);
 bool IsTechnicalDictionaryPath(const DictionaryNameClassifier& classifier, const char16_t* name);
 bool IsUserDictionaryPath(const DictionaryNameClassifier& classifier, const char16_t* name);

@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "dictionary/DictionaryRep_.h"
+#include "dictionary/EntryRep_EX.h"
 
-Entry_EX FindOrAddEntry(Dictionary_EX dictionary, const std::string& word) {
+Entry_EX FindOrAddEntry(Dictionary_EX dictionary, const std::string& word,
+                        const Entry_EX* except) {
   if (word.size() > std::numeric_limits<uint32_t>::max()) {
     throw std::length_error("a headword cannot be longer than 4294967295 characters");
   }
@@ -20,6 +22,7 @@ Entry_EX FindOrAddEntry(Dictionary_EX dictionary, const std::string& word) {
           : dictionary.LookupString(word);
   for (; !found.AtEnd(); found.Advance()) {
     Entry_EX entry = found.Current();
+    if (except != nullptr && entry.GetRep()->Equals(except->GetRep())) continue;
     if (entry.GetHeadword() == word) return entry;
   }
   return dictionary.GetRep()->AddEntry(word);

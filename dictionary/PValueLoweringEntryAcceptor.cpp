@@ -35,7 +35,11 @@ int16_t LowerPValue(int16_t value) {
 
 bool PValueLoweringEntryAcceptor::PValueLoweringEntryAcceptorRep::Accept(
     Entry_EX& entry, const Dictionary_EX& temporaryDictionary) {
-  const Entry_EX target = FindOrAddEntry(temporaryDictionary, entry.GetHeadword());
+  // An entry that an inner acceptor rebuilt is itself in the temporary dictionary under this
+  // headword. The lowered copies go to another entry of that headword: written into the found
+  // one, they would be found and lowered again on every later acceptance, and lookups of the word
+  // as written would hand them out.
+  const Entry_EX target = FindOrAddEntry(temporaryDictionary, entry.GetHeadword(), &entry);
   for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
     EntryRep_EX& source = *found.GetRep();
     const uint32_t f = found.GetIndex();

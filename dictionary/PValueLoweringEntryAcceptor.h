@@ -19,8 +19,9 @@ class PValueLoweringEntryAcceptor : public EntryAcceptor<Entry_EX> {
    public:
     // Copies every fine POS of the found entry, with its paraphrases (or, for a CF member, its
     // CF base with the base's paraphrases), into the temporary dictionary's entry of the found
-    // headword, lowers both p-values of each copy, clears its priority and answers that entry.
-    // Always true. A reading already copied there in the same form is not added again.
+    // headword (never the found entry itself, which an inner acceptor may have rebuilt there),
+    // lowers both p-values of each copy, clears its priority and answers that entry. Always true.
+    // A reading already copied there in the same form is not added again.
     bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
     EntryAcceptorRep_* Clone() override { return new PValueLoweringEntryAcceptorRep; }
     void NotifyAccepted() override {}

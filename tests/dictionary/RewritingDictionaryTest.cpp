@@ -195,6 +195,35 @@ TEST_F(RewritingLookup, InflectedSpelledHyphenatedAndSpecialWords) {
   EXPECT_EQ(HeadwordsOf(dictionary_.Lookup("toys")), Texts{});
 }
 
+// "colours" is found through the spelling "colors" and the plural rule together: both acceptors
+// rebuild the entry, and repeated lookups must neither lower the readings again nor pile copies
+// up, nor leave lowered readings where "colors" itself is found.
+TEST_F(RewritingLookup, ASpellingVariantOfAnInflectedWordGivesItsReadingsOnce) {
+  dictionary_.GetRep()->SetDictionaryNumber(20000);
+  const Dictionary_EX rewriting = MakeRewritingDictionary(dictionary_);
+  const Dictionary_EX& temporary = AsRewriting(rewriting).GetTemporaryDictionary();
+  const Dumps plural = DumpAll(CollectAll(MakeRewritingDictionary(dictionary_).Lookup("colors")));
+  ASSERT_EQ(plural.size(), 1u);
+  ASSERT_EQ(plural[0].size(), 2u);  // the headword and the one plural reading
+  // The plural reading with both p-values lowered by 4096.
+  std::string lowered = plural[0][1];
+  const std::size_t from = lowered.find(" p=") + 3;
+  const std::size_t comma = lowered.find(',', from);
+  const std::size_t end = lowered.find(' ', comma);
+  lowered.replace(from, end - from,
+                  std::to_string(std::stoi(lowered.substr(from, comma - from)) - 4096) + "," +
+                      std::to_string(std::stoi(lowered.substr(comma + 1, end - comma - 1)) - 4096));
+
+  const Dumps first = DumpAll(CollectAll(rewriting.Lookup("colours")));
+  EXPECT_EQ(first, (Dumps{{"colors", lowered}}));
+  const Dumps held = DumpAll(CollectAll(temporary.Lookup("colors")));
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    EXPECT_EQ(DumpAll(CollectAll(rewriting.Lookup("colours"))), first) << repeat;
+    EXPECT_EQ(DumpAll(CollectAll(temporary.Lookup("colors"))), held) << repeat;
+  }
+  EXPECT_EQ(DumpAll(CollectAll(rewriting.Lookup("colors"))), plural);
+}
+
 // A rule set for tests: each candidate comes out copies times, with the trivial acceptor.
 class RepeatingRuleSet : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:

@@ -1,20 +1,8 @@
 // The registry store: one file per root, read whole for every call and replaced whole on a
-// change.
-//
-// Store file layout (integers are 32-bit little-endian):
-//   offset  size   meaning
-//   0       4      magic "EREG"
-//   4       4      format version, 1
-//   8       4      feature bits, 0 (a file with any bit set is refused)
-//   12      4      number of keys K
-//   16      ...    K keys, each:
-//                    4 + n   path below the root (names joined by "\"; empty for the root)
-//                    4       number of values V, then V values, each:
-//                              4 + n   value name (empty for the default value)
-//                              4       type (REG_SZ, REG_EXPAND_SZ or REG_DWORD)
-//                              4 + n   data (4 bytes for REG_DWORD)
-// Every key on a stored key's path is stored too; the root exists without an entry.
+// change. The file layout is in RegistryStoreFormat.h.
 #include "platform/Registry.h"
+
+#include "platform/RegistryStoreFormat.h"
 
 #include "platform/ReplaceFile.h"
 
@@ -49,22 +37,9 @@ RegistryKey localMachineKey{2, true, {}, {}};
 
 constexpr const char* kRootFileNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
                                           "HKEY_LOCAL_MACHINE"};
-constexpr char kMagic[4] = {'E', 'R', 'E', 'G'};
-constexpr uint32_t kFormatVersion = 1;
-constexpr std::size_t kMaxNameLength = 255;
-
-struct Value {
-  std::string name;
-  uint32_t type = REG_SZ;
-  std::string data;
-};
-
-struct Key {
-  std::string path;
-  std::vector<Value> values;
-};
-
-using Hive = std::vector<Key>;
+using Value = RegistryStoreValue;
+using Key = RegistryStoreKey;
+using Hive = RegistryStore;
 
 std::u16string Fold(const std::string& name) {
   std::u16string folded = Utf8ToUtf16(name);
@@ -72,30 +47,16 @@ std::u16string Fold(const std::string& name) {
   return folded;
 }
 
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> names;
-  if (path.empty()) return names;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = path.find('\\', start);
-    names.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return names;
-    start = end + 1;
-  }
-}
-
 std::string JoinPath(const std::string& path, const std::string& name) {
   return path.empty() ? name : path + "\\" + name;
 }
 
-bool ValidName(const std::string& name) { return !name.empty() && name.size() <= kMaxNameLength; }
-
 LSTATUS ParseSubKey(const char* subKey, std::vector<std::string>& names) {
   names.clear();
   if (subKey == nullptr || *subKey == '\0') return ERROR_SUCCESS;
-  names = SplitPath(subKey);
+  names = SplitRegistryPath(subKey);
   for (const std::string& name : names) {
-    if (!ValidName(name)) return ERROR_INVALID_PARAMETER;
+    if (!ValidRegistryName(name)) return ERROR_INVALID_PARAMETER;
   }
   return ERROR_SUCCESS;
 }
@@ -123,8 +84,8 @@ Value* FindValue(Key* key, const char* name) {
 
 // The stored name of path's component just below parent, when path lies below parent.
 std::optional<std::string> ChildBelow(const std::string& parent, const std::string& path) {
-  const std::vector<std::string> parentNames = SplitPath(parent);
-  const std::vector<std::string> names = SplitPath(path);
+  const std::vector<std::string> parentNames = SplitRegistryPath(parent);
+  const std::vector<std::string> names = SplitRegistryPath(path);
   if (names.size() <= parentNames.size()) return std::nullopt;
   for (std::size_t i = 0; i < parentNames.size(); ++i) {
     if (Fold(parentNames[i]) != Fold(names[i])) return std::nullopt;
@@ -161,104 +122,6 @@ LSTATUS StatusFromErrno(int error) {
   }
 }
 
-// Reads the store's fields with every length checked against the bytes that remain.
-class StoreReader {
-public:
-  explicit StoreReader(const std::string& bytes) : bytes_(bytes) {}
-
-  bool ReadU32(uint32_t& value) {
-    if (bytes_.size() - position_ < 4) return false;
-    value = 0;
-    for (int i = 3; i >= 0; --i) {
-      value = (value << 8) |
-              static_cast<unsigned char>(bytes_[position_ + static_cast<std::size_t>(i)]);
-    }
-    position_ += 4;
-    return true;
-  }
-  bool ReadBytes(std::string& text) {
-    uint32_t length = 0;
-    if (!ReadU32(length) || bytes_.size() - position_ < length) return false;
-    text.assign(bytes_, position_, length);
-    position_ += length;
-    return true;
-  }
-  std::size_t Remaining() const { return bytes_.size() - position_; }
-
-private:
-  const std::string& bytes_;
-  std::size_t position_ = 0;
-};
-
-void WriteU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-void WriteBytes(std::string& out, const std::string& bytes) {
-  WriteU32(out, static_cast<uint32_t>(bytes.size()));
-  out += bytes;
-}
-
-bool ParseHive(const std::string& bytes, Hive& hive) {
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    return false;
-  }
-  const std::string body = bytes.substr(sizeof kMagic);
-  StoreReader reader(body);
-  uint32_t version = 0;
-  uint32_t features = 0;
-  uint32_t keyCount = 0;
-  if (!reader.ReadU32(version) || version != kFormatVersion) return false;
-  if (!reader.ReadU32(features) || features != 0) return false;
-  // Each key takes at least its two counts.
-  if (!reader.ReadU32(keyCount) || keyCount > reader.Remaining() / 8) return false;
-  hive.clear();
-  hive.reserve(keyCount);
-  for (uint32_t k = 0; k < keyCount; ++k) {
-    Key key;
-    uint32_t valueCount = 0;
-    if (!reader.ReadBytes(key.path)) return false;
-    if (!key.path.empty()) {
-      for (const std::string& name : SplitPath(key.path)) {
-        if (!ValidName(name)) return false;
-      }
-    }
-    // Each value takes at least its name length, type and data length.
-    if (!reader.ReadU32(valueCount) || valueCount > reader.Remaining() / 12) return false;
-    for (uint32_t v = 0; v < valueCount; ++v) {
-      Value value;
-      if (!reader.ReadBytes(value.name) || !reader.ReadU32(value.type) ||
-          !reader.ReadBytes(value.data)) {
-        return false;
-      }
-      if (value.type != REG_SZ && value.type != REG_EXPAND_SZ && value.type != REG_DWORD) {
-        return false;
-      }
-      if (value.type == REG_DWORD && value.data.size() != 4) return false;
-      key.values.push_back(std::move(value));
-    }
-    hive.push_back(std::move(key));
-  }
-  return reader.Remaining() == 0;
-}
-
-std::string SerializeHive(const Hive& hive) {
-  std::string out(kMagic, sizeof kMagic);
-  WriteU32(out, kFormatVersion);
-  WriteU32(out, 0);
-  WriteU32(out, static_cast<uint32_t>(hive.size()));
-  for (const Key& key : hive) {
-    WriteBytes(out, key.path);
-    WriteU32(out, static_cast<uint32_t>(key.values.size()));
-    for (const Value& value : key.values) {
-      WriteBytes(out, value.name);
-      WriteU32(out, value.type);
-      WriteBytes(out, value.data);
-    }
-  }
-  return out;
-}
-
 LSTATUS LoadHive(const std::string& directory, int root, Hive& hive) {
   hive.clear();
   const int descriptor = ::open(StoreFile(directory, root).c_str(), O_RDONLY | O_CLOEXEC);
@@ -277,12 +140,12 @@ LSTATUS LoadHive(const std::string& directory, int root, Hive& hive) {
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(descriptor);
-  return ParseHive(bytes, hive) ? ERROR_SUCCESS : ERROR_BADDB;
+  return ParseRegistryStore(bytes, hive) ? ERROR_SUCCESS : ERROR_BADDB;
 }
 
 // The store is replaced whole, so a crash never leaves it half written.
 LSTATUS SaveHive(const std::string& directory, int root, const Hive& hive) {
-  const std::string bytes = SerializeHive(hive);
+  const std::string bytes = SerializeRegistryStore(hive);
   const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   if (ReplaceFileContents(StoreFile(directory, root), view) != 0) return StatusFromErrno(errno);
   return ERROR_SUCCESS;

@@ -3,7 +3,6 @@
 #include "platform/Registry.h"
 
 #include "platform/RegistryStoreFormat.h"
-
 #include "platform/ReplaceFile.h"
 
 #include "platform/CodePage.h"

@@ -2,12 +2,15 @@
 // which preferences interfaces it answers. Used by the core and dictionary tests.
 #pragma once
 
+#include "support/FakeDispatchObject.h"
+
 #include "core/ITranslationPreferences.h"
 
 #include <map>
 #include <string>
 
-class FakePreferences final : public ITranslationPreferences2, public ITranslationPreferences {
+class FakePreferences final
+    : public FakeDispatchObject<FakePreferences, ITranslationPreferences2, ITranslationPreferences> {
 public:
   enum class Answers { Both, OnlyVersion2, OnlyVersion1, Neither };
 
@@ -42,18 +45,6 @@ public:
     }
     AddRef();
     return platform::S_OK;
-  }
-  uint32_t AddRef() override { return ++references_; }
-  uint32_t Release() override {
-    const uint32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  // IDispatch is not exercised.
-  platform::HRESULT GetTypeInfoCount(uint32_t*) override { return platform::E_NOTIMPL; }
-  platform::HRESULT GetTypeInfo(uint32_t, platform::LCID, platform::ITypeInfo**) override {
-    return platform::E_NOTIMPL;
   }
   platform::HRESULT GetIDsOfNames(const platform::IID&, char16_t**, uint32_t, platform::LCID,
                                   platform::DISPID*) override {
@@ -128,10 +119,9 @@ public:
     return platform::E_NOTIMPL;
   }
 
-  uint32_t References() const { return references_; }
-
 private:
   ~FakePreferences() = default;
+  friend FakeDispatchObject;
 
   platform::HRESULT Lookup(platform::BSTR prefName, platform::BSTR* prefValue) {
     *prefValue = nullptr;
@@ -151,5 +141,4 @@ private:
   }
 
   Answers answers_;
-  uint32_t references_ = 1;
 };

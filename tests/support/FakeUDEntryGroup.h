@@ -2,13 +2,15 @@
 // injected per getter, and the counts of the reads. Used by the dictionary tests.
 #pragma once
 
+#include "support/FakeDispatchObject.h"
+
 #include <array>
 #include <map>
 #include <string>
 
 #include "dictionary/IUDEntryGroup.h"
 
-class FakeUDEntryGroup final : public IUDEntryGroup {
+class FakeUDEntryGroup final : public FakeDispatchObject<FakeUDEntryGroup, IUDEntryGroup> {
  public:
   // Starts with one reference, which the creator owns.
   FakeUDEntryGroup() = default;
@@ -31,17 +33,6 @@ class FakeUDEntryGroup final : public IUDEntryGroup {
     *object = static_cast<IUDEntryGroup*>(this);
     AddRef();
     return platform::S_OK;
-  }
-  uint32_t AddRef() override { return ++references_; }
-  uint32_t Release() override {
-    const uint32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  platform::HRESULT GetTypeInfoCount(uint32_t*) override { return platform::E_NOTIMPL; }
-  platform::HRESULT GetTypeInfo(uint32_t, platform::LCID, platform::ITypeInfo**) override {
-    return platform::E_NOTIMPL;
   }
   platform::HRESULT GetIDsOfNames(const platform::IID&, char16_t**, uint32_t, platform::LCID,
                                   platform::DISPID*) override {
@@ -131,10 +122,9 @@ class FakeUDEntryGroup final : public IUDEntryGroup {
   platform::HRESULT get_TextD(platform::BSTR*) override { return platform::E_NOTIMPL; }
   platform::HRESULT put_TextD(platform::BSTR) override { return platform::E_NOTIMPL; }
 
-  uint32_t References() const { return references_; }
-
  private:
   ~FakeUDEntryGroup() = default;
+  friend FakeDispatchObject;
 
   platform::HRESULT Answer(const char* getter, int32_t field, int32_t* value) {
     ++reads[getter];
@@ -145,5 +135,4 @@ class FakeUDEntryGroup final : public IUDEntryGroup {
     return platform::S_OK;
   }
 
-  uint32_t references_ = 1;
 };

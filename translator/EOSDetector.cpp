@@ -96,20 +96,28 @@ SkippedSource SkipSourceCharacters(Producer& source, const TokenTextStore& store
   return skipped;
 }
 
+bool SkipToStartCount(Producer& source, uint32_t startCount, bool trackLineStart,
+                      TokenIdAllocator& ids, TokenTextStore& texts, bool* atLineStart) {
+  *atLineStart = true;
+  if (startCount == 0) return true;
+  source.SetTokenIdAllocator(&ids);
+  source.SetTokenTextStore(&texts);
+  const SkippedSource skipped = SkipSourceCharacters(source, texts, startCount, trackLineStart);
+  *atLineStart = skipped.atLineStart;
+  return !skipped.reachedEnd;
+}
+
 void FindNextSentenceEnd(std::u16string& out, Producer* source, uint32_t startCount,
                          const DecorePrefs& prefs) {
   out.clear();
-  // The skipped tokens never reach a chain: they get an allocator and a store of their own.
+  // The skipped tokens never reach a chain: they get an allocator and a store of their own,
+  // which outlive the detector that rewires the source.
   TokenIdAllocator skipIds;
   TokenTextStore skipTexts;
   bool atLineStart = true;
-  if (startCount > 0) {
-    source->SetTokenIdAllocator(&skipIds);
-    source->SetTokenTextStore(&skipTexts);
-    const SkippedSource skipped =
-        SkipSourceCharacters(*source, skipTexts, startCount, /*trackLineStart=*/true);
-    if (skipped.reachedEnd) return;
-    atLineStart = skipped.atLineStart;
+  if (!SkipToStartCount(*source, startCount, /*trackLineStart=*/true, skipIds, skipTexts,
+                        &atLineStart)) {
+    return;
   }
   EOSDetector detector(source, prefs, atLineStart);
   out = detector.NextSentenceText();

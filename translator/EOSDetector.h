@@ -12,6 +12,7 @@
 
 class CompoundTokenDatabase;
 class Producer;
+class TokenIdAllocator;
 class TokenTextStore;
 
 // The chain: source, tokenizer, measure-unit splitter, sentence-end finder, sentence retriever,
@@ -82,6 +83,12 @@ struct SkippedSource {
 };
 SkippedSource SkipSourceCharacters(Producer& source, const TokenTextStore& store, uint32_t count,
                                    bool trackLineStart);
+
+// The skipping of the sentence-end entries: nothing when startCount is 0; otherwise gives the
+// source ids and texts (for the skipped tokens only) and skips. false when the source ended
+// first. *atLineStart is true when nothing was skipped.
+bool SkipToStartCount(Producer& source, uint32_t startCount, bool trackLineStart,
+                      TokenIdAllocator& ids, TokenTextStore& texts, bool* atLineStart);
 
 // Skips the first startCount characters of source (whole tokens) and writes the source text of
 // the sentence that follows to out; empty when the source ends first. The caller reports the

@@ -100,6 +100,8 @@ TEST(BasicTranslator, RunConnectsOnceAndStartsEveryTime) {
   ListSource source("source", &log, SampleText());
   CollectingTerminalConsumer terminal("terminal", &log);
   SpyChain chain(&source, &terminal, DecorePrefs{}, &log, /*insertAtHooks=*/false);
+  chain.UseLoggedStages();
+  chain.SetCoreTranslator(new LoggedDriver("driver", &log), /*owned=*/true);
   EXPECT_FALSE(chain.IsConnected());
 
   EXPECT_FALSE(chain.Run());
@@ -119,7 +121,7 @@ TEST(BasicTranslator, RunConnectsOnceAndStartsEveryTime) {
   EXPECT_EQ(chain.connectCalls, 2);
   EXPECT_EQ(chain.startCalls, 3);
 
-  chain.SetCoreTranslator(nullptr);
+  chain.SetCoreTranslator(new LoggedDriver("driver", &log), /*owned=*/true);
   chain.Run();
   EXPECT_EQ(chain.connectCalls, 3);
 

@@ -133,6 +133,10 @@ TEST(LexTokenizerTest, PassThroughTokensKeepTheirPlace) {
   // Inside a word the token waits for the word's end.
   EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"ab"}, {kMarkupStartTag, u"<i>"}, {TokenKind::Word, u"cd"}}),
             "Word:abcd|69:<i>");
+  // A number sequence at the end of the text still ends the input when only pass-through
+  // tokens follow it.
+  EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"12-34"}, {TokenKind::EndOfSentence, u""}}),
+            "NumberSequence:12-34|EndOfSentence:");
   // Number and address kinds from upstream are not scanned again.
   EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"a"},
                          {TokenKind::PhoneNumber, u"(555) 123-4567"},

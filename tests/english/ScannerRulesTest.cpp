@@ -158,6 +158,32 @@ TEST(ScannerRulesTest, ScriptRuns) {
   });
 }
 
+// Units on either side of the edges of the character groups the rules tell apart.
+TEST(ScannerRulesTest, CharacterGroupEdges) {
+  ExpectScans({
+      {u"a\u024F\u0250", "Word:a\u024F|Word:\u0250"},
+      {u"a\u036F\u0370", "Word:a\u036F|Word:\u0370"},
+      {u"a\u1EFF\u1F00", "Word:a\u1EFF|Word:\u1F00"},
+      {u"a\uFB4F\uFB50", "Word:a\uFB4F|Word:\uFB50"},
+      {u"a\u00C0\u00BF", "Word:a\u00C0|Word:\u00BF"},
+      {u"\u2015\u2016", "Dash:\u2015|Word:\u2016"},
+      {u"\u200F\u2010", "Space:\u200F|Dash:\u2010"},
+      {u"\u2021\u2022\u2024", "Word:\u2021|Dash:\u2022|Word:\u2024"},
+      {u"\u303F\u3040", "Word:\u303F|Word:\u3040"},
+      {u"\u30FF\u3100\u312F\u3130\u318F\u3190",
+       "Word:\u30FF|Word:\u3100\u312F|Word:\u3130\u318F|Word:\u3190"},
+      {u"\uD7A3\uD7A4", "Word:\uD7A3|Word:\uD7A4"},
+      {std::u16string{char16_t{0xD800}, char16_t{0xDC00}, u'\uE000'},
+       "Word:\\uD800\\uDC00|Word:\uE000"},
+      {u"\uFE2F\uFE30\uFE4F\uFE50", "Word:\uFE2F|Word:\uFE30\uFE4F|Word:\uFE50"},
+      {u"\uFFEF\uFFF0", "Word:\uFFEF|Word:\uFFF0"},
+      // U+0080 is an address character; U+0081 to U+00FF are not.
+      {u"\u0080@x", "InternetName:\u0080@x"},
+      {u"\u0081@x", "Word:\u0081|Word:@|Word:x"},
+      {u"\u0100@x", "InternetName:\u0100@x"},
+  });
+}
+
 TEST(ScannerRulesTest, SentenceMarkers) {
   ExpectScans({
       {u"%END%", "EndOfSentence:%END%"},

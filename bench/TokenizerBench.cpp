@@ -45,9 +45,9 @@ void BM_TokenizerStage(benchmark::State& state) {
     while (GetTokenKind(*tokenizer.NextToken(&token)) != TokenKind::EndOfInput) ++tokens;
   }
   benchmark::DoNotOptimize(tokens);
-  state.counters["chars/s"] = benchmark::Counter(
-      static_cast<double>(text.size()) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["chars/s"] =
+      benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TokenizerStage)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 

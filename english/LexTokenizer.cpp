@@ -18,8 +18,7 @@ UpstreamGroup GroupOf(int kind) {
   if (kind == TokenKind::EndOfInput) return UpstreamGroup::End;
   if (kind == TokenKind::TokenBreak) return UpstreamGroup::Break;
   if ((kind >= TokenKind::Separator && kind <= TokenKind::SingleCloseQuote) ||
-      kind == TokenKind::Colon || kind == 32 || kind == TokenKind::Minus ||
-      kind == TokenKind::Plus)
+      kind == TokenKind::Colon || kind == 32 || kind == TokenKind::Minus || kind == TokenKind::Plus)
     return UpstreamGroup::Text;
   return UpstreamGroup::PassThrough;
 }
@@ -27,7 +26,8 @@ UpstreamGroup GroupOf(int kind) {
 // A break inside a text would split the token stream where the upstream did not; it counts as
 // a blank instead.
 void CopyAsScannerText(const char16_t* from, std::size_t count, char16_t* to) {
-  std::transform(from, from + count, to, [](char16_t unit) { return unit == u'\x01' ? u' ' : unit; });
+  std::transform(from, from + count, to,
+                 [](char16_t unit) { return unit == u'\x01' ? u' ' : unit; });
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // number token and a word token.
 #include "english/MeasureUnitSplitter.h"
 
+#include <algorithm>
+
 #include "core/Producer.h"
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
@@ -17,7 +19,7 @@ constexpr std::u16string_view kDigits = u"0123456789";
 const std::set<std::u16string, std::less<>>& MeasureUnitSet() {
   static const std::set<std::u16string, std::less<>> units = {
       u"mm", u"cm", u"km", u"in", u"ft", u"oz", u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
-      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb", u"TB", u"pw", u"pc", u"bn"};
+      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
   return units;
 }
 

@@ -1,7 +1,5 @@
 // The tokenizer stage: one character stream over the upstream texts, pass-through and compound
 // tokens, long input, and scanner failures.
-#include "english/LexTokenizer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "core/CompoundTokenDatabase.h"
 #include "core/TokenKind.h"
+#include "english/LexTokenizer.h"
 #include "english/ScannerError.h"
 #include "english/TokenizerHarness.h"
 #include "platform/CodePage.h"
@@ -96,16 +95,16 @@ TEST(LexTokenizerTest, UpstreamBreakAtATokenBoundaryChangesNothing) {
 
 TEST(LexTokenizerTest, BreakSeparatesWordsAndBreakCharacterInsideATextIsABlank) {
   EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"New"}, {TokenKind::Word, u"York"}}), "Word:NewYork");
-  EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"New"},
-                         {TokenKind::TokenBreak, u""},
-                         {TokenKind::Word, u"York"}}),
-            "Word:New|Word:York");
+  EXPECT_EQ(
+      DumpOfItems(
+          {{TokenKind::Word, u"New"}, {TokenKind::TokenBreak, u""}, {TokenKind::Word, u"York"}}),
+      "Word:New|Word:York");
   EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"New\x01York"}}), "Word:New|Space: |Word:York");
   // The break ends a number sequence as a following blank would.
-  EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"12-34"},
-                         {TokenKind::TokenBreak, u""},
-                         {TokenKind::Word, u"x"}}),
-            "NumberSequence:12-34|Word:x");
+  EXPECT_EQ(
+      DumpOfItems(
+          {{TokenKind::Word, u"12-34"}, {TokenKind::TokenBreak, u""}, {TokenKind::Word, u"x"}}),
+      "NumberSequence:12-34|Word:x");
 }
 
 TEST(LexTokenizerTest, TextTokenWithoutTextIsSkipped) {
@@ -122,17 +121,18 @@ TEST(LexTokenizerTest, TextTokenWithoutTextIsSkipped) {
 }
 
 TEST(LexTokenizerTest, PassThroughTokensKeepTheirPlace) {
-  EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"ab"},
-                         {TokenKind::EndOfSentence, u""},
-                         {TokenKind::Word, u" cd"}}),
-            "Word:ab|EndOfSentence:|Space: |Word:cd");
-  EXPECT_EQ(DumpOfItems({{TokenKind::SkippedSent, u""},
-                         {kMarkupStartTag, u"<b>"},
-                         {TokenKind::Word, u"ab"}}),
-            "SkippedSent:|69:<b>|Word:ab");
+  EXPECT_EQ(
+      DumpOfItems(
+          {{TokenKind::Word, u"ab"}, {TokenKind::EndOfSentence, u""}, {TokenKind::Word, u" cd"}}),
+      "Word:ab|EndOfSentence:|Space: |Word:cd");
+  EXPECT_EQ(
+      DumpOfItems(
+          {{TokenKind::SkippedSent, u""}, {kMarkupStartTag, u"<b>"}, {TokenKind::Word, u"ab"}}),
+      "SkippedSent:|69:<b>|Word:ab");
   // Inside a word the token waits for the word's end.
-  EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"ab"}, {kMarkupStartTag, u"<i>"}, {TokenKind::Word, u"cd"}}),
-            "Word:abcd|69:<i>");
+  EXPECT_EQ(
+      DumpOfItems({{TokenKind::Word, u"ab"}, {kMarkupStartTag, u"<i>"}, {TokenKind::Word, u"cd"}}),
+      "Word:abcd|69:<i>");
   // A number sequence at the end of the text still ends the input when only pass-through
   // tokens follow it.
   EXPECT_EQ(DumpOfItems({{TokenKind::Word, u"12-34"}, {TokenKind::EndOfSentence, u""}}),
@@ -212,8 +212,8 @@ TEST(LexTokenizerTest, ReadAndBufferBoundariesChangeNothing) {
     expected += (expected.empty() ? "" : "|") + paragraphDump;
   }
   // Whole, in pieces of exactly one read, and in pieces just off the read size.
-  for (std::size_t piece : {text.size(), std::size_t{8192}, std::size_t{8191}, std::size_t{8193},
-                            std::size_t{40000}}) {
+  for (std::size_t piece :
+       {text.size(), std::size_t{8192}, std::size_t{8191}, std::size_t{8193}, std::size_t{40000}}) {
     UpstreamItems items;
     for (std::size_t at = 0; at < text.size(); at += piece)
       items.emplace_back(TokenKind::Word, text.substr(at, piece));

@@ -1,6 +1,4 @@
 // Splitting numbers written together with measure units.
-#include "english/MeasureUnitSplitter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
+#include "english/MeasureUnitSplitter.h"
 #include "english/TokenizerHarness.h"
 #include "platform/CodePage.h"
 #include "support/PipelineSpies.h"
@@ -36,10 +35,9 @@ std::string TokenizeAndSplitToDump(const std::u16string& text) {
 }
 
 TEST(MeasureUnitSplitterTest, EveryUnitSplitsOffATenWrittenBeforeIt) {
-  const std::vector<std::u16string> units = {u"mm", u"cm", u"km", u"in", u"ft", u"oz",
-                                             u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
-                                             u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb",
-                                             u"GB", u"Tb", u"TB", u"pw", u"pc", u"bn"};
+  const std::vector<std::u16string> units = {
+      u"mm", u"cm", u"km", u"in", u"ft", u"oz", u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
+      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
   EXPECT_EQ(MeasureUnitSet().size(), units.size());
   for (const std::u16string& unit : units)
     EXPECT_EQ(TokenizeAndSplitToDump(u"10" + unit + u" x"),
@@ -65,7 +63,8 @@ TEST(MeasureUnitSplitterTest, OnlyNumberPrefixesBeforeListedUnitsSplit) {
       {u"12kgs", "Word:12kgs"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SplitToDump({{TokenKind::Word, c.text}}), c.expected) << platform::Utf16ToUtf8(c.text);
+    EXPECT_EQ(SplitToDump({{TokenKind::Word, c.text}}), c.expected)
+        << platform::Utf16ToUtf8(c.text);
 }
 
 TEST(MeasureUnitSplitterTest, OtherKindsPassUnchangedInOrder) {

@@ -1,6 +1,4 @@
 // Recording each sentence's tokens for the sentence driver.
-#include "english/SentenceRetriever.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
+#include "english/SentenceRetriever.h"
 #include "support/PipelineSpies.h"
 #include "support/TokenStreamDump.h"
 

@@ -64,7 +64,8 @@ inline std::string DumpTokens(const std::vector<TokenId>& tokens, const TokenTex
 inline std::vector<TokenId> PullUntilEnd(Producer& producer, std::size_t limit = 10'000'000) {
   std::vector<TokenId> tokens;
   TokenId token = 0;
-  while (tokens.size() < limit && GetTokenKind(*producer.NextToken(&token)) != TokenKind::EndOfInput)
+  while (tokens.size() < limit &&
+         GetTokenKind(*producer.NextToken(&token)) != TokenKind::EndOfInput)
     tokens.push_back(token);
   return tokens;
 }

@@ -51,6 +51,29 @@ void BM_TokenizerStage(benchmark::State& state) {
 }
 BENCHMARK(BM_TokenizerStage)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// The worst case: one run of address characters cut into one-character tokens ("a,a,a,..."),
+// which the scanner reads ahead to the run's end for every token.
+void BM_TokenizerUnbrokenRun(benchmark::State& state) {
+  std::u16string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += u"a,";
+  for (auto _ : state) {
+    CallLog log;
+    TokenIdAllocator allocator;
+    TokenTextStore store;
+    ListSource source("source", &log, {{TokenKind::Word, text}});
+    source.SetTokenIdAllocator(&allocator);
+    source.SetTokenTextStore(&store);
+    LexTokenizer tokenizer(&source, &allocator, &store);
+    TokenId token = 0;
+    while (GetTokenKind(*tokenizer.NextToken(&token)) != TokenKind::EndOfInput) {
+    }
+  }
+  state.counters["chars/s"] =
+      benchmark::Counter(static_cast<double>(text.size()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TokenizerUnbrokenRun)->Arg(1 << 12)->Arg(1 << 14)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

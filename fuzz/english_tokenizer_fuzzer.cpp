@@ -24,7 +24,8 @@ void Check(bool condition, const char* what) {
 }
 
 bool IsScannedKind(int kind) {
-  return (kind >= TokenKind::EndOfSentence && kind <= TokenKind::Word && kind != 7) ||
+  return (kind >= TokenKind::EndOfSentence && kind <= TokenKind::Word &&
+          kind != TokenKind::NonClosingHyphen) ||
          (kind >= TokenKind::SingleOpenQuote && kind <= TokenKind::Colon) ||
          kind == TokenKind::Plus;
 }

@@ -6,32 +6,9 @@
 namespace platform::dispatch_detail {
 
 HRESULT ViewArgument(const VARIANT& argument, VARIANT* view) {
-  *view = argument;
-  if ((argument.vt & VT_BYREF) == 0) return S_OK;
-  if (argument.byref == nullptr) return DISP_E_TYPEMISMATCH;
-  const VARTYPE base = argument.vt & VT_TYPEMASK;
-  if ((argument.vt & VT_ARRAY) != 0) {
-    view->vt = static_cast<VARTYPE>(VT_ARRAY | base);
-    view->parray = *argument.pparray;
-    return S_OK;
-  }
-  view->vt = base;
-  switch (base) {
-    case VT_I4: view->lVal = *argument.plVal; break;
-    case VT_UI4: view->ulVal = *argument.pulVal; break;
-    case VT_R4: view->fltVal = *argument.pfltVal; break;
-    case VT_BOOL: view->boolVal = *argument.pboolVal; break;
-    case VT_ERROR: view->scode = *argument.pscode; break;
-    case VT_BSTR: view->bstrVal = *argument.pbstrVal; break;
-    case VT_DISPATCH: view->pdispVal = *argument.ppdispVal; break;
-    case VT_UNKNOWN: view->punkVal = *argument.ppunkVal; break;
-    case VT_VARIANT:
-      // One level only: a reference to a reference is not followed.
-      *view = *argument.pvarVal;
-      if ((view->vt & VT_BYREF) != 0) return DISP_E_TYPEMISMATCH;
-      break;
-    default:
-      return DISP_E_TYPEMISMATCH;
+  // One level only: a reference to a reference is not followed.
+  if (FAILED(VariantReferencedValue(argument, view)) || (view->vt & VT_BYREF) != 0) {
+    return DISP_E_TYPEMISMATCH;
   }
   return S_OK;
 }

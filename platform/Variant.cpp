@@ -83,31 +83,6 @@ HRESULT ScalarToBstr(VARTYPE type, const VARIANT& value, uint16_t flags, BSTR* o
   }
 }
 
-// The value a by-reference VARIANT points at, as a by-value VARIANT that does not own it.
-HRESULT Dereference(const VARIANT& reference, VARIANT* target) {
-  const VARTYPE base = reference.vt & VT_TYPEMASK;
-  if (reference.byref == nullptr) return E_INVALIDARG;
-  if ((reference.vt & VT_ARRAY) != 0) {
-    target->vt = static_cast<VARTYPE>(VT_ARRAY | base);
-    target->parray = *reference.pparray;
-    return S_OK;
-  }
-  target->vt = base;
-  switch (base) {
-    case VT_I4: target->lVal = *reference.plVal; break;
-    case VT_UI4: target->ulVal = *reference.pulVal; break;
-    case VT_R4: target->fltVal = *reference.pfltVal; break;
-    case VT_BOOL: target->boolVal = *reference.pboolVal; break;
-    case VT_ERROR: target->scode = *reference.pscode; break;
-    case VT_BSTR: target->bstrVal = *reference.pbstrVal; break;
-    case VT_DISPATCH: target->pdispVal = *reference.ppdispVal; break;
-    case VT_UNKNOWN: target->punkVal = *reference.ppunkVal; break;
-    case VT_VARIANT: *target = *reference.pvarVal; break;
-    default: return DISP_E_BADVARTYPE;
-  }
-  return S_OK;
-}
-
 }  // namespace
 
 void VariantInit(VARIANT* value) {
@@ -161,20 +136,44 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
   return S_OK;
 }
 
+HRESULT VariantReferencedValue(const VARIANT& value, VARIANT* view) {
+  if (!IsKnownType(value.vt)) return DISP_E_BADVARTYPE;
+  *view = value;
+  if ((value.vt & VT_BYREF) == 0) return S_OK;
+  if (value.byref == nullptr) return E_INVALIDARG;
+  const VARTYPE base = value.vt & VT_TYPEMASK;
+  if ((value.vt & VT_ARRAY) != 0) {
+    view->vt = static_cast<VARTYPE>(VT_ARRAY | base);
+    view->parray = *value.pparray;
+    return S_OK;
+  }
+  view->vt = base;
+  switch (base) {
+    case VT_I4: view->lVal = *value.plVal; break;
+    case VT_UI4: view->ulVal = *value.pulVal; break;
+    case VT_R4: view->fltVal = *value.pfltVal; break;
+    case VT_BOOL: view->boolVal = *value.pboolVal; break;
+    case VT_ERROR: view->scode = *value.pscode; break;
+    case VT_BSTR: view->bstrVal = *value.pbstrVal; break;
+    case VT_DISPATCH: view->pdispVal = *value.ppdispVal; break;
+    case VT_UNKNOWN: view->punkVal = *value.ppunkVal; break;
+    case VT_VARIANT: *view = *value.pvarVal; break;
+    default: return DISP_E_BADVARTYPE;
+  }
+  return S_OK;
+}
+
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, uint16_t flags,
                           VARTYPE type) {
   if (destination == nullptr || source == nullptr) return E_INVALIDARG;
   if (type != VT_BSTR) return DISP_E_BADVARTYPE;
   if (!IsKnownType(source->vt)) return DISP_E_BADVARTYPE;
 
-  VARIANT value = *source;
-  if ((source->vt & VT_BYREF) != 0) {
-    VariantInit(&value);
-    const HRESULT followed = Dereference(*source, &value);
-    if (FAILED(followed)) return followed;
-    if ((value.vt & VT_BYREF) != 0) return DISP_E_TYPEMISMATCH;  // a reference to a reference
-  }
-  if ((value.vt & VT_ARRAY) != 0) return DISP_E_TYPEMISMATCH;
+  VARIANT value;
+  const HRESULT followed = VariantReferencedValue(*source, &value);
+  if (FAILED(followed)) return followed;
+  // A reference to a reference is not followed further.
+  if ((value.vt & (VT_BYREF | VT_ARRAY)) != 0) return DISP_E_TYPEMISMATCH;
 
   BSTR text = nullptr;
   const HRESULT converted = ScalarToBstr(value.vt, value, flags, &text);

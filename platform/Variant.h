@@ -75,6 +75,12 @@ HRESULT VariantClear(VARIANT* value);
 // reference; by-reference values copy the pointer. On failure *destination is left VT_EMPTY.
 HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 
+// The value itself for a by-value VARIANT; for a reference (VT_BYREF), what it points at, as a
+// by-value VARIANT that owns nothing (a reference to a VARIANT gives that VARIANT as it is, which
+// may itself be a reference). E_INVALIDARG for a null reference, DISP_E_BADVARTYPE for a type this
+// layer does not know.
+HRESULT VariantReferencedValue(const VARIANT& value, VARIANT* view);
+
 // Flags of VariantChangeType.
 inline constexpr uint16_t VARIANT_NOVALUEPROP = 0x1;
 inline constexpr uint16_t VARIANT_ALPHABOOL = 0x2;

@@ -73,7 +73,7 @@ TEST(EngineErrorMessage, FieldTextsAndHResultNames) {
 }
 
 TEST(EngineErrorMessage, LongArgumentsAreKeptWhole) {
-  // Far past the 1024 and 4096 bytes of the original fixed buffers.
+  // Far longer than a message buffer of 1024 or 4096 bytes would hold.
   const std::u16string longText(5000, u'x');
   ScopedBstr path(longText);
   VARIANT text;

@@ -29,7 +29,7 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal,
 
   tokenizer_.Replace(MakeTokenizerStage(), true);
   sentenceEndFinder_.Replace(MakeSentenceEndFinderStage(), true);
-  sentenceRetriever_.Replace(MakeSentenceRetrieverStage(), true);
+  sentenceRetriever_.Replace(MakeSentenceRetrieverStage(&sentenceTokens_), true);
   translator_.Replace(MakeDefaultCoreTranslator(), true);
   AddMeasureUnitSplitter(nullptr);
 
@@ -87,7 +87,6 @@ void BasicTranslator::ConnectStages() {
   Filter& retriever = *sentenceRetriever_.stage;
   retriever.SetProducer(&finder);
   GiveStores(retriever);
-  SetSentenceRetrieverDatabase(retriever, &sentenceTokens_);
 
   CoreTranslator& driver = *translator_.stage;
   driver.SetProducer(HookBeforeTranslator(&retriever));

@@ -98,7 +98,8 @@ public:
 
 protected:
   // Each deletes the stage in that place when the chain owns it, puts stage there (owned or
-  // not) and makes the next Run connect again.
+  // not) and makes the next Run connect again. A sentence retriever given here is made with
+  // the store it records sentences in (GetSentenceTokens for the chain's).
   void SetTokenizer(Filter* stage, bool owned);
   void SetSentenceEndFinder(Filter* stage, bool owned);
   void SetSentenceRetriever(Filter* stage, bool owned);

@@ -18,11 +18,11 @@ class SentenceTokensDatabase;
 Filter* MakeTokenizerStage();
 Filter* MakeMeasureUnitSplitterStage();
 Filter* MakeSentenceEndFinderStage();
-Filter* MakeSentenceRetrieverStage();
+// The retriever stores each sentence's tokens in sentences (not owned).
+Filter* MakeSentenceRetrieverStage(SentenceTokensDatabase* sentences);
 
 void SetTokenizerCompoundDatabase(Filter& stage, CompoundTokenDatabase* database);
 void SetSentenceEnderDictionaries(Filter& stage, const std::vector<Dictionary_EX>& dictionaries);
 void SetSentenceEnderMarkedTokens(Filter& stage, std::set<uint32_t>* markedTokens);
 void SetSentenceEnderLineStart(Filter& stage, bool atLineStart);
 void SetSentenceEnderParagraphRules(Filter& stage, bool on);
-void SetSentenceRetrieverDatabase(Filter& stage, SentenceTokensDatabase* database);

@@ -18,7 +18,8 @@ using Items = std::vector<std::pair<int, std::u16string>>;
 Items Sentences() {
   return {{TokenKind::Word, u"A"},       {TokenKind::Word, u"&amp;"}, {TokenKind::Word, u"B"},
           {TokenKind::Period, u"."},     {TokenKind::EndOfSentence, u""},
-          {TokenKind::Word, u"Next"},    {TokenKind::EndOfSentence, u""}};
+          {TokenKind::Space, u" "},      {TokenKind::Word, u"Next"},
+          {TokenKind::EndOfSentence, u""}};
 }
 
 // The log lines of the stages' SetProducer calls, in order.

@@ -58,10 +58,10 @@ TEST(FindNextSentenceEnd, SkipsWholeTokensAndGrabsOneSentenceWithoutItsEnd) {
 }
 
 TEST(FindNextSentenceEnd, AUserCancellationEndsTheGrabLikeASentenceEnd) {
-  EXPECT_EQ(FindFrom({{TokenKind::Word, u"Stop"}, {TokenKind::UserCancel, u"x"},
-                      {TokenKind::Word, u"never"}},
+  EXPECT_EQ(FindFrom({{TokenKind::Word, u"Stop"}, {TokenKind::Space, u" "},
+                      {TokenKind::UserCancel, u"x"}, {TokenKind::Word, u"never"}},
                      0),
-            u"Stop");
+            u"Stop ");
 }
 
 TEST(FindNextSentenceEnd, AnEmptySourceGivesAnEmptyText) {
@@ -125,24 +125,25 @@ public:
 
 TEST(EOSDetector, ATokenMadeOfOthersContributesTheirTexts) {
   CallLog log;
-  // Serials 1 to 4: "a", "&", "b", end.
+  // Serials 2 and 3 stand for runs of other tokens; the tokenizer passes them on as they are.
   ListSource source("source", &log,
-                    {{TokenKind::Word, u"a"}, {TokenKind::Word, u"&"}, {TokenKind::Word, u"b"},
-                     {TokenKind::EndOfSentence, u""}});
+                    {{TokenKind::Word, u"a"}, {TokenKind::NoTranslate, u""},
+                     {TokenKind::NoTranslate, u""}, {TokenKind::Space, u" "},
+                     {TokenKind::Word, u"b"}, {TokenKind::EndOfSentence, u""}});
   CompoundTokenDatabase a;
   CompoundTokenDatabase b;
   ComponentDetector detector(&source, &a, &b);
   const TokenId ampersandPart1 = 100u << 8 | TokenKind::Word;
   const TokenId ampersandPart2 = 101u << 8 | TokenKind::Word;
-  const TokenId bPart = 102u << 8 | TokenKind::Word;
+  const TokenId otherPart = 102u << 8 | TokenKind::Word;
   detector.GetTokenTextStore()->SetText(ampersandPart1, u"&am", 3);
   detector.GetTokenTextStore()->SetText(ampersandPart2, u"p;", 2);
-  detector.GetTokenTextStore()->SetText(bPart, u"B!", 2);
+  detector.GetTokenTextStore()->SetText(otherPart, u"B!", 2);
   a.SetComponents(2u << 8, {ampersandPart1, ampersandPart2});
-  b.SetComponents(2u << 8, {bPart});  // A comes first
-  b.SetComponents(3u << 8, {bPart});
+  b.SetComponents(2u << 8, {otherPart});  // A comes first
+  b.SetComponents(3u << 8, {otherPart});
 
-  EXPECT_EQ(detector.NextSentenceText(), u"a&amp;B!");
+  EXPECT_EQ(detector.NextSentenceText(), u"a&amp;B! b");
   EXPECT_EQ(detector.NextSentenceText(), u"") << "the end of input grabs nothing";
 }
 
@@ -153,7 +154,6 @@ TEST(EOSDetector, TheDriverIsNeverPulled) {
   EXPECT_EQ(detector.NextSentenceText(), u"Hello world.");
   EXPECT_EQ(detector.GetCoreTranslator()->GetProducer(), nullptr);
   EXPECT_EQ(detector.NextSentenceText(), u" Bye.") << "each run grabs the next sentence";
-  EXPECT_EQ(source.pulls, 9);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(CompositeLookupDictionaryTest, WrapsEveryMemberAndJudgesWordsByAllOfThem) {
   const Dictionary_EX system = OpenCompiledSource(directory,
                                                   "dictionary-number 1\n"
                                                   "idiom period \"e.g.\" 3\n"
-                                                  "entry toy\n  pos N\n"
+                                                  "entry toy\n  pos N codes=SSSC1101110M0__,000000000000000\n"
                                                   "entry etc.\n  pos ADV\n");
   const Dictionary_EX technical = OpenCompiledSource(directory,
                                                      "dictionary-number 100\n"

@@ -165,6 +165,12 @@ void EnglishQuoteCloser::DecideDoubleQuote(TokenId quote) {
 }
 
 void EnglishQuoteCloser::JoinApostropheWithNext(TokenId quote, TokenId next) {
+  // A token that the apostrophe word would not take in (kind 0, blank or without text) stays
+  // where it is, text and all.
+  if (GetTokenKind(next) == 0 || IsBlank(next) || !HasTokenText(next, GetTokenTextStore())) {
+    Emit(MakeApostropheWord(quote, 0), false);
+    return;
+  }
   DropNext();
   Emit(MakeApostropheWord(quote, next), false);
 }

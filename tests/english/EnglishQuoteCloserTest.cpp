@@ -89,6 +89,12 @@ TEST(EnglishQuoteCloserTest, MarkupBetweenAWordAndAQuoteChangesNothing) {
   EXPECT_EQ(Closed(notMarkup, &tags), "say:Word <>:69 \":OpenQuote x:Word");
 }
 
+TEST(EnglishQuoteCloserTest, AnApostropheTakesInOnlyATokenItCanJoin) {
+  // A token of kind 0 after an apostrophe keeps its place and its text.
+  EXPECT_EQ(Closed({{TokenKind::Word, u"it"}, {TokenKind::SingleOpenQuote, u"'"}, {0, u"s"}}),
+            "it:Word ':Word s:0");
+}
+
 class BalanceQuotesTest : public ::testing::Test {
 protected:
   BalanceQuotesTest() {

@@ -36,7 +36,7 @@ std::string Closed(const SourceItems& tokens, MarkupTags* tags = nullptr) {
   return described;
 }
 
-std::string Closed(const char* utf8) { return Closed(ScanForTest(SourceItemsOf(utf8))); }
+std::string Closed(const char* utf8) { return Closed(ScanWithFrontStages(SourceItemsOf(utf8))); }
 
 TEST(EnglishQuoteCloserTest, DecisionsByContext) {
   const struct {
@@ -92,7 +92,7 @@ TEST(EnglishQuoteCloserTest, MarkupBetweenAWordAndAQuoteChangesNothing) {
 TEST(EnglishQuoteCloserTest, AnApostropheTakesInOnlyATokenItCanJoin) {
   // A token of kind 0 after an apostrophe keeps its place and its text.
   EXPECT_EQ(Closed({{TokenKind::Word, u"it"}, {TokenKind::SingleOpenQuote, u"'"}, {0, u"s"}}),
-            "it:Word ':Word s:0");
+            "it:Word ':Word s:Bad");
 }
 
 class BalanceQuotesTest : public ::testing::Test {

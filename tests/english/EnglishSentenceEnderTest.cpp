@@ -117,7 +117,7 @@ TEST(EnglishSentenceEnderTest, RecordsThePeriodsOfNumberedHeadings) {
   for (const auto& c : kCases) EXPECT_EQ(Segment(c.text).marked, c.marked) << c.text;
   // Without a set nothing is recorded, and a heading is an ordinary sentence.
   EnglishSentenceEnder ender;
-  EXPECT_EQ(PumpEnder(ender, ScanForTest(SourceItemsOf("1. Introduction"))).kinds,
+  EXPECT_EQ(PumpEnder(ender, ScanWithFrontStages(SourceItemsOf("1. Introduction"))).kinds,
             "Number Period Space Word Newline EndOfSentence EOF");
 }
 
@@ -130,8 +130,8 @@ TEST(EnglishSentenceEnderTest, LineBreaksEndSentencesInMarkupOnlyInsidePre) {
   EXPECT_EQ(Segment("<PRE>Short Title\nThe body goes on.</PRE>", options).sentences,
             "<PRE>Short Title | The body goes on. | </PRE>");
   // After the block, line breaks end nothing again.
-  EXPECT_EQ(Segment("<PRE>a</PRE>Short Title\nThe body goes on.", options).sentences,
-            "<PRE>a</PRE>Short Title\nThe body goes on.");
+  EXPECT_EQ(Segment("<PRE>a\n</PRE>Short Title\nThe body goes on.", options).sentences,
+            "<PRE>a | </PRE>Short Title\nThe body goes on.");
 }
 
 TEST(EnglishSentenceEnderTest, ATextWithoutEndsComesOutWhole) {

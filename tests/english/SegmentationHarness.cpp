@@ -1,121 +1,20 @@
 // Test support: a text through the English segmentation stages, described sentence by sentence.
 #include "SegmentationHarness.h"
 
-#include <array>
 
+#include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
+#include "core/TokenKindRegistry.h"
 #include "core/TokenTextStore.h"
 #include "english/EnglishSentenceEndFinder.h"
+#include "english/LexTokenizer.h"
+#include "english/MeasureUnitSplitter.h"
 #include "markup/MarkupTokenKind.h"
 #include "platform/CodePage.h"
 #include "support/PipelineSpies.h"
+#include "support/TokenStreamDump.h"
 
 namespace {
-
-bool IsLetter(char16_t u) {
-  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'\u00C0' && u <= u'\u024F');
-}
-bool IsDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
-bool IsAlnum(char16_t u) { return IsLetter(u) || IsDigit(u); }
-bool IsDashUnit(char16_t u) { return u == u'-' || (u >= u'\u2010' && u <= u'\u2015'); }
-
-bool StartsWithNoCase(std::u16string_view text, std::size_t at, std::u16string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char16_t u = text[at + i];
-    if (u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - 0x20);
-    if (u != word[i]) return false;
-  }
-  return true;
-}
-
-// Letters or digits, with a period or underscore inside when a letter or digit follows.
-std::size_t WordLength(std::u16string_view text, std::size_t at) {
-  std::size_t end = at + 1;
-  while (end < text.size()) {
-    if (IsAlnum(text[end])) {
-      ++end;
-    } else if ((text[end] == u'.' || text[end] == u'_') && end + 1 < text.size() &&
-               IsAlnum(text[end + 1])) {
-      end += 2;
-    } else {
-      break;
-    }
-  }
-  return end - at;
-}
-
-// Digits with groups after a comma or period.
-std::size_t NumberLength(std::u16string_view text, std::size_t at) {
-  std::size_t end = at;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  while (end + 1 < text.size() && (text[end] == u',' || text[end] == u'.') && IsDigit(text[end + 1])) {
-    ++end;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-  }
-  return end - at;
-}
-
-// One token at the position: its kind and length.
-std::pair<int, std::size_t> ScanOne(std::u16string_view text, std::size_t at) {
-  const char16_t u = text[at];
-  const char16_t next = at + 1 < text.size() ? text[at + 1] : u'\0';
-  if (StartsWithNoCase(text, at, u"%END%")) return {TokenKind::EndOfSentence, 5};
-  if (StartsWithNoCase(text, at, u"%CONT%")) return {TokenKind::ContinueSentence, 6};
-  if (IsLetter(u)) return {TokenKind::Word, WordLength(text, at)};
-  if (IsDigit(u)) {
-    const std::size_t number = NumberLength(text, at);
-    const std::size_t word = WordLength(text, at);
-    return word > number ? std::pair{TokenKind::Word, word} : std::pair{TokenKind::Number, number};
-  }
-  if (u == u'.' && IsDigit(next)) return {TokenKind::Number, NumberLength(text, at + 1) + 1};
-  if (u == u' ' || u == u'\t') {
-    std::size_t end = at;
-    bool tab = false;
-    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) tab |= text[end++] == u'\t';
-    return {tab || end - at >= 3 ? TokenKind::Tab : TokenKind::Space, end - at};
-  }
-  if (u == u'\r') return {TokenKind::Newline, next == u'\n' ? 2 : 1};
-  if (u == u'\n') return {TokenKind::Newline, 1};
-  if (IsDashUnit(u)) {
-    std::size_t end = at;
-    while (end < text.size() && IsDashUnit(text[end])) ++end;
-    if (end - at >= 3) return {TokenKind::Separator, end - at};
-    return {TokenKind::Dash, end - at};
-  }
-  if (u == u'*') {
-    std::size_t end = at;
-    while (end < text.size() && text[end] == u'*') ++end;
-    return {end - at >= 3 ? TokenKind::Separator : TokenKind::Bullet, end - at};
-  }
-  if (u == u'\'' && next == u'\'') return {TokenKind::OpenQuote, 2};
-  if (u == u'`' && next == u'`') return {TokenKind::OpenQuote, 2};
-  if (u == u'+' && next == u'+') return {TokenKind::Word, 2};
-  switch (u) {
-    case u'.': return {TokenKind::Period, 1};
-    case u'?': return {TokenKind::QuestionMark, 1};
-    case u'!': return {TokenKind::ExclamationMark, 1};
-    case u':': return {TokenKind::Colon, 1};
-    case u';': return {TokenKind::Semicolon, 1};
-    case u'(': return {TokenKind::OpenParen, 1};
-    case u')': return {TokenKind::CloseParen, 1};
-    case u'[': return {TokenKind::OpenBracket, 1};
-    case u']': return {TokenKind::CloseBracket, 1};
-    case u'{': return {TokenKind::OpenBrace, 1};
-    case u'}': return {TokenKind::CloseBrace, 1};
-    case u'\'':
-    case u'`':
-    case u'\u2018': return {TokenKind::SingleOpenQuote, 1};
-    case u'\u2019': return {TokenKind::SingleCloseQuote, 1};
-    case u'"':
-    case u'\u201C': return {TokenKind::OpenQuote, 1};
-    case u'\u201D': return {TokenKind::CloseQuote, 1};
-    case u'\u2022':
-    case u'\u00B7': return {TokenKind::Dash, 1};
-    case u'+': return {TokenKind::Plus, 1};
-    default: return {TokenKind::Word, 1};
-  }
-}
 
 std::string Trimmed(std::u16string_view text) {
   const auto isSpace = [](char16_t u) { return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r'; };
@@ -160,61 +59,39 @@ SourceItems SourceItemsOf(std::string_view utf8) {
   return items;
 }
 
-SourceItems ScanForTest(const SourceItems& items) {
+SourceItems ScanWithFrontStages(const SourceItems& items) {
+  CallLog log;
+  ListSource source("source", &log, items);
+  TokenIdAllocator allocator;
+  TokenTextStore store;
+  source.SetTokenIdAllocator(&allocator);
+  source.SetTokenTextStore(&store);
+  LexTokenizer tokenizer(&source, &allocator, &store, /*compounds=*/nullptr);
+  MeasureUnitSplitter splitter(&tokenizer, &allocator, &store);
   SourceItems tokens;
-  for (const auto& [kind, text] : items) {
-    if (kind != TokenKind::Word) {
-      tokens.emplace_back(kind, text);
-      continue;
-    }
-    for (std::size_t at = 0; at < text.size();) {
-      const auto [scanned, length] = ScanOne(text, at);
-      tokens.emplace_back(scanned, text.substr(at, length));
-      at += length;
-    }
+  for (TokenId token : PullUntilEnd(splitter)) {
+    const char16_t* text = nullptr;
+    int length = 0;
+    store.GetTextAndLength(token, &text, &length);
+    tokens.emplace_back(GetTokenKind(token),
+                        text == nullptr ? std::u16string() : std::u16string(text, length));
   }
   return tokens;
 }
 
 std::string KindName(int kind) {
-  static const std::map<int, std::string> kNames = {
-      {TokenKind::EndOfInput, "EOF"},
-      {TokenKind::EndOfSentence, "EndOfSentence"},
-      {TokenKind::Separator, "Separator"},
-      {TokenKind::Newline, "Newline"},
-      {TokenKind::Semicolon, "Semicolon"},
-      {TokenKind::Dash, "Dash"},
-      {TokenKind::NonClosingHyphen, "NonClosingHyphen"},
-      {TokenKind::QuestionMark, "QuestionMark"},
-      {TokenKind::ExclamationMark, "ExclamationMark"},
-      {TokenKind::OpenQuote, "OpenQuote"},
-      {TokenKind::CloseQuote, "CloseQuote"},
-      {TokenKind::OpenParen, "OpenParen"},
-      {TokenKind::CloseParen, "CloseParen"},
-      {TokenKind::OpenBracket, "OpenBracket"},
-      {TokenKind::CloseBracket, "CloseBracket"},
-      {TokenKind::Period, "Period"},
-      {TokenKind::Number, "Number"},
-      {TokenKind::Bullet, "Bullet"},
-      {TokenKind::Space, "Space"},
-      {TokenKind::Tab, "Tab"},
-      {TokenKind::Word, "Word"},
-      {TokenKind::SingleOpenQuote, "SingleOpenQuote"},
-      {TokenKind::SingleCloseQuote, "SingleCloseQuote"},
-      {TokenKind::ContinueSentence, "ContinueSentence"},
-      {TokenKind::Colon, "Colon"},
-      {TokenKind::IgnoredEndOfSentence, "IgnoredEndOfSentence"},
-      {TokenKind::Minus, "Minus"},
-      {TokenKind::Plus, "Plus"},
-      {TokenKind::SkippedSent, "SkippedSent"},
-  };
-  const auto found = kNames.find(kind);
-  return found == kNames.end() ? std::to_string(kind) : found->second;
+  const std::string name = TokenKindRegistry::Instance()->NameOf(kind);
+  return name.empty() ? std::to_string(kind) : name;
 }
 
-Segmentation SegmentTokens(const SourceItems& scanned, const SegmentationOptions& options) {
+namespace {
+
+// Source items through the given front stages, then the finder.
+Segmentation RunFinder(const SourceItems& items, bool scan, const SegmentationOptions& options) {
   CallLog log;
-  ListSource source("source", &log, scanned);
+  ListSource source("source", &log, items);
+  LexTokenizer tokenizer;
+  MeasureUnitSplitter splitter;
   KindRecorder recorder;
   EnglishSentenceEndFinder finder;
   EnglishSentenceEnder::MarkedTokenSet marked;
@@ -227,7 +104,11 @@ Segmentation SegmentTokens(const SourceItems& scanned, const SegmentationOptions
   CollectingTerminalConsumer terminal("terminal", &log);
   TokenIdAllocator allocator;
   TokenTextStore store;
-  WireAndPump(source, {&recorder, &finder}, terminal, allocator, store);
+  std::vector<Filter*> stages;
+  if (scan) stages = {&tokenizer, &splitter};
+  stages.push_back(&recorder);
+  stages.push_back(&finder);
+  WireAndPump(source, stages, terminal, allocator, store);
 
   Segmentation result;
   result.tokens = terminal.tokens;
@@ -253,6 +134,12 @@ Segmentation SegmentTokens(const SourceItems& scanned, const SegmentationOptions
   return result;
 }
 
+}  // namespace
+
+Segmentation SegmentTokens(const SourceItems& scanned, const SegmentationOptions& options) {
+  return RunFinder(scanned, /*scan=*/false, options);
+}
+
 Segmentation Segment(std::string_view utf8, const SegmentationOptions& options) {
-  return SegmentTokens(ScanForTest(SourceItemsOf(utf8)), options);
+  return RunFinder(SourceItemsOf(utf8), /*scan=*/true, options);
 }

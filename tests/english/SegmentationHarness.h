@@ -20,10 +20,11 @@ using SourceItems = std::vector<std::pair<int, std::u16string>>;
 // markup token of its own (start or end tag).
 SourceItems SourceItemsOf(std::string_view utf8);
 
-// The tokens of the items as the scanner cuts them (markup tokens pass unchanged).
-SourceItems ScanForTest(const SourceItems& items);
+// The tokens of the items as the tokenizer stage and the measure-unit splitter give them (markup
+// tokens pass unchanged).
+SourceItems ScanWithFrontStages(const SourceItems& items);
 
-// The name of a token kind for descriptions ("Word", "CloseQuote"; the number when unnamed).
+// The registered name of a token kind ("Word", "CloseQuote"; the number when unnamed).
 std::string KindName(int kind);
 
 struct Segmentation {
@@ -49,8 +50,9 @@ struct SegmentationOptions {
   MarkupTags* markupTags = nullptr;
 };
 
-// Runs the text through the scanner stages and the sentence-end finder.
+// Runs the text through the tokenizer stage, the measure-unit splitter and the sentence-end
+// finder.
 Segmentation Segment(std::string_view utf8, const SegmentationOptions& options = {});
 
-// The same for tokens given as they leave the scanner.
+// The same for tokens given as they leave the front stages.
 Segmentation SegmentTokens(const SourceItems& scanned, const SegmentationOptions& options = {});

@@ -42,7 +42,8 @@ bool IsOneOf(int kind, std::initializer_list<int> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-// The idioms store their marks in plain ASCII; typographic variants are read as those.
+// The idioms store their marks in plain ASCII; typographic variants are read as those (so the
+// middle dot, which has no idiom list of its own, finds the hyphens').
 char16_t NormalizeIdiomUnit(char16_t unit) {
   switch (unit) {
     case u'\u2018':
@@ -59,30 +60,6 @@ char16_t NormalizeIdiomUnit(char16_t unit) {
       return u'-';
     default:
       return unit >= u'\u2010' && unit <= u'\u2015' ? u'-' : unit;
-  }
-}
-
-// The idiom list of a punctuation mark; -1 when the mark has none.
-int IdiomClass(char16_t mark) {
-  switch (mark) {
-    case u'.':
-      return 0;
-    case u'?':
-      return 1;
-    case u'!':
-      return 2;
-    case u'-':
-      return 3;
-    case u'"':
-      return 4;
-    case u'\'':
-      return 5;
-    case u')':
-      return 6;
-    case u']':
-      return 7;
-    default:
-      return -1;
   }
 }
 
@@ -356,15 +333,15 @@ bool EnglishSentenceEndFinder::IsInIdiom(std::size_t p) {
   if (idioms_ == nullptr || !HasTextAt(p) || TextAt(p).empty()) return false;
   std::u16string text(TextAt(p));
   std::transform(text.begin(), text.end(), text.begin(), NormalizeIdiomUnit);
-  const int idiomClass = IdiomClass(text.front());
-  if (idiomClass < 0) return false;
+  const std::vector<AlmightyIdiom>* idioms = idioms_->IdiomsForPunctuation(text);
+  if (idioms == nullptr) return false;
   const std::string afterMark = Narrow(std::u16string_view(text).substr(1));
   // A blank token stands for one space in an idiom.
   const auto pieceAt = [&](std::size_t position) {
     return IsBlankToken(TokenAt(position), Store()) ? std::string(" ") : Narrow(TextAt(position));
   };
 
-  for (const AlmightyIdiom& idiom : idioms_->GetIdioms(static_cast<uint32_t>(idiomClass))) {
+  for (const AlmightyIdiom& idiom : *idioms) {
     const std::string& spelled = idiom.text;
     const std::size_t mark = idiom.value;
     if (mark >= spelled.size()) continue;

@@ -326,7 +326,7 @@ bool EnglishSentenceEndFinder::AcceptsEndBefore(std::size_t p) {
       return false;
     if (ListedWithOptionalPeriod(n, &EnglishSentenceEndFinder::IsCannotBeginSent)) return false;
   }
-  return !IsListed(cannotBeginAndEndSent_, JoinedText(0, p));
+  return cannotBeginAndEndSent_ == nullptr || !IsListed(cannotBeginAndEndSent_, JoinedText(0, p));
 }
 
 bool EnglishSentenceEndFinder::IsInIdiom(std::size_t p) {

@@ -141,6 +141,7 @@ void EnglishSentenceEnder::FlushUpTo(std::size_t end) {
     output_.push_back(token);
   }
   lookahead_.erase(lookahead_.begin(), lookahead_.begin() + static_cast<std::ptrdiff_t>(end + 1));
+  textCache_.clear();
   lineStart_ = newlineLast;
   quoteCloser_->ScanContext(lookahead_);
 }
@@ -156,12 +157,16 @@ TokenId EnglishSentenceEnder::MakeEndOfSentenceToken() { return NewToken(TokenKi
 void EnglishSentenceEnder::AppendEndOfSentence() { output_.push_back(MakeEndOfSentenceToken()); }
 
 std::size_t EnglishSentenceEnder::BalanceQuotes(std::size_t end) {
+  // Balancing may put new tokens in place of old ones.
+  textCache_.clear();
   quoteCloser_->BalanceQuotes(lookahead_, end);
   return end;
 }
 
 void EnglishSentenceEnder::InsertAt(std::size_t position, TokenId token) {
   lookahead_.insert(lookahead_.begin() + static_cast<std::ptrdiff_t>(position), token);
+  if (position < textCache_.size())
+    textCache_.insert(textCache_.begin() + static_cast<std::ptrdiff_t>(position), CachedText{});
 }
 
 bool EnglishSentenceEnder::IsSentenceEnd(std::size_t position, std::size_t* end) {
@@ -275,13 +280,25 @@ bool EnglishSentenceEnder::PrecededByNewline(std::size_t position) {
   return false;
 }
 
+const EnglishSentenceEnder::CachedText& EnglishSentenceEnder::CachedTextAt(std::size_t position) {
+  static const CachedText kNoToken{true, false, {}};
+  if (!EnsureLookahead(position)) return kNoToken;
+  if (textCache_.size() < lookahead_.size()) textCache_.resize(lookahead_.size());
+  CachedText& cached = textCache_[position];
+  if (!cached.known) {
+    cached.known = true;
+    cached.present = HasTokenText(lookahead_[position], GetTokenTextStore());
+    cached.text = TokenText(lookahead_[position], GetTokenTextStore());
+  }
+  return cached;
+}
+
 std::u16string_view EnglishSentenceEnder::TextAt(std::size_t position) {
-  return EnsureLookahead(position) ? TokenText(lookahead_[position], GetTokenTextStore())
-                                   : std::u16string_view();
+  return CachedTextAt(position).text;
 }
 
 bool EnglishSentenceEnder::HasTextAt(std::size_t position) {
-  return EnsureLookahead(position) && HasTokenText(lookahead_[position], GetTokenTextStore());
+  return CachedTextAt(position).present;
 }
 
 bool EnglishSentenceEnder::IsHeadingWord(std::size_t position) {

@@ -125,10 +125,21 @@ protected:
   TokenTextStore* Store() const { return GetTokenTextStore(); }
 
 private:
+  // A look-ahead position's text as the store had it when first asked.
+  struct CachedText {
+    bool known = false;
+    bool present = false;
+    std::u16string_view text;
+  };
+  const CachedText& CachedTextAt(std::size_t position);
+
   void PullOne();
 
   std::deque<TokenId> output_;
   std::vector<TokenId> lookahead_;
+  // One entry per look-ahead position (grown on demand), emptied at every flush: the rules ask
+  // for the same texts many times.
+  std::vector<CachedText> textCache_;
   MarkedTokenSet* marked_ = nullptr;
   MarkupTags* markupTags_ = nullptr;
   bool lineStart_ = true;

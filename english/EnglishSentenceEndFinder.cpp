@@ -343,6 +343,7 @@ bool EnglishSentenceEndFinder::IsInIdiom(std::size_t p) {
 
   for (const AlmightyIdiom& idiom : *idioms) {
     const std::string& spelled = idiom.text;
+    // The value stored with an idiom is where its punctuation mark stands in its text.
     const std::size_t mark = idiom.value;
     if (mark >= spelled.size()) continue;
     std::size_t at = mark + 1;

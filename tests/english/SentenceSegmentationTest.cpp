@@ -50,6 +50,12 @@ const Row kRows[] = {
     {"He left the U.S. The Army stayed.", "He left the U.S. | The Army stayed.", "",
      "He left the U.S. The Army stayed."},
     {"He came. And then left.", "He came. | And then left.", "", "He came. And then left."},
+    {"Acme Inc. Vice President Jones spoke.", "Acme Inc. Vice President Jones spoke.", ""},
+    {"He cited etc. (NASA) data.", "He cited etc. (NASA) data.", ""},
+    // A sign may begin a sentence only when it is "$", and then only when the number before the
+    // period does not take it up.
+    {"It cost 5. $3 more.", "It cost 5. $3 more.", "", "It cost 5. | $3 more."},
+    {"It cost 5. %3 more.", "It cost 5. %3 more.", ""},
     {"I saw Dr. No today.", "I saw Dr. | No today.", "", "I saw Dr. No today."},
     {"I work at Yahoo! Inc is big.", "I work at Yahoo! | Inc is big.", "",
      "I work at Yahoo! Inc is big."},
@@ -68,12 +74,16 @@ const Row kRows[] = {
     {"Items:\n- One\n- Two", "Items: | - One | - Two", ""},
     // A bullet before a lower-case word goes on with the sentence.
     {"Items:\n\u2022 one\n\u2022 two", "Items: | \u2022 one\n\u2022 two", ""},
+    {"Whereas they agree;\nWhereas they sign;\nNow therefore",
+     "Whereas they agree; | Whereas they sign; | Now therefore", ""},
+    {"They agree;\nThey sign.", "They agree;\nThey sign.", ""},
     {"Intro line\n---\nAfter it", "Intro line | --- | After it", ""},
     // Quotes and explicit markers.
     {"He asked \"why?\" Then he left.", "He asked \"why?\" | Then he left.", "\"=CloseQuote"},
     {"He asked \"why?\" then left.", "He asked \"why?\" then left.", "\"=CloseQuote"},
     {"He said \"Go home.\" Then he left.", "He said \"Go home.\" Then he left.", "\"=CloseQuote",
      "He said \"Go home.\" | Then he left."},
+    {"(Really?) Yes.", "(Really?) | Yes.", ""},
     {"One%END%two", "One | two", ""},
     {"One%END%%END%%END%two", "One%END%%END% | two",
      "%END%=IgnoredEndOfSentence %END%=IgnoredEndOfSentence"},

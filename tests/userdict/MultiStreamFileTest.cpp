@@ -1,0 +1,1 @@
+#include "userdict/MultiStreamFile.h"

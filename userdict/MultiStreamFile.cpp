@@ -356,12 +356,18 @@ void MultiStreamFile::Commit() {
 
 std::vector<uint32_t> MultiStreamFile::FreeChain(uint32_t from, bool first) {
   std::vector<uint32_t> freed;
-  if (length_ < 2 * kBlockSize) return freed;
   uint32_t free = UsableFreeHead();
-  uint64_t last = length_ / kBlockSize - 1;
+  uint64_t last = length_ / kBlockSize == 0 ? 0 : length_ / kBlockSize - 1;
   const uint64_t limit = length_ / kBlockSize;
   uint32_t b = from;
   bool isFirst = first;
+  // A stream started in the file's partial last block (its header written, nothing more) is cut
+  // off with it.
+  if (first && b > last && BlockOffset(b) < length_) {
+    Truncate(BlockOffset(b));
+    freed.push_back(b);
+    b = 0;
+  }
   while (b != 0 && freed.size() < limit && b <= last) {
     const BlockHeader header = ReadBlockHeader(b);
     // Past the stream's first block only later blocks are its own: a free block, another

@@ -246,6 +246,7 @@ void MultiStreamFile::AdvanceWriteBlock() {
 
 void MultiStreamFile::Write(const void* data, uint32_t n, uint32_t* written) {
   if (written != nullptr) *written = 0;
+  if (n == 0) return;
   const auto* in = static_cast<const uint8_t*>(data);
   uint32_t remaining = n;
   while (true) {

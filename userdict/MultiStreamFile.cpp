@@ -321,9 +321,7 @@ void MultiStreamFile::SelectStream(uint32_t id) {
 }
 
 uint32_t MultiStreamFile::FindNextStreamStart(uint32_t after) {
-  for (uint64_t b = uint64_t{after} + 1; BlockOffset(static_cast<uint32_t>(b)) < length_ &&
-                                         b <= UINT32_MAX;
-       ++b) {
+  for (uint64_t b = uint64_t{after} + 1; b <= UINT32_MAX && b * kBlockSize < length_; ++b) {
     if (IsStreamStart(static_cast<uint32_t>(b))) return static_cast<uint32_t>(b);
   }
   return 0;

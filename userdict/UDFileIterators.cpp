@@ -1,6 +1,8 @@
 // The user-dictionary file's iterator representations.
 #include "userdict/UDFileIterators.h"
 
+#include <cassert>
+
 template <class Index>
 RandomAccessIteratorRep_<UDEntryInOSS_EX>* UDFile_EX_50_RandomAccessIteratorRep<Index>::Clone() {
   return new UDFile_EX_50_RandomAccessIteratorRep(position_, *file_);
@@ -8,6 +10,7 @@ RandomAccessIteratorRep_<UDEntryInOSS_EX>* UDFile_EX_50_RandomAccessIteratorRep<
 
 template <class Index>
 UDEntryInOSS_EX UDFile_EX_50_RandomAccessIteratorRep<Index>::Current() {
+  assert(!AtEnd() && "Current called at the end");
   const UDEntryInOSS_EX& record = file_->RecordOf(position_->streamId);
   record.Validate(nullptr);
   return record;
@@ -65,6 +68,7 @@ ForwardIteratorRep_<UDEntryInOSS_EX>* UDFile_EX_50_ForwardIteratorRep_InitialSub
 }
 
 UDEntryInOSS_EX UDFile_EX_50_ForwardIteratorRep_InitialSubstring::Current() {
+  assert(!AtEnd() && "Current called at the end");
   const UDEntryInOSS_EX& record = file_->RecordOf(position_->streamId);
   record.Validate(nullptr);
   return record;

@@ -371,7 +371,7 @@ UDFile_EX_50::EntryIterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& ent
     container_.Commit();
   } catch (...) {
     if (container_.IsStreamStart(id)) throw;
-    const auto following = groups_.Erase(position);
+    groups_.Erase(position);
     EraseInflectionKeys(stored, id);
     CacheSlot(id).reset();
     throw;

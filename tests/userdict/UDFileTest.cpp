@@ -260,3 +260,52 @@ TEST_F(UDFileIteratorTest, InflectionWalksAndInitialSubstrings) {
 }
 
 }  // namespace
+
+namespace {
+
+using container_image::EncodeBlock;
+using container_image::ReadBlock;
+
+TEST_F(UDFileTest, BrokenChainsLoseOnlyTheirOwnEntry) {
+  {
+    UDFile_EX_50 file(Path().c_str(), 1);
+    file.AddEntry(Noun(u"ant", u"ants", u"hormiga"));  // blocks 3, 4
+    file.AddEntry(Noun(u"bee", u"bees", u"abeja"));    // blocks 5, 6
+    file.AddEntry(Noun(u"cat", u"cats", u"gato"));     // blocks 7, 8
+  }
+  const std::string sound = Bytes();
+  ASSERT_EQ(sound.size(), 9u * 64);
+  ASSERT_EQ(ReadBlock(sound, 5).link, 6u);
+  auto withBlock6 = [&sound](container_image::Block block) {
+    std::string bytes = sound;
+    bytes.replace(6 * 64, 64, EncodeBlock(block));
+    return bytes;
+  };
+  const std::string payload = ReadBlock(sound, 6).payload;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a chain that loops", withBlock6({1, false, 5, payload})},
+      {"a chain into a free block", withBlock6({2, false, 0, payload})},
+      {"a chain into another stream", withBlock6({0, true, 10, payload})},
+      {"a chain that leaves the file", [&] {
+         std::string bytes = sound;
+         bytes.replace(5 * 64, 3, EncodeBlock({0, false, 40, ""}).substr(0, 3));
+         return bytes;
+       }()},
+  };
+  for (const Case& c : cases) {
+    container_image::WriteFile(Path(), c.bytes);
+    UDFile_EX_50 file(Path().c_str(), 0);
+    EXPECT_EQ(Headwords(file), (std::vector<std::u16string>{u"ant/hormiga", u"cat/gato"})) << c.what;
+  }
+  // A file cut inside the last entry's second block.
+  container_image::WriteFile(Path(), sound.substr(0, 8 * 64 + 30));
+  UDFile_EX_50 file(Path().c_str(), 0);
+  EXPECT_EQ(Headwords(file), (std::vector<std::u16string>{u"ant/hormiga", u"bee/abeja"}));
+  file.AddEntry(Noun(u"dog", u"dogs", u"perro"));
+  EXPECT_EQ(file.LookupExact(u"dog", nullptr).size(), 1u);
+}
+
+}  // namespace

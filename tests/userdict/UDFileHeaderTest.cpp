@@ -2,6 +2,7 @@
 #include "userdict/UDFileHeader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/FileException.h"
 #include "support/TempDirectory.h"

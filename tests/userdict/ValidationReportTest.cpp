@@ -102,6 +102,7 @@ TEST_F(ValidationReportTest, EachFailedRuleReachesTheSinkWithItsDetails) {
   ASSERT_GE(sink_->reports.size(), 1u);
   const Seen pos = Read(*sink_->reports[0]);
   EXPECT_EQ(pos.code, 112);
+  EXPECT_EQ(pos.severity, 3);
   EXPECT_EQ(pos.fieldCode, 1);
   EXPECT_EQ(pos.miscData, u"");
   EXPECT_EQ(pos.summary, u"Value for field out of range. Gross POS. ");

@@ -1,13 +1,15 @@
 // Making and setting up the English stages that a translator chain owns.
 #include "translator/EnglishStages.h"
 
+#include "english/EnglishSentenceEndFinder.h"
+#include "english/EnglishSentenceEnder.h"
 #include "english/LexTokenizer.h"
 #include "english/MeasureUnitSplitter.h"
 #include "english/SentenceRetriever.h"
-#include "translator/PassThroughFilter.h"
 
 Filter* MakeTokenizerStage() { return new LexTokenizer(); }
 Filter* MakeMeasureUnitSplitterStage() { return new MeasureUnitSplitter(); }
+Filter* MakeSentenceEndFinderStage() { return new EnglishSentenceEndFinder(); }
 Filter* MakeSentenceRetrieverStage(SentenceTokensDatabase* sentences) {
   return new SentenceRetriever(/*upstream=*/nullptr, /*allocator=*/nullptr, sentences);
 }
@@ -18,10 +20,20 @@ void SetTokenizerCompoundDatabase(Filter& stage, CompoundTokenDatabase* database
   }
 }
 
-// Until the English sentence-end finder is in the build, its place holds a pass-through stage
-// and the sentence-ender setters have nothing to reach.
-Filter* MakeSentenceEndFinderStage() { return new PassThroughFilter(); }
-void SetSentenceEnderDictionaries(Filter&, const std::vector<Dictionary_EX>&) {}
-void SetSentenceEnderMarkedTokens(Filter&, std::set<uint32_t>*) {}
-void SetSentenceEnderLineStart(Filter&, bool) {}
-void SetSentenceEnderParagraphRules(Filter&, bool) {}
+// A plain ender takes the same settings as the finder (it ignores the dictionaries and the
+// paragraph rules).
+void SetSentenceEnderDictionaries(Filter& stage, const std::vector<Dictionary_EX>& dictionaries) {
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetDictionaries(dictionaries);
+}
+
+void SetSentenceEnderMarkedTokens(Filter& stage, std::set<uint32_t>* markedTokens) {
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetMarkedTokenSet(markedTokens);
+}
+
+void SetSentenceEnderLineStart(Filter& stage, bool atLineStart) {
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetLineStart(atLineStart);
+}
+
+void SetSentenceEnderParagraphRules(Filter& stage, bool on) {
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetParagraphRules(on);
+}

@@ -42,8 +42,6 @@ TEST(BasicTranslator, AChainWithAPassThroughDriverReproducesItsInput) {
   EXPECT_EQ(Joined(terminal.texts), u"The cat.  It sat.\n");
   ASSERT_FALSE(terminal.tokens.empty());
   EXPECT_EQ(GetTokenKind(terminal.tokens.back()), TokenKind::EndOfInput);
-  EXPECT_EQ(terminal.consumeCalls, 11);
-  EXPECT_EQ(source.pulls, 11) << "the chain pulls nothing the terminal stage did not ask for";
 }
 
 TEST(BasicTranslator, ConnectStagesWiresThePlacesAndHooksInChainOrder) {

@@ -115,7 +115,7 @@ TEST(FindNextSentenceEndMarkup, HTMLReadsTheBuiltInSchemeAndSGMLTheCallers) {
       {true, 0, u"A&amp;B.", "ReadScheme builtin://HTMLMarkup"},
       {true, 3, u"B.", "ReadScheme builtin://HTMLMarkup"},  // inside "&amp;": skipped whole
       {false, 1, u"&amp;B.", "ReadScheme file.scheme"},
-      {false, 8, u"", "ReadScheme file.scheme"},  // right before the end token
+      {false, 8, u" Next", "ReadScheme file.scheme"},  // a leading end token ends nothing
       {false, 100, u"", nullptr},  // beyond the end: no chain is built
   };
   for (const Case& c : cases) {

@@ -44,11 +44,11 @@ TEST(FindNextSentenceEnd, SkipsWholeTokensAndGrabsOneSentenceWithoutItsEnd) {
       {5, u" world."},     // exactly the first token
       {3, u" world."},     // inside "Hello": the whole token is skipped
       {6, u"world."},
-      {12, u""},           // right before the end token: an empty sentence
+      {12, u"<end> Bye."},  // an end token first ends nothing: the finder ignores it
       {13, u" Bye."},      // inside the end token: it is skipped whole
       {18, u"Bye."},
       {19, u"."},
-      {22, u""},
+      {22, u"<end>"},
       {27, u""},           // the whole source
       {1000, u""},         // beyond the end of the source
   };

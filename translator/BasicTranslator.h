@@ -69,7 +69,8 @@ public:
   bool ApplySettingsAndRun();
 
   // Deletes an owned driver and puts driver in its place, not owned; with null, makes and owns
-  // a new default driver. The next Run connects again.
+  // a new default driver. The driver already in the place keeps its owner. The next Run
+  // connects again.
   void SetCoreTranslator(CoreTranslator* driver);
   // The same for the measure-unit splitter.
   void AddMeasureUnitSplitter(Filter* splitter);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -213,6 +215,7 @@ TEST(BasicTranslator, OwnedStagesDieInTheirOrderAndUnownedOnesSurvive) {
     delete owned;
     chain.SetCoreTranslator(&given);
     chain.Run();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "owned driver.~"), 1);
     log.clear();
   }
   // The chain's splitter here is the subclass's (deleted first, by the subclass); the base
@@ -225,13 +228,16 @@ TEST(BasicTranslator, OwnedStagesIncludingTheDriverAreDeletedInChainOrder) {
   ListSource source("source", &log, {});
   CollectingTerminalConsumer terminal("terminal", &log);
   {
-    SpyChain chain(&source, &terminal, DecorePrefs{}, &log, /*insertAtHooks=*/true);
-    chain.SetTokenizer(new LoggedStage("tokenizer", &log), /*owned=*/true);
-    chain.SetMeasureUnitSplitter(new LoggedStage("splitter", &log), /*owned=*/true);
-    chain.SetSentenceEndFinder(new LoggedStage("finder", &log), /*owned=*/true);
-    chain.SetSentenceRetriever(new LoggedStage("retriever", &log), /*owned=*/true);
-    chain.SetCoreTranslator(new LoggedDriver("driver", &log), /*owned=*/true);
-    chain.Run();
+    auto spy = std::make_unique<SpyChain>(&source, &terminal, DecorePrefs{}, &log,
+                                          /*insertAtHooks=*/true);
+    spy->SetTokenizer(new LoggedStage("tokenizer", &log), /*owned=*/true);
+    spy->SetMeasureUnitSplitter(new LoggedStage("splitter", &log), /*owned=*/true);
+    spy->SetSentenceEndFinder(new LoggedStage("finder", &log), /*owned=*/true);
+    spy->SetSentenceRetriever(new LoggedStage("retriever", &log), /*owned=*/true);
+    spy->SetCoreTranslator(new LoggedDriver("driver", &log), /*owned=*/true);
+    spy->Run();
+    // Deleted through the base, as the server deletes its job translators.
+    std::unique_ptr<BasicTranslator> chain = std::move(spy);
     log.clear();
   }
   // The subclass's hook stages go first, with the subclass; then the base's owned stages.

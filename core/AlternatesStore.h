@@ -11,7 +11,7 @@
 // The key is the serial number of the token that ends the sentence. One store belongs to each
 // translator chain and is used on the thread that runs the chain, so it has no lock.
 class AlternatesStore {
-public:
+ public:
   // Stores a copy of records under key; whatever the key held before is dropped.
   void Add(uint32_t key, const std::vector<AlternateRecord>& records);
 
@@ -19,7 +19,7 @@ public:
   // when the key holds nothing. The entry stays in the store.
   bool Lookup(uint32_t key, std::vector<AlternateRecord>& out) const;
 
-private:
+ private:
   std::map<uint32_t, std::vector<AlternateRecord>> records_;
 };
 

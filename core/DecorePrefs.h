@@ -18,8 +18,8 @@ struct DecoreSettings {
   uint8_t honorPriorityA = 0;
   uint8_t honorPriorityB = 0;
   uint8_t reservedFlag = 0;
-  uint8_t dialogDomain = 0;  // selects the dialog weights of the rule scores
-  int32_t politeness = 5;    // 0 SpainInformal .. 5 Polite
+  uint8_t dialogDomain = 0;         // selects the dialog weights of the rule scores
+  int32_t politeness = 5;           // 0 SpainInformal .. 5 Polite
   int32_t imperativePlurality = 0;  // 0 singular, 1 plural
   int32_t inputTextDomainType = 1;  // 0 general, 1 technical
   int32_t properNounMode = 1;       // 0 English, 1 Japanese, 2 JapEng; no effect on translation

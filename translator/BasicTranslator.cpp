@@ -169,11 +169,18 @@ DictionaryScoreTable BasicTranslator::BuildDictionaryScores(const DecoreSettings
     const uint16_t number = dictionary.GetRep()->GetDictionaryNumber();
     double score = 2.0;
     switch (ClassifyDictionaryNumber(number)) {
-      case 1: score = 1.0 + 0.01 * userCount++; break;
-      case 2: score = 3.0 + 0.01 * technicalCount++; break;
+      case 1:
+        score = 1.0 + 0.01 * userCount++;
+        break;
+      case 2:
+        score = 3.0 + 0.01 * technicalCount++;
+        break;
       case 3:
-      case 4: score = 32767.0; break;
-      default: break;
+      case 4:
+        score = 32767.0;
+        break;
+      default:
+        break;
     }
     table.Insert(number, score);
   }

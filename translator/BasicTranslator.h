@@ -37,7 +37,7 @@ class TerminalConsumer;
 //
 // A chain and its stages are used by one thread at a time.
 class BasicTranslator {
-public:
+ public:
   // Makes and owns the English stages and a sentence driver (unconnected) and fills the
   // translation parameters from the settings part of prefs. source and terminal are not owned.
   BasicTranslator(Producer* source, TerminalConsumer* terminal, const DecorePrefs& prefs);
@@ -97,7 +97,7 @@ public:
   Filter* GetSentenceRetriever() const { return sentenceRetriever_.stage; }
   CoreTranslator* GetCoreTranslator() const { return translator_.stage; }
 
-protected:
+ protected:
   // Each deletes the stage in that place when the chain owns it, puts stage there (owned or
   // not) and makes the next Run connect again. A sentence retriever given here is made with
   // the store it records sentences in (GetSentenceTokens for the chain's).
@@ -110,7 +110,7 @@ protected:
   // Gives a stage the chain's allocator and text store.
   void GiveStores(Producer& stage);
 
-private:
+ private:
   template <class Stage>
   struct StagePlace {
     Stage* stage = nullptr;

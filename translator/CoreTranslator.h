@@ -15,7 +15,7 @@ class AlternatesStore;
 // The chain owns the alternates store and the marked-token set; the driver only points at them.
 // Side chains that never pull the driver still give it its settings.
 class CoreTranslator : public Filter {
-public:
+ public:
   CoreTranslator() = default;
   ~CoreTranslator() override;
 
@@ -41,10 +41,10 @@ public:
   uint8_t GetHonorPriority2() const { return honorPriority2_; }
   uint8_t GetTechnicalDomain() const { return technicalDomain_; }
 
-protected:
+ protected:
   TranslationParams& MutableTranslationParams() { return params_; }
 
-private:
+ private:
   uint8_t honorPriority1_ = 0;
   uint8_t honorPriority2_ = 0;
   uint8_t technicalDomain_ = 0;

@@ -6,7 +6,7 @@
 #include <map>
 
 class DictionaryScoreTable {
-public:
+ public:
   // The spread before Finish.
   static constexpr double kUnfinishedSpread = -32768.0;
 
@@ -29,7 +29,7 @@ public:
 
   friend bool operator==(const DictionaryScoreTable&, const DictionaryScoreTable&) = default;
 
-private:
+ private:
   uint8_t finished_ = 0;
   double spread_ = kUnfinishedSpread;
   std::map<uint16_t, double> scores_;

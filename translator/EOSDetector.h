@@ -18,10 +18,10 @@ class TokenTextStore;
 // The chain: source, tokenizer, measure-unit splitter, sentence-end finder, sentence retriever,
 // pass-through stage, grabbing consumer. The sentence driver gets no input and is never pulled.
 class EOSDetector : public BasicTranslator {
-public:
+ public:
   // The terminal stage: collects the source text of one sentence.
   class SentenceGrabbingConsumer : public TerminalConsumer {
-  public:
+   public:
     explicit SentenceGrabbingConsumer(TokenTextStore* store);
     ~SentenceGrabbingConsumer() override;
 
@@ -36,7 +36,7 @@ public:
 
     std::u16string& Grabbed() { return grabbed_; }
 
-  private:
+   private:
     void AppendTextOf(TokenId token);
 
     TokenTextStore* texts_;
@@ -47,7 +47,7 @@ public:
 
   // Stands where the sentence driver stands in a translating chain.
   class PassThroughTranslator : public Filter {
-  public:
+   public:
     ~PassThroughTranslator() override;
     TokenId* NextToken(TokenId* out) override;
   };
@@ -64,10 +64,10 @@ public:
   Producer* HookBeforeTranslator(Producer* producer) override;
   Producer* HookOutput(Producer* producer) override;
 
-protected:
+ protected:
   SentenceGrabbingConsumer& Grabber() { return grabber_; }
 
-private:
+ private:
   SentenceGrabbingConsumer grabber_;
   PassThroughTranslator passThrough_;
 };

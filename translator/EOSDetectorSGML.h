@@ -17,7 +17,7 @@
 // text gives back the source form of references and no-translate runs through the two
 // component databases.
 class EOSDetectorSGML : public EOSDetector {
-public:
+ public:
   // An empty schemeLocator reads no scheme. markup makes the markup stages; it is used only
   // here.
   EOSDetectorSGML(Producer* source, const DecorePrefs& prefs, std::string schemeLocator,
@@ -35,7 +35,7 @@ public:
 
   MarkupTags* GetMarkupTags() const { return stages_->Tags(); }
 
-private:
+ private:
   Producer* Chain(Producer* upstream, Filter& stage);
 
   std::string schemeLocator_;

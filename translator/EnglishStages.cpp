@@ -23,11 +23,13 @@ void SetTokenizerCompoundDatabase(Filter& stage, CompoundTokenDatabase* database
 // A plain ender takes the same settings as the finder (it ignores the dictionaries and the
 // paragraph rules).
 void SetSentenceEnderDictionaries(Filter& stage, const std::vector<Dictionary_EX>& dictionaries) {
-  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetDictionaries(dictionaries);
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage))
+    ender->SetDictionaries(dictionaries);
 }
 
 void SetSentenceEnderMarkedTokens(Filter& stage, std::set<uint32_t>* markedTokens) {
-  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage)) ender->SetMarkedTokenSet(markedTokens);
+  if (auto* ender = dynamic_cast<EnglishSentenceEnder*>(&stage))
+    ender->SetMarkedTokenSet(markedTokens);
 }
 
 void SetSentenceEnderLineStart(Filter& stage, bool atLineStart) {

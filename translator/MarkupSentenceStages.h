@@ -13,7 +13,7 @@ class TokenTextStore;
 // The stages and the tag table they share, owned together; the chain wires the stages (their
 // upstream, allocator and text store) and must not outlive this object.
 class MarkupSentenceStages {
-public:
+ public:
   virtual ~MarkupSentenceStages();
 
   // The chain's tag table: empty until ReadScheme.
@@ -39,7 +39,7 @@ public:
 };
 
 class MarkupStageFactory {
-public:
+ public:
   virtual ~MarkupStageFactory();
 
   // texts is the chain's store, which the tag table reads; referenceComponents and

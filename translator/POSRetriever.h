@@ -8,7 +8,7 @@ class TokenIdAllocator;
 
 // Hands on every token of its upstream unchanged and in order, markers included.
 class POSRetriever : public Filter {
-public:
+ public:
   POSRetriever(Producer* upstream, TokenIdAllocator* allocator);
   ~POSRetriever() override;
 

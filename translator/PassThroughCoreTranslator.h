@@ -6,7 +6,7 @@
 // What a chain makes when no driver is given, until the translating driver takes its place
 // (MakeDefaultCoreTranslator); tests use it to run chains whose output is their input.
 class PassThroughCoreTranslator : public CoreTranslator {
-public:
+ public:
   ~PassThroughCoreTranslator() override;
 
   TokenId* NextToken(TokenId* out) override;

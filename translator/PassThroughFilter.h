@@ -4,7 +4,7 @@
 #include "core/Filter.h"
 
 class PassThroughFilter : public Filter {
-public:
+ public:
   explicit PassThroughFilter(Producer* upstream = nullptr) : Filter(upstream) {}
   ~PassThroughFilter() override;
 

@@ -18,9 +18,13 @@ uint16_t SpeedFromPercentage(int32_t percentage) {
 
 uint32_t UserLearningCountOfStrength(int32_t learningStrength) {
   switch (learningStrength) {
-    case 0: return 8;
-    case 1: return 20;
-    case 2: return 50;
-    default: return 0;
+    case 0:
+      return 8;
+    case 1:
+      return 20;
+    case 2:
+      return 50;
+    default:
+      return 0;
   }
 }

@@ -14,7 +14,7 @@ struct TranslationParams {
   DictionaryScoreTable dictionaryScores;
   uint32_t userLearningCount = 20;
   float userLearningWeight = kUserLearningFactor;
-  uint16_t topParseCount = 1;   // best parses kept per sentence
+  uint16_t topParseCount = 1;  // best parses kept per sentence
   uint8_t dialogDomainFlag = 0;
   uint8_t fallbackAllowed = 1;  // a fragment analysis when no parse covers the sentence
   uint16_t speed = 10;          // 0..99; picks the parse limits of a sentence

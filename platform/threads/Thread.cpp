@@ -50,9 +50,14 @@ public:
     {
       std::unique_lock<std::mutex> hold(KernelLock());
       KernelWakeUp().wait(hold, [&] { return self->suspendCount_ == 0 || self->abandoned_; });
-      if (self->abandoned_) return;
+      if (self->abandoned_) {
+        CloseThreadQueue(self->id_);
+        return;
+      }
     }
     const uint32_t code = self->start_(self->parameter_);
+    // Closed before the thread counts as ended, so that a post after a wait on it fails.
+    CloseThreadQueue(self->id_);
     {
       std::lock_guard<std::mutex> hold(KernelLock());
       self->exitCode_ = code;

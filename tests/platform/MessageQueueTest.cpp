@@ -65,6 +65,11 @@ TEST(MessageQueue, PostingToAnUnknownOrEndedThreadFails) {
   uint32_t ended = 0;
   std::thread([&] { ended = GetCurrentThreadId(); }).join();
   EXPECT_FALSE(PostThreadMessageA(ended, WM_QUIT, 0, 0));
+  uint32_t returned = 0;
+  HANDLE thread = CreateThread(nullptr, 0, +[](void*) -> uint32_t { return 0; }, nullptr, 0, &returned);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_FALSE(PostThreadMessageA(returned, WM_QUIT, 0, 0));
 }
 
 TEST(MessageQueue, OwnQueueCarriesParametersAndHonoursFilters) {

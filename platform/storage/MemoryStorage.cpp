@@ -167,8 +167,8 @@ private:
       hooks.closed = [state = state_, key, content = found->second.content] {
         std::lock_guard<std::mutex> closing(state->lock);
         const auto element = state->elements.find(key);
-        // The element may have been renamed or destroyed meanwhile only while closed, so the
-        // one found by this name with this content is the one this stream had open.
+        // An open element cannot be renamed, destroyed or replaced, so it is still under its
+        // name; the content check only makes sure of that.
         if (element != state->elements.end() && element->second.content == content) {
           element->second.open = false;
         }

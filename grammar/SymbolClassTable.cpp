@@ -1,0 +1,28 @@
+// Checks and lookups of the symbol class table.
+#include "grammar/SymbolClassTable.h"
+
+#include <algorithm>
+#include <string>
+
+#include "grammar/GrammarLoadError.h"
+
+SymbolClassTable::SymbolClassTable(std::vector<std::vector<SymbolClassEntry>> classes)
+    : classes_(std::move(classes)) {
+  for (size_t c = 0; c < classes_.size(); ++c) {
+    const auto& entries = classes_[c];
+    if (entries.size() > kMaxEntries) {
+      throw GrammarLoadError("symbol class " + std::to_string(c) + " lists " +
+                             std::to_string(entries.size()) + " symbols, more than 100");
+    }
+    const bool sorted = std::is_sorted(entries.begin(), entries.end(),
+                                       [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
+    if (!sorted) {
+      throw GrammarLoadError("symbol class " + std::to_string(c) + " is not sorted by symbol");
+    }
+  }
+}
+
+std::span<const SymbolClassEntry> SymbolClassTable::Entries(size_t classNumber) const {
+  if (classNumber >= classes_.size()) return {};
+  return classes_[classNumber];
+}

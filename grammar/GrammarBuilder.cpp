@@ -11,7 +11,7 @@ uint16_t GrammarBuilder::Symbol(std::string_view name) {
   if (!name.empty() && name[0] == '@') {
     const auto found = anonymous_.find(name);
     if (found != anonymous_.end()) return found->second;
-    const auto code = static_cast<uint16_t>(kFirstAnonymousSymbol + anonymous_.size());
+    const auto code = static_cast<uint16_t>(GrammarTables::kFirstAnonymousSymbol + anonymous_.size());
     anonymous_.emplace(std::string(name), code);
     return code;
   }
@@ -182,7 +182,7 @@ GrammarContents GrammarBuilder::Contents() {
         (variant == 0 ? block.rightList0 : block.rightList1) =
             static_cast<uint16_t>(contents.rightLists.size());
         contents.rightLists.insert(contents.rightLists.end(), list.begin(), list.end());
-        contents.rightLists.push_back({kEndOfSymbolList, 0});
+        contents.rightLists.push_back({GrammarTables::kEndOfSymbolList, 0});
       }
     }
   }

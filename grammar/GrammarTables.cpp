@@ -44,7 +44,7 @@ GrammarTables::GrammarTables(GrammarContents contents) : contents_(std::move(con
     for (const SplitPatternRecord& record : table) prepared.emplace_back(record);
     splitTables_.push_back(std::move(prepared));
   }
-  classes_ = SymbolClassTable(contents_.symbolClasses);
+  classes_ = GrammarSymbolClasses(contents_.symbolClasses);
   Check();
 }
 
@@ -102,7 +102,7 @@ void GrammarTables::Check() const {
     if (block.RuleCount() == 0) continue;
     const std::string name = "symbol " + std::to_string(s);
     if (s == kAmbiguousSymbol) Reject(name + " has rules");
-    if (s >= kFirstAnonymousSymbol && (block.unaryCount0 != 0 || block.unaryCount1 != 0)) {
+    if (s >= GrammarTables::kFirstAnonymousSymbol && (block.unaryCount0 != 0 || block.unaryCount1 != 0)) {
       Reject("unary rules on anonymous " + name);
     }
     if (block.firstRule == 0 || size_t{block.firstRule} + block.RuleCount() > rules.size()) {
@@ -125,7 +125,7 @@ void GrammarTables::Check() const {
           Reject(name + " has a right list that runs outside the right-list table");
         }
         const RightListEntry& entry = lists[e];
-        if (entry.symbol == kEndOfSymbolList) break;
+        if (entry.symbol == GrammarTables::kEndOfSymbolList) break;
         if (static_cast<int>(entry.symbol) <= previous) {
           Reject(name + " has a right list out of symbol order");
         }
@@ -166,7 +166,7 @@ std::span<const RightListEntry> GrammarTables::RightList(uint16_t start) const {
   const auto& lists = contents_.rightLists;
   if (start == 0 || start >= lists.size()) return {};
   size_t end = start;
-  while (end < lists.size() && lists[end].symbol != kEndOfSymbolList) ++end;
+  while (end < lists.size() && lists[end].symbol != GrammarTables::kEndOfSymbolList) ++end;
   if (end < lists.size()) ++end;
   return std::span<const RightListEntry>(lists).subspan(start, end - start);
 }

@@ -12,14 +12,9 @@
 #include "core/FeatureTables.h"
 #include "grammar/GrammarRule.h"
 #include "grammar/SplitPattern.h"
-#include "grammar/SymbolClassTable.h"
+#include "grammar/GrammarSymbolClasses.h"
 
 class FeatureNameTable;
-
-// Codes below this are named symbols; from here up the grammar's anonymous symbols.
-inline constexpr uint16_t kFirstAnonymousSymbol = 15000;
-// Ends a right-symbol list and a cell's symbol list.
-inline constexpr uint16_t kEndOfSymbolList = 65535;
 
 // The rule block of one grammar symbol (seven u16, 14 bytes): the rules from firstRule are its
 // unary rules of variant 0, binary rules of variant 0, unary rules of variant 1, binary rules of
@@ -92,6 +87,11 @@ struct GrammarContents {
 // further bounds test on rule or list indexes.
 class GrammarTables {
 public:
+  // Codes below this are named symbols; from here up the grammar's anonymous symbols.
+  static constexpr uint16_t kFirstAnonymousSymbol = 15000;
+  // Ends a right-symbol list and a cell's symbol list.
+  static constexpr uint16_t kEndOfSymbolList = 65535;
+
   static std::unique_ptr<const GrammarTables> Create(GrammarContents contents);
 
   GrammarTables(const GrammarTables&) = delete;
@@ -111,7 +111,7 @@ public:
   size_t SplitPatternTableCount() const { return splitTables_.size(); }
   // A prepared split-pattern table; an empty one beyond the stored tables.
   const SplitPatternTable& SplitPatterns(size_t table) const;
-  const SymbolClassTable& SymbolClasses() const { return classes_; }
+  const GrammarSymbolClasses& SymbolClasses() const { return classes_; }
   const GrammarContents& Contents() const { return contents_; }
 
   // Gives the compiled value names codes 1 to N of a name table, in their order. A table that
@@ -127,5 +127,5 @@ private:
   std::vector<FeatureDescriptor> descriptors_;
   std::unique_ptr<FeatureTables> features_;
   std::vector<SplitPatternTable> splitTables_;
-  SymbolClassTable classes_;
+  GrammarSymbolClasses classes_;
 };

@@ -47,11 +47,11 @@ TEST(GrammarImage, BuilderLaysOutSymbolBlocksAndRightLists) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0], (RightListEntry{static_cast<uint16_t>(b.Symbol("PP") * 2), 1}));
   EXPECT_EQ(list[1], (RightListEntry{static_cast<uint16_t>(b.Symbol("VP") * 2), 1}));
-  EXPECT_EQ(list[2].symbol, kEndOfSymbolList);
+  EXPECT_EQ(list[2].symbol, GrammarTables::kEndOfSymbolList);
   EXPECT_EQ(grammar->Rule(block.firstRule).resultSymbol, b.Symbol("NP"));
   EXPECT_EQ(b.RuleNumber("np-pp"), block.firstRule);
   EXPECT_EQ(b.RuleNumber("s"), block.firstRule + 1);
-  EXPECT_EQ(b.Symbol("@ADJN"), kFirstAnonymousSymbol);
+  EXPECT_EQ(b.Symbol("@ADJN"), GrammarTables::kFirstAnonymousSymbol);
   EXPECT_EQ(grammar->Rule(b.RuleNumber("vp")).weight, 1.5f);
   // Counts come from the tables: the rules plus record 0, the patterns, the names.
   EXPECT_EQ(grammar->Rules().size(), 10u);

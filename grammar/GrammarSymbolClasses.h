@@ -17,13 +17,13 @@ struct SymbolClassEntry {
 // appear twice with different flags). Stored per class as a u32 count and 100 slots of 4 bytes
 // {u16 symbol, u8 flag, u8 zero}. The membership test with its name rules lives with the
 // sentence state; this is only the data.
-class SymbolClassTable {
+class GrammarSymbolClasses {
 public:
   static constexpr size_t kMaxEntries = 100;
 
-  SymbolClassTable() = default;
+  GrammarSymbolClasses() = default;
   // Throws GrammarLoadError for a class over 100 entries or out of symbol order.
-  explicit SymbolClassTable(std::vector<std::vector<SymbolClassEntry>> classes);
+  explicit GrammarSymbolClasses(std::vector<std::vector<SymbolClassEntry>> classes);
 
   size_t ClassCount() const { return classes_.size(); }
   // The entries of a class; none for a class beyond the table.

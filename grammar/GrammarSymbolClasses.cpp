@@ -1,12 +1,12 @@
 // Checks and lookups of the symbol class table.
-#include "grammar/SymbolClassTable.h"
+#include "grammar/GrammarSymbolClasses.h"
 
 #include <algorithm>
 #include <string>
 
 #include "grammar/GrammarLoadError.h"
 
-SymbolClassTable::SymbolClassTable(std::vector<std::vector<SymbolClassEntry>> classes)
+GrammarSymbolClasses::GrammarSymbolClasses(std::vector<std::vector<SymbolClassEntry>> classes)
     : classes_(std::move(classes)) {
   for (size_t c = 0; c < classes_.size(); ++c) {
     const auto& entries = classes_[c];
@@ -22,7 +22,7 @@ SymbolClassTable::SymbolClassTable(std::vector<std::vector<SymbolClassEntry>> cl
   }
 }
 
-std::span<const SymbolClassEntry> SymbolClassTable::Entries(size_t classNumber) const {
+std::span<const SymbolClassEntry> GrammarSymbolClasses::Entries(size_t classNumber) const {
   if (classNumber >= classes_.size()) return {};
   return classes_[classNumber];
 }

@@ -211,7 +211,7 @@ std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset) {
 
 void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& given,
              std::span<const uint16_t> bundle, bool forced) {
-  if (++context.state->itemsAdded > ParseContext::kMaxItemsPerSentence) throw HitLimitException();
+  if (++context.state->itemsAdded > context.itemLimit) throw HitLimitException();
   ChartItem item = given;
   const size_t g = FindGroup(context, encodedSymbol);
   if (!HasGroup(context, g, encodedSymbol)) {

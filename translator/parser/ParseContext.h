@@ -77,4 +77,6 @@ struct ParseContext {
   uint32_t changedEntry = kNone;
   std::vector<BeamRecord> topList;     // at most the beam width
   uint16_t serial = 0;
+  // Items one sentence may add; tests lower it.
+  uint32_t itemLimit = kMaxItemsPerSentence;
 };

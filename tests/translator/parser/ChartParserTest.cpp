@@ -9,8 +9,10 @@
 
 #include "ParserFixture.h"
 #include "core/HitLimitException.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "tests/support/TestEntryBuilder.h"
 #include "translator/parser/CellWorkingStore.h"
+#include "translator/parser/IslandSpans.h"
 
 namespace {
 
@@ -120,6 +122,251 @@ TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
   EXPECT_EQ(cell.Items[2].flags & kItemMoreFollow, kItemMoreFollow);
   EXPECT_EQ(cell.Items[3].flags & kItemMoreFollow, 0);
   EXPECT_EQ(cell.Items[4].flags & kItemPreferred, kItemPreferred);
+}
+
+TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
+  struct Case {
+    const char* name;
+    uint16_t width;
+    float margin;
+    std::vector<float> scores;  // of N, NP, VP, PP, S in turn
+    std::string kept;
+  };
+  const Case cases[] = {
+      // Items come out in symbol order. The fourth has the third's score and goes behind it:
+      // out of a beam of 3.
+      {"width 3", 3, 0.0f, {5, 4, 3, 3, 2}, "N NP VP @15000"},
+      // Rank 4 needs best - 5 + 4 x 0.5 = 7.
+      {"rank 4 below", 10, 5.0f, {10, 9.9f, 9.8f, 9.7f, 6.9f}, "N NP PP VP @15000"},
+      {"rank 4 at", 10, 5.0f, {10, 9.9f, 9.8f, 9.7f, 7.0f}, "N NP PP S VP @15000"},
+  };
+  for (const Case& c : cases) {
+    Sentence s(*Grammar().grammar, {"x"});
+    s.state.beamWidth = c.width;
+    s.state.beamMargin = c.margin;
+    s.context.cell = &s.Cell(0, 0);
+    s.context.topListOn = true;
+    const char* symbols[] = {"N", "NP", "VP", "PP", "S"};
+    for (size_t k = 0; k < 5; ++k) {
+      ChartItem item;
+      item.symbol = Sym(symbols[k]);
+      item.score = c.scores[k];
+      AddItem(s.context, static_cast<uint16_t>(item.symbol * 2), item, {}, false);
+    }
+    ChartItem anonymous;  // anonymous symbols are never pruned
+    anonymous.symbol = 15000;
+    AddItem(s.context, 30000, anonymous, {}, false);
+    s.context.topListOn = false;
+    PruneByBeam(s.context);
+    CompactCell(s.context);
+    std::string kept;
+    for (size_t k = 0; k < s.Cell(0, 0).ItemCount; ++k) {
+      kept += (kept.empty() ? "" : " ") + SymbolName(s.Cell(0, 0).Items[k].symbol);
+    }
+    EXPECT_EQ(kept, c.kept) << c.name;
+    EndCell(s.context);
+  }
+}
+
+TEST(ChartParser, UnaryClosureReentersEntriesBehindItsMainPosition) {
+  // PRN gives NP and NP gives ADVP: both land before PRN's group and are closed by re-entry.
+  Sentence s(*Grammar().grammar, {"it"});
+  s.AddReading(0, 0, {Sym("PRN")});
+  SweepChart(s.context);
+  EXPECT_EQ(DumpItems(s.Cell(0, 0)), "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:0");
+}
+
+// Unary chains over symbol codes first, first - 1, ..., first - length, and a cycle 200 <-> 201.
+std::unique_ptr<const GrammarTables> ChainGrammar(int first, int length) {
+  GrammarBuilder b;
+  for (int k = first; k > first - length; --k) {
+    b.AddRule({.result = GrammarSymbolName(k - 1), .left = GrammarSymbolName(k)});
+  }
+  b.AddRule({.result = GrammarSymbolName(201), .left = GrammarSymbolName(200)});
+  b.AddRule({.result = GrammarSymbolName(200), .left = GrammarSymbolName(201)});
+  return b.Build();
+}
+
+TEST(ChartParser, UnaryCyclesEndAndDeepChainsHitTheClosureLimit) {
+  const auto cycle = ChainGrammar(100, 0);
+  Sentence c(*cycle, {"x"});
+  c.AddReading(0, 0, {200});
+  SweepChart(c.context);
+  EXPECT_EQ(DumpItems(c.Cell(0, 0)), SymbolName(200) + "/lex:0 ~" + SymbolName(200) + "/u:2#2 " +
+                                         SymbolName(201) + "/u:0#1");
+
+  const auto fits = ChainGrammar(100, 49);
+  Sentence ok(*fits, {"x"});
+  ok.AddReading(0, 0, {100});
+  SweepChart(ok.context);
+  EXPECT_EQ(ok.Cell(0, 0).ItemCount, 50);
+
+  const auto deep = ChainGrammar(100, 60);
+  Sentence s(*deep, {"x"});
+  s.AddReading(0, 0, {100});
+  EXPECT_THROW(SweepChart(s.context), HitLimitException);
+  // The parse run falls back to the flat chain.
+  Sentence run(*deep, {"x"});
+  run.AddReading(0, 0, {100});
+  EXPECT_EQ(RunParse(run.context), kParsePartial);
+  EXPECT_NE(run.state.flags & kParseFlatChain, 0);
+}
+
+struct ForcedCell : Sentence {
+  ForcedCell() : Sentence(*Grammar().grammar, {"dogs"}) {
+    AddReading(0, 0, {Sym("N")});
+    Dictionary_EX dictionary = MakeTemporaryDictionary();
+    TestEntryBuilder entry(dictionary, "dogs");
+    entry.FinePOS("PRN");
+    Cell(0, 0).RequiredCategory = 65;
+    Cell(0, 0).ForcedReadings.push_back(entry.CurrentFinePOS());
+    services.forcedReadings.push_back({Sym("PRN")});
+  }
+};
+
+TEST(ChartParser, ForcedCategoriesKeepAllowedDerivationsOrRebuildTheCell) {
+  ForcedCell allowed;
+  allowed.services.allowed[65] = {Sym("NP")};
+  SweepChart(allowed.context);
+  // NP is allowed: it and the N below it stay; N is not usable as a part by itself.
+  EXPECT_EQ(DumpSymbols(allowed.Cell(0, 0)), "ADVP*1 N*1! NP*1");
+  EXPECT_EQ(allowed.Cell(0, 0).Flags & kCellForced, 0);
+
+  ForcedCell rebuilt;
+  rebuilt.services.allowed[65] = {Sym("PRN")};
+  SweepChart(rebuilt.context);
+  // Nothing derived is allowed: the cell is rebuilt from its forced reading (reading 1).
+  EXPECT_EQ(DumpItems(rebuilt.Cell(0, 0)), "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:1");
+  EXPECT_NE(rebuilt.Cell(0, 0).Flags & kCellForced, 0);
+}
+
+TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N"});
+  b.AddSplitPattern(0, ", but he", 0, 2);
+  const auto grammar = b.Build();
+  auto words = [](size_t n) {
+    std::vector<std::string> w;
+    for (size_t k = 0; k < n; ++k) w.push_back("w" + std::to_string(k));
+    w[5] = "(";
+    w[9] = ")";
+    w[30] = ",";
+    w[31] = "but";
+    w[32] = "he";
+    return w;
+  };
+  auto islands = [](ChartParseState& state) {
+    std::string out;
+    for (size_t last = 0; last < state.wordCount; ++last) {
+      for (size_t first = 0; first <= last; ++first) {
+        if ((state.Cell(last - first, last).Flags & kCellIsland) != 0) {
+          out += (out.empty() ? "" : " ") + std::to_string(first) + ".." + std::to_string(last);
+        }
+      }
+    }
+    return out;
+  };
+  Sentence shorter(*grammar, words(59));
+  MarkIslandSpans(shorter.state, *grammar, shorter.services);
+  EXPECT_EQ(islands(shorter.state), "");
+
+  Sentence s(*grammar, words(60));
+  for (size_t w = 0; w < 60; ++w) s.AddReading(w, w, {Sym("N")});
+  MarkIslandSpans(s.state, *grammar, s.services);
+  // The brackets' inside, the piece before ", but he", and the rest after "but" up to the last word.
+  EXPECT_EQ(islands(s.state), "6..8 0..29 32..58");
+  // The inner island is built first and closes its inside; the island around it then uses it
+  // as a part and closes it with the rest of its own inside.
+  auto closed = [&](size_t first, size_t last) {
+    return (s.Cell(first, last).Flags & kCellClosed) != 0;
+  };
+  CombineSpan(s.context, 2, 8);
+  EXPECT_TRUE(closed(6, 7));
+  EXPECT_FALSE(closed(6, 8));
+  CombineSpan(s.context, 29, 29);
+  EXPECT_TRUE(closed(6, 8));
+  EXPECT_TRUE(closed(0, 28));
+  EXPECT_FALSE(closed(0, 29));
+  EXPECT_FALSE(closed(29, 30));
+  // The whole sweep leaves only the sentence's cell open.
+  Sentence whole(*grammar, words(60));
+  for (size_t w = 0; w < 60; ++w) whole.AddReading(w, w, {Sym("N")});
+  RunParse(whole.context);
+  EXPECT_NE(whole.Cell(6, 8).Flags & kCellIsland, 0);
+  EXPECT_TRUE((whole.Cell(32, 58).Flags & kCellClosed) != 0);
+  EXPECT_FALSE((whole.Cell(0, 59).Flags & kCellClosed) != 0);
+  EXPECT_EQ(DumpSymbols(s.Cell(7, 7)), "N*1 NP*1");
+}
+
+TEST(ChartParser, ItemLimitFallsBackToTheFlatChainOfLongestReadings) {
+  SeeCats s;
+  s.AddReading(2, 3, {Sym("VP")});  // "see cats" as one reading, reading 4
+  s.context.itemLimit = 5;
+  std::vector<std::string> chain;
+  s.services.onSelect = [&](ChartParseState& state) {
+    for (size_t last = 0; last < 4; ++last) {
+      for (size_t first = 0; first <= last; ++first) {
+        const ChartCell& cell = state.Cell(last - first, last);
+        if (cell.ItemCount != 0) chain.push_back(std::to_string(first) + ".." + std::to_string(last) + " " + DumpItems(cell) + " | " + DumpSymbols(cell));
+      }
+    }
+  };
+  EXPECT_EQ(RunParse(s.context), kParsePartial);
+  EXPECT_EQ(chain, (std::vector<std::string>{"0..0 ART/lex:0 | ART*1", "1..1 N/lex:1 | N*1",
+                                             "2..3 VP/lex:4 | VP*1"}));
+  EXPECT_EQ(s.services.forestReleases, 1);
+  EXPECT_NE(s.state.flags & kParseFlatChain, 0);
+
+  SeeCats strict;
+  strict.context.itemLimit = 5;
+  strict.state.fallbackAllowed = 0;
+  EXPECT_THROW(RunParse(strict.context), HitLimitException);
+}
+
+TEST(ChartParser, RunResults) {
+  struct Case {
+    const char* name;
+    bool found;
+    float trees;
+    uint8_t fragment;
+    uint16_t flags;
+    int result;
+  };
+  const Case cases[] = {
+      {"parsed", true, 1.0f, 0, 0, kParseComplete},
+      {"no parse", false, 1.0f, 0, 0, kParseNoUsableParse},
+      {"no tree", true, 0.0f, 0, 0, kParseNoUsableParse},
+      {"fragment", true, 2.0f, 1, 0, kParsePartial},
+      {"do not parse", true, 1.0f, 0, kParseDoNotParse, kParsePartial},
+  };
+  for (const Case& c : cases) {
+    SeeCats s;
+    s.services.bestParseFound = c.found;
+    s.services.treeCount = c.trees;
+    s.services.fragment = c.fragment;
+    s.state.flags = c.flags;
+    EXPECT_EQ(RunParse(s.context), c.result) << c.name;
+    EXPECT_EQ(s.services.setUps, 1) << c.name;
+    // The chart contents are released; the cells stay.
+    for (const ChartCell& cell : s.state.cells) {
+      EXPECT_EQ(cell.ItemCount, 0) << c.name;
+      EXPECT_EQ(cell.SymbolList, nullptr) << c.name;
+    }
+  }
+}
+
+TEST(BlockArena, RequestsUpToOneBlockAndResets) {
+  BlockArena arena;
+  EXPECT_NE(arena.Allocate(BlockArena::kUsableSize), nullptr);
+  EXPECT_THROW(arena.Allocate(BlockArena::kUsableSize + 1), HitLimitException);
+  arena.Allocate(10);
+  EXPECT_EQ(arena.BlocksInUse(), 2u);
+  arena.Reset(/*keep=*/true);
+  EXPECT_EQ(arena.FreeBlocks(), 2u);
+  arena.Allocate(10);
+  EXPECT_EQ(arena.FreeBlocks(), 1u);
+  arena.Reset(/*keep=*/false);
+  EXPECT_EQ(arena.BlocksInUse() + arena.FreeBlocks(), 0u);
 }
 
 }  // namespace

@@ -12,11 +12,12 @@
 //
 // Classes the code tests by number (the grammar's data must keep their meaning):
 //   0, 1, 2, 6, 8, 12   tree building and transfer
-//   14, 15              verb and adjective groups (also matched by name: VI/VTnn, ADJ/HOWADJ/HOW2ADJnn)
-//   18 to 21            nouns, verbs (also VI/VTnn by name), adjectives, adverbs: the word-level
+//   14, 15              verb and adjective groups (also matched by name: VI/VTnn,
+//   ADJ/HOWADJ/HOW2ADJnn) 18 to 21            nouns, verbs (also VI/VTnn by name), adjectives,
+//   adverbs: the word-level
 //                       part-of-speech settings
-//   22 to 26            noun, verb, adjective, adverb and prepositional phrases: the phrase settings
-//   27 to 35            the high-level parts of speech (noun, verb, adjective, auxiliary,
+//   22 to 26            noun, verb, adjective, adverb and prepositional phrases: the phrase
+//   settings 27 to 35            the high-level parts of speech (noun, verb, adjective, auxiliary,
 //                       prepositional phrase, adverb, preposition, conjunction, interjection)
 //   37, 38              auxiliaries ("AUX" by name) and conjunctions ("CONJ" by name)
 class SymbolClassTable {

@@ -29,8 +29,8 @@ inline std::string DumpNarrowText(const std::string& text) {
 // "text start-end" then, when set: "b" (followed by a blank), "f=XX" (word flags), "m=XX"
 // (marks), "h=S/E" (hyphenated compounds starting/ending here). E.g. "Smith 4-9 b f=04".
 inline std::string DumpSentenceWord(const SentenceWord& word) {
-  std::string dump = DumpNarrowText(word.text) + ' ' + std::to_string(word.start) + '-' +
-                     std::to_string(word.end);
+  std::string dump =
+      DumpNarrowText(word.text) + ' ' + std::to_string(word.start) + '-' + std::to_string(word.end);
   char hex[8];
   if (word.followedByBlank) dump += " b";
   if (word.wordFlags != 0) {

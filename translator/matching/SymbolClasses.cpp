@@ -61,11 +61,11 @@ struct HighLevelRow {
 
 // Searched in this order; the name of a row wins over the class of a later row.
 constexpr HighLevelRow kHighLevelRows[] = {
-    {HighLevelPOS::Noun, nullptr},           {HighLevelPOS::Verb, nullptr},
-    {HighLevelPOS::None, "ADJUNCT"},         {HighLevelPOS::Adjective, "ADJ"},
-    {HighLevelPOS::Auxiliary, "AUX"},        {HighLevelPOS::PrepositionalPhrase, nullptr},
-    {HighLevelPOS::Adverb, "ADV"},           {HighLevelPOS::Preposition, "PREP"},
-    {HighLevelPOS::Conjunction, "CONJ"},     {HighLevelPOS::Interjection, "INTERJ"},
+    {HighLevelPOS::Noun, nullptr},       {HighLevelPOS::Verb, nullptr},
+    {HighLevelPOS::None, "ADJUNCT"},     {HighLevelPOS::Adjective, "ADJ"},
+    {HighLevelPOS::Auxiliary, "AUX"},    {HighLevelPOS::PrepositionalPhrase, nullptr},
+    {HighLevelPOS::Adverb, "ADV"},       {HighLevelPOS::Preposition, "PREP"},
+    {HighLevelPOS::Conjunction, "CONJ"}, {HighLevelPOS::Interjection, "INTERJ"},
 };
 
 }  // namespace

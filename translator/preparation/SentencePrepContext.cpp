@@ -18,8 +18,8 @@ constexpr uint32_t kMaxNarrowOffset = UINT16_MAX;
 
 // Punctuation and word kinds except the blanks.
 bool IsWordLikeKind(int kind) {
-  return IsPunctuationOrWordKind(kind) && kind != TokenKind::Newline &&
-         kind != TokenKind::Space && kind != TokenKind::Tab;
+  return IsPunctuationOrWordKind(kind) && kind != TokenKind::Newline && kind != TokenKind::Space &&
+         kind != TokenKind::Tab;
 }
 
 bool IsSentenceEndKind(int kind) {
@@ -206,15 +206,32 @@ void SentencePrepContext::ReplaceKindsBySpecialWords(std::vector<SentenceWord>& 
         word.text = SpecialWord::kLineBreak;
         word.end = word.start;
         break;
-      case TokenKind::Dash: word.text = SpecialWord::kDash; break;
-      case TokenKind::NonClosingHyphen: word.text = SpecialWord::kHyphen; break;
-      case TokenKind::OpenQuote: word.text = SpecialWord::kOpenQuote; break;
-      case TokenKind::CloseQuote: word.text = SpecialWord::kCloseQuote; break;
-      case TokenKind::Bullet: word.text = SpecialWord::kBullet; break;
-      case TokenKind::Tab: word.text = SpecialWord::kTab; break;
-      case TokenKind::Minus: word.text = SpecialWord::kMinus; break;
-      case TokenKind::Plus: word.text = SpecialWord::kPlus; break;
-      default: break;
+      case TokenKind::Dash:
+        word.text = SpecialWord::kDash;
+        break;
+      case TokenKind::NonClosingHyphen:
+        word.text = SpecialWord::kHyphen;
+        break;
+      case TokenKind::OpenQuote:
+        word.text = SpecialWord::kOpenQuote;
+        break;
+      case TokenKind::CloseQuote:
+        word.text = SpecialWord::kCloseQuote;
+        break;
+      case TokenKind::Bullet:
+        word.text = SpecialWord::kBullet;
+        break;
+      case TokenKind::Tab:
+        word.text = SpecialWord::kTab;
+        break;
+      case TokenKind::Minus:
+        word.text = SpecialWord::kMinus;
+        break;
+      case TokenKind::Plus:
+        word.text = SpecialWord::kPlus;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -252,7 +269,8 @@ void SentencePrepContext::MarkSentenceFinalPunctuation(std::vector<SentenceWord>
         markText = SpecialWord::kQuestionOrNothing;
         appendedText = SpecialWord::kQuestionOrPeriod;
         break;
-      default: break;
+      default:
+        break;
     }
     if (markText != nullptr) {
       mark.text = markText;

@@ -101,9 +101,9 @@ void SentencePrepContext::AbsorbPeriodAt(std::vector<SentenceWord>& words, size_
   const SentenceWord& period = words[i];
   if (before.followedByBlank) return;
   size_t next = i + 1;
-  while (next < words.size() && (words[next].Kind() == TokenKind::Newline ||
-                                 words[next].Kind() == TokenKind::Space ||
-                                 words[next].Kind() == TokenKind::Tab)) {
+  while (next < words.size() &&
+         (words[next].Kind() == TokenKind::Newline || words[next].Kind() == TokenKind::Space ||
+          words[next].Kind() == TokenKind::Tab)) {
     ++next;
   }
   // A period that only a final line break follows ends the sentence.

@@ -40,19 +40,43 @@ bool IsWordLevelPOSCode(uint16_t code) { return code >= 1 && code <= 6; }
 bool POSSettingAllows(uint16_t code, uint16_t symbol) {
   int classNumber = -1;
   switch (code & 0xFF) {
-    case 1: classNumber = 18; break;
-    case 2: classNumber = 19; break;
-    case 3: classNumber = 20; break;
-    case 4: classNumber = 21; break;
-    case 5: classNumber = 37; break;
-    case 6: classNumber = 38; break;
-    case 65: classNumber = 22; break;
-    case 66: classNumber = 23; break;
-    case 67: classNumber = 26; break;
-    case 68: classNumber = 24; break;
-    case 69: classNumber = 25; break;
-    case kPOSGroupCode: return symbol < kGroupSymbolLimit;
-    default: return false;
+    case 1:
+      classNumber = 18;
+      break;
+    case 2:
+      classNumber = 19;
+      break;
+    case 3:
+      classNumber = 20;
+      break;
+    case 4:
+      classNumber = 21;
+      break;
+    case 5:
+      classNumber = 37;
+      break;
+    case 6:
+      classNumber = 38;
+      break;
+    case 65:
+      classNumber = 22;
+      break;
+    case 66:
+      classNumber = 23;
+      break;
+    case 67:
+      classNumber = 26;
+      break;
+    case 68:
+      classNumber = 24;
+      break;
+    case 69:
+      classNumber = 25;
+      break;
+    case kPOSGroupCode:
+      return symbol < kGroupSymbolLimit;
+    default:
+      return false;
   }
   return CategoryInClass(classNumber, symbol);
 }

@@ -58,7 +58,8 @@ void SentenceState::SetSourceTokens(TokenTextStore* store, const std::vector<Tok
 void SentenceState::LoadPreparedTokens(std::vector<SentenceWord> newWords,
                                        std::vector<SentenceSpan24> newSpans,
                                        std::vector<SentenceText20> newPhrases) {
-  if (newWords.size() > UINT16_MAX) throw std::length_error("a sentence holds more than 65535 words");
+  if (newWords.size() > UINT16_MAX)
+    throw std::length_error("a sentence holds more than 65535 words");
   words = std::move(newWords);
   spans = std::move(newSpans);
   phrases = std::move(newPhrases);
@@ -117,8 +118,7 @@ uint16_t SentenceState::AddPOSSetting(const POSSetting& setting, POSSetting* res
   return MergePOSSetting(posSettings, words, setting, result);
 }
 
-void SentenceState::GetPOSSettings(uint16_t* count,
-                                   std::unique_ptr<POSSetting[]>* settings) const {
+void SentenceState::GetPOSSettings(uint16_t* count, std::unique_ptr<POSSetting[]>* settings) const {
   *count = static_cast<uint16_t>(posSettings.size());
   if (posSettings.empty()) {
     settings->reset();

@@ -34,18 +34,14 @@ TEST_F(BroadCategoryTest, ByTheHighLevelPartOfSpeechOfTheFirstReading) {
     bool matches;
   };
   const Row rows[] = {
-      {"N", "NP", true},         // noun: prefix N
-      {"N", "VP", false},
-      {"VT01", "VI01", true},    // verb: prefix V
-      {"ADJ", "ADJP", true},     // adjective: prefix ADJ
-      {"ADJ", "ADV", false},
-      {"ADV", "ADVP", true},     // adverb: prefix ADV
-      {"PP", "PP", true},        // prepositional phrase: equality
-      {"PP", "PREP", false},
-      {"CONJ", "CONJ", true},    // conjunction: equality
-      {"AUX", "AUX", false},     // auxiliaries match nothing
-      {"INTERJ", "INTERJ", false},
-      {"BE", "BE", false},       // no high-level part of speech
+      {"N", "NP", true},                                    // noun: prefix N
+      {"N", "VP", false},          {"VT01", "VI01", true},  // verb: prefix V
+      {"ADJ", "ADJP", true},                                // adjective: prefix ADJ
+      {"ADJ", "ADV", false},       {"ADV", "ADVP", true},   // adverb: prefix ADV
+      {"PP", "PP", true},                                   // prepositional phrase: equality
+      {"PP", "PREP", false},       {"CONJ", "CONJ", true},  // conjunction: equality
+      {"AUX", "AUX", false},                                // auxiliaries match nothing
+      {"INTERJ", "INTERJ", false}, {"BE", "BE", false},     // no high-level part of speech
   };
   for (const Row& row : rows) {
     EXPECT_EQ(MatchesBroadCategory(Reading(row.a), Reading(row.b)), row.matches)
@@ -74,8 +70,14 @@ TEST(CodeLetters, CharAtAndLetterIndexes) {
     const char* code;
     uint32_t index;
   };
-  for (const CategoryRow& row : {CategoryRow{"A", 2}, {"Nsx", 3}, {"V", 6}, {"n", 17}, {"B", 18},
-                                 {"Z", 0}, {"", 0}, {"<", 0}}) {
+  for (const CategoryRow& row : {CategoryRow{"A", 2},
+                                 {"Nsx", 3},
+                                 {"V", 6},
+                                 {"n", 17},
+                                 {"B", 18},
+                                 {"Z", 0},
+                                 {"", 0},
+                                 {"<", 0}}) {
     EXPECT_EQ(CategoryLetterIndex(row.code), row.index) << row.code;
   }
   struct NumberRow {
@@ -95,11 +97,10 @@ TEST(Wildcard, Matching) {
     bool matches;
   };
   const Row rows[] = {
-      {"*os", "buenos", true},  {"a?c", "ac", false},     {"a?c", "abc", true},
-      {"a\\*", "a*", true},     {"a\\*", "ab", false},    {"**", "", true},
-      {"", "", true},           {"", "a", false},         {"a*b", "axxb", true},
-      {"a*b", "axxbc", false},  {"*a*", "bab", true},     {"?", "", false},
-      {"ab", "abc", false},     {"\\?", "?", true},       {"\\?", "x", false},
+      {"*os", "buenos", true}, {"a?c", "ac", false},    {"a?c", "abc", true}, {"a\\*", "a*", true},
+      {"a\\*", "ab", false},   {"**", "", true},        {"", "", true},       {"", "a", false},
+      {"a*b", "axxb", true},   {"a*b", "axxbc", false}, {"*a*", "bab", true}, {"?", "", false},
+      {"ab", "abc", false},    {"\\?", "?", true},      {"\\?", "x", false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(WildcardMatch(row.pattern, row.text), row.matches)
@@ -113,7 +114,8 @@ TEST(Wildcard, Matching) {
 TEST(Wildcard, CapturesRecordWhatEachWildcardTook) {
   WildcardCaptures captures;
   ASSERT_TRUE(WildcardMatchCapture(captures, "a*b", "axxb"));
-  EXPECT_EQ(captures, (WildcardCaptures{{1, 1, 3}})) << "one capture for a star over two characters";
+  EXPECT_EQ(captures, (WildcardCaptures{{1, 1, 3}}))
+      << "one capture for a star over two characters";
 
   captures.clear();
   ASSERT_TRUE(WildcardMatchCapture(captures, "*x?", "abxc"));
@@ -137,14 +139,14 @@ TEST(Wildcard, RewriteByPattern) {
   };
   const Row rows[] = {
       {"*os *os", "\\1as \\2as", "buenos amigos", "buenas amigas"},
-      {"*os *os", "\\1as \\2as", "buen amigo", "buen amigo"},      // no match: unchanged
-      {"*os", "<\\1>", "os", "<>"},                                 // empty capture at the start
-      {"ab*", "\\1!", "abcd", "cd!"},                              // capture at the very end
-      {"*", "\\1-\\1-\\1", "abc", "abc-abc-abc"},                  // longer than the input
-      {"?*", "\\3x", "ab", "3x"},                                  // no third capture: the digit
+      {"*os *os", "\\1as \\2as", "buen amigo", "buen amigo"},  // no match: unchanged
+      {"*os", "<\\1>", "os", "<>"},                            // empty capture at the start
+      {"ab*", "\\1!", "abcd", "cd!"},                          // capture at the very end
+      {"*", "\\1-\\1-\\1", "abc", "abc-abc-abc"},              // longer than the input
+      {"?*", "\\3x", "ab", "3x"},                              // no third capture: the digit
       {"*", "\\0", "ab", "0"},
-      {"*", "a\\b\\\\", "x", "ab\\"},                              // escapes copy the character
-      {"*", "end\\", "x", "end"},                                  // a trailing backslash: nothing
+      {"*", "a\\b\\\\", "x", "ab\\"},  // escapes copy the character
+      {"*", "end\\", "x", "end"},      // a trailing backslash: nothing
   };
   for (const Row& row : rows) {
     EXPECT_EQ(RewriteByPattern(row.pattern, row.rewriteTemplate, row.text), row.result)

@@ -1,10 +1,9 @@
 // Class membership of grammar symbols and their high-level parts of speech over a fixture table.
-#include "translator/matching/SymbolClasses.h"
-
 #include <gtest/gtest.h>
 
 #include "core/GrammarSymbolNames.h"
 #include "support/FixtureSymbolClassTable.h"
+#include "translator/matching/SymbolClasses.h"
 
 namespace {
 
@@ -26,29 +25,21 @@ TEST(SymbolClasses, MembershipByListAndByNameRule) {
     bool member;
   };
   const Row rows[] = {
-      {19, "VT01", true},       // listed
-      {19, "VI01", true},       // name rule: VI + two digits
-      {19, "VT14c", true},      // two digits suffice, whatever follows
-      {19, "VTX11", false},     // a letter before the digits
-      {19, "VT1left", false},   // one digit only
-      {19, "VICEVERSA", false},
-      {14, "VI03", true},       // the same rule serves class 14
-      {18, "VI01", false},      // and no other class
-      {15, "HOW2ADJ99", true},  // ADJ, HOWADJ and HOW2ADJ with two digits
-      {15, "HOWADJ04", true},
-      {15, "ADJ01b", true},
-      {15, "ADJ", false},       // no digits
-      {15, "ADJb", false},
-      {19, "VP", false},
-      {37, "BEPOS", true},      // listed
-      {37, "AUX", true},        // by name
-      {38, "CONJ", true},       // by name
-      {38, "PREP", false},
-      {18, "N", true},
-      {18, "NP", false},
-      {12, nullptr, true},      // an unnamed code placed only by the list
-      {13, nullptr, false},
-      {-1, "N", false},         // class numbers outside the table
+      {19, "VT01", true},                            // listed
+      {19, "VI01", true},                            // name rule: VI + two digits
+      {19, "VT14c", true},                           // two digits suffice, whatever follows
+      {19, "VTX11", false},                          // a letter before the digits
+      {19, "VT1left", false},                        // one digit only
+      {19, "VICEVERSA", false}, {14, "VI03", true},  // the same rule serves class 14
+      {18, "VI01", false},                           // and no other class
+      {15, "HOW2ADJ99", true},                       // ADJ, HOWADJ and HOW2ADJ with two digits
+      {15, "HOWADJ04", true},   {15, "ADJ01b", true}, {15, "ADJ", false},   // no digits
+      {15, "ADJb", false},      {19, "VP", false},    {37, "BEPOS", true},  // listed
+      {37, "AUX", true},                                                    // by name
+      {38, "CONJ", true},                                                   // by name
+      {38, "PREP", false},      {18, "N", true},      {18, "NP", false},
+      {12, nullptr, true},                         // an unnamed code placed only by the list
+      {13, nullptr, false},     {-1, "N", false},  // class numbers outside the table
       {39, "N", false},
   };
   for (const Row& row : rows) {
@@ -88,10 +79,10 @@ TEST(SymbolClasses, HighLevelPartOfSpeech) {
     uint16_t code;
   };
   const Row rows[] = {
-      {"N", HighLevelPOS::Noun},          // class 27
-      {"VP", HighLevelPOS::Verb},         // class 28
-      {"VT01", HighLevelPOS::Verb},       // VT and two digits
-      {"ADJ", HighLevelPOS::Adjective},   // by the row's name
+      {"N", HighLevelPOS::Noun},         // class 27
+      {"VP", HighLevelPOS::Verb},        // class 28
+      {"VT01", HighLevelPOS::Verb},      // VT and two digits
+      {"ADJ", HighLevelPOS::Adjective},  // by the row's name
       {"HOW2ADJ97", HighLevelPOS::Adjective},
       {"AUX", HighLevelPOS::Auxiliary},
       {"PP", HighLevelPOS::PrepositionalPhrase},
@@ -99,7 +90,7 @@ TEST(SymbolClasses, HighLevelPartOfSpeech) {
       {"PREP", HighLevelPOS::Preposition},
       {"CONJ", HighLevelPOS::Conjunction},  // no class lists it: the name of its row
       {"INTERJ", HighLevelPOS::Interjection},
-      {"ADJUNCT", HighLevelPOS::None},      // its row stops the search
+      {"ADJUNCT", HighLevelPOS::None},  // its row stops the search
       {"ADVP", HighLevelPOS::None},
       {"BE", HighLevelPOS::None},
   };

@@ -1,8 +1,6 @@
 // Sentence preparation over sentences cut by the chain's real scanner and segmentation: the word
 // records with their narrow offsets, special words and marks, the word groups and the prepared
 // phrases.
-#include "translator/preparation/SentencePrepContext.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "core/WordListInterfaces.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/PreparedSentences.h"
+#include "translator/preparation/SentencePrepContext.h"
 #include "translator/preparation/SentenceTooLong.h"
 
 namespace {
@@ -60,8 +59,8 @@ TEST(SentencePreparation, SpecialWordsAndTheTokenKindsThatMakeThem) {
       {"Minus and Plus", u"The value -5 and +3 here.\n",
        "The 0-3 b | value 4-9 b | zxjMINUS 10-11 | 5 11-12 b | and 13-16 b | zxjPLUS 17-18 | "
        "3 18-19 b | here 20-24 | . 24-25"},
-      {"three periods: DOTDOT over two, the last a word, no line break after it",
-       u"He waited...\n", "He 0-2 b | waited 3-9 | zxjDOTDOT 9-11 | . 11-12"},
+      {"three periods: DOTDOT over two, the last a word, no line break after it", u"He waited...\n",
+       "He 0-2 b | waited 3-9 | zxjDOTDOT 9-11 | . 11-12"},
       {"spaced periods: DOTDOT over two and the blank, the third absorbed inside the sentence",
        u"He waited . . . and left.\n",
        "He 0-2 b | waited 3-9 b | zxjDOTDOT. 10-15 b | and 16-19 b | left 20-24 | . 24-25"},
@@ -149,7 +148,8 @@ TEST(SentencePreparation, CapitalisedRuns) {
        "the 0-3 b | Bank 4-8 b f=04 | of 9-11 b | the 12-15 b | river 16-21 b | is 22-24 b | "
        "wide 25-29 | zxjCR 29-29"},
       {"initials with their periods count", u"we met J. Smith and A.B. Jones here.\n",
-       "we 0-2 b | met 3-6 b | J. 7-9 b f=04 | Smith 10-15 b f=04 | and 16-19 b | A.B. 20-24 b f=04 | "
+       "we 0-2 b | met 3-6 b | J. 7-9 b f=04 | Smith 10-15 b f=04 | and 16-19 b | A.B. 20-24 b "
+       "f=04 | "
        "Jones 25-30 b f=04 | here 31-35 | . 35-36",
        "3:2-3 3:5-6"},
       {"capitals throughout: all-capital words, none capitalised in running text",
@@ -175,7 +175,8 @@ TEST(SentencePreparation, HyphenatedCompounds) {
        "the 0-3 b | inter 4-9 h=1/0 | - 9-10 b | national 11-19 b h=0/1 | news 20-24 b | "
        "is 25-27 b | here 28-32 | . 32-33"},
       {"a blank on either side joins nothing", u"the co - op and the co -op and co- op here.\n",
-       "the 0-3 b | co 4-6 b | zxjDASH 7-8 b | op 9-11 b | and 12-15 b | the 16-19 b | co 20-22 b | "
+       "the 0-3 b | co 4-6 b | zxjDASH 7-8 b | op 9-11 b | and 12-15 b | the 16-19 b | co 20-22 b "
+       "| "
        "- 23-24 | op 24-26 b | and 27-30 b | co 31-33 | zxqHYPHEN 33-34 b | op 35-37 b | "
        "here 38-42 | . 42-43"},
       {"numbers take part", u"see a 1- or 2-step plan\n",
@@ -221,10 +222,11 @@ TEST(SentencePreparation, TheDictionarysWordListsDecideCapitalisation) {
   const Dictionary_EX dictionary = MakeCapabilityDictionary(rep, 1);
   rep->Offer<GrammaticalFormWordsInterface_>(
       kGrammaticalFormWordsInterfaceName,
-      std::make_unique<FixedWordList<GrammaticalFormWordsInterface_>>(std::set<std::string>{"and"}));
-  rep->Offer<LowerCaseWordsInterface_>(
-      kLowerCaseWordsInterfaceName, std::make_unique<FixedWordList<LowerCaseWordsInterface_>>(
-                                        std::set<std::string>{"Yesterday"}));
+      std::make_unique<FixedWordList<GrammaticalFormWordsInterface_>>(
+          std::set<std::string>{"and"}));
+  rep->Offer<LowerCaseWordsInterface_>(kLowerCaseWordsInterfaceName,
+                                       std::make_unique<FixedWordList<LowerCaseWordsInterface_>>(
+                                           std::set<std::string>{"Yesterday"}));
 
   struct ListRow {
     const char16_t* text;
@@ -276,8 +278,8 @@ class HandMadeSentence : public ::testing::Test {
 
 TEST_F(HandMadeSentence, FinalLineBreaks) {
   const TokenId newline = Token(TokenKind::Newline, u"\n");
-  std::vector<SentenceWord> words = Prepare({Token(TokenKind::Word, u"Go"), newline,
-                                             Token(TokenKind::EndOfSentence)});
+  std::vector<SentenceWord> words =
+      Prepare({Token(TokenKind::Word, u"Go"), newline, Token(TokenKind::EndOfSentence)});
   EXPECT_EQ(DumpSentenceWords(words), "Go 0-2 b | zxjCR 2-2");
   EXPECT_EQ(words[1].token, newline) << "the sentence's own line break";
 
@@ -305,16 +307,16 @@ TEST_F(HandMadeSentence, FinalLineBreaks) {
 TEST_F(HandMadeSentence, TokensWithoutTextAddNothing) {
   const std::vector<SentenceWord> words =
       Prepare({Token(TokenKind::Word, u"a"), Token(TokenKind::Word), Token(43),
-               Token(TokenKind::Space), Token(TokenKind::Word, u"b"), Token(TokenKind::Period, u"."),
-               Token(TokenKind::EndOfSentence)});
+               Token(TokenKind::Space), Token(TokenKind::Word, u"b"),
+               Token(TokenKind::Period, u"."), Token(TokenKind::EndOfSentence)});
   EXPECT_EQ(DumpSentenceWords(words), "a 0-1 | b 1-2 | . 2-3");
 }
 
 TEST_F(HandMadeSentence, AMarkedHyphenStartsNoCompound) {
   const TokenId hyphen = Token(TokenKind::Word, u"-");
-  const std::vector<TokenId> tokens = {Token(TokenKind::Number, u"2"), hyphen,
-                                       Token(TokenKind::Word, u"way"), Token(TokenKind::Period, u"."),
-                                       Token(TokenKind::EndOfSentence)};
+  const std::vector<TokenId> tokens = {
+      Token(TokenKind::Number, u"2"), hyphen, Token(TokenKind::Word, u"way"),
+      Token(TokenKind::Period, u"."), Token(TokenKind::EndOfSentence)};
   EXPECT_EQ(DumpSentenceWords(Prepare(tokens)), "2 0-1 h=1/0 | - 1-2 | way 2-5 h=0/1 | . 5-6");
   marked_.insert(GetTokenSerial(hyphen));
   EXPECT_EQ(DumpSentenceWords(Prepare(tokens)), "2 0-1 | - 1-2 | way 2-5 | . 5-6");
@@ -328,8 +330,9 @@ TEST_F(HandMadeSentence, ASentenceLongerThanTheOffsetsCanCoverIsRefused) {
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[1].end, 65535) << "65535 characters still fit";
 
-  const std::vector<TokenId> tooLong = {Token(TokenKind::Word, longest), Token(TokenKind::Space, u"  "),
-                                        Token(TokenKind::Word, u"x"), Token(TokenKind::EndOfSentence)};
+  const std::vector<TokenId> tooLong = {
+      Token(TokenKind::Word, longest), Token(TokenKind::Space, u"  "), Token(TokenKind::Word, u"x"),
+      Token(TokenKind::EndOfSentence)};
   EXPECT_THROW(Prepare(tooLong), SentenceTooLong);
   try {
     Prepare(tooLong);

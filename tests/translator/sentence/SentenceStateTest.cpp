@@ -1,7 +1,5 @@
 // The sentence state: what it takes from the translation parameters, its word records and side
 // lists, the readings it keeps, the braced source text and the status of an analysis.
-#include "translator/sentence/SentenceState.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,6 +10,7 @@
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "support/PreparedSentences.h"
 #include "support/TestEntryBuilder.h"
+#include "translator/sentence/SentenceState.h"
 
 namespace {
 
@@ -94,9 +93,12 @@ TEST(SentenceState, StatusOfTheUnknownWordCount) {
     uint16_t status;
   };
   const Row rows[] = {
-      {5, 9, kSentenceMostlyUnknown},     {5, 10, kSentenceHasUnknownWords},
-      {4, 4, kSentenceHasUnknownWords},   {1, 1, kSentenceHasUnknownWords},
-      {0, 0, kSentenceWordsKnown},        {0, 12, kSentenceWordsKnown},
+      {5, 9, kSentenceMostlyUnknown},
+      {5, 10, kSentenceHasUnknownWords},
+      {4, 4, kSentenceHasUnknownWords},
+      {1, 1, kSentenceHasUnknownWords},
+      {0, 0, kSentenceWordsKnown},
+      {0, 12, kSentenceWordsKnown},
       {32768, 40000, kSentenceHasUnknownWords},  // the doubled count wraps to 0
   };
   for (const Row& row : rows) {

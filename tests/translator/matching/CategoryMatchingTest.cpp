@@ -80,6 +80,11 @@ TEST(CodeLetters, CharAtAndLetterIndexes) {
                                  {"<", 0}}) {
     EXPECT_EQ(CategoryLetterIndex(row.code), row.index) << row.code;
   }
+  // The whole letter list, in order after "<<BAD>>" and "<<UNKNOWN>>".
+  const std::string letters = "ANPQVRYCEDIJUW?nB";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    EXPECT_EQ(CategoryLetterIndex(letters.substr(i, 1)), i + 2) << letters[i];
+  }
   struct NumberRow {
     const char* code;
     int32_t index;

@@ -127,14 +127,18 @@ std::optional<Paraphrase> NounParaphrase(const Pair& pair, const std::vector<Gen
   const bool hasSingular = find(false, false) != nullptr || find(true, false) != nullptr;
   const bool hasPlural = find(false, true) != nullptr || find(true, true) != nullptr;
   Paraphrase paraphrase;
-  const bool feminineOnly = genders.size() == 1 && genders[0] == "f";
+  // A common-gender form serves a reading that the bilingual lexicon gives one gender.
+  const bool feminineOnly = (genders.size() == 1 && genders[0] == "f") ||
+                            (wanted == "f" && genders.size() == 1 && genders[0] == "mf");
   paraphrase.translationCode = std::string("N") + (feminineOnly ? "F" : "M") + (hasSingular ? "S0" : "P3");
   for (uint32_t key = 0; key < 4; ++key) {
     const GeneratedForm* form = find((key & 1) != 0, (key & 2) != 0);
     if (form != nullptr) paraphrase.forms.emplace_back(key, WithoutTildes(form->surface));
   }
   if (paraphrase.forms.empty()) return std::nullopt;
-  // A noun of one number answers every key with the forms it has.
+  // A noun of one number answers every key with the forms it has: a plural-only noun also
+  // under the base key, and the fallback for the keys of the other number.
+  if (!hasSingular) paraphrase.forms.insert(paraphrase.forms.begin(), {0, paraphrase.forms.front().second});
   if (!hasSingular || !hasPlural) paraphrase.fallback = paraphrase.forms.front();
   return paraphrase;
 }
@@ -492,6 +496,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
         ++counts.pairsNotCodePage1252;
         continue;
       }
+      // A translation with one form (a verb's infinitive, an adverb, a name) answers every key.
+      if (paraphrase->forms.size() == 1 && !paraphrase->fallback) paraphrase->fallback = paraphrase->forms.front();
       if (std::find(reading.paraphrases.begin(), reading.paraphrases.end(), *paraphrase) != reading.paraphrases.end())
         continue;
       if (reading.paraphrases.size() == kMaxParaphrases) continue;

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "dictionary/GrammarCodeTable.h"
-#include "dictionary/InflectedForm.h"
+#include "dictionary/AffixRule.h"
 #include "tools/lexicon/AttText.h"
 #include "tools/lexicon/CodePage1252.h"
 #include "tools/lexicon/LexicalForm.h"
@@ -26,9 +26,6 @@ constexpr int kParaphrasePValueStep = 1024;
 // The dictionary format's limits.
 constexpr std::size_t kMaxParaphrases = 63;
 constexpr std::size_t kMaxHeadwordLength = 255;
-// The English form codes of the spelling rules (plural, third person singular).
-constexpr uint32_t kPluralCode = 3;
-constexpr uint32_t kThirdPersonCode = 6;
 
 struct Pair {
   LexicalForm english;
@@ -300,6 +297,19 @@ bool UsableText(const std::string& text) {
   return !text.empty() && text.size() <= kMaxHeadwordLength && FitsCodePage1252(text);
 }
 
+// Whether the English suffix rules take the form back to the base (as they take "cities" to
+// "city"); the rewriting dictionary then finds the form without an entry of its own.
+bool AffixRulesReach(const std::string& form, const std::string& base) {
+  uint32_t cursor = 0;
+  std::string candidate;
+  const AffixTemplate* affixTemplate = nullptr;
+  while (true) {
+    NextAffixRuleResult(cursor, form.c_str(), candidate, affixTemplate);
+    if (candidate.empty()) return false;
+    if (candidate == base) return true;
+  }
+}
+
 // English inflected forms of a reading, by grammar-code row.
 std::vector<std::pair<std::string, std::string>> EnglishInflections(const Pair& pair,
                                                                     const FormsByLemma& englishForms) {
@@ -317,13 +327,12 @@ std::vector<std::pair<std::string, std::string>> EnglishInflections(const Pair& 
   const std::string& pos = pair.english.tags[0];
   if (pos == "n") {
     if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return members;
-    // Regular plurals are the affix rules' business.
+    // Regular plurals are the affix rules' business; the others are listed.
     for (const std::string& plural : formsWith({"n", "pl"}))
-      if (plural != InflectWordByRule(base, kPluralCode)) members.emplace_back("PL_N", plural);
+      if (!AffixRulesReach(plural, base)) members.emplace_back("PL_N", plural);
   } else if (pos == "vblex") {
-    // The affix rules find -s forms only: every past, participle and gerund is listed.
-    for (const std::string& third : formsWith({"vblex", "pri", "p3", "sg"}))
-      if (third != InflectPhraseByRule(base, kThirdPersonCode)) members.emplace_back("TRANS_3RD", third);
+    // The affix rules take plurals of nouns only: every verb form is listed.
+    for (const std::string& third : formsWith({"vblex", "pri", "p3", "sg"})) members.emplace_back("TRANS_3RD", third);
     const std::vector<std::string> pasts = formsWith({"vblex", "past"});
     const std::vector<std::string> participles = formsWith({"vblex", "pp"});
     for (const std::string& past : pasts)

@@ -45,6 +45,8 @@ TEST(AttText, MalformedLinesAreNamedByLine) {
       {"0\ty\ta\tb\n", "tool output:1: the arc's target state is not a number in \"0\ty\ta\tb\""},
       {"0\t1\ta\tb\theavy\n", "tool output:1: the arc's weight is not a number in \"0\t1\ta\tb\theavy\""},
       {"3\tlight\n", "tool output:1: a final state's weight is not a number in \"3\tlight\""},
+      // A huge state number would size the enumeration's arrays.
+      {"0\t1\ta\tb\n4000000000\n", "tool output:2: state 4000000000 is out of range for a section of 2 lines"},
   };
   for (const auto& c : cases) {
     try {

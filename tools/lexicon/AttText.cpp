@@ -43,6 +43,19 @@ std::string Symbol(std::string_view field) {
 std::vector<AttSection> ParseAttText(std::string_view text, const std::string& name) {
   std::vector<AttSection> sections(1);
   sections.back().firstLine = 1;
+  // State numbers index arrays of the enumeration: a section's states are numbered densely, so a
+  // number far beyond its line count is refused rather than allocated for.
+  uint32_t highest = 0;
+  std::size_t highestLine = 0;
+  const auto checkStates = [&] {
+    const AttSection& section = sections.back();
+    const uint64_t limit = 2 * (uint64_t{section.arcs.size()} + section.finals.size()) + 1024;
+    if (highest > limit)
+      throw LexiconImportError(name + ":" + std::to_string(highestLine) + ": state " + std::to_string(highest) +
+                               " is out of range for a section of " +
+                               std::to_string(section.arcs.size() + section.finals.size()) + " lines");
+    highest = 0;
+  };
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -57,6 +70,7 @@ std::vector<AttSection> ParseAttText(std::string_view text, const std::string& n
                                std::string(line.substr(0, 80)) + "\"");
     };
     if (line == "--") {
+      checkStates();
       sections.emplace_back().firstLine = lineNumber + 1;
       continue;
     }
@@ -64,6 +78,10 @@ std::vector<AttSection> ParseAttText(std::string_view text, const std::string& n
     const std::vector<std::string_view> fields = SplitTabs(line);
     uint32_t from = 0;
     if (!ParseState(fields[0], from)) fail("a state number is expected");
+    if (from > highest) {
+      highest = from;
+      highestLine = lineNumber;
+    }
     if (fields.size() <= 2) {
       if (fields.size() == 2 && !IsWeight(fields[1])) fail("a final state's weight is not a number");
       sections.back().finals.push_back(from);
@@ -73,12 +91,17 @@ std::vector<AttSection> ParseAttText(std::string_view text, const std::string& n
     AttArc arc;
     arc.from = from;
     if (!ParseState(fields[1], arc.to)) fail("the arc's target state is not a number");
+    if (arc.to > highest) {
+      highest = arc.to;
+      highestLine = lineNumber;
+    }
     if (fields[2].empty() || fields[3].empty()) fail("an arc symbol is empty");
     if (fields.size() == 5 && !IsWeight(fields[4])) fail("the arc's weight is not a number");
     arc.input = Symbol(fields[2]);
     arc.output = Symbol(fields[3]);
     sections.back().arcs.push_back(std::move(arc));
   }
+  checkStates();
   // A text that ends with a separator has no empty section after it.
   if (sections.size() > 1 && sections.back().arcs.empty() && sections.back().finals.empty())
     sections.pop_back();

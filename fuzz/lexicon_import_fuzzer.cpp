@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LexiconImportInputs inputs;
   inputs.bilingual = text;
   inputs.spanishGenerator = text;
-  inputs.englishGenerator = text;
+  inputs.englishAnalyser = text;
   try {
     // No alternatives offered: every pair keeps the transducer's order.
     const LexiconImportResult result = ImportLexicon(inputs, [](const std::vector<std::string>& forms) {

@@ -96,8 +96,14 @@ bool IsName(const Token& token) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::size_t shownMisses = 40;
+  if (argc > 1 && std::string(argv[1]) == "--all-misses") {
+    shownMisses = static_cast<std::size_t>(-1);
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
-    std::cerr << "usage: dictionary-coverage DICTIONARY.sdes TEXT... \n"
+    std::cerr << "usage: dictionary-coverage [--all-misses] DICTIONARY.sdes TEXT...\n"
                  "Prints the share of the texts' word tokens (names and numbers apart) that the\n"
                  "dictionary finds through the rewriting composite stack, and the commonest misses.\n";
     return 2;
@@ -145,7 +151,7 @@ int main(int argc, char** argv) {
     for (const auto& [word, n] : misses) commonest.emplace_back(n, word);
     std::sort(commonest.begin(), commonest.end(), [](const auto& x, const auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
     std::printf("commonest misses:");
-    for (std::size_t i = 0; i < commonest.size() && i < 40; ++i)
+    for (std::size_t i = 0; i < commonest.size() && i < shownMisses; ++i)
       std::printf(" %s(%zu)", commonest[i].second.c_str(), commonest[i].first);
     std::printf("\n");
     return 0;

@@ -20,7 +20,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: import-lexicon --data DIR --overrides FILE --output FILE [--core FILE]\n"
     "                      [--lt-print PROGRAM] [--lt-proc PROGRAM]\n"
-    "Reads eng-spa.autobil.bin, eng-spa.autogen.bin and spa-eng.autogen.bin of DIR with lt-print\n"
+    "Reads eng-spa.autobil.bin, eng-spa.autogen.bin and eng-spa.automorf.bin of DIR with lt-print\n"
     "and lt-proc and writes the lexicon as dictionary source. Headwords that the --core source\n"
     "defines are left to it.\n";
 
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     inputs.bilingual = RunTool(options["--lt-print"], {bilingual});
     inputs.spanishGeneratorName = "lt-print " + data + "/eng-spa.autogen.bin";
     inputs.spanishGenerator = RunTool(options["--lt-print"], {data + "/eng-spa.autogen.bin"});
-    inputs.englishGeneratorName = "lt-print " + data + "/spa-eng.autogen.bin";
-    inputs.englishGenerator = RunTool(options["--lt-print"], {data + "/spa-eng.autogen.bin"});
+    inputs.englishAnalyserName = "lt-print " + data + "/eng-spa.automorf.bin";
+    inputs.englishAnalyser = RunTool(options["--lt-print"], {data + "/eng-spa.automorf.bin"});
     inputs.overridesName = options["--overrides"];
     inputs.overrides = ReadFile(options["--overrides"]);
     if (options.count("--core")) inputs.coreHeadwords = SourceHeadwords(ReadFile(options["--core"]));

@@ -45,6 +45,7 @@ const Pairs kBilingual = {
     {"seven<num>", "siete<num><mf><pl>"},
     {"nobody<prn>", "nadie<prn>"},
     {"zebra<n>", "cebra<n><f>"},  // the generator lacks it
+    {"licence<n>", "licencia<n><f>"},
 };
 
 const Pairs kSpanishForms = {
@@ -78,20 +79,31 @@ const Pairs kSpanishForms = {
     {"gafas<n><f><pl>", "gafas"},
     {"color<n><m><sg>", "color"},
     {"color<n><m><pl>", "colores"},
+    {"licencia<n><f><sg>", "licencia"},
+    {"licencia<n><f><pl>", "licencias"},
 };
 
-const Pairs kEnglishForms = {
-    {"go<vblex><inf>", "go"},
-    {"go<vblex><pri><p3><sg>", "goes"},
-    {"go<vblex><past>", "went"},
-    {"go<vblex><pp>", "gone"},
-    {"go<vblex><ger>", "going"},
-    {"child<n><sg>", "child"},
-    {"child<n><pl>", "children"},
-    {"house<n><pl>", "houses"},
-    {"get<vblex><past># up", "got up"},
-    {"get<vblex><pp># up", "got up"},
-    {"get<vblex><ger># up", "getting up"},
+// The English analyser: word -> lexical form, American spellings beside British ones.
+const Pairs kEnglishAnalyses = {
+    {"go", "go<vblex><inf>"},
+    {"goes", "go<vblex><pri><p3><sg>"},
+    {"went", "go<vblex><past>"},
+    {"gone", "go<vblex><pp>"},
+    {"going", "go<vblex><ger>"},
+    {"child", "child<n><sg>"},
+    {"children", "child<n><pl>"},
+    {"house", "house<n><sg>"},
+    {"houses", "house<n><pl>"},
+    {"got up", "get<vblex><past># up"},
+    {"got up", "get<vblex><pp># up"},
+    {"getting up", "get<vblex><ger># up"},
+    {"colour", "colour<n><sg>"},
+    {"color", "colour<n><sg>"},
+    {"colours", "colour<n><pl>"},
+    {"colors", "colour<n><pl>"},
+    {"don't", "do<vbdo><pres>+not<adv>"},
+    {"licence", "licence<n><sg>"},
+    {"license", "licence<n><sg>"},
 };
 
 // Digits that loop, as numbers do.
@@ -125,7 +137,7 @@ LexiconImportInputs FixtureInputs() {
   LexiconImportInputs inputs;
   inputs.bilingual = PrintedTransducer({PrintedSection(kBilingual), kNumberSection, CenturySection()});
   inputs.spanishGenerator = PrintedSection(kSpanishForms);
-  inputs.englishGenerator = PrintedSection(kEnglishForms);
+  inputs.englishAnalyser = PrintedSection(kEnglishAnalyses);
   inputs.overrides = "# ours\nkey<n> = llave\n\nhouse<vblex> = albergar\n";
   return inputs;
 }
@@ -215,6 +227,15 @@ TEST_F(ImportedLexicon, WordsFoundThroughTheCompositeStack) {
       {"glasses", {"NFP3 gafas/gafas/gafas/gafas"}},
       // The generator's gender wins over the bilingual lexicon's.
       {"colour", {"NMS0 color/color/colores/colores"}},
+      // Written under the American spelling that the spelling rules reach from the British one,
+      // so each spelling finds the reading once.
+      {"color", {"NMS0 color/color/colores/colores"}},
+      {"colours", {"NMS0 color/color/colores/colores"}},
+      {"colors", {"NMS0 color/color/colores/colores"}},
+      {"goes", {"V_000000000000 ir/ir/ir/ir"}},
+      // A spelling that the rules do not reach joins the reading's CF group.
+      {"licence", {"NFS0 licencia/licencia/licencias/licencias"}},
+      {"license", {"NFS0 licencia/licencia/licencias/licencias"}},
       {"Paris", {"NMS0 París/París/París/París"}},
       // Numbers and pronouns are not imported; a lemma without Spanish forms is left out.
       {"seven", {}},
@@ -244,8 +265,10 @@ TEST_F(ImportedLexicon, RegularPluralsComeFromTheAffixRules) {
 
 TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
   const LexiconImportCounts& counts = result_->counts;
-  EXPECT_EQ(counts.pairs, 16u);
-  EXPECT_EQ(counts.pairsByPOS.at("n"), 12u);
+  EXPECT_EQ(counts.pairs, 17u);
+  EXPECT_EQ(counts.pairsByPOS.at("n"), 13u);
+  EXPECT_EQ(counts.spellings, 1u);
+  EXPECT_EQ(counts.respelled, 1u);
   EXPECT_EQ(counts.pairsLeftOut, 2u);
   EXPECT_EQ(counts.pairsWithoutForms, 1u);
   EXPECT_EQ(counts.keysWithSeveralTranslations, 2u);
@@ -255,9 +278,9 @@ TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
   EXPECT_EQ(counts.skippedSections,
             (Texts{"bilingual section 2: 1 states on cycles cut", "bilingual section 3: skipped, 100000 paths over 50 arcs"}));
   // The enclitic path of the generator was cut: one form of "levantarse", not two.
-  EXPECT_EQ(counts.spanishForms, 29u);
+  EXPECT_EQ(counts.spanishForms, 31u);
   const std::string described = DescribeCounts(counts);
-  EXPECT_NE(described.find("pairs: 16 (n 12, vblex 2, adj 1, np 1)"), std::string::npos) << described;
+  EXPECT_NE(described.find("pairs: 17 (n 13, vblex 2, adj 1, np 1)"), std::string::npos) << described;
 }
 
 TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
@@ -294,7 +317,7 @@ TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
     ImportLexicon(FixtureInputs(), [](const Texts&) { return std::vector<Texts>(); });
     ADD_FAILURE();
   } catch (const LexiconImportError& error) {
-    EXPECT_STREQ(error.what(), "the bilingual lookup answered 0 of 14 forms");
+    EXPECT_STREQ(error.what(), "the bilingual lookup answered 0 of 15 forms");
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "dictionary/GrammarCodeTable.h"
 #include "dictionary/AffixRule.h"
+#include "dictionary/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"
 #include "tools/lexicon/CodePage1252.h"
 #include "tools/lexicon/LexicalForm.h"
@@ -310,13 +311,27 @@ bool AffixRulesReach(const std::string& form, const std::string& base) {
   }
 }
 
-// English inflected forms of a reading, by grammar-code row.
-std::vector<std::pair<std::string, std::string>> EnglishInflections(const Pair& pair,
-                                                                    const FormsByLemma& englishForms) {
-  std::vector<std::pair<std::string, std::string>> members;  // row, form
+// The English spelling variants that the rewriting dictionary looks up besides a word.
+std::vector<std::string> SpellingVariants(const std::string& word) {
+  struct Collector : E_Source_Morphology_Rewriter::Output {
+    std::vector<std::string> variants;
+    void AddVariant(const char* variant) override { variants.emplace_back(variant); }
+  } collector;
+  if (word.size() + 1 < kSpellingVariantBufferSize) AnalyzeEnglishSpelling(word.c_str(), collector);
+  return collector.variants;
+}
+
+// The English words of a reading besides its headword: other spellings of the base form (row
+// empty: the member takes the base's codes) and inflected forms (by grammar-code row).
+struct EnglishWord {
+  std::string row;
+  std::string text;
+};
+
+std::vector<EnglishWord> EnglishWords(const Pair& pair, const FormsByLemma& englishForms) {
+  std::vector<EnglishWord> words;
   const auto found = englishForms.find(pair.english.lemma);
-  if (found == englishForms.end()) return members;
-  const std::string base = LemmaText(pair.english.lemma);
+  if (found == englishForms.end()) return words;
   const auto formsWith = [&](std::vector<std::string> tags) {
     std::vector<std::string> surfaces;
     for (const GeneratedForm& form : found->second)
@@ -325,23 +340,70 @@ std::vector<std::pair<std::string, std::string>> EnglishInflections(const Pair& 
     return surfaces;
   };
   const std::string& pos = pair.english.tags[0];
+  std::vector<std::string> bases;
   if (pos == "n") {
-    if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return members;
+    bases = formsWith({"n", "sg"});
+    for (const std::string& both : formsWith({"n", "sp"})) bases.push_back(both);
+  } else if (pos == "vblex") {
+    bases = formsWith({"vblex", "inf"});
+  } else {
+    bases = formsWith({pos});
+  }
+  for (const std::string& base : bases) words.push_back({"", base});
+  if (pos == "n") {
+    if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return words;
     // Regular plurals are the affix rules' business; the others are listed.
-    for (const std::string& plural : formsWith({"n", "pl"}))
-      if (!AffixRulesReach(plural, base)) members.emplace_back("PL_N", plural);
+    const std::string headword = LemmaText(pair.english.lemma);
+    for (const std::string& plural : formsWith({"n", "pl"})) {
+      bool reached = AffixRulesReach(plural, headword);
+      for (const std::string& base : bases) reached = reached || AffixRulesReach(plural, base);
+      if (!reached) words.push_back({"PL_N", plural});
+    }
   } else if (pos == "vblex") {
     // The affix rules take plurals of nouns only: every verb form is listed.
-    for (const std::string& third : formsWith({"vblex", "pri", "p3", "sg"})) members.emplace_back("TRANS_3RD", third);
+    for (const std::string& third : formsWith({"vblex", "pri", "p3", "sg"})) words.push_back({"TRANS_3RD", third});
     const std::vector<std::string> pasts = formsWith({"vblex", "past"});
     const std::vector<std::string> participles = formsWith({"vblex", "pp"});
-    for (const std::string& past : pasts)
-      members.emplace_back(HasTag(participles, past) ? "TRANS_PPL" : "TRANS_PAST", past);
+    for (const std::string& past : pasts) words.push_back({HasTag(participles, past) ? "TRANS_PPL" : "TRANS_PAST", past});
     for (const std::string& participle : participles)
-      if (!HasTag(pasts, participle)) members.emplace_back("TRANS_PPL_ONLY", participle);
-    for (const std::string& gerund : formsWith({"vblex", "ger"})) members.emplace_back("TRANS_GERUND", gerund);
+      if (!HasTag(pasts, participle)) words.push_back({"TRANS_PPL_ONLY", participle});
+    for (const std::string& gerund : formsWith({"vblex", "ger"})) words.push_back({"TRANS_GERUND", gerund});
   }
-  return members;
+  return words;
+}
+
+// Leaves out the words that the spelling rules reach from another word of the list (a British
+// spelling whose American one is listed): the rewriting dictionary finds the listed one for
+// both, so a word never meets the reading twice. The headword (first) gives way too: the reading
+// is then written under the spelling that both reach. Returns the headword to write under.
+std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord>& words, std::size_t& respelled) {
+  const auto listed = [&](const std::string& text) {
+    if (text == headword) return true;
+    for (const EnglishWord& word : words)
+      if (word.text == text) return true;
+    return false;
+  };
+  for (const std::string& variant : SpellingVariants(headword)) {
+    const auto other = std::find_if(words.begin(), words.end(),
+                                    [&](const EnglishWord& w) { return w.row.empty() && w.text == variant; });
+    if (variant != headword && other != words.end()) {
+      headword = variant;
+      words.erase(other);
+      ++respelled;
+      break;
+    }
+  }
+  std::vector<EnglishWord> kept;
+  for (const EnglishWord& word : words) {
+    if (word.text == headword) continue;
+    bool reached = false;
+    for (const std::string& variant : SpellingVariants(word.text)) reached = reached || (variant != word.text && listed(variant));
+    bool duplicate = false;
+    for (const EnglishWord& k : kept) duplicate = duplicate || k.text == word.text;
+    if (!reached && !duplicate) kept.push_back(word);
+  }
+  words = std::move(kept);
+  return headword;
 }
 
 }  // namespace
@@ -429,7 +491,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
   std::unordered_set<std::string> spanishLemmas, englishLemmas;
   for (const Pair& pair : pairs) {
     spanishLemmas.insert(pair.spanish.lemma);
-    if (pair.english.tags[0] == "n" || pair.english.tags[0] == "vblex") englishLemmas.insert(pair.english.lemma);
+    englishLemmas.insert(pair.english.lemma);
   }
   FormsByLemma spanishForms, englishForms;
   const auto collect = [](const std::unordered_set<std::string>& wanted, FormsByLemma& into, std::size_t& count) {
@@ -444,9 +506,11 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
                       [](const AttArc& arc) { return arc.input == "<enc>"; },
                       collect(spanishLemmas, spanishForms, counts.spanishForms), counts);
   counts.spanishLemmas = spanishForms.size();
-  EnumerateTransducer(inputs.englishGenerator, inputs.englishGeneratorName,
-                      [](const AttArc& arc) { return arc.input == "<enc>"; },
-                      collect(englishLemmas, englishForms, counts.englishForms), counts);
+  const auto collectAnalyses = collect(englishLemmas, englishForms, counts.englishForms);
+  EnumerateTransducer(inputs.englishAnalyser, inputs.englishAnalyserName,
+                      [](const AttArc& arc) { return arc.output == "<enc>"; },
+                      [&](const std::string& surface, const std::string& analysis) { collectAnalyses(analysis, surface); },
+                      counts);
 
   // 4. Readings: one per English lemma and part of speech, translations in the lookup's order
   // with our overrides first.
@@ -518,15 +582,18 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     }
     if (reading.paraphrases.empty()) continue;
     reading.label = "r" + std::to_string(++labelCounter);
-    const std::vector<std::pair<std::string, std::string>> inflections = EnglishInflections(first, englishForms);
+    std::vector<EnglishWord> words = EnglishWords(first, englishForms);
+    const std::string written = DropWordsTheRulesReach(headword, words, counts.respelled);
     ++counts.readings;
-    entries[headword].push_back(reading);
-    for (const auto& [row, form] : inflections) {
-      if (!UsableText(form) || core.count(form)) continue;
-      Reading member = ReadingFromRow(row, form);
+    entries[written].push_back(reading);
+    for (const EnglishWord& word : words) {
+      if (!UsableText(word.text) || core.count(word.text)) continue;
+      Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
+      member.paraphrases.clear();
+      member.label.clear();
       member.cfLabel = reading.label;
-      entries[form].push_back(std::move(member));
-      ++counts.inflections;
+      entries[word.text].push_back(std::move(member));
+      ++(word.row.empty() ? counts.spellings : counts.inflections);
     }
   }
   for (const Override& o : overrides)
@@ -585,7 +652,8 @@ std::string DescribeCounts(const LexiconImportCounts& counts) {
   text += "Spanish forms: " + std::to_string(counts.spanishForms) + " of " + std::to_string(counts.spanishLemmas) +
           " lemmas; English forms: " + std::to_string(counts.englishForms) + "\n";
   text += "entries: " + std::to_string(counts.entries) + "; readings " + std::to_string(counts.readings) +
-          "; English inflected forms " + std::to_string(counts.inflections) + "; overrides applied " +
+          "; English inflected forms " + std::to_string(counts.inflections) + "; other spellings " +
+          std::to_string(counts.spellings) + "; headwords respelled " + std::to_string(counts.respelled) + "; overrides applied " +
           std::to_string(counts.overridesApplied) + "\n";
   for (const std::string& section : counts.skippedSections) text += section + "\n";
   for (const std::string& unused : counts.unusedOverrides) text += "override matches nothing: " + unused + "\n";

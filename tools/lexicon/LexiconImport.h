@@ -1,5 +1,5 @@
-// Turns a bilingual English-Spanish transducer and the two languages' generators, printed as
-// ATT text, into a dictionary source (docs/dictionary-source-format.md).
+// Turns a bilingual English-Spanish transducer, the Spanish generator and the English analyser,
+// printed as ATT text, into a dictionary source (docs/dictionary-source-format.md).
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,8 @@ struct LexiconImportInputs {
   std::string bilingual;  // English lexical form -> Spanish lexical form
   std::string spanishGeneratorName = "spanish-generator";
   std::string spanishGenerator;  // Spanish lexical form -> Spanish word
-  std::string englishGeneratorName = "english-generator";
-  std::string englishGenerator;  // English lexical form -> English word
+  std::string englishAnalyserName = "english-analyser";
+  std::string englishAnalyser;  // English word -> English lexical form
   std::string overridesName = "overrides";
   std::string overrides;  // "english<pos> = spanish" lines choosing a default translation
   // Headwords that a hand-written lexicon defines; the import leaves them to it.
@@ -42,6 +42,8 @@ struct LexiconImportCounts {
   std::size_t entries = 0;
   std::size_t readings = 0;     // fine parts of speech that carry translations
   std::size_t inflections = 0;  // English inflected forms joined to a reading's CF group
+  std::size_t spellings = 0;    // other spellings of a headword joined to its CF group
+  std::size_t respelled = 0;    // headwords written in the spelling that the variant rules reach
   std::size_t overridesApplied = 0;
   std::vector<std::string> unusedOverrides;
   std::vector<std::string> skippedSections;  // "NAME section N: why"

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing the engine need.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config flex libgtest-dev libgmock-dev libbenchmark-dev
-          libicu-dev libxml2-dev
+          libicu-dev libxml2-dev libfl-dev
           apertium-eng-spa lttoolbox-dev)  # the imported lexicon's data, and lt-print to read it
 missing=()
 for p in "${packages[@]}"; do

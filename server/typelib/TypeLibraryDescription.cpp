@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/storage/PersistStream.h"
 #include "server/IDictionaryBrowsing.h"
 #include "server/IDictionaryBrowsingSchema.h"
 #include "server/IDictionaryLookupResultEntry.h"
@@ -35,10 +36,6 @@
 using namespace platform;
 
 namespace {
-
-// The platform's storage interfaces that the preferences class lists.
-constexpr IID kIID_IPersistStorage = MakeGuid("0000010A-0000-0000-C000-000000000046");
-constexpr IID kIID_IPersistStream = MakeGuid("00000109-0000-0000-C000-000000000046");
 
 constexpr std::string_view kPreferencesInterfaces[] = {
     "ITranslationPreferences2", "ITranslationPreferences",       "IPersistStorage",
@@ -111,8 +108,8 @@ std::vector<LibraryInterface> BuildInterfaces() {
   return {
       Dual<ITranslationPreferences2>("ITranslationPreferences2"),
       Dual<ITranslationPreferences>("ITranslationPreferences"),
-      {"IPersistStorage", &kIID_IPersistStorage, nullptr, false},
-      {"IPersistStream", &kIID_IPersistStream, nullptr, false},
+      {"IPersistStorage", &IID_IPersistStorage, nullptr, false},
+      {"IPersistStream", &IID_IPersistStream, nullptr, false},
       UnknownBased<IInternalObjectIdentification>("IInternalObjectIdentification"),
       UnknownBased<ICachedDecorePrefs>("ICachedDecorePrefs", /*hidden=*/true),
       Dual<ITranslationEngine3>("ITranslationEngine3"),

@@ -34,6 +34,14 @@ TEST(EngineErrorMessage, RowsAndArgumentTexts) {
   VARIANT text;
   text.vt = VT_BSTR;
   text.bstrVal = path.Get();
+  ScopedBstr spanishPath(u"/home/ana/mío.qbues");
+  VARIANT spanish;
+  spanish.vt = VT_BSTR;
+  spanish.bstrVal = spanishPath.Get();
+  ScopedBstr line(u"<!ELEMENT FOO>");
+  VARIANT schemeLine;
+  schemeLine.vt = VT_BSTR;
+  schemeLine.bstrVal = line.Get();
   struct Case {
     int32_t code;
     VARIANT arg1;
@@ -44,8 +52,26 @@ TEST(EngineErrorMessage, RowsAndArgumentTexts) {
        "Unknown error message (HRESULT = STG_E_LOCKVIOLATION - A lock violation has occurred)."},
       {13, Number(VT_ERROR, static_cast<int32_t>(0x8003ABCDu)),
        "Unknown error message (HRESULT = 0x8003abcd)."},
+      {13, Number(VT_I4, static_cast<int32_t>(0x80041234u)),
+       "Unknown error message (HRESULT = 0x80041234)."},
+      {13, text, "Unknown error message (HRESULT = C:/dicts/mine.qbues)."},
       {33, Number(VT_I4, 1252), "Missing required code page: '0x4e4'"},
+      {33, Number(VT_I4, -1), "Missing required code page: '0xffffffff'"},
       {1, text, "Cannot find the dictionary 'C:/dicts/mine.qbues'"},
+      {1, spanish, "Cannot find the dictionary '/home/ana/m\xc3\xado.qbues'"},
+      {16, Empty(),
+       "The defined Learning directory doesn't exist, or isn't accessible. Learning will be "
+       "disabled."},
+      {26, spanish,
+       "The Learning Directory '/home/ana/m\xc3\xado.qbues' must be a full path name."},
+      {27, text, "Cannot find the markup scheme file 'C:/dicts/mine.qbues'"},
+      {28, schemeLine, "Ignoring unrecognized input in markup scheme file: '<!ELEMENT FOO>'"},
+      {29, text, "Could not read all of markup scheme file 'C:/dicts/mine.qbues'"},
+      {30, schemeLine, "Ignoring unrecognized attribute in markup scheme file: '<!ELEMENT FOO>'"},
+      {31, schemeLine,
+       "Ignoring EMPTY attribute because '<!ELEMENT FOO>' is also marked as atomic "
+       "(TREATASEMPTY)."},
+      {34, text, "More than one User Dictionary specified."},
       {7, text, "Translation canceled (by user)."},
       {9999, text, "Unknown translation engine error."},
       {8, Empty(), "Unknown error message (#8,,,,)- []"},
@@ -106,53 +132,6 @@ TEST(EngineErrorMessage, DetailsTextIsNarrowedWithTheSystemCodePage) {
   EXPECT_EQ(ValidationFieldName(object), "Semantics");
   EXPECT_EQ(ValidationMiscData(object), "a\xc3\xb1o");
   EXPECT_EQ(DescribeValidationDetails(Number(VT_I4, 4)), "");
-}
-
-TEST(EngineErrorMessage, RowsOfDictionariesPreferencesAndMarkupSchemes) {
-  ScopedBstr path(u"/home/ana/diccionarios/mío.qbues");
-  VARIANT text;
-  text.vt = VT_BSTR;
-  text.bstrVal = path.Get();
-  ScopedBstr line(u"<!ELEMENT FOO>");
-  VARIANT schemeLine;
-  schemeLine.vt = VT_BSTR;
-  schemeLine.bstrVal = line.Get();
-  struct Case {
-    int32_t code;
-    VARIANT arg1;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {13, Number(VT_ERROR, static_cast<int32_t>(0x80030021u)),
-       "Unknown error message (HRESULT = STG_E_LOCKVIOLATION - A lock violation has occurred)."},
-      {13, Number(VT_I4, static_cast<int32_t>(0x80041234u)),
-       "Unknown error message (HRESULT = 0x80041234)."},
-      {13, text, "Unknown error message (HRESULT = /home/ana/diccionarios/m\xc3\xado.qbues)."},
-      {1, text, "Cannot find the dictionary '/home/ana/diccionarios/m\xc3\xado.qbues'"},
-      {16, Empty(),
-       "The defined Learning directory doesn't exist, or isn't accessible. Learning will be "
-       "disabled."},
-      {26, text,
-       "The Learning Directory '/home/ana/diccionarios/m\xc3\xado.qbues' must be a full path "
-       "name."},
-      {27, text,
-       "Cannot find the markup scheme file '/home/ana/diccionarios/m\xc3\xado.qbues'"},
-      {28, schemeLine, "Ignoring unrecognized input in markup scheme file: '<!ELEMENT FOO>'"},
-      {29, text,
-       "Could not read all of markup scheme file '/home/ana/diccionarios/m\xc3\xado.qbues'"},
-      {30, schemeLine,
-       "Ignoring unrecognized attribute in markup scheme file: '<!ELEMENT FOO>'"},
-      {31, schemeLine,
-       "Ignoring EMPTY attribute because '<!ELEMENT FOO>' is also marked as atomic "
-       "(TREATASEMPTY)."},
-      {33, Number(VT_I4, 1252), "Missing required code page: '0x4e4'"},
-      {33, Number(VT_I4, -1), "Missing required code page: '0xffffffff'"},
-      {34, text, "More than one User Dictionary specified."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(Message(c.code, c.arg1), c.expected);
-  }
 }
 
 TEST(EngineErrorMessage, EveryNamedHResult) {

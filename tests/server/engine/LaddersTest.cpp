@@ -19,6 +19,7 @@
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
 #include "support/RecordingTranslationError.h"
+#include "support/ThreadErrorDescription.h"
 #include "userdict/MultiStreamFile.h"
 
 using namespace platform;
@@ -145,14 +146,6 @@ class LaddersTest : public ::testing::Test {
 
   IUnknown* ErrorObject() { return static_cast<ITranslationError*>(sink.Get()); }
 
-  std::u16string ThreadDescription() {
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.Receive()) != S_OK) return u"<none>";
-    ScopedBstr text;
-    info->GetDescription(text.Receive());
-    return BstrToString(text.Get());
-  }
-
   ComPtr<RecordingTranslationError> sink = MakeComObject<RecordingTranslationError>();
 };
 
@@ -175,7 +168,7 @@ TEST_F(LaddersTest, EachExceptionClassGivesOneReportAndItsResult) {
     }
     for (int i = 1; i < 4; ++i) EXPECT_EQ(report.arguments[i]->vt, VT_EMPTY);
     EXPECT_EQ(report.summary, c.message);
-    EXPECT_EQ(ThreadDescription(), c.message);
+    EXPECT_EQ(ThreadErrorDescription(), c.message);
   }
 }
 
@@ -198,7 +191,7 @@ TEST_F(LaddersTest, AlreadyReportedFailuresAreNotReportedAgain) {
   EXPECT_EQ(Method(ErrorObject(), alreadyReported, ResultLadder::CachedPreferences),
             E_ERROR_ALREADY_REPORTED);
   EXPECT_TRUE(sink->reports.empty());
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 }
 
 TEST_F(LaddersTest, AFailingSinkLeavesTheResultUnchanged) {
@@ -208,7 +201,7 @@ TEST_F(LaddersTest, AFailingSinkLeavesTheResultUnchanged) {
     EXPECT_EQ(Method(ErrorObject(), c.fail), c.result);
   }
   EXPECT_EQ(sink->reports.size(), std::size(kCases));  // each was still tried once
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 }
 
 TEST_F(LaddersTest, WithoutAnErrorObjectOnlyTheResult) {
@@ -216,7 +209,7 @@ TEST_F(LaddersTest, WithoutAnErrorObjectOnlyTheResult) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Method(nullptr, c.fail), c.result);
   }
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 }
 
 TEST_F(LaddersTest, ThrownValuesThatAreNotFailuresStillFail) {

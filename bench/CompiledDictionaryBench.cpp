@@ -134,7 +134,7 @@ void BM_ExactLookup(benchmark::State& state) {
   if (found != static_cast<std::size_t>(state.iterations())) state.SkipWithError("a lookup missed");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ExactLookup)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_ExactLookup)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 // Lookups of words that are no headword.
 void BM_ExactLookupMiss(benchmark::State& state) {

@@ -36,7 +36,8 @@ class DictionaryRep_EX_50Compiled;
 // A damaged record throws CorruptDictionary. No locks: the file never changes.
 class EntryRep_EX_50Compiled : public EntryRep_EX {
  public:
-  EntryRep_EX_50Compiled(Dictionary_EX dictionary, uint32_t record);
+  // Takes a counted handle of the dictionary.
+  EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dictionary, uint32_t record);
   ~EntryRep_EX_50Compiled() override;
 
   EntryRep_EX_50Compiled(const EntryRep_EX_50Compiled&) = delete;

@@ -168,6 +168,45 @@ void BM_ExtendingLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtendingLookups);
 
+// A headword for every number: letters only, distinct for distinct numbers.
+std::string NumberedHeadword(uint32_t n) {
+  std::string word;
+  do {
+    word += static_cast<char>('a' + n % 26);
+    n /= 26;
+  } while (n != 0);
+  return word + "ing";
+}
+
+// Half a million single-sense entries translated by a few thousand words, as most entries of a
+// big dictionary are: the compile must fit the format's 25-bit offsets.
+void BM_CompileHalfAMillionEntries(benchmark::State& state) {
+  constexpr uint32_t kEntries = 500'000;
+  CompiledDictionaryDescription description;
+  description.dictionaryNumber = 1;
+  for (uint32_t n = 0; n < kEntries; ++n) {
+    FinePOSDescription noun;
+    noun.grammarSymbol = 22;
+    noun.codes = {"SSSC1101110M0__", "000000000000000", ""};
+    ParaphraseDescription translation;
+    translation.translationPOS = 3;
+    const std::string spanish = "palabra" + std::to_string(n % 3000);
+    translation.renderings.push_back({0, "", "NMS0", {{0, spanish}, {1, spanish + "s"}}, {}});
+    noun.paraphrases.push_back(translation);
+    description.entries.push_back({NumberedHeadword(n), {noun}});
+  }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> bytes = WriteCompiledDictionary(description);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["entries"] = kEntries;
+  state.counters["file_bytes"] = static_cast<double>(size);
+  state.counters["bytes_per_entry"] = static_cast<double>(size) / kEntries;
+}
+BENCHMARK(BM_CompileHalfAMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

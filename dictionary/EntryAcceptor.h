@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/CopyOnWriteHandle.h"
+#include "core/ThreadPooledAllocation.h"
 #include "core/DictionaryModelFwd.h"
 
 // A copy-on-write handle: copies share the representation, and every call first gives the
@@ -16,7 +17,8 @@
 template <class E>
 class EntryAcceptor {
  public:
-  class EntryAcceptorRep_ {
+  // Made for every candidate of a lookup, so it comes from the thread's pool.
+  class EntryAcceptorRep_ : public ThreadPooled {
    public:
     virtual ~EntryAcceptorRep_() = default;
     // True when entry may stand for the candidate. The acceptor may assign another entry (one it

@@ -18,12 +18,13 @@
 template <class D>
 class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIteratorRep_<Entry_EX> {
  public:
-  EntryResultIteratorRep(D wrapped, D temporary, std::vector<RuleSet<Entry_EX>> ruleSets,
+  EntryResultIteratorRep(const D& wrapped, const D& temporary,
+                         const std::vector<RuleSet<Entry_EX>>& ruleSets,
                          std::weak_ptr<EntryOriginMap> originMap, MaybeAnyLongerCallback* callback,
                          const std::string& word)
-      : wrapped_(std::move(wrapped)),
-        temporary_(std::move(temporary)),
-        ruleSets_(std::move(ruleSets)),
+      : wrapped_(wrapped),
+        temporary_(temporary),
+        ruleSets_(ruleSets),
         originMap_(std::move(originMap)),
         callback_(callback) {
     levels_.reserve(ruleSets_.size() + 1);

@@ -15,7 +15,7 @@ constexpr bool kPooling = true;
 
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = kLargestPooledSize / kStep;
-constexpr uint16_t kMostKept = 64;  // blocks kept per size
+constexpr uint16_t kMostKept = 128;  // blocks kept per size
 
 struct FreeBlock {
   FreeBlock* next;
@@ -25,7 +25,8 @@ struct FreeBlock {
 struct Lists {
   FreeBlock* heads[kClasses];
   uint16_t counts[kClasses];
-  bool closed;  // the thread is ending: blocks go straight back to the heap
+  bool closerMade;  // the thread's Closer exists
+  bool closed;      // the thread is ending: blocks go straight back to the heap
 };
 
 thread_local Lists lists;
@@ -76,7 +77,10 @@ void Release(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  static_cast<void>(&closer);  // the thread's lists are emptied when it ends
+  if (!lists.closerMade) {
+    static_cast<void>(&closer);  // made now, it empties the lists when the thread ends
+    lists.closerMade = true;
+  }
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = lists.heads[c];
   lists.heads[c] = freed;

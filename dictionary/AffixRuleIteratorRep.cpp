@@ -2,31 +2,11 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include "core/IteratorAtEnd.h"
 #include "core/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
-
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// A quick test that the rule cannot apply to the word, so the rewrite is not tried: a suffix
-// longer than the word, or one whose last letter is written as itself (not a letter class) and
-// is not the word's last letter; for a prefix rule, a first letter that is not the word's.
-bool RuleCannotApply(const AffixRule& rule, std::string_view word) {
-  const std::string_view affix(rule.surface);
-  if (affix.empty()) return false;
-  if (rule.isPrefix == 1) return word.empty() || LowerAscii(word.front()) != affix.front();
-  if (affix.size() > word.size()) return true;
-  const char last = affix.back();
-  if (last == 'C' || last == 'V' || last == 'D' || last == 'W') return false;
-  return LowerAscii(word.back()) != LowerAscii(last);
-}
-
-}  // namespace
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
     : word_(std::move(word)), rules_(rules) {}
@@ -72,7 +52,7 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
   while (cursor_ <= count) {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();
-    if (!rule.affixTemplate->IsDerivationOnly() && !RuleCannotApply(rule, word_) &&
+    if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, word_) &&
         ApplyAffixRule(rule, result_, word_.c_str()) &&
         std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
             offeredInGroup_.end()) {

@@ -1,5 +1,6 @@
-// How long a compiled dictionary of 120,000 generated entries takes to open, and how many exact
-// lookups it answers per second.
+// How long a compiled dictionary of 120,000 generated entries takes to open, how many exact
+// lookups it answers per second on one thread and on several, and how long the compiler takes for
+// half a million entries (which must fit the format's 25-bit offsets).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

@@ -50,8 +50,10 @@ bool ParseRecordArea(const std::vector<uint8_t>& area, TMARecord& record) {
 }
 
 ArchiveStore::ArchiveStore(TBE_Archive& archive) : archive_(archive) {
-  archive_.Read(0, header_, sizeof header_);
   length_ = archive_.Length();
+  // A file that is still being created has no header yet.
+  std::memset(header_, 0, sizeof header_);
+  archive_.Read(0, header_, std::min<uint64_t>(length_, sizeof header_));
 }
 
 void ArchiveStore::RequireUsable() {

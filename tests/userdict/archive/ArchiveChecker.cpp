@@ -1,11 +1,15 @@
 // An independent reading of archive files for tests.
+//
+// Long tests run the checker after every step; optimised, it stays a small part of their time in
+// the unoptimised sanitizer build.
+#pragma GCC optimize("O2")
 #include "userdict/archive/ArchiveChecker.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <utility>
 
 namespace {
 
@@ -37,8 +41,12 @@ int Bit(const std::string& key, uint32_t n, bool forward) {
 }  // namespace
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -93,8 +101,18 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
   };
 
   // The areas tile the region.
-  std::map<uint32_t, CheckedRecord> byArea;
-  std::map<uint32_t, uint16_t> freeSizes;
+  // Both in ascending order of offset, as the tiling finds them.
+  std::vector<CheckedRecord> byArea;
+  std::vector<std::pair<uint32_t, uint16_t>> freeSizes;
+  const auto recordAt = [&](uint32_t area) -> CheckedRecord* {
+    auto it = std::lower_bound(byArea.begin(), byArea.end(), area,
+                               [](const CheckedRecord& r, uint32_t a) { return r.area < a; });
+    return it != byArea.end() && it->area == area ? &*it : nullptr;
+  };
+  const auto freeAt = [&](uint32_t area) -> int {
+    auto it = std::lower_bound(freeSizes.begin(), freeSizes.end(), std::make_pair(area, uint16_t{0}));
+    return it != freeSizes.end() && it->first == area ? static_cast<int>(it - freeSizes.begin()) : -1;
+  };
   uint64_t position = tableEnd;
   while (position < bytes.size()) {
     if (position + 4 > bytes.size()) return fail("area head past the end");
@@ -103,7 +121,7 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
     if (size < 8 || position + size > bytes.size()) return fail("area size");
     const auto area = static_cast<uint32_t>(position);
     if (state == 0) {
-      freeSizes[area] = size;
+      freeSizes.emplace_back(area, size);
     } else if (state == 1) {
       if (size < 28) return fail("record area too small");
       uint32_t offsets[5];
@@ -123,7 +141,7 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
       }
       checked.record.SetForwardNode(HeaderU32(bytes, area + 4));
       checked.record.SetBackwardNode(HeaderU32(bytes, area + 8));
-      byArea[area] = checked;
+      byArea.push_back(std::move(checked));
     } else {
       return fail("area state");
     }
@@ -132,28 +150,41 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
   if (HeaderU32(bytes, 44) != byArea.size()) return fail("record count");
 
   // Free areas: each exactly once, ascending sizes.
-  std::set<uint32_t> listed;
+  std::vector<bool> listed(freeSizes.size(), false);
   uint32_t previousSize = 0;
+  std::size_t listedCount = 0;
   for (uint32_t area = HeaderU32(bytes, 36); area != 0; area = HeaderU32(bytes, area + 4)) {
-    if (!freeSizes.count(area) || !listed.insert(area).second) return fail("free-area list");
-    if (freeSizes[area] < previousSize) return fail("free-area list not sorted by size");
-    previousSize = freeSizes[area];
+    const int index = freeAt(area);
+    if (index < 0 || listed[index]) return fail("free-area list");
+    listed[index] = true;
+    ++listedCount;
+    if (freeSizes[index].second < previousSize) return fail("free-area list not sorted by size");
+    previousSize = freeSizes[index].second;
   }
-  if (listed.size() != freeSizes.size()) return fail("free area missing from the list");
-  check.freeAreas = static_cast<uint32_t>(listed.size());
+  if (listedCount != freeSizes.size()) return fail("free area missing from the list");
+  check.freeAreas = static_cast<uint32_t>(listedCount);
 
   // Free nodes.
-  std::set<uint32_t> used;
+  std::vector<bool> used(check.nodeCount, false);
+  std::size_t usedCount = 0;
+  const auto use = [&](uint32_t node) {
+    const std::size_t index = (node - 48) / 20;
+    if (used[index]) return false;
+    used[index] = true;
+    ++usedCount;
+    return true;
+  };
   for (uint32_t node = HeaderU32(bytes, 32); node != 0; node = HeaderU32(bytes, node + 4)) {
-    if (!isNode(node) || !used.insert(node).second) return fail("free-node list");
+    if (!isNode(node) || !use(node)) return fail("free-node list");
     if (HeaderU32(bytes, node) != 0) return fail("free node holds a record");
   }
-  check.freeNodes = static_cast<uint32_t>(used.size());
+  check.freeNodes = static_cast<uint32_t>(usedCount);
 
   for (const bool forward : {true, false}) {
     const uint32_t top = HeaderU32(bytes, forward ? 20 : 24);
     const uint32_t nodeField = forward ? 4 : 8;
-    std::set<uint32_t> seenAreas;
+    std::vector<bool> seenAreas(byArea.size(), false);
+    std::size_t seenCount = 0;
     if (top == 0) {
       if (!byArea.empty()) return fail("empty trie with records");
       continue;
@@ -163,10 +194,14 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
     while (!stack.empty()) {
       const uint32_t node = stack.back();
       stack.pop_back();
-      if (!used.insert(node).second) return fail("node reached twice or also free");
+      if (!use(node)) return fail("node reached twice or also free");
       const NodeFields fields = ReadNodeFields(bytes, node);
-      if (!byArea.count(fields.record)) return fail("node names no record");
-      if (!seenAreas.insert(fields.record).second) return fail("record in two nodes of a trie");
+      const CheckedRecord* record = recordAt(fields.record);
+      if (record == nullptr) return fail("node names no record");
+      const std::size_t recordIndex = static_cast<std::size_t>(record - byArea.data());
+      if (seenAreas[recordIndex]) return fail("record in two nodes of a trie");
+      seenAreas[recordIndex] = true;
+      ++seenCount;
       if (HeaderU32(bytes, fields.record + nodeField) != node) return fail("area names another node");
       if (fields.bit > kLeaf) return fail("bit index");
       if (fields.bit == kLeaf) {
@@ -184,14 +219,16 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
         }
       }
     }
-    if (seenAreas.size() != byArea.size()) return fail("record missing from a trie");
+    if (seenCount != byArea.size()) return fail("record missing from a trie");
   }
-  if (used.size() != check.nodeCount) return fail("node neither free nor in a trie");
+  if (usedCount != check.nodeCount) return fail("node neither free nor in a trie");
 
-  for (auto& [area, checked] : byArea) {
+  for (CheckedRecord& checked : byArea) {
     const std::string key = Upper(checked.record.Text(0));
     if (key.empty()) return fail("empty key");
-    if (!check.records.emplace(key, checked).second) return fail("key stored twice");
+    const uint32_t forwardNode = checked.record.GetForwardNode();
+    const uint32_t backwardNode = checked.record.GetBackwardNode();
+    if (!check.records.emplace(key, std::move(checked)).second) return fail("key stored twice");
     if (!checkSearches) continue;
     for (const bool forward : {true, false}) {
       uint32_t current = HeaderU32(bytes, forward ? 20 : 24);
@@ -208,7 +245,7 @@ ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSear
         current = next;
         fields = nextFields;
       }
-      const uint32_t own = forward ? checked.record.GetForwardNode() : checked.record.GetBackwardNode();
+      const uint32_t own = forward ? forwardNode : backwardNode;
       if (current != own) return fail("search for '" + key + "' ends elsewhere");
     }
   }
@@ -248,4 +285,62 @@ std::vector<uint8_t> BuildVersion3File(const std::vector<TMARecord>& records,
   PutBigEndian32(bytes, 40, static_cast<uint32_t>(bytes.size()));
   PutBigEndian32(bytes, 44, static_cast<uint32_t>(records.size() - freeIndexes.size()));
   return bytes;
+}
+
+std::string CheckTrieRules(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 48 || HeaderU16(bytes, 8) != 0) return "header";
+  const uint32_t tableEnd = HeaderU32(bytes, 16);
+  if (tableEnd < 48 || tableEnd > bytes.size()) return "table end";
+  const uint32_t count = HeaderU32(bytes, 44);
+  // Called after every step of long tests: raw reads keep it cheap in unoptimised builds.
+  const uint8_t* data = bytes.data();
+  const auto u32 = [data](uint32_t offset) {
+    const uint8_t* p = data + offset;
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+  };
+  const auto read = [&](uint32_t node) {
+    return NodeFields{u32(node), u32(node + 4), u32(node + 8), u32(node + 12), u32(node + 16)};
+  };
+  std::vector<bool> used((tableEnd - 48) / 20, false);
+  for (const bool forward : {true, false}) {
+    const uint32_t top = HeaderU32(bytes, forward ? 20 : 24);
+    if (top == 0) {
+      if (count != 0) return "empty trie with records";
+      continue;
+    }
+    uint32_t reached = 0;
+    std::vector<uint32_t> stack{top};
+    while (!stack.empty()) {
+      const uint32_t node = stack.back();
+      stack.pop_back();
+      if (node < 48 || (node - 48) % 20 != 0 || node + 20 > tableEnd) return "no node";
+      if (used[(node - 48) / 20]) return "node reached twice";
+      used[(node - 48) / 20] = true;
+      ++reached;
+      const NodeFields fields = read(node);
+      if (node == top && fields.parent != 0) return "top has a parent";
+      if (fields.record < tableEnd || fields.record + 28 > bytes.size() ||
+          (u32(fields.record) & 0xFFFF) != 1 || u32(fields.record + (forward ? 4 : 8)) != node) {
+        return "node and record area do not name each other";
+      }
+      if (fields.bit == kLeaf) {
+        if (!((fields.child0 == node && fields.child1 == 0) ||
+              (fields.child1 == node && fields.child0 == 0))) {
+          return "leaf links";
+        }
+        continue;
+      }
+      if (fields.bit > kLeaf) return "bit index";
+      for (const uint32_t child : {fields.child0, fields.child1}) {
+        if (child < 48 || (child - 48) % 20 != 0 || child + 20 > tableEnd) return "child";
+        const NodeFields childFields = read(child);
+        if (childFields.bit > fields.bit) {
+          if (childFields.parent != node) return "parent of a downward child";
+          stack.push_back(child);
+        }
+      }
+    }
+    if (reached != count) return "trie does not hold every record";
+  }
+  return "";
 }

@@ -31,6 +31,11 @@ struct ArchiveCheck {
 ArchiveCheck CheckArchiveBytes(const std::vector<uint8_t>& bytes, bool checkSearches = true);
 ArchiveCheck CheckArchiveFile(const std::string& path, bool checkSearches = true);
 
+// The trie rules alone, quickly enough to run after every step of a long test: the update flag,
+// both tries' shape, nodes and record areas naming each other, and each trie holding as many
+// nodes as the header counts records. Empty when they hold.
+std::string CheckTrieRules(const std::vector<uint8_t>& bytes);
+
 // Header fields and raw file access for tests.
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -288,7 +288,8 @@ uint32_t ArchiveStore::AllocateArea(uint32_t size, uint64_t minOffset) {
       } else {
         WriteU32(static_cast<uint64_t>(previous) + kAreaNextFree, next);
       }
-      WriteU16(static_cast<uint64_t>(area) + kAreaState, kStateRecord);
+      // The area keeps reading as free until StoreRecord writes the whole record at once: a
+      // crash in between must not bring back the record that was freed there.
       return area;
     }
     previous = area;
@@ -296,10 +297,11 @@ uint32_t ArchiveStore::AllocateArea(uint32_t size, uint64_t minOffset) {
   }
   const uint64_t end = std::max(length_, minOffset);
   if (end + size > kMaxFileLength) throw FileNoSpaceError(nullptr);
-  // The whole area is written at once, so the file never ends inside an area.
+  // The whole area is written at once, so the file never ends inside an area; it reads as free
+  // until its record is written.
   std::vector<uint8_t> bytes(size, 0);
   PutU16BigEndian(&bytes[kAreaSize], static_cast<uint16_t>(size));
-  PutU16BigEndian(&bytes[kAreaState], kStateRecord);
+  PutU16BigEndian(&bytes[kAreaState], kStateFree);
   Write(end, bytes.data(), bytes.size());
   SetHeader(kUsedEndOffset, static_cast<uint32_t>(length_));
   return static_cast<uint32_t>(end);

@@ -82,6 +82,7 @@ public:
   bool AreaInRegion(uint64_t offset, uint64_t size) const;
   // The smallest free area of at least size bytes at or after minOffset, taken off the free
   // list; else a new area of exactly size bytes appended at the end (at minOffset at least).
+  // Either still reads as free: the caller writes the area whole, state included.
   uint32_t AllocateArea(uint32_t size, uint64_t minOffset = 0);
   // Frees the area and puts it on the free list, which stays sorted by size.
   void FreeArea(uint32_t offset);

@@ -14,6 +14,7 @@
 
 #include "core/FileException.h"
 #include "core/FileRangeLock.h"
+#include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/TBE_Archive.h"
 
 namespace {
@@ -48,8 +49,11 @@ bool Exercise(const std::string& path, const uint8_t* data, size_t size) {
       std::string key = KeyFrom(data, size, start);
       archive.FindRecord(key, found, start % 2 == 0);
       TMARecord record(KeyFrom(data, size, start + 1), "text", "", "");
+      TMARecord tidy = record;
+      const bool storable = NormalizeArchiveRecord(tidy);
       std::string addKey = record.Text(0);
-      Check(archive.AddRecord(addKey, record), "a storable record is refused");
+      Check(archive.AddRecord(addKey, record) == storable, "a record is judged differently");
+      if (!storable) continue;
       std::string again = record.Text(0);
       Check(archive.FindRecord(again, found, start % 2 != 0), "an added record is not found");
       if (start % 2 == 0) Check(archive.DeleteRecord(found), "a found record is not deleted");

@@ -256,7 +256,9 @@ bool TBE_Archive::UpdateRecord(TMARecord& record) {
   RangeLockHolder hold(*this, /*exclusive=*/true);
   ArchiveStore store(*this);
   store.RequireUsable();
-  if (record.GetForwardNode() == 0 || store.ReadNode(record.GetForwardNode()).record == 0) {
+  // A record that names no node of the table, or a free one, is not stored: nothing to replace.
+  if (!store.IsNode(record.GetForwardNode()) ||
+      store.ReadNode(record.GetForwardNode()).record == 0) {
     return false;
   }
   TMARecord tidy = record;
@@ -286,7 +288,7 @@ bool TBE_Archive::DeleteRecord(TMARecord& record) {
   ArchiveStore store(*this);
   store.RequireUsable();
   const uint32_t forwardNode = record.GetForwardNode();
-  if (forwardNode == 0 || store.ReadNode(forwardNode).record == 0) return false;
+  if (!store.IsNode(forwardNode) || store.ReadNode(forwardNode).record == 0) return false;
   try {
     TMARecord stored;
     const uint32_t area = LoadStoredRecord(store, forwardNode, stored);

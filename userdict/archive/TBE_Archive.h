@@ -77,7 +77,7 @@ public:
   bool AddRecord(std::string& key, TMARecord& record);
 
   // Replaces the record that record's forward node leads to. False, with nothing written, when
-  // the record is not storable or has no forward node. The new texts always go into a fresh area
+  // the record is not storable or its forward node is no node of the table or a free one. The new texts always go into a fresh area
   // before the old one is freed, so an interruption leaves the old or the new record. On success
   // record is reloaded from the file.
   bool UpdateRecord(TMARecord& record);

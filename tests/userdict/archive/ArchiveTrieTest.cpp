@@ -198,8 +198,21 @@ TEST_F(ArchiveTrieTest, UpdateWritesAFreshAreaAndFreesTheOldOne) {
   EXPECT_EQ(check.records.at("DOG").record.Text(0), "DOG");
   EXPECT_EQ(check.records.at("DOG").record.Text(1), "perrito");
 
-  TMARecord unstored("x", "y", "", "");
-  EXPECT_FALSE(archive_.UpdateRecord(unstored));
+}
+
+TEST_F(ArchiveTrieTest, RecordsThatAreNotStoredAreLeftAlone) {
+  ASSERT_TRUE(Add("cat", "gato"));
+  const uint32_t freeNode = HeaderU32(Bytes(), 32);
+  const std::vector<uint8_t> before = Bytes();
+  // No node, a node of no table, a node between nodes, a free node, a node past the table.
+  for (const uint32_t node : {0u, 12u, 50u, freeNode, 40048u}) {
+    TMARecord record("cat", "gata", "", "");
+    record.SetForwardNode(node);
+    EXPECT_FALSE(archive_.UpdateRecord(record)) << node;
+    EXPECT_FALSE(archive_.DeleteRecord(record)) << node;
+  }
+  EXPECT_TRUE(archive_.IsOpen());
+  EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(ArchiveTrieTest, FindLeavesTheRecordAloneInAnEmptyArchiveAndLoadsTheEndOtherwise) {

@@ -1,13 +1,45 @@
 // Test support: an archive in a fresh temporary directory, with short forms of the operations.
 #pragma once
 
-#include "support/TempDirectory.h"
 #include "userdict/archive/ArchiveChecker.h"
 #include "userdict/archive/TBE_Archive.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+// A fresh directory, removed with its content at the end, in memory (/dev/shm) when the system
+// has it: archives commit every change to disk, and thousands of commits on a real disk would
+// make the long tests slow without testing anything more. Elsewhere, like TempDirectory.
+class MemoryTempDirectory {
+public:
+  MemoryTempDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = base != nullptr && *base != '\0' ? base : "/tmp";
+    if (::access("/dev/shm", W_OK | X_OK) == 0) folder = "/dev/shm";
+    std::string pattern = folder + "/engine-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~MemoryTempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  MemoryTempDirectory(const MemoryTempDirectory&) = delete;
+  MemoryTempDirectory& operator=(const MemoryTempDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
 
 class ArchiveFixture : public ::testing::Test {
 protected:
@@ -45,7 +77,7 @@ protected:
     return check;
   }
 
-  TempDirectory directory_;
+  MemoryTempDirectory directory_;
   std::string path_;
   TBE_Archive archive_;
 };

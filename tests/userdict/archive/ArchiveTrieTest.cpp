@@ -37,7 +37,7 @@ TEST_F(ArchiveTrieTest, SecondRecordMakesANewTopAtTheCriticalBit) {
       {"CAT", "CAB", 19, 1},  // 'T' 0x54 ^ 'B' 0x42 = 0x16
   };
   for (const auto& c : cases) {
-    TempDirectory directory;
+    MemoryTempDirectory directory;
     TBE_Archive archive;
     archive.Open(directory.File("shape.tma"));
     for (const char* key : {c.first, c.second}) {

@@ -90,30 +90,6 @@ AreaSurvey SurveyAreas(ArchiveStore& store, uint64_t start, TBE_BusyIndicator& b
   return survey;
 }
 
-// Turns the bytes from offset to end into free areas; the last may reach a little past end,
-// so that every area can hold an empty record.
-void WriteFreeTail(ArchiveStore& store, uint64_t offset, uint64_t end) {
-  uint64_t left = end - offset;
-  while (left > 0) {
-    uint64_t size = std::max<uint64_t>(left, kEmptyRecordSpace);
-    if (left > kMaxAreaSize) {
-      // The remainder must still make an area of its own.
-      size = left - kMaxAreaSize < kEmptyRecordSpace ? kMaxAreaSize - kEmptyRecordSpace
-                                                     : kMaxAreaSize;
-    }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size), 0);
-    PutU16BigEndian(&bytes[kAreaSize], static_cast<uint16_t>(size));
-    PutU16BigEndian(&bytes[kAreaState], kStateFree);
-    for (int i = 0; i < 4; ++i) {
-      PutU16BigEndian(&bytes[kAreaTextOffsets + 2 * i],
-                      static_cast<uint16_t>(kAreaRecordHeader + i));
-    }
-    store.Write(offset, bytes.data(), bytes.size());
-    offset += size;
-    left -= std::min(size, left);
-  }
-}
-
 // Links the free areas into the free list in ascending order of size (ties by offset).
 void LinkFreeAreas(ArchiveStore& store, std::vector<std::pair<uint16_t, uint32_t>>& areas) {
   std::sort(areas.begin(), areas.end());
@@ -179,7 +155,7 @@ bool TBE_Archive::RebuildTries() {
 
   store.WriteFreshHeader(static_cast<uint32_t>(survey.tableEnd), claimed);
   updateDepth_ = 1;
-  if (survey.damage) WriteFreeTail(store, *survey.damage, store.Length());
+  if (survey.damage) store.WriteFreeAreas(*survey.damage, store.Length());
   store.WriteFreeNodeChain(0, store.NodeCount());
   // Two nodes for every record, made before any is indexed: the table never has to grow over
   // areas whose node fields are not yet rewritten.

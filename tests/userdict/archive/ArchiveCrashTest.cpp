@@ -57,9 +57,9 @@ protected:
     baseTexts_ = TextsOf(CheckArchiveFile(path_));
   }
 
-  // Runs the operation once to count its writes, then once per write in a child that stops
-  // right after that write.
-  void RunCrashes(const CrashCase& c) {
+  // Runs the operation once to count its writes, then once per stride-th write in a child that
+  // stops right after that write.
+  void RunCrashes(const CrashCase& c, int stride = 1) {
     WriteBytes(path_, base_);
     int writes = 0;
     {
@@ -69,7 +69,10 @@ protected:
       c.operation(archive);
     }
     ASSERT_GT(writes, 3) << c.name;
-    for (int n = 1; n <= writes; ++n) {
+    std::vector<int> stops;
+    for (int n = 1; n < writes; n += stride) stops.push_back(n);
+    stops.push_back(writes);
+    for (const int n : stops) {
       WriteBytes(path_, base_);
       const int exitCode = RunInChildProcess([&] {
         TBE_Archive archive;
@@ -154,6 +157,21 @@ TEST_F(ArchiveCrashTest, EveryInterruptedOperationLeavesTheOldOrTheNewRecord) {
     RunCrashes(c);
     if (HasFatalFailure()) return;
   }
+}
+
+TEST_F(ArchiveCrashTest, AnInterruptedGrowthOfTheNodeTableLosesNoRecord) {
+  // With the five records of the fixture, 1000 records fill the 2000 nodes of a new archive; the next add grows the table and moves
+  // the areas in its way, one by one. Every 401st of its thousands of writes is interrupted.
+  archive_.Open(path_);
+  for (int i = 0; i < 995; ++i) AddTo(archive_, "key " + std::to_string(i), "text");
+  archive_.Close();
+  base_ = Bytes();
+  baseTexts_ = TextsOf(CheckArchiveFile(path_));
+  ASSERT_EQ(CheckArchiveFile(path_).freeNodes, 0u);
+  RunCrashes({"add that grows the table",
+              [](TBE_Archive& a) { AddTo(a, "one more", "otro"); },
+              {{"ONE MORE", {kNone, {"one more", "otro", "", ""}}}}},
+             /*stride=*/401);
 }
 
 TEST_F(ArchiveCrashTest, AnUpdateToANewKeyNeverLosesBoth) {

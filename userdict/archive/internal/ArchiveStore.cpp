@@ -206,11 +206,13 @@ void ArchiveStore::WriteFreeNodeChain(uint32_t first, uint32_t end) {
 
 void ArchiveStore::GrowNodeTable(uint32_t count, bool rawCopy) {
   const uint32_t oldCount = NodeCount();
-  const uint64_t target = kHeaderSize + (static_cast<uint64_t>(oldCount) + count) * kNodeSize;
+  uint64_t target = kHeaderSize + (static_cast<uint64_t>(oldCount) + count) * kNodeSize;
   if (target > kMaxFileLength) throw FileNoSpaceError(nullptr);
-  const uint64_t dataEnd = length_;
+  // Room past the end of the data becomes free areas first, so that the region never has a gap
+  // that a check after a crash would take for damage.
+  if (target > length_) target = WriteFreeAreas(length_, target);
   uint64_t cursor = TableEnd();
-  while (cursor < target && cursor < dataEnd) {
+  while (cursor < target) {
     const uint32_t area = static_cast<uint32_t>(cursor);
     const uint16_t size = ReadU16(area);
     if (size < 8 || !AreaInRegion(area, size)) Bad();
@@ -237,7 +239,6 @@ void ArchiveStore::GrowNodeTable(uint32_t count, bool rawCopy) {
     cursor += size;
     SetHeader(kNodeTableEndOffset, static_cast<uint32_t>(cursor));
   }
-  if (cursor < target) cursor = target;
   const uint32_t newCount = static_cast<uint32_t>((cursor - kHeaderSize) / kNodeSize);
   WriteFreeNodeChain(oldCount, newCount);
   SetHeader(kNodeTableEndOffset, static_cast<uint32_t>(cursor));
@@ -260,6 +261,29 @@ void ArchiveStore::GrowNodeTable(uint32_t count, bool rawCopy) {
 }
 
 // --- Record areas ---
+
+uint64_t ArchiveStore::WriteFreeAreas(uint64_t from, uint64_t to) {
+  uint64_t left = to - from;
+  while (left > 0) {
+    uint64_t size = std::max<uint64_t>(left, kEmptyRecordSpace);
+    if (left > kMaxAreaSize) {
+      // The remainder must still make an area of its own.
+      size = left - kMaxAreaSize < kEmptyRecordSpace ? kMaxAreaSize - kEmptyRecordSpace
+                                                     : kMaxAreaSize;
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size), 0);
+    PutU16BigEndian(&bytes[kAreaSize], static_cast<uint16_t>(size));
+    PutU16BigEndian(&bytes[kAreaState], kStateFree);
+    for (uint32_t i = 0; i < 4; ++i) {
+      PutU16BigEndian(&bytes[kAreaTextOffsets + 2 * i],
+                      static_cast<uint16_t>(kAreaRecordHeader + i));
+    }
+    Write(from, bytes.data(), bytes.size());
+    from += size;
+    left -= std::min(size, left);
+  }
+  return from;
+}
 
 bool ArchiveStore::AreaInRegion(uint64_t offset, uint64_t size) const {
   return offset >= TableEnd() && offset + size <= length_;

@@ -78,6 +78,9 @@ public:
   void WriteFreeNodeChain(uint32_t first, uint32_t end);
 
   // --- Record areas ---
+  // Writes free areas (not on the free list) from from to to, each of 28 to 65,535 bytes; the
+  // last may reach past to. Returns where they end.
+  uint64_t WriteFreeAreas(uint64_t from, uint64_t to);
   // The area [offset, offset + size) lies in the record region.
   bool AreaInRegion(uint64_t offset, uint64_t size) const;
   // The smallest free area of at least size bytes at or after minOffset, taken off the free

@@ -50,6 +50,14 @@ inline constexpr uint32_t COINIT_APARTMENTTHREADED = 0x2;
 inline constexpr uint32_t COINIT_DISABLE_OLE1DDE = 0x4;
 inline constexpr uint32_t COINIT_SPEED_OVER_MEMORY = 0x8;
 
+// Class contexts of object activation.
+inline constexpr uint32_t CLSCTX_INPROC_SERVER = 0x1;
+inline constexpr uint32_t CLSCTX_INPROC_HANDLER = 0x2;
+inline constexpr uint32_t CLSCTX_LOCAL_SERVER = 0x4;
+inline constexpr uint32_t CLSCTX_REMOTE_SERVER = 0x10;
+inline constexpr uint32_t CLSCTX_ALL =
+    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+
 enum class ComApartment { None, SingleThreaded, MultiThreaded };
 
 // Joins the calling thread to an apartment. S_OK for the first call on the thread, S_FALSE for a

@@ -26,6 +26,50 @@ inline constexpr HRESULT HRESULT_FILE_NOT_FOUND = MakeHResult(0x80070002u);
 inline constexpr HRESULT STG_E_LOCKVIOLATION = MakeHResult(0x80030021u);
 inline constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0u);
 inline constexpr HRESULT RPC_E_CHANGED_MODE = MakeHResult(0x80010106u);
+inline constexpr HRESULT E_ABORT = MakeHResult(0x80004004u);
+
+// Automation (dispatch, VARIANT and SAFEARRAY) failures.
+inline constexpr HRESULT DISP_E_UNKNOWNINTERFACE = MakeHResult(0x80020001u);
+inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHResult(0x80020003u);
+inline constexpr HRESULT DISP_E_PARAMNOTFOUND = MakeHResult(0x80020004u);
+inline constexpr HRESULT DISP_E_TYPEMISMATCH = MakeHResult(0x80020005u);
+inline constexpr HRESULT DISP_E_UNKNOWNNAME = MakeHResult(0x80020006u);
+inline constexpr HRESULT DISP_E_NONAMEDARGS = MakeHResult(0x80020007u);
+// Also the value that the browsing conversions answer for an array element of the wrong type.
+inline constexpr HRESULT DISP_E_BADVARTYPE = MakeHResult(0x80020008u);
+inline constexpr HRESULT DISP_E_EXCEPTION = MakeHResult(0x80020009u);
+inline constexpr HRESULT DISP_E_OVERFLOW = MakeHResult(0x8002000Au);
+inline constexpr HRESULT DISP_E_BADINDEX = MakeHResult(0x8002000Bu);
+inline constexpr HRESULT DISP_E_ARRAYISLOCKED = MakeHResult(0x8002000Du);
+inline constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeHResult(0x8002000Eu);
+
+// Structured-storage failures.
+inline constexpr HRESULT STG_E_FILENOTFOUND = MakeHResult(0x80030002u);
+inline constexpr HRESULT STG_E_FILEALREADYEXISTS = MakeHResult(0x80030050u);
+inline constexpr HRESULT STG_E_MEDIUMFULL = MakeHResult(0x80030070u);
+inline constexpr HRESULT STG_E_DOCFILECORRUPT = MakeHResult(0x80030109u);
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHResult(0x80030001u);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = MakeHResult(0x80030003u);
+inline constexpr HRESULT STG_E_ACCESSDENIED = MakeHResult(0x80030005u);
+inline constexpr HRESULT STG_E_INVALIDPOINTER = MakeHResult(0x80030009u);
+inline constexpr HRESULT STG_E_WRITEFAULT = MakeHResult(0x8003001Du);
+inline constexpr HRESULT STG_E_READFAULT = MakeHResult(0x8003001Eu);
+inline constexpr HRESULT STG_E_INVALIDPARAMETER = MakeHResult(0x80030057u);
+inline constexpr HRESULT STG_E_INVALIDNAME = MakeHResult(0x800300FCu);
+inline constexpr HRESULT STG_E_INVALIDFLAG = MakeHResult(0x800300FFu);
+
+// Activation and marshalling failures.
+inline constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110u);
+inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154u);
+inline constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FBu);
+inline constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FCu);
+inline constexpr HRESULT CO_E_OBJNOTCONNECTED = MakeHResult(0x800401FDu);
+inline constexpr HRESULT CO_E_SERVER_STOPPING = MakeHResult(0x80080008u);
+
+inline constexpr HRESULT CO_E_ALREADYINITIALIZED = MakeHResult(0x800401F1u);
+
+// The engine's own answer for an entry that a user dictionary already holds.
+inline constexpr HRESULT E_NONUNIQUEENTRY = MakeHResult(0x80040201u);
 
 constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
 constexpr bool FAILED(HRESULT result) { return result < 0; }

@@ -1,0 +1,75 @@
+// The flex scanner that cuts English text into word, number, punctuation, layout and address
+// tokens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The generated unit declares the flex base class itself before it includes this header.
+#ifndef ENGLISH_SCAN_FLEX_LEXER_DECLARED
+#define ENGLISH_SCAN_FLEX_LEXER_DECLARED
+#undef yyFlexLexer
+#define yyFlexLexer EnglishScanFlexLexer
+#include <FlexLexer.h>
+#undef yyFlexLexer
+#endif
+
+// The scanner reads UTF-16 text from LexerInput, which a derived class supplies. Each unit
+// reaches the flex tables as one class byte (english/ScannerClassBytes.h); the real units are
+// kept in a parallel buffer, so the match text and length count UTF-16 units. Matching ignores
+// the case of ASCII letters only.
+//
+// A token never grows past the scanner's fixed buffer: when one match attempt has read
+// kLongRunBound units without ending, the scanner inserts a token break (U+0001) into the
+// stream, which ends the match there. Ordinary text never comes near the bound; a word or a
+// blank run longer than it comes out in pieces, and no text is lost.
+class QBEJFlexLexer : public EnglishScanFlexLexer {
+public:
+  // The most units one upstream read may deliver, and the scanner buffer's size.
+  static constexpr int kReadSize = 8192;
+  static constexpr int kBufferSize = 65535;
+  static constexpr std::size_t kLongRunBound = 32768;
+
+  QBEJFlexLexer();
+  ~QBEJFlexLexer() override;
+
+  // Scans one token from the current position, stores its kind (a TokenKind number) in kind and
+  // returns 1. Afterwards MatchText and MatchLength give the token's text; the end of input
+  // (kind 1) has none, and every call after it returns the end of input again. Throws
+  // ScannerError when flex reports an error (also when LexerInput returns a negative count).
+  int yylex(int& kind);
+  // As yylex(kind), returning the kind.
+  int yylex() override;
+
+  // The text of the last match; valid until the next scan.
+  const char16_t* MatchText() const { return matchText_.data(); }
+  int MatchLength() const { return static_cast<int>(matchText_.size()); }
+
+protected:
+  // Fills buffer with up to capacity (at most kReadSize) units and returns their number, 0 at
+  // the end of input. Called whenever the scanner has used what it read, also in the middle of
+  // a match, so a token may span several calls. U+0000 must not be delivered.
+  virtual int LexerInput(char16_t* buffer, int capacity) = 0;
+  // Whether the input ends after what has been delivered so far; asked by the rules that may
+  // only match at the very end of the input.
+  virtual bool IsAtEndOfInput() = 0;
+
+  // flex's read and error hooks: the read converts the UTF-16 input to class bytes, the error
+  // report throws ScannerError.
+  int LexerInput(char* buf, int max_size) final;
+  void LexerError(const char* msg) final;
+
+private:
+  // The generated rule matcher.
+  int Scan(int& kind);
+  // True when a match of length units ends exactly where the delivered text ends and the input
+  // has no more text.
+  bool MatchReachesEndOfInput(int length);
+
+  std::u16string unscanned_;  // delivered units from the current token's start on
+  std::size_t unscannedHead_ = 0;
+  std::vector<char16_t> readBuffer_;
+  std::u16string matchText_;
+};

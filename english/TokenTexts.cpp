@@ -1,0 +1,39 @@
+// Token text questions of the English segmentation stages.
+#include "english/TokenTexts.h"
+
+#include "core/TokenKind.h"
+#include "core/TokenTextStore.h"
+#include "platform/UnicodeChar.h"
+
+std::u16string_view TokenText(TokenId token, const TokenTextStore* store) {
+  const char16_t* text = nullptr;
+  int length = 0;
+  if (store == nullptr || !store->GetTextAndLength(token, &text, &length)) return {};
+  return std::u16string_view(text, static_cast<std::size_t>(length));
+}
+
+bool HasTokenText(TokenId token, const TokenTextStore* store) {
+  const char16_t* text = nullptr;
+  return store != nullptr && store->GetText(token, &text);
+}
+
+bool TokenTextIs(TokenId token, const TokenTextStore* store, std::u16string_view text) {
+  return HasTokenText(token, store) && TokenText(token, store) == text;
+}
+
+bool IsBlankToken(TokenId token, const TokenTextStore* store) {
+  switch (GetTokenKind(token)) {
+    case TokenKind::Newline:
+    case TokenKind::Space:
+    case TokenKind::Tab:
+      return true;
+    case TokenKind::Word: {
+      if (!HasTokenText(token, store)) return false;
+      for (char16_t unit : TokenText(token, store))
+        if (!platform::IsWideSpace(unit)) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,197 @@
+// The English scanner's rules, one table per family, each text delivered as one upstream token.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/TokenKind.h"
+#include "english/TokenizerHarness.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+struct ScanCase {
+  std::u16string text;
+  std::string expected;
+};
+
+void ExpectScans(const std::vector<ScanCase>& cases) {
+  for (const ScanCase& c : cases)
+    EXPECT_EQ(TokenizeToDump(c.text), c.expected) << "text: " << platform::Utf16ToUtf8(c.text);
+}
+
+TEST(ScannerRulesTest, NumbersAndOrdinals) {
+  ExpectScans({
+      {u"1,000.5", "Number:1,000.5"},
+      {u".5", "Number:.5"},
+      {u"3.5kg", "Word:3.5kg"},
+      {u"10.5%", "Number:10.5|Word:%"},
+      {u"#1", "Word:#|Number:1"},
+      {u"+5", "Plus:+|Number:5"},
+      {u"2nd", "Word:2nd"},
+      {u"4th", "Word:4th"},
+      {u"11th", "Word:11th"},
+      {u"1st", "Word:1st"},
+      {u"44th", "Word:44th"},
+      {u"21st", "Word:21st"},
+      {u"23rd", "Word:23rd"},
+      {u"21ST", "Word:21ST"},
+      {u"1,002nd", "Word:1,002nd"},
+      {u"1,000th", "Word:1,000th"},
+      {u"1,5th", "Number:1,5|Word:th"},
+      {u"12,", "Number:12|Word:,"},
+      {u"3.", "Number:3|Period:."},
+  });
+}
+
+TEST(ScannerRulesTest, NumberSequencesAndTelephoneNumbers) {
+  ExpectScans({
+      {u"12/25/2003 ", "NumberSequence:12/25/2003|Space: "},
+      {u"12/25/2003", "NumberSequence:12/25/2003"},
+      {u"12 / 25 x", "NumberSequence:12 / 25|Space: |Word:x"},
+      {u"1-2-3-4", "NumberSequence:1-2-3|Dash:-|Number:4"},
+      {u"12-34.", "NumberSequence:12-34|Period:."},
+      {u"12-34,", "NumberSequence:12-34|Word:,"},
+      {u"12-34, no", "NumberSequence:12-34|Word:,|Space: |Word:no"},
+      {u"12-34.5", "Number:12|Dash:-|Number:34.5"},
+      {u"12-34x", "Number:12|Dash:-|Word:34x"},
+      {u"12-34.x", "NumberSequence:12-34|Period:.|Word:x"},
+      {u"(555) 123-4567 ", "PhoneNumber:(555) 123-4567|Space: "},
+      {u"(555) 123-4567", "PhoneNumber:(555) 123-4567"},
+      {u"(555)123-4567.", "PhoneNumber:(555)123-4567|Period:."},
+      {u"(555) 123-4567, ok", "PhoneNumber:(555) 123-4567|Word:,|Space: |Word:ok"},
+      {u"(555) 123-4567,", "PhoneNumber:(555) 123-4567|Word:,"},
+      {u"(555) 123-4567x",
+       "OpenParen:(|Number:555|CloseParen:)|Space: |Number:123|Dash:-|Word:4567x"},
+  });
+}
+
+TEST(ScannerRulesTest, InternetNames) {
+  ExpectScans({
+      {u"Mail john@example.com.", "Word:Mail|Space: |InternetName:john@example.com|Period:."},
+      {u"http://example.com/a?b=c.", "InternetName:http://example.com/a?b=c|Period:."},
+      {u"see ftp://host/x!", "Word:see|Space: |InternetName:ftp://host/x|ExclamationMark:!"},
+      {u"C:\\dir\\file.txt ", "InternetName:C:\\\\dir\\\\file.txt|Space: "},
+      {u"www.example.com/index.html", "InternetName:www.example.com/index.html"},
+      {u"docs/readme.md", "InternetName:docs/readme.md"},
+      {u"x.y", "Word:x.y"},
+      {u"e.g.", "Word:e.g|Period:."},
+      {u"U.S.", "Word:U.S|Period:."},
+  });
+}
+
+TEST(ScannerRulesTest, ApostrophesAndQuotes) {
+  ExpectScans({
+      {u"don't", "Word:don|SingleOpenQuote:'|Word:t"},
+      {u"a\u2019s", "Word:a|SingleCloseQuote:\u2019|Word:s"},
+      {u"\u2018x", "SingleOpenQuote:\u2018|Word:x"},
+      {u"\u02BC", "SingleOpenQuote:\u02BC"},
+      {u"''", "OpenQuote:''"},
+      {u"``hi''", "OpenQuote:``|Word:hi|OpenQuote:''"},
+      {u"`", "SingleOpenQuote:`"},
+      {u"\"a\"", "OpenQuote:\"|Word:a|OpenQuote:\""},
+      {u"\u201Ca\u201D", "OpenQuote:\u201C|Word:a|CloseQuote:\u201D"},
+  });
+}
+
+TEST(ScannerRulesTest, DashesSeparatorsAndBullets) {
+  ExpectScans({
+      {u"well-known", "Word:well|Dash:-|Word:known"},
+      {u"--", "Dash:--"},
+      {u"- -", "Dash:-|Space: |Dash:-"},
+      {u"\u2014", "Dash:\u2014"},
+      {u"\u0096\u0097", "Dash:\u0096\u0097"},
+      {u"---", "Separator:---"},
+      {u"\u2013\u2013\u2013 -", "Separator:\u2013\u2013\u2013 -"},
+      {u"***", "Separator:***"},
+      {u"== = ==", "Separator:== = =="},
+      {u"+++", "Separator:+++"},
+      {u"z__w", "Word:z|Separator:__|Word:w"},
+      {u"x_y", "Word:x_y"},
+      {u"x++", "Word:x|Word:++"},
+      {u"**", "Bullet:**"},
+      {u"* a", "Bullet:*|Space: |Word:a"},
+      {u"\u2022 item", "Dash:\u2022|Space: |Word:item"},
+      {u"\u00B7\u0095\u2023", "Dash:\u00B7|Dash:\u0095|Dash:\u2023"},
+      {u"...", "Period:.|Period:.|Period:."},
+      {u"a,b;c:d", "Word:a|Word:,|Word:b|Semicolon:;|Word:c|Colon::|Word:d"},
+      {u"([{}])", "OpenParen:(|OpenBracket:[|OpenBrace:{|CloseBrace:}|CloseBracket:]|CloseParen:)"},
+      {u"?!", "QuestionMark:?|ExclamationMark:!"},
+  });
+}
+
+TEST(ScannerRulesTest, BlanksTabsAndNewLines) {
+  ExpectScans({
+      {u"\t", "Tab:\\x09"},
+      {u" ", "Space: "},
+      {u"  ", "Space:  "},
+      {u"   ", "Tab:   "},
+      {u" \t", "Tab: \\x09"},
+      {u"\u3000\u2002", "Space:\u3000\u2002"},
+      {u"a\r\nb", "Word:a|Newline:\\x0D\\x0A|Word:b"},
+      {u"\n\n", "Newline:\\x0A|Newline:\\x0A"},
+      {u"\r\r\n", "Newline:\\x0D|Newline:\\x0D\\x0A"},
+      {u"\f", "Newline:\\x0C"},
+      {u"\v", "Word:\\x0B"},
+      {u"\u00A0", "Word:\u00A0"},
+  });
+}
+
+TEST(ScannerRulesTest, ScriptRuns) {
+  ExpectScans({
+      {u"\u3042\u3044", "Word:\u3042\u3044"},
+      {u"\u4E00\u30A2\uFF21", "Word:\u4E00\u30A2\uFF21"},
+      {u"\u03B1\u03B2a", "Word:\u03B1\u03B2|Word:a"},
+      {u"\u0410\u0411 \u05D0\u0627", "Word:\u0410\u0411|Space: |Word:\u05D0|Word:\u0627"},
+      {u"\uAC00\uD7A3\u3131", "Word:\uAC00\uD7A3|Word:\u3131"},
+      {u"\uFE70\uFEFF", "Word:\uFE70\uFEFF"},
+      {u"\uFEFF", "Word:\uFEFF"},
+      {u"\uFFF9\uFFF9", "Word:\uFFF9|Word:\uFFF9"},
+      {u"\u00BF", "Word:\u00BF"},
+      {u"\u00BFQu\u00E9?", "Word:\u00BF|Word:Qu\u00E9|QuestionMark:?"},
+      {u"caf\u00E9 na\u0131ve", "Word:caf\u00E9|Space: |Word:na\u0131ve"},
+      {u"\u00E9t\u00E9", "Word:\u00E9t\u00E9"},
+      {u"\u02B0\u02B0", "Word:\u02B0|Word:\u02B0"},
+      {u"\u2026\u3001", "Word:\u2026|Word:\u3001"},
+      {u"\u00A9", "Word:\u00A9"},
+      {u"\u0500x", "Word:\u0500|Word:x"},
+  });
+}
+
+// Units on either side of the edges of the character groups the rules tell apart.
+TEST(ScannerRulesTest, CharacterGroupEdges) {
+  ExpectScans({
+      {u"a\u024F\u0250", "Word:a\u024F|Word:\u0250"},
+      {u"a\u036F\u0370", "Word:a\u036F|Word:\u0370"},
+      {u"a\u1EFF\u1F00", "Word:a\u1EFF|Word:\u1F00"},
+      {u"a\uFB4F\uFB50", "Word:a\uFB4F|Word:\uFB50"},
+      {u"a\u00C0\u00BF", "Word:a\u00C0|Word:\u00BF"},
+      {u"\u2015\u2016", "Dash:\u2015|Word:\u2016"},
+      {u"\u200F\u2010", "Space:\u200F|Dash:\u2010"},
+      {u"\u2021\u2022\u2024", "Word:\u2021|Dash:\u2022|Word:\u2024"},
+      {u"\u303F\u3040", "Word:\u303F|Word:\u3040"},
+      {u"\u30FF\u3100\u312F\u3130\u318F\u3190",
+       "Word:\u30FF|Word:\u3100\u312F|Word:\u3130\u318F|Word:\u3190"},
+      {u"\uD7A3\uD7A4", "Word:\uD7A3|Word:\uD7A4"},
+      {std::u16string{char16_t{0xD800}, char16_t{0xDC00}, u'\uE000'},
+       "Word:\\uD800\\uDC00|Word:\uE000"},
+      {u"\uFE2F\uFE30\uFE4F\uFE50", "Word:\uFE2F|Word:\uFE30\uFE4F|Word:\uFE50"},
+      {u"\uFFEF\uFFF0", "Word:\uFFEF|Word:\uFFF0"},
+      // U+0080 is an address character; U+0081 to U+00FF are not.
+      {u"\u0080@x", "InternetName:\u0080@x"},
+      {u"\u0081@x", "Word:\u0081|Word:@|Word:x"},
+      {u"\u0100@x", "InternetName:\u0100@x"},
+  });
+}
+
+TEST(ScannerRulesTest, SentenceMarkers) {
+  ExpectScans({
+      {u"%END%", "EndOfSentence:%END%"},
+      {u"%end%", "EndOfSentence:%end%"},
+      {u"%Cont%", "ContinueSentence:%Cont%"},
+      {u"a%END%b", "Word:a|EndOfSentence:%END%|Word:b"},
+      {u"%ENDx", "Word:%|Word:ENDx"},
+  });
+}
+
+}  // namespace

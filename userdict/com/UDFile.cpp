@@ -180,6 +180,7 @@ HRESULT UDFile::AddEntry(IUnknown* entry, IUDEntryBidirectionalIterator** where)
     const UDEntryInOSS_EX record = RecordFromEntryGroup(group.Get());
     std::lock_guard<std::recursive_mutex> hold(fileMutex_);
     const UDFile_EX_50::EntryIterator at = file_->AddEntry(record);
+    ++changes_;
     if (where != nullptr) *where = MakeComObject<UDEntryBiDirIteratorFromIterator>(*this, at).Detach();
     return S_OK;
   });
@@ -194,6 +195,7 @@ HRESULT UDFile::DeleteEntry(IUnknown* entry, IUDEntryBidirectionalIterator** whe
     const UDEntryInOSS_EX record = RecordFromEntryGroup(group.Get());
     std::lock_guard<std::recursive_mutex> hold(fileMutex_);
     const UDFile_EX_50::EntryIterator at = file_->DeleteEntry(record);
+    ++changes_;
     if (where != nullptr) *where = MakeComObject<UDEntryBiDirIteratorFromIterator>(*this, at).Detach();
     return S_OK;
   });
@@ -211,6 +213,7 @@ HRESULT UDFile::ReplaceEntry(IUnknown* oldEntry, IUnknown* newEntry,
     const UDEntryInOSS_EX newRecord = RecordFromEntryGroup(newGroup.Get());
     std::lock_guard<std::recursive_mutex> hold(fileMutex_);
     const UDFile_EX_50::EntryIterator at = file_->ReplaceEntry(oldRecord, newRecord);
+    ++changes_;
     if (where != nullptr) *where = MakeComObject<UDEntryBiDirIteratorFromIterator>(*this, at).Detach();
     return S_OK;
   });
@@ -373,6 +376,7 @@ HRESULT UDFile::Save(const char16_t* fileName, int32_t) {
   if (fileName != nullptr) return E_NOTIMPL;
   return Guarded(kPlainAnswers, [&]() -> HRESULT {
     file_->Commit();
+    ++saves_;
     return S_OK;
   });
 }

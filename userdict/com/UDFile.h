@@ -88,6 +88,11 @@ public:
   std::recursive_mutex& FileMutex() { return fileMutex_; }
   // How many calls have asked the file for entries so far; for tests of callers that save calls.
   uint64_t FileCallCount() const { return fileCalls_.load(); }
+  // Grows with every stored change of an entry, so callers can tell that what they remember of
+  // the file may be out of date.
+  uint64_t ChangeCount() const { return changes_.load(); }
+  // How many times Save has committed; for tests.
+  uint64_t SaveCount() const { return saves_.load(); }
 
 private:
   // Under the table lock: leaves the table, commits and closes the file. Never throws.
@@ -101,4 +106,6 @@ private:
   TranslationUsageGate gate_;
   std::recursive_mutex fileMutex_;
   std::atomic<uint64_t> fileCalls_{0};
+  std::atomic<uint64_t> changes_{0};
+  std::atomic<uint64_t> saves_{0};
 };

@@ -6,6 +6,7 @@
 
 #include "userdict/com/UDFileObjectFixtures.h"
 #include "platform/TaskMemory.h"
+#include "support/ChildProcess.h"
 #include "support/FakeUDEntryGroup.h"
 #include "support/TempDirectory.h"
 #include "userdict/com/UDEntryIteratorObjects.h"
@@ -124,6 +125,25 @@ TEST_F(UDFileObjectTest, FailuresMapToEachMethodsAnswers) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   EXPECT_EQ(EntryCount(), 3);
   EXPECT_EQ(failing->reads["get_SourceInflection"], 0);
+}
+
+// A full disk, played by a file-size limit in a child process.
+TEST(UDFileObjectDiskFull, AddAnswersMediumFull) {
+  TempDirectory dir;
+  const std::string path = dir.File("full.qbues");
+  const int code = RunInChildProcess([&] {
+    const ComPtr<UDFile> file = MakeComObject<UDFile>();
+    ScopedBstr name(Utf8ToUtf16(path));
+    if (file->Load(name.Get(), STGM_CREATE) != S_OK) return 1;
+    int32_t size = 0;
+    file->get_FileSize(&size);
+    if (!LimitFileSizeInChild(static_cast<rlim_t>(size) + 64)) return 2;
+    const HRESULT added = file->AddEntry(Group(Noun(u"apple", u"apples", u"manzana")).Get(), nullptr);
+    int32_t count = -1;
+    file->get_EntryCount(&count);
+    return added == STG_E_MEDIUMFULL && count == 0 ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(UDFileObjectTest, ChangesLandAndIteratorsStandOnThem) {

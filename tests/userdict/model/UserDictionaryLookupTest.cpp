@@ -47,6 +47,21 @@ TEST_F(UserDictionaryTest, LookupsFindEachMatchingForm) {
   EXPECT_EQ(byPrefix[25], "want:0");
 }
 
+// Clones share the file iterator: a clone that moves on to the next entry takes the original's
+// later steps along, while the original keeps answering the entry it stands on.
+TEST_F(UserDictionaryTest, ClonedLookupsShareTheFilePosition) {
+  Add(Noun(u"walk", u"walks", u"paseo"));
+  Add(Walk());
+  ForwardIterator<Entry_EX> first = dictionary_.Lookup("walk");
+  ForwardIterator<Entry_EX> clone = first;
+  clone.Advance();
+  ASSERT_FALSE(clone.AtEnd());
+  EXPECT_EQ(ViewOf(clone.Current()).GetTranslationInflection(0, 0), "andar");
+  EXPECT_EQ(ViewOf(first.Current()).GetTranslationInflection(0, 0), "paseo");
+  first.Advance();
+  EXPECT_TRUE(first.AtEnd());
+}
+
 TEST_F(UserDictionaryTest, NoLongerFormsSaveFileCalls) {
   Add(Noun(u"zzz", u"", u"zeta"));
   Add(Noun(u"ice cream", u"", u"helado"));
@@ -151,6 +166,24 @@ TEST_F(UserDictionaryTest, AnswersOfTheDictionaryModel) {
   EXPECT_EQ(info->NumberOfEntries(), 1u);
   EXPECT_TRUE(info->Modifiable());
   EXPECT_GT(info->FileSize(), 192u);
+}
+
+// An object that is no file object still gives a dictionary; its lookups are refused.
+TEST(UserDictionaryWithoutFile, LookupsThrowNoInterface) {
+  const ComPtr<IUDEntryGroup> notAFile = udfile_fixtures::Group(Noun(u"a", u"", u"b"));
+  const Dictionary_EX dictionary = NewUserDictionary_EX_50(notAFile.Get(), true);
+  try {
+    dictionary.Lookup("word");
+    FAIL() << "no refusal";
+  } catch (int32_t result) {
+    EXPECT_EQ(result, E_NOINTERFACE);
+  }
+  EXPECT_THROW(dictionary.LookupByPrefix("wo"), int32_t);
+  auto* info = dynamic_cast<Dictionary<Entry_EX>::MiscelaneousDictionaryInfoInterface_*>(
+      dictionary.GetRep()->GetInterface(kMiscelaneousDictionaryInfoInterfaceName));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->NumberOfEntries(), 0u);
+  EXPECT_FALSE(info->Modifiable());
 }
 
 // A file written below the file object holds an invalid entry (no translation) and one that

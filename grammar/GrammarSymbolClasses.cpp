@@ -8,6 +8,10 @@
 
 GrammarSymbolClasses::GrammarSymbolClasses(std::vector<std::vector<SymbolClassEntry>> classes)
     : classes_(std::move(classes)) {
+  if (classes_.size() > static_cast<size_t>(kClassCount)) {
+    throw GrammarLoadError("the symbol class table has " + std::to_string(classes_.size()) +
+                           " classes, more than " + std::to_string(kClassCount));
+  }
   for (size_t c = 0; c < classes_.size(); ++c) {
     const auto& entries = classes_[c];
     if (entries.size() > kMaxEntries) {
@@ -25,4 +29,9 @@ GrammarSymbolClasses::GrammarSymbolClasses(std::vector<std::vector<SymbolClassEn
 std::span<const SymbolClassEntry> GrammarSymbolClasses::Entries(size_t classNumber) const {
   if (classNumber >= classes_.size()) return {};
   return classes_[classNumber];
+}
+
+std::span<const SymbolClassTable::Entry> GrammarSymbolClasses::ClassEntries(int classNumber) const {
+  if (classNumber < 0) return {};
+  return Entries(static_cast<size_t>(classNumber));
 }

@@ -355,6 +355,27 @@ TEST(ChartParser, RunResults) {
   }
 }
 
+TEST(ChartParser, CellsWithMoreThan3000SymbolsHitTheLimit) {
+  for (uint16_t symbols : {3000, 3001}) {
+    Sentence s(*Grammar().grammar, {"x"});
+    s.context.cell = &s.Cell(0, 0);
+    for (uint16_t encoded = 0; encoded < symbols; ++encoded) {
+      ChartItem item;
+      item.symbol = static_cast<uint16_t>(encoded / 2);
+      item.flags = (encoded % 2) != 0 ? kItemVariant : 0;
+      AddItem(s.context, encoded, item, {}, false);
+    }
+    CompactCell(s.context);
+    if (symbols == 3000) {
+      BuildSymbolList(s.context, s.Cell(0, 0));
+      EXPECT_EQ(s.Cell(0, 0).SymbolList[3000].symbol, GrammarTables::kEndOfSymbolList);
+    } else {
+      EXPECT_THROW(BuildSymbolList(s.context, s.Cell(0, 0)), HitLimitException);
+    }
+    EndCell(s.context);
+  }
+}
+
 TEST(BlockArena, RequestsUpToOneBlockAndResets) {
   BlockArena arena;
   EXPECT_NE(arena.Allocate(BlockArena::kUsableSize), nullptr);

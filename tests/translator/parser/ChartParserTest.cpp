@@ -124,6 +124,29 @@ TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
   EXPECT_EQ(cell.Items[4].flags & kItemPreferred, kItemPreferred);
 }
 
+TEST(ChartParser, FeatureBundlesSeparateEntries) {
+  Sentence s(*Grammar().grammar, {"the"});
+  s.AddReading(0, 0, {Sym("ART"), {"0P", "", ""}});
+  s.AddReading(0, 0, {Sym("ART"), {"0S", "", ""}});
+  s.AddReading(0, 0, {Sym("ART"), {"0P", "", ""}});
+  SweepChart(s.context);
+  // "0S" sets a higher bit than "0P", so its entry comes second; the two "0P" share the first.
+  EXPECT_EQ(DumpItems(s.Cell(0, 0)), "ART/lex:0 ~ART/lex:2 ART/lex:1");
+  const ChartCell& cell = s.Cell(0, 0);
+  EXPECT_EQ(cell.Items[0].bundle, cell.Items[1].bundle);
+  EXPECT_NE(cell.Items[0].bundle, cell.Items[2].bundle);
+}
+
+TEST(ChartParser, SingleBestParsesDropCompetitorsOfPreferredItems) {
+  Sentence s(*Grammar().grammar, {"dog"});
+  s.AddReading(0, 0, {Sym("N"), {}, 1.0f});
+  s.AddReading(0, 0, {Sym("N"), {}, 0.5f}, kItemPreferred);
+  s.state.flags = kParseSingleBest;
+  SweepChart(s.context);
+  // The plain N loses to the preferred one, and so do the NP and ADVP built on it.
+  EXPECT_EQ(DumpItems(s.Cell(0, 0)), "~ADVP/u:4#6 ADVP/u:5#6 ~N/lex:0 N/lex:1 ~NP/u:2#5 NP/u:3#5");
+}
+
 TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
   struct Case {
     const char* name;

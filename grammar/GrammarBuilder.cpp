@@ -11,7 +11,8 @@ uint16_t GrammarBuilder::Symbol(std::string_view name) {
   if (!name.empty() && name[0] == '@') {
     const auto found = anonymous_.find(name);
     if (found != anonymous_.end()) return found->second;
-    const auto code = static_cast<uint16_t>(GrammarTables::kFirstAnonymousSymbol + anonymous_.size());
+    const auto code =
+        static_cast<uint16_t>(GrammarTables::kFirstAnonymousSymbol + anonymous_.size());
     anonymous_.emplace(std::string(name), code);
     return code;
   }
@@ -102,8 +103,9 @@ GrammarBuilder& GrammarBuilder::AddToClass(size_t classNumber, std::string_view 
   if (classes_.size() <= classNumber) classes_.resize(classNumber + 1);
   auto& entries = classes_[classNumber];
   const SymbolClassEntry entry{Symbol(symbol), flag};
-  const auto at = std::upper_bound(entries.begin(), entries.end(), entry,
-                                   [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
+  const auto at =
+      std::upper_bound(entries.begin(), entries.end(), entry,
+                       [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
   entries.insert(at, entry);
   return *this;
 }
@@ -127,7 +129,8 @@ GrammarContents GrammarBuilder::Contents() {
   for (const PendingRule& r : rules_) {
     symbolCount = std::max<uint32_t>({symbolCount, r.result + 1u, r.left + 1u, r.right + 1u});
   }
-  for (const auto& [symbol, sets] : symbolSets_) symbolCount = std::max<uint32_t>(symbolCount, symbol + 1u);
+  for (const auto& [symbol, sets] : symbolSets_)
+    symbolCount = std::max<uint32_t>(symbolCount, symbol + 1u);
   contents.leftSymbols.resize(symbolCount);
   contents.rules.emplace_back();  // record 0 is empty
   contents.rightLists.emplace_back();

@@ -15,14 +15,14 @@
 // rules by right symbol, per variant), makes the right lists, lays out the operation area and
 // checks the result exactly as the image loader does. Unset feature positions read nothing.
 class GrammarBuilder {
-public:
+ public:
   struct RuleSpec {
-    std::string result{};         // symbol names; "@name" is an anonymous symbol of this grammar
+    std::string result{};  // symbol names; "@name" is an anonymous symbol of this grammar
     std::string left{};
-    std::string right{};         // empty for a unary rule
-    unsigned leftVariant = 0;   // the variant of the left part whose block holds the rule
+    std::string right{};       // empty for a unary rule
+    unsigned leftVariant = 0;  // the variant of the left part whose block holds the rule
     unsigned rightVariant = 0;
-    uint8_t flags = 0;          // GrammarRule flag bits (the result variant is bit 0)
+    uint8_t flags = 0;  // GrammarRule flag bits (the result variant is bit 0)
     uint8_t firstWordIndex = 0;
     std::array<uint16_t, 3> resultValues{};
     FeatureConstraint leftConstraint{};
@@ -30,7 +30,7 @@ public:
     std::vector<uint16_t> operations{};
     uint16_t transferCode = 0;
     float weight = 1.0f;
-    std::string tag{};           // names the rule for RuleNumber
+    std::string tag{};  // names the rule for RuleNumber
   };
 
   // The code of a symbol name: a named grammar symbol, or an anonymous symbol ("@..."), which
@@ -40,7 +40,8 @@ public:
   GrammarBuilder& AddRule(RuleSpec rule);
   // A value record of a feature set: required and forbidden words (each empty or the set's word
   // count). Returns its value id.
-  uint16_t AddValue(uint16_t setId, std::vector<uint16_t> required, std::vector<uint16_t> forbidden);
+  uint16_t AddValue(uint16_t setId, std::vector<uint16_t> required,
+                    std::vector<uint16_t> forbidden);
   // A value record of the code set that requires a name code.
   uint16_t AddCodeValue(uint16_t code);
   GrammarBuilder& SetSymbolSets(std::string_view symbol, SymbolFeatureGroups setIds);
@@ -59,7 +60,7 @@ public:
   // The rule number a tagged rule got in the last Contents or Build.
   uint16_t RuleNumber(std::string_view tag) const;
 
-private:
+ private:
   struct PendingRule {
     RuleSpec spec;
     uint16_t result, left, right;

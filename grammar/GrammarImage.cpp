@@ -70,7 +70,8 @@ FeaturePositionRecord ReadPosition(ImageCursor& in) {
   position.spare = in.U16();
   const uint16_t pairCount = in.U16();
   if (pairCount > FeaturePositionRecord::kMaxPairs) {
-    in.Fail("a feature position record lists " + std::to_string(pairCount) + " pairs, more than 50");
+    in.Fail("a feature position record lists " + std::to_string(pairCount) +
+            " pairs, more than 50");
   }
   const auto pairs = in.Bytes(2 * FeaturePositionRecord::kMaxPairs);
   for (size_t p = 0; p < pairCount; ++p) {
@@ -224,7 +225,8 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
   for (const auto& table : contents.splitPatterns) {
     out.U32(static_cast<uint32_t>(table.size()));
     for (const SplitPatternRecord& record : table) {
-      out.Bytes(std::span(reinterpret_cast<const uint8_t*>(record.text.data()), record.text.size()));
+      out.Bytes(
+          std::span(reinterpret_cast<const uint8_t*>(record.text.data()), record.text.size()));
       out.Zeros(SplitPatternRecord::kTextSize - record.text.size());
       out.U16(record.flags);
       out.U16(record.result);

@@ -7,7 +7,7 @@
 
 // Says what is wrong and, for an image, at which byte offset reading stopped.
 class GrammarLoadError : public std::runtime_error {
-public:
+ public:
   explicit GrammarLoadError(const std::string& message);
   GrammarLoadError(const std::string& message, size_t offset);
 };

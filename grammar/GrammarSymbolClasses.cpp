@@ -18,8 +18,9 @@ GrammarSymbolClasses::GrammarSymbolClasses(std::vector<std::vector<SymbolClassEn
       throw GrammarLoadError("symbol class " + std::to_string(c) + " lists " +
                              std::to_string(entries.size()) + " symbols, more than 100");
     }
-    const bool sorted = std::is_sorted(entries.begin(), entries.end(),
-                                       [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
+    const bool sorted =
+        std::is_sorted(entries.begin(), entries.end(),
+                       [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
     if (!sorted) {
       throw GrammarLoadError("symbol class " + std::to_string(c) + " is not sorted by symbol");
     }

@@ -14,7 +14,7 @@ using SymbolClassEntry = SymbolClassTable::Entry;
 // a u32 count and 100 slots of 4 bytes {u16 symbol, u8 flag, u8 zero}. The membership test with
 // its name rules reads it through the SymbolClassTable interface.
 class GrammarSymbolClasses : public SymbolClassTable {
-public:
+ public:
   static constexpr size_t kMaxEntries = SymbolClassTable::kMaxEntries;
 
   GrammarSymbolClasses() = default;
@@ -27,6 +27,6 @@ public:
   std::span<const SymbolClassEntry> Entries(size_t classNumber) const;
   std::span<const Entry> ClassEntries(int classNumber) const override;
 
-private:
+ private:
   std::vector<std::vector<SymbolClassEntry>> classes_;
 };

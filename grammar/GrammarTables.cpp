@@ -76,7 +76,8 @@ void GrammarTables::Check() const {
     try {
       features_->ValueRecord(id);
     } catch (const std::out_of_range&) {
-      Reject(where + " names value id " + std::to_string(id) + ", which is outside the value table");
+      Reject(where + " names value id " + std::to_string(id) +
+             ", which is outside the value table");
     }
   };
 
@@ -102,7 +103,8 @@ void GrammarTables::Check() const {
     if (block.RuleCount() == 0) continue;
     const std::string name = "symbol " + std::to_string(s);
     if (s == kAmbiguousSymbol) Reject(name + " has rules");
-    if (s >= GrammarTables::kFirstAnonymousSymbol && (block.unaryCount0 != 0 || block.unaryCount1 != 0)) {
+    if (s >= GrammarTables::kFirstAnonymousSymbol &&
+        (block.unaryCount0 != 0 || block.unaryCount1 != 0)) {
       Reject("unary rules on anonymous " + name);
     }
     if (block.firstRule == 0 || size_t{block.firstRule} + block.RuleCount() > rules.size()) {

@@ -11,8 +11,8 @@
 
 #include "core/FeatureTables.h"
 #include "grammar/GrammarRule.h"
-#include "grammar/SplitPattern.h"
 #include "grammar/GrammarSymbolClasses.h"
+#include "grammar/SplitPattern.h"
 
 class FeatureNameTable;
 
@@ -33,7 +33,9 @@ struct LeftSymbolRecord {
   }
   uint16_t UnaryCount(unsigned variant) const { return variant == 0 ? unaryCount0 : unaryCount1; }
   uint32_t BinaryStart(unsigned variant) const { return UnaryStart(variant) + UnaryCount(variant); }
-  uint16_t BinaryCount(unsigned variant) const { return variant == 0 ? binaryCount0 : binaryCount1; }
+  uint16_t BinaryCount(unsigned variant) const {
+    return variant == 0 ? binaryCount0 : binaryCount1;
+  }
   uint16_t RightList(unsigned variant) const { return variant == 0 ? rightList0 : rightList1; }
   uint32_t RuleCount() const {
     return uint32_t{unaryCount0} + binaryCount0 + unaryCount1 + binaryCount1;
@@ -86,7 +88,7 @@ struct GrammarContents {
 // split patterns or symbol classes. A checked grammar can be walked by the parser without any
 // further bounds test on rule or list indexes.
 class GrammarTables {
-public:
+ public:
   // Codes below this are named symbols; from here up the grammar's anonymous symbols.
   static constexpr uint16_t kFirstAnonymousSymbol = 15000;
   // Ends a right-symbol list and a cell's symbol list.
@@ -119,7 +121,7 @@ public:
   // (another name got one of these codes first).
   void SupplyFeatureNames(FeatureNameTable& names) const;
 
-private:
+ private:
   explicit GrammarTables(GrammarContents contents);
   void Check() const;
 

@@ -5,7 +5,9 @@
 
 #include "grammar/GrammarLoadError.h"
 
-void ImageCursor::Fail(const std::string& message) const { throw GrammarLoadError(message, offset_); }
+void ImageCursor::Fail(const std::string& message) const {
+  throw GrammarLoadError(message, offset_);
+}
 
 void ImageCursor::Need(size_t count) {
   if (count > Remaining()) {

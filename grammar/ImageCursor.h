@@ -9,7 +9,7 @@
 // Every read checks the remaining bytes first and throws GrammarLoadError, naming the offset,
 // when the image ends too early; nothing is read past the end.
 class ImageCursor {
-public:
+ public:
   explicit ImageCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   uint8_t U8();
@@ -28,7 +28,7 @@ public:
 
   [[noreturn]] void Fail(const std::string& message) const;
 
-private:
+ private:
   void Need(size_t count);
 
   std::span<const uint8_t> bytes_;

@@ -23,13 +23,13 @@ struct SplitPatternRecord {
 
 // A pattern ready for matching: its own copy of the words, so the tables stay read-only.
 class SplitPattern {
-public:
+ public:
   static constexpr size_t kMaxWords = 6;
-  static constexpr uint16_t kAtClauseStart = 1;     // only at position 0 or after an opener
-  static constexpr uint16_t kLooksBefore = 2;       // exception over the words before the match
-  static constexpr uint16_t kLooksAfter = 4;        // exception over the words after the match
-  static constexpr uint16_t kReports = 8;           // sets the optional report flag
-  static constexpr uint16_t kNotAfterDashPair = 16; // ignored once a dash pair closed
+  static constexpr uint16_t kAtClauseStart = 1;      // only at position 0 or after an opener
+  static constexpr uint16_t kLooksBefore = 2;        // exception over the words before the match
+  static constexpr uint16_t kLooksAfter = 4;         // exception over the words after the match
+  static constexpr uint16_t kReports = 8;            // sets the optional report flag
+  static constexpr uint16_t kNotAfterDashPair = 16;  // ignored once a dash pair closed
 
   // Splits the text at runs of white space; an empty text gives one empty word. Throws
   // GrammarLoadError for more than 6 words.
@@ -43,7 +43,7 @@ public:
   bool IsException() const { return (record_.flags & (kLooksBefore | kLooksAfter)) != 0; }
   const SplitPatternRecord& Record() const { return record_; }
 
-private:
+ private:
   SplitPatternRecord record_;
   std::array<uint8_t, kMaxWords> start_{};
   std::array<uint8_t, kMaxWords> length_{};

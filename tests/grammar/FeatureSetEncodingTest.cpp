@@ -1,6 +1,4 @@
 // Encoding of grammar codes into feature bundles through a fixture grammar's feature tables.
-#include "grammar/FeatureSetEncoding.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,6 +7,7 @@
 
 #include "GrammarFixture.h"
 #include "core/FeatureNameTable.h"
+#include "grammar/FeatureSetEncoding.h"
 
 namespace {
 

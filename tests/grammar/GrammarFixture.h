@@ -19,7 +19,10 @@ inline GrammarBuilder SmallGrammar() {
       .SetPosition(3, 5, 3, 5, "0=0 1=1 2=2 3=3 4=4 5=5 6=6");
   const uint16_t singular = b.AddValue(3, {0x2000}, {});
   b.AddRule({.result = "NP", .left = "N", .tag = "np-n"});
-  b.AddRule({.result = "NP", .left = "ART", .right = "N", .leftConstraint = {singular, 0, 0},
+  b.AddRule({.result = "NP",
+             .left = "ART",
+             .right = "N",
+             .leftConstraint = {singular, 0, 0},
              .tag = "np-art-n"});
   b.AddRule({.result = "@ADJN", .left = "ADJ", .right = "N", .tag = "adj-n"});
   b.AddRule({.result = "NP", .left = "ART", .right = "@ADJN", .tag = "np-art-adjn"});
@@ -28,7 +31,9 @@ inline GrammarBuilder SmallGrammar() {
   b.AddRule({.result = "PP", .left = "PREP", .right = "NP", .tag = "pp"});
   b.AddRule({.result = "NP", .left = "NP", .right = "PP", .tag = "np-pp"});
   b.AddRule({.result = "S", .left = "NP", .right = "VP", .tag = "s"});
-  b.AddSplitPattern(0, ":", 0, 1).AddSplitPattern(0, "10", 2, 0).AddSplitPattern(0, ", but he", 0, 2);
+  b.AddSplitPattern(0, ":", 0, 1)
+      .AddSplitPattern(0, "10", 2, 0)
+      .AddSplitPattern(0, ", but he", 0, 2);
   b.AddToClass(18, "N").AddToClass(18, "PRN").AddToClass(19, "VT01");
   return b;
 }
@@ -42,7 +47,10 @@ inline GrammarBuilder TinyGrammar() {
   b.SetPosition(3, 1, 1, 0, "0=1 1=0");
   const uint16_t value = b.AddValue(3, {0x8000}, {});
   b.AddRule({.result = "NP", .left = "N"});
-  b.AddRule({.result = "NP", .left = "ART", .right = "N", .leftConstraint = {value, 0, 0},
+  b.AddRule({.result = "NP",
+             .left = "ART",
+             .right = "N",
+             .leftConstraint = {value, 0, 0},
              .operations = {0x1000, 0x2000}});
   b.AddSplitPattern(0, ", but he", 0, 2).AddSplitPattern(0, "10", 2, 0);
   b.AddToClass(18, "N");

@@ -1,6 +1,4 @@
 // Writing and loading grammar images, and every refusal of the loader and the builder.
-#include "grammar/GrammarImage.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 
 #include "GrammarFixture.h"
 #include "core/FeatureNameTable.h"
+#include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 
 namespace {
@@ -83,8 +82,14 @@ TEST(GrammarImage, ImageFaultsAreRefusedWithTheirPlace) {
       {"feature bits", [](auto& b) { b[10] = 1; }, "unknown feature bits 1"},
       {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "runs past the end of the image"},
       {"trailing", [](auto& b) { b.push_back(0); }, "1 bytes follow the last table"},
-      {"rule count", [](auto& b) { b[12] = 0xFF; b[13] = 0xFF; }, "the rule count 65535 runs past"},
-      {"empty", [](auto& b) { b.clear(); }, "the image ends early: 8 bytes needed, 0 left (at byte 0)"},
+      {"rule count",
+       [](auto& b) {
+         b[12] = 0xFF;
+         b[13] = 0xFF;
+       },
+       "the rule count 65535 runs past"},
+      {"empty", [](auto& b) { b.clear(); },
+       "the image ends early: 8 bytes needed, 0 left (at byte 0)"},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = good;

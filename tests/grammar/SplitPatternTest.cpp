@@ -1,12 +1,11 @@
 // Preparation of split patterns into words.
-#include "grammar/SplitPattern.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "grammar/GrammarLoadError.h"
+#include "grammar/SplitPattern.h"
 
 namespace {
 

@@ -16,7 +16,8 @@ void* BlockArena::Allocate(size_t size) {
   if (size > kUsableSize) throw HitLimitException();
   size = (size + 3) / 4 * 4;
   // Keep every piece aligned for the chart records (floats, pointers).
-  size = (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+  size = (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+         alignof(std::max_align_t);
   if (inUse_ == nullptr || kUsableSize - inUse_->used < size) {
     Block* block = free_;
     if (block != nullptr) {

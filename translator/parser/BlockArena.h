@@ -7,7 +7,7 @@
 // hand out. Pieces are never returned one by one; Reset releases everything.
 // Not thread-safe: an arena belongs to one sentence.
 class BlockArena {
-public:
+ public:
   static constexpr size_t kUsableSize = 262128;
 
   BlockArena() = default;
@@ -25,7 +25,7 @@ public:
   size_t BlocksInUse() const;
   size_t FreeBlocks() const;
 
-private:
+ private:
   struct Block;
   Block* inUse_ = nullptr;
   Block* free_ = nullptr;

@@ -106,7 +106,8 @@ void NoteInTopList(ParseContext& context, ChartEntry& entry, uint16_t symbol, bo
     }
   }
   if (!removed && list.size() >= width) list.pop_back();
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(insert), BeamRecord{score, symbol, entry.best});
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(insert),
+              BeamRecord{score, symbol, entry.best});
 }
 
 void SetChanged(ParseContext& context, size_t g, size_t e) {
@@ -217,7 +218,8 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
   if (!HasGroup(context, g, encodedSymbol)) {
     SymbolGroup group;
     group.symbol = encodedSymbol;
-    context.groups.insert(context.groups.begin() + static_cast<std::ptrdiff_t>(g), std::move(group));
+    context.groups.insert(context.groups.begin() + static_cast<std::ptrdiff_t>(g),
+                          std::move(group));
     if (ClosureRuns(context)) {
       for (int d = 0; d <= context.closureDepth; ++d) {
         if (context.closureStack[d].group >= g) ++context.closureStack[d].group;
@@ -342,7 +344,8 @@ void CompactCell(ParseContext& context) {
   }
   cell.FreeItems();
   if (total == 0) return;
-  auto* items = static_cast<ChartItem*>(context.state->chartArena.Allocate(total * sizeof(ChartItem)));
+  auto* items =
+      static_cast<ChartItem*>(context.state->chartArena.Allocate(total * sizeof(ChartItem)));
   size_t at = 0;
   for (SymbolGroup& group : context.groups) {
     for (ChartEntry& entry : group.entries) {
@@ -394,8 +397,8 @@ void PreferMarkedItems(ParseContext& context) {
       dropped.pop_back();
       for (size_t u = 0; u < items.size(); ++u) {
         const ChartItem& unary = items[u];
-        if (unary.split != kUnarySplit || unary.first != x ||
-            (unary.flags & kItemPreferred) != 0 || !allowed(unary)) {
+        if (unary.split != kUnarySplit || unary.first != x || (unary.flags & kItemPreferred) != 0 ||
+            !allowed(unary)) {
           continue;
         }
         size_t head = u;

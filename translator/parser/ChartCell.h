@@ -11,12 +11,12 @@
 #include "translator/parser/ChartItem.h"
 
 // Flags of a chart cell.
-inline constexpr uint16_t kCellSpanRules = 0x0010;     // rules reserved for such spans may apply
-inline constexpr uint16_t kCellIsland = 0x0020;        // built first, by itself
-inline constexpr uint16_t kCellClosed = 0x0040;        // neither built nor used as a part
-inline constexpr uint16_t kCellProtected = 0x0080;     // never an island
-inline constexpr uint16_t kCellForced = 0x0100;        // a forced category had to be imposed
-inline constexpr uint16_t kCellClass4 = 0x0200;        // committed to its class-4 readings
+inline constexpr uint16_t kCellSpanRules = 0x0010;  // rules reserved for such spans may apply
+inline constexpr uint16_t kCellIsland = 0x0020;     // built first, by itself
+inline constexpr uint16_t kCellClosed = 0x0040;     // neither built nor used as a part
+inline constexpr uint16_t kCellProtected = 0x0080;  // never an island
+inline constexpr uint16_t kCellForced = 0x0100;     // a forced category had to be imposed
+inline constexpr uint16_t kCellClass4 = 0x0200;     // committed to its class-4 readings
 
 // One entry of a cell's symbol list; the list ends with symbol 65535 and count 0.
 struct SymbolListEntry {

@@ -25,7 +25,9 @@ ChartCell& CellAt(ParseContext& context, uint16_t i, uint16_t j) {
   return context.state->cells[CellIndex(i, j)];
 }
 
-bool MarkedAs(uint8_t itemFlags, bool ruleBit) { return ((itemFlags & kItemRuleMatch) != 0) == ruleBit; }
+bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
+  return ((itemFlags & kItemRuleMatch) != 0) == ruleBit;
+}
 
 void StartCell(ParseContext& context) {
   context.serial = 0;
@@ -39,12 +41,13 @@ void StartCell(ParseContext& context) {
   for (ChartItem item : lexical) {
     item.symbol = context.services->CategoryOfReading(item.first);
     if (state.beamWidth != 0) {
-      item.score = context.services->ScoreLexicalReading(item.first, context.spanLen, context.spanEnd);
+      item.score =
+          context.services->ScoreLexicalReading(item.first, context.spanLen, context.spanEnd);
     }
     std::array<uint16_t, kMaxBundleWords> bundle{};
-    const size_t length =
-        EncodeFeatureBundle(bundle, item.symbol, context.services->GrammarCodesOfReading(item.first),
-                            grammar.Features(), *context.names);
+    const size_t length = EncodeFeatureBundle(bundle, item.symbol,
+                                              context.services->GrammarCodesOfReading(item.first),
+                                              grammar.Features(), *context.names);
     AddItem(context, item.EncodedSymbol(), item, std::span<const uint16_t>(bundle.data(), length),
             /*forced=*/false);
   }
@@ -91,10 +94,12 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
       const ChartItem& left = leftCell.Items[l];
       if ((left.flags & kItemExcluded) != 0 || !MarkedAs(left.flags, rule.LeftMarked())) continue;
       const auto leftBundle = ItemBundle(leftCell, left.bundle);
-      if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle)) continue;
+      if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
+        continue;
       for (uint16_t rr = rightFirst; rr < rightFirst + rightCount; ++rr) {
         const ChartItem& right = rightCell.Items[rr];
-        if ((right.flags & kItemExcluded) != 0 || !MarkedAs(right.flags, rule.RightMarked())) continue;
+        if ((right.flags & kItemExcluded) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
+          continue;
         const auto rightBundle = ItemBundle(rightCell, right.bundle);
         if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
           continue;
@@ -261,9 +266,11 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     context.topList.clear();
     for (uint16_t k = 0; k < i; ++k) {
       context.split = k;
-      context.leftCell = &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
+      context.leftCell =
+          &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
       context.rightCell = &CellAt(context, k, j);
-      if ((context.leftCell->Flags & kCellClosed) != 0 || (context.rightCell->Flags & kCellClosed) != 0) {
+      if ((context.leftCell->Flags & kCellClosed) != 0 ||
+          (context.rightCell->Flags & kCellClosed) != 0) {
         continue;
       }
       CombineCells(context);
@@ -345,7 +352,8 @@ void BuildFlatChain(ParseContext& context) {
         item.flags &= kItemPriority | kItemPreferred | kItemRuleMatch | kItemVariant;
         cell.Items[0] = item;
         cell.ItemCount = 1;
-        auto* list = static_cast<SymbolListEntry*>(state.chartArena.Allocate(2 * sizeof(SymbolListEntry)));
+        auto* list =
+            static_cast<SymbolListEntry*>(state.chartArena.Allocate(2 * sizeof(SymbolListEntry)));
         new (&list[0]) SymbolListEntry{item.EncodedSymbol(), 1, 0, SymbolListEntry::kUsable};
         new (&list[1]) SymbolListEntry{GrammarTables::kEndOfSymbolList, 0, 0, 0};
         cell.SymbolList = list;

@@ -36,7 +36,7 @@ bool IsAnyOf(std::string_view text, std::initializer_list<std::string_view> word
 }
 
 class IslandMarker {
-public:
+ public:
   IslandMarker(ChartParseState& state, const SplitPatternTable& patterns, ParseServices& services)
       : state_(state), patterns_(patterns), services_(services) {}
 
@@ -54,7 +54,7 @@ public:
     }
   }
 
-private:
+ private:
   const std::string& Word(int p) const { return state_.wordTexts[static_cast<size_t>(p)]; }
 
   void MarkIsland(int first, int last) {
@@ -62,7 +62,8 @@ private:
     const auto extra = static_cast<uint16_t>(last - first);
     ChartCell& cell = state_.Cell(extra, static_cast<size_t>(last));
     if ((cell.Flags & kCellProtected) != 0) return;
-    if (HasFlaggedCrossingCell(state_, extra, static_cast<uint16_t>(last), kCellIsland | kCellClass4)) {
+    if (HasFlaggedCrossingCell(state_, extra, static_cast<uint16_t>(last),
+                               kCellIsland | kCellClass4)) {
       return;
     }
     cell.Flags |= kCellIsland;
@@ -119,7 +120,8 @@ private:
       return false;
     }
     if (pattern == "*ING") {
-      return word.size() > 5 && EqualsIgnoringCase(std::string_view(word).substr(word.size() - 3), "ING");
+      return word.size() > 5 &&
+             EqualsIgnoringCase(std::string_view(word).substr(word.size() - 3), "ING");
     }
     if (pattern == "MONTH") {
       for (std::string_view month : {"January", "February", "March", "April", "May", "June", "July",
@@ -141,7 +143,8 @@ private:
 
   bool ExceptionMatches(const SplitPattern& exception, int p, int primaryCount) const {
     const int count = static_cast<int>(exception.WordCount());
-    const int start = (exception.Flags() & SplitPattern::kLooksBefore) != 0 ? p - count : p + primaryCount;
+    const int start =
+        (exception.Flags() & SplitPattern::kLooksBefore) != 0 ? p - count : p + primaryCount;
     if (start < 0 || start + count > state_.wordCount) return false;
     for (int k = 0; k < count; ++k) {
       if (!WordMatches(start + k, exception.Word(static_cast<size_t>(k)))) return false;
@@ -156,7 +159,8 @@ private:
     for (size_t k = 0; k < patterns_.size(); ++k) {
       const SplitPattern& record = patterns_[k];
       if (record.IsException()) continue;
-      if ((record.Flags() & SplitPattern::kAtClauseStart) != 0 && p > 0 && !IsOpenerOrColon(p - 1)) {
+      if ((record.Flags() & SplitPattern::kAtClauseStart) != 0 && p > 0 &&
+          !IsOpenerOrColon(p - 1)) {
         continue;
       }
       const int count = static_cast<int>(record.WordCount());
@@ -191,7 +195,8 @@ private:
       if (p == from && skipFirst) continue;
       int matchInner = kNone;
       const int r = MatchSplitTable(p, matchInner);
-      if (r >= 0 && IsClearOfEnclosures(lo, true, p, false) && IsClearOfEnclosures(p, false, hi, true)) {
+      if (r >= 0 && IsClearOfEnclosures(lo, true, p, false) &&
+          IsClearOfEnclosures(p, false, hi, true)) {
         // Only the accepted match's inner split counts.
         inner = matchInner;
         return r + p;
@@ -258,7 +263,8 @@ bool HasFlaggedCrossingCell(const ChartParseState& state, uint16_t extra, uint16
   const int s = last - extra;
   const int n = state.wordCount;
   auto flagged = [&](int first, int end) {
-    return (state.cells[CellIndex(static_cast<size_t>(end - first), static_cast<size_t>(end))].Flags &
+    return (state.cells[CellIndex(static_cast<size_t>(end - first), static_cast<size_t>(end))]
+                .Flags &
             mask) != 0;
   };
   for (int start = 0; start < s; ++start) {
@@ -274,7 +280,8 @@ bool HasFlaggedCrossingCell(const ChartParseState& state, uint16_t extra, uint16
   return false;
 }
 
-void MarkIslandSpans(ChartParseState& state, const GrammarTables& grammar, ParseServices& services) {
+void MarkIslandSpans(ChartParseState& state, const GrammarTables& grammar,
+                     ParseServices& services) {
   if (state.wordCount < kMinIslandWords) return;
   if (state.wordCount > kMaxIslandWords) throw HitLimitException();
   IslandMarker(state, grammar.SplitPatterns(0), services).Run();

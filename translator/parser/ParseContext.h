@@ -20,11 +20,11 @@ struct ChartEntry {
   static constexpr uint16_t kExcluded = 0x01;
   static constexpr uint16_t kKept = 0x02;  // kept by a forced category
 
-  ChartItem best;                      // its score is the entry's score
-  std::vector<ChartItem> alternatives; // every derivation once single is false
+  ChartItem best;                       // its score is the entry's score
+  std::vector<ChartItem> alternatives;  // every derivation once single is false
   bool single = true;
-  uint16_t serial = 0;                 // unique in the cell, from 1 in order of creation
-  uint16_t firstOutput = 0;            // index of its first item in the compacted cell
+  uint16_t serial = 0;       // unique in the cell, from 1 in order of creation
+  uint16_t firstOutput = 0;  // index of its first item in the compacted cell
   uint16_t entryFlags = 0;
 };
 
@@ -32,14 +32,14 @@ struct ChartEntry {
 struct SymbolGroup {
   uint16_t symbol = 0;
   std::vector<ChartEntry> entries;
-  std::vector<uint16_t> unionBundle;   // empty: none
+  std::vector<uint16_t> unionBundle;  // empty: none
 };
 
 // One place in the beam list.
 struct BeamRecord {
   float score = 0.0f;
-  uint16_t symbol = 0;                 // encoded
-  ChartItem item;                      // the entry's best item when it was noted
+  uint16_t symbol = 0;  // encoded
+  ChartItem item;       // the entry's best item when it was noted
 };
 
 struct ClosurePosition {
@@ -64,8 +64,8 @@ struct ParseContext {
   ParseServices* services;
   FeatureNameTable* names;
   bool topListOn = false;
-  uint16_t spanLen = 0;                // i of the current cell
-  uint16_t spanEnd = 0;                // j of the current cell
+  uint16_t spanLen = 0;  // i of the current cell
+  uint16_t spanEnd = 0;  // j of the current cell
   ChartCell* leftCell = nullptr;
   ChartCell* rightCell = nullptr;
   ChartCell* cell = nullptr;
@@ -75,7 +75,7 @@ struct ParseContext {
   int16_t closureDepth = -1;
   uint32_t changedGroup = kNone;
   uint32_t changedEntry = kNone;
-  std::vector<BeamRecord> topList;     // at most the beam width
+  std::vector<BeamRecord> topList;  // at most the beam width
   uint16_t serial = 0;
   // Items one sentence may add; tests lower it.
   uint32_t itemLimit = kMaxItemsPerSentence;

@@ -11,7 +11,7 @@ struct ChartParseState;
 class FinePOS_EX;
 
 class ParseServices {
-public:
+ public:
   virtual ~ParseServices();
 
   // The grammar symbol of a reading the sentence keeps (its category value).

@@ -1,7 +1,5 @@
 // Parsing hand-made charts with a small grammar: cells, packing, beam, unary closure, forced
 // categories, islands, the flat chain and the results of a parse run.
-#include "translator/parser/ChartParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "tests/support/TestEntryBuilder.h"
 #include "translator/parser/CellWorkingStore.h"
+#include "translator/parser/ChartParser.h"
 #include "translator/parser/IslandSpans.h"
 
 namespace {
@@ -24,7 +23,10 @@ struct ParserGrammar {
     b.SetPosition(3, 2, 2, 1, "S=2 P=1");
     plural = b.AddValue(3, {0x2000}, {});
     b.AddRule({.result = "NP", .left = "N", .tag = "np-n"});
-    b.AddRule({.result = "NP", .left = "ART", .right = "N", .leftConstraint = {plural, 0, 0},
+    b.AddRule({.result = "NP",
+               .left = "ART",
+               .right = "N",
+               .leftConstraint = {plural, 0, 0},
                .tag = "np-art-n"});
     b.AddRule({.result = "@ADJN", .left = "ADJ", .right = "N", .tag = "adj-n"});
     b.AddRule({.result = "NP", .left = "ART", .right = "@ADJN", .tag = "np-art-adjn"});
@@ -35,7 +37,8 @@ struct ParserGrammar {
     b.AddRule({.result = "S", .left = "NP", .right = "VP", .tag = "s"});
     b.AddRule({.result = "NP", .left = "PRN", .tag = "np-prn"});
     b.AddRule({.result = "ADVP", .left = "NP", .tag = "advp-np"});
-    b.AddRule({.result = "ADVP", .left = "ADV", .right = "ADV", .firstWordIndex = 2, .tag = "late"});
+    b.AddRule(
+        {.result = "ADVP", .left = "ADV", .right = "ADV", .firstWordIndex = 2, .tag = "late"});
     b.AddRule({.result = "S", .left = "S", .right = "ADVP", .tag = "s-advp"});
     b.AddRule({.result = "NP", .left = "NP", .right = "CMA", .tag = "np-cma"});
     grammar = b.Build();
@@ -116,7 +119,8 @@ TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
   // preferred reading's entry. Each N entry gets its NP, and each NP its ADVP.
   EXPECT_EQ(DumpSymbols(cell), "ADVP*2 N*3 NP*2");
   ASSERT_EQ(cell.ItemCount, 7);
-  EXPECT_EQ(DumpItems(cell).substr(DumpItems(cell).find("N/lex")), "N/lex:0 ~N/lex:1 N/lex:2 NP/u:2#5 NP/u:4#5");
+  EXPECT_EQ(DumpItems(cell).substr(DumpItems(cell).find("N/lex")),
+            "N/lex:0 ~N/lex:1 N/lex:2 NP/u:2#5 NP/u:4#5");
   EXPECT_EQ(cell.Items[2].score, 2.0f);
   EXPECT_EQ(cell.Items[3].score, 2.0f);
   EXPECT_EQ(cell.Items[2].flags & kItemMoreFollow, kItemMoreFollow);
@@ -196,7 +200,8 @@ TEST(ChartParser, UnaryClosureReentersEntriesBehindItsMainPosition) {
   Sentence s(*Grammar().grammar, {"it"});
   s.AddReading(0, 0, {Sym("PRN")});
   SweepChart(s.context);
-  EXPECT_EQ(DumpItems(s.Cell(0, 0)), "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:0");
+  EXPECT_EQ(DumpItems(s.Cell(0, 0)),
+            "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:0");
 }
 
 // Unary chains over symbol codes first, first - 1, ..., first - length, and a cycle 200 <-> 201.
@@ -259,7 +264,8 @@ TEST(ChartParser, ForcedCategoriesKeepAllowedDerivationsOrRebuildTheCell) {
   rebuilt.services.allowed[65] = {Sym("PRN")};
   SweepChart(rebuilt.context);
   // Nothing derived is allowed: the cell is rebuilt from its forced reading (reading 1).
-  EXPECT_EQ(DumpItems(rebuilt.Cell(0, 0)), "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:1");
+  EXPECT_EQ(DumpItems(rebuilt.Cell(0, 0)),
+            "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:1");
   EXPECT_NE(rebuilt.Cell(0, 0).Flags & kCellForced, 0);
 }
 
@@ -296,7 +302,8 @@ TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
   Sentence s(*grammar, words(60));
   for (size_t w = 0; w < 60; ++w) s.AddReading(w, w, {Sym("N")});
   MarkIslandSpans(s.state, *grammar, s.services);
-  // The brackets' inside, the piece before ", but he", and the rest after "but" up to the last word.
+  // The brackets' inside, the piece before ", but he", and the rest after "but" up to the last
+  // word.
   EXPECT_EQ(islands(s.state), "6..8 0..29 32..58");
   // The inner island is built first and closes its inside; the island around it then uses it
   // as a part and closes it with the rest of its own inside.
@@ -330,7 +337,9 @@ TEST(ChartParser, ItemLimitFallsBackToTheFlatChainOfLongestReadings) {
     for (size_t last = 0; last < 4; ++last) {
       for (size_t first = 0; first <= last; ++first) {
         const ChartCell& cell = state.Cell(last - first, last);
-        if (cell.ItemCount != 0) chain.push_back(std::to_string(first) + ".." + std::to_string(last) + " " + DumpItems(cell) + " | " + DumpSymbols(cell));
+        if (cell.ItemCount != 0)
+          chain.push_back(std::to_string(first) + ".." + std::to_string(last) + " " +
+                          DumpItems(cell) + " | " + DumpSymbols(cell));
       }
     }
   };

@@ -1,6 +1,4 @@
 // Island marking over the words of long sentences: enclosures and split patterns.
-#include "translator/parser/IslandSpans.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +7,7 @@
 
 #include "ParserFixture.h"
 #include "core/HitLimitException.h"
+#include "translator/parser/IslandSpans.h"
 
 namespace {
 
@@ -55,7 +54,8 @@ TEST(IslandSpans, EnclosuresAndSplitPoints) {
       {"zxjOPENQ a b end zxjPRDor0 zxjCLOSEQ", "2..4"},  // the period stays outside
       {"zxjDASH a b c zxjDASH", "2..4"},
       {"( a b ]", ""},
-      {"( ( ( ( ( ( ( ( ( ( a b ) ) ) ) ) ) ) ) )", "10..12 9..13 8..14 7..15 6..16 5..17 4..18 3..19 2..20"},
+      {"( ( ( ( ( ( ( ( ( ( a b ) ) ) ) ) ) ) ) )",
+       "10..12 9..13 8..14 7..15 6..16 5..17 4..18 3..19 2..20"},
       // "10 :" is a clock time; "follows :" at 18..20 splits after the colon.
       {"at 10 : 30", ""},
       {"as follows : the", "0..19 21..58"},

@@ -29,7 +29,7 @@ struct Reading {
 
 // Readings by index; scores by rule weight; selection sees the whole-sentence cell.
 class ScriptedServices : public ParseServices {
-public:
+ public:
   explicit ScriptedServices(const GrammarTables& grammar) : grammar_(grammar) {}
 
   uint32_t Add(Reading reading) {
@@ -73,7 +73,7 @@ public:
   uint8_t fragment = 0;
   int setUps = 0, selections = 0, forestReleases = 0;
 
-private:
+ private:
   const GrammarTables& grammar_;
 };
 
@@ -110,7 +110,8 @@ inline std::string DumpItems(const ChartCell& cell) {
 inline std::string DumpSymbols(const ChartCell& cell) {
   std::string out;
   if (cell.SymbolList == nullptr) return out;
-  for (const SymbolListEntry* e = cell.SymbolList; e->symbol != GrammarTables::kEndOfSymbolList; ++e) {
+  for (const SymbolListEntry* e = cell.SymbolList; e->symbol != GrammarTables::kEndOfSymbolList;
+       ++e) {
     if (!out.empty()) out += ' ';
     out += SymbolName(static_cast<uint16_t>(e->symbol / 2));
     if (e->symbol % 2 != 0) out += '+';

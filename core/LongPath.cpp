@@ -3,6 +3,7 @@
 
 #include "core/FileException.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 
 #include <cerrno>
 #include <optional>
@@ -56,8 +57,9 @@ std::string GetLongPathString(const std::string& path) {
 }
 
 std::string GetModuleDirectory() {
-  const std::optional<std::string> executable = platform::GetExecutablePath();
-  if (!executable) throw FileException(nullptr, errno);
-  const std::string stored = GetLongPathString(*executable);
-  return stored.substr(0, stored.rfind('/') + 1);
+  const std::optional<std::string> directory = platform::GetProgramDirectory();
+  if (!directory) throw FileException(nullptr, errno);
+  std::string stored = GetLongPathString(*directory);
+  if (stored.empty() || stored.back() != '/') stored += '/';
+  return stored;
 }

@@ -10,6 +10,7 @@
 // Never fails; relative paths stay relative.
 std::string GetLongPathString(const std::string& path);
 
-// The directory of the running program's file, in its stored spelling, ending in "/". Throws
-// FileException when the system does not tell the program's path.
+// The program's directory (platform::GetProgramDirectory: $ENGINE_PROGRAM_DIR, else the
+// directory of the running program's file), in its stored spelling, ending in "/". Throws
+// FileException when the variable is unset and the system does not tell the program's path.
 std::string GetModuleDirectory();

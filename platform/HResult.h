@@ -48,6 +48,23 @@ inline constexpr HRESULT STG_E_FILENOTFOUND = MakeHResult(0x80030002u);
 inline constexpr HRESULT STG_E_FILEALREADYEXISTS = MakeHResult(0x80030050u);
 inline constexpr HRESULT STG_E_MEDIUMFULL = MakeHResult(0x80030070u);
 inline constexpr HRESULT STG_E_DOCFILECORRUPT = MakeHResult(0x80030109u);
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHResult(0x80030001u);
+inline constexpr HRESULT STG_E_PATHNOTFOUND = MakeHResult(0x80030003u);
+inline constexpr HRESULT STG_E_ACCESSDENIED = MakeHResult(0x80030005u);
+inline constexpr HRESULT STG_E_INVALIDPOINTER = MakeHResult(0x80030009u);
+inline constexpr HRESULT STG_E_WRITEFAULT = MakeHResult(0x8003001Du);
+inline constexpr HRESULT STG_E_READFAULT = MakeHResult(0x8003001Eu);
+inline constexpr HRESULT STG_E_INVALIDPARAMETER = MakeHResult(0x80030057u);
+inline constexpr HRESULT STG_E_INVALIDNAME = MakeHResult(0x800300FCu);
+inline constexpr HRESULT STG_E_INVALIDFLAG = MakeHResult(0x800300FFu);
+
+// Activation and marshalling failures.
+inline constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110u);
+inline constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154u);
+inline constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FBu);
+inline constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FCu);
+inline constexpr HRESULT CO_E_OBJNOTCONNECTED = MakeHResult(0x800401FDu);
+inline constexpr HRESULT CO_E_SERVER_STOPPING = MakeHResult(0x80080008u);
 
 inline constexpr HRESULT CO_E_ALREADYINITIALIZED = MakeHResult(0x800401F1u);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Com.h"
+#include "platform/storage/StorageMode.h"
 
 #include <cstdint>
 
@@ -9,9 +10,6 @@ namespace platform {
 
 inline constexpr IID IID_IPersist = MakeGuid("0000010C-0000-0000-C000-000000000046");
 inline constexpr IID IID_IPersistFile = MakeGuid("0000010B-0000-0000-C000-000000000046");
-
-// Storage mode flag of IPersistFile::Load: make a new file instead of opening an existing one.
-inline constexpr uint32_t STGM_CREATE = 0x1000;
 
 struct IPersist : IUnknown {
   virtual HRESULT GetClassID(CLSID* classId) = 0;

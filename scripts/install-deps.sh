@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing the engine need.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config flex libgtest-dev libgmock-dev libbenchmark-dev
-          libicu-dev libxml2-dev libfl-dev)
+          libicu-dev libxml2-dev libfl-dev
+          apertium-eng-spa lttoolbox-dev)  # the imported lexicon's data, and lt-print to read it
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -85,6 +85,16 @@ TEST(GetModuleDirectory, EndsInASeparatorAndHoldsTheProgram) {
   EXPECT_TRUE(fs::exists(directory + "core_tests"));
 }
 
+TEST(GetModuleDirectory, FollowsTheProgramDirectoryVariableInItsStoredSpelling) {
+  TempDirectory folder;
+  fs::create_directory(folder.File("Fixtures"));
+  ASSERT_EQ(::getenv("ENGINE_PROGRAM_DIR"), nullptr);
+  ::setenv("ENGINE_PROGRAM_DIR", folder.File("fixtures").c_str(), 1);
+  const std::string directory = GetModuleDirectory();
+  ::unsetenv("ENGINE_PROGRAM_DIR");
+  EXPECT_EQ(directory, folder.File("Fixtures") + "/");
+}
+
 TEST(ResolveShortcutChain, FollowsAChainToItsFile) {
   TempDirectory folder;
   std::ofstream(folder.File("Main.sdes")) << "x";

@@ -1,0 +1,324 @@
+// The import end to end on fixture transducers: the source it writes compiles, and words looked
+// up through the translator's composite stack give the expected Spanish.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Dictionary_EX.h"
+#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/EntryRep_EX.h"
+#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "lexicon/AttFixtures.h"
+#include "support/TempDirectory.h"
+#include "tools/lexicon/LexiconImport.h"
+#include "tools/lexicon/LexiconImportError.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const Pairs kBilingual = {
+    {"go<vblex>", "ir<vblex>"},
+    {"child<n>", "niño<n><GD>"},
+    {"house<n>", "casa<n><f>"},
+    {"house<n>", "cámara<n><f>"},
+    {"problem<n>", "problema<n><m>"},
+    {"blue<adj>", "azul<adj><mf>"},
+    {"key<n>", "tono<n><m>"},
+    {"key<n>", "llave<n><f>"},
+    {"ice cream<n>", "helado<n><m>"},
+    {"balance point<n>", "punto# de equilibrio<n><m>"},
+    {"get# up<vblex>", "levantarse<vblex><pron>"},
+    {"student<n>", "estudiante<n><mf>"},
+    {"glasses<n><pl>", "gafas<n><f>"},
+    {"colour<n>", "color<n><f>"},  // the generator knows it as masculine
+    {"Paris<np><loc>", "París<np><loc>"},
+    {"seven<num>", "siete<num><mf><pl>"},
+    {"nobody<prn>", "nadie<prn>"},
+    {"zebra<n>", "cebra<n><f>"},  // the generator lacks it
+    {"licence<n>", "licencia<n><f>"},
+};
+
+const Pairs kSpanishForms = {
+    {"ir<vblex><inf>", "ir"},
+    {"ir<vblex><pri><p3><sg>", "va"},
+    {"niño<n><m><sg>", "niño"},
+    {"niño<n><m><pl>", "niños"},
+    {"niño<n><f><sg>", "niña"},
+    {"niño<n><f><pl>", "niñas"},
+    {"casa<n><f><sg>", "casa"},
+    {"casa<n><f><pl>", "casas"},
+    {"cámara<n><f><sg>", "cámara"},
+    {"cámara<n><f><pl>", "cámaras"},
+    {"problema<n><m><sg>", "problema"},
+    {"problema<n><m><pl>", "problemas"},
+    {"azul<adj><mf><sg>", "azul"},
+    {"azul<adj><mf><pl>", "azules"},
+    {"tono<n><m><sg>", "tono"},
+    {"tono<n><m><pl>", "tonos"},
+    {"llave<n><f><sg>", "llave"},
+    {"llave<n><f><pl>", "llaves"},
+    {"helado<adj><m><sg>", "helado"},
+    {"helado<n><m><sg>", "helado"},
+    {"helado<n><m><pl>", "helados"},
+    {"punto<n><m><sg># de equilibrio", "punto de equilibrio"},
+    {"punto<n><m><pl># de equilibrio", "puntos de equilibrio"},
+    {"levantarse<vblex><pron><inf>", "levantar"},
+    {"levantarse<vblex><pron><inf>+se<prn><enc><p3><mf><sp>", "levantarse"},
+    {"estudiante<n><mf><sg>", "estudiante"},
+    {"estudiante<n><mf><pl>", "estudiantes"},
+    {"gafas<n><f><pl>", "gafas"},
+    {"color<n><m><sg>", "color"},
+    {"color<n><m><pl>", "colores"},
+    {"licencia<n><f><sg>", "licencia"},
+    {"licencia<n><f><pl>", "licencias"},
+};
+
+// The English analyser: word -> lexical form, American spellings beside British ones.
+const Pairs kEnglishAnalyses = {
+    {"go", "go<vblex><inf>"},
+    {"goes", "go<vblex><pri><p3><sg>"},
+    {"went", "go<vblex><past>"},
+    {"gone", "go<vblex><pp>"},
+    {"going", "go<vblex><ger>"},
+    {"child", "child<n><sg>"},
+    {"children", "child<n><pl>"},
+    {"house", "house<n><sg>"},
+    {"houses", "house<n><pl>"},
+    {"got up", "get<vblex><past># up"},
+    {"got up", "get<vblex><pp># up"},
+    {"getting up", "get<vblex><ger># up"},
+    {"colour", "colour<n><sg>"},
+    {"color", "colour<n><sg>"},
+    {"colours", "colour<n><pl>"},
+    {"colors", "colour<n><pl>"},
+    {"don't", "do<vbdo><pres>+not<adv>"},
+    {"licence", "licence<n><sg>"},
+    {"license", "licence<n><sg>"},
+};
+
+// Digits that loop, as numbers do.
+const char kNumberSection[] = "0\t1\t1\t1\n1\t1\t0\t0\n1\t2\t<num>\t<num>\n2\n";
+
+// Every five-digit number: 100,000 paths over 50 arcs.
+std::string CenturySection() {
+  std::string text;
+  for (int stage = 0; stage < 5; ++stage)
+    for (int digit = 0; digit < 10; ++digit)
+      text += std::to_string(stage) + "\t" + std::to_string(stage + 1) + "\t" + std::to_string(digit) + "\t" +
+              std::to_string(digit) + "\n";
+  return text + "5\n";
+}
+
+// Answers in the fixture's order, as the bilingual lookup answers in its transducer's order.
+BilingualOrder FixtureOrder() {
+  return [](const Texts& forms) {
+    std::vector<Texts> answers;
+    for (const std::string& form : forms) {
+      Texts alternatives;
+      for (const auto& [english, spanish] : kBilingual)
+        if (english == form) alternatives.push_back(spanish);
+      answers.push_back(alternatives);
+    }
+    return answers;
+  };
+}
+
+LexiconImportInputs FixtureInputs() {
+  LexiconImportInputs inputs;
+  inputs.bilingual = PrintedTransducer({PrintedSection(kBilingual), kNumberSection, CenturySection()});
+  inputs.spanishGenerator = PrintedSection(kSpanishForms);
+  inputs.englishAnalyser = PrintedSection(kEnglishAnalyses);
+  inputs.overrides = "# ours\nkey<n> = llave\n\nhouse<vblex> = albergar\n";
+  return inputs;
+}
+
+// The dictionary's narrow text (code page 1252) of UTF-8 text in the Latin-1 range.
+std::string Latin1(const std::string& utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xC0 && i + 1 < utf8.size()) {
+      text += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  return text;
+}
+
+class ImportedLexicon : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    result_ = new LexiconImportResult(ImportLexicon(FixtureInputs(), FixtureOrder()));
+  }
+  static void TearDownTestSuite() {
+    delete result_;
+    result_ = nullptr;
+  }
+
+  // Compiles the source after the header of ours, opens the file and builds the stack.
+  Dictionary_EX Stack(const std::string& source) {
+    const std::string path = directory_.File("system.sdes");
+    const std::vector<uint8_t> bytes =
+        WriteCompiledDictionary(ParseDictionarySource("dictionary-number 1\n" + source, "imported"));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const Dictionary_EX system = OpenCompiledDictionary(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return MakeCompositeDictionary(WrapInRewritingDictionaries({system}));
+  }
+
+  // "CODE form0/form1/form2/form3" of the first translation of each entry found.
+  static Texts Found(const Dictionary_EX& dictionary, const std::string& word) {
+    Texts found;
+    for (ForwardIterator<Entry_EX> it = dictionary.LookupString(word); !it.AtEnd(); it.Advance()) {
+      const FinePOS_EX reading = it.Current().GetRep()->GetFinePOSes().Current();
+      const Paraphrase_EX first = reading.GetRep()->GetParaphrases(reading.GetIndex()).Current();
+      std::string text = first.GetTranslationCode() + " ";
+      for (uint32_t key = 0; key < 4; ++key) text += (key ? "/" : "") + first.GetTranslationInflection(key);
+      found.push_back(text);
+    }
+    return found;
+  }
+
+  static LexiconImportResult* result_;
+  TempDirectory directory_;
+};
+
+LexiconImportResult* ImportedLexicon::result_ = nullptr;
+
+TEST_F(ImportedLexicon, WordsFoundThroughTheCompositeStack) {
+  const Dictionary_EX stack = Stack(result_->source);
+  const struct {
+    const char* word;
+    Texts found;
+  } cases[] = {
+      // Irregular verb forms join the base's CF group and share its translation.
+      {"go", {"V_000000000000 ir/ir/ir/ir"}},
+      {"went", {"V_000000000000 ir/ir/ir/ir"}},
+      {"gone", {"V_000000000000 ir/ir/ir/ir"}},
+      {"going", {"V_000000000000 ir/ir/ir/ir"}},
+      // Both genders of a noun whose gender the Spanish side decides.
+      {"child", {"NMS0 niño/niña/niños/niñas"}},
+      {"children", {"NMS0 niño/niña/niños/niñas"}},
+      // A noun of one gender answers the number whatever the gender bit asks.
+      {"house", {"NFS0 casa/casa/casas/casas"}},
+      {"problem", {"NMS0 problema/problema/problemas/problemas"}},
+      {"student", {"NMS0 estudiante/estudiante/estudiantes/estudiantes"}},
+      {"blue", {"A3_B0__ azul/azul/azules/azules"}},
+      // Our override puts "llave" before the lookup's first choice.
+      {"key", {"NFS0 llave/llave/llaves/llaves"}},
+      // Multiwords, with the tail after the Spanish head noun.
+      {"ice cream", {"NMS0 helado/helado/helados/helados"}},
+      {"balance point", {"NMS0 punto de equilibrio/punto de equilibrio/puntos de equilibrio/puntos de equilibrio"}},
+      // A pronominal verb: the bare infinitive with its clitic in front.
+      {"get up", {"V_000000000000 se levantar/se levantar/se levantar/se levantar"}},
+      {"got up", {"V_000000000000 se levantar/se levantar/se levantar/se levantar"}},
+      // Plural only: the plural answers every key.
+      {"glasses", {"NFP3 gafas/gafas/gafas/gafas"}},
+      // The generator's gender wins over the bilingual lexicon's.
+      {"colour", {"NMS0 color/color/colores/colores"}},
+      // Written under the American spelling that the spelling rules reach from the British one,
+      // so each spelling finds the reading once.
+      {"color", {"NMS0 color/color/colores/colores"}},
+      {"colours", {"NMS0 color/color/colores/colores"}},
+      {"colors", {"NMS0 color/color/colores/colores"}},
+      {"goes", {"V_000000000000 ir/ir/ir/ir"}},
+      // A spelling that the rules do not reach joins the reading's CF group.
+      {"licence", {"NFS0 licencia/licencia/licencias/licencias"}},
+      {"license", {"NFS0 licencia/licencia/licencias/licencias"}},
+      {"Paris", {"NMS0 París/París/París/París"}},
+      // Numbers and pronouns are not imported; a lemma without Spanish forms is left out.
+      {"seven", {}},
+      {"nobody", {}},
+      {"zebra", {}},
+  };
+  for (const auto& c : cases) {
+    Texts expected;
+    for (const std::string& text : c.found) expected.push_back(Latin1(text));
+    EXPECT_EQ(Found(stack, c.word), expected) << c.word;
+  }
+}
+
+// A regular plural is the affix rules' business: the stack rebuilds the entry from "house" with
+// all its translations.
+TEST_F(ImportedLexicon, RegularPluralsComeFromTheAffixRules) {
+  const Dictionary_EX stack = Stack(result_->source);
+  Texts translations;
+  for (ForwardIterator<Entry_EX> it = stack.LookupString("houses"); !it.AtEnd(); it.Advance()) {
+    const FinePOS_EX reading = it.Current().GetRep()->GetFinePOSes().Current();
+    for (ForwardIterator<Paraphrase_EX> p = reading.GetRep()->GetParaphrases(reading.GetIndex()); !p.AtEnd(); p.Advance())
+      translations.push_back(p.Current().GetTranslationInflection(2));
+  }
+  std::sort(translations.begin(), translations.end());
+  EXPECT_EQ(translations, (Texts{Latin1("casas"), Latin1("cámaras")}));
+}
+
+TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
+  const LexiconImportCounts& counts = result_->counts;
+  EXPECT_EQ(counts.pairs, 17u);
+  EXPECT_EQ(counts.pairsByPOS.at("n"), 13u);
+  EXPECT_EQ(counts.spellings, 1u);
+  EXPECT_EQ(counts.respelled, 1u);
+  EXPECT_EQ(counts.pairsLeftOut, 2u);
+  EXPECT_EQ(counts.pairsWithoutForms, 1u);
+  EXPECT_EQ(counts.keysWithSeveralTranslations, 2u);
+  EXPECT_EQ(counts.multiwordPairs, 3u);
+  EXPECT_EQ(counts.overridesApplied, 1u);
+  EXPECT_EQ(counts.unusedOverrides, Texts{"house<vblex> = albergar"});
+  EXPECT_EQ(counts.skippedSections,
+            (Texts{"bilingual section 2: 1 states on cycles cut", "bilingual section 3: skipped, 100000 paths over 50 arcs"}));
+  // The enclitic path of the generator was cut: one form of "levantarse", not two.
+  EXPECT_EQ(counts.spanishForms, 31u);
+  const std::string described = DescribeCounts(counts);
+  EXPECT_NE(described.find("pairs: 17 (n 13, vblex 2, adj 1, np 1)"), std::string::npos) << described;
+}
+
+TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
+  LexiconImportInputs inputs = FixtureInputs();
+  inputs.coreHeadwords = SourceHeadwords("dictionary-number 1\nentry go\n  pos VT01\nentry \"ice cream\"\n");
+  EXPECT_EQ(inputs.coreHeadwords, (Texts{"go", "ice cream"}));
+  const LexiconImportResult result = ImportLexicon(inputs, FixtureOrder());
+  EXPECT_EQ(result.counts.pairsLeftToCore, 2u);
+  const Dictionary_EX stack = Stack(result.source);
+  EXPECT_TRUE(Found(stack, "go").empty());
+  EXPECT_TRUE(Found(stack, "went").empty());
+  EXPECT_TRUE(Found(stack, "ice cream").empty());
+  EXPECT_EQ(Found(stack, "house").size(), 1u);
+}
+
+TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
+  LexiconImportInputs inputs = FixtureInputs();
+  inputs.overrides = "key<n> = llave\nkey = llave\n";
+  try {
+    ImportLexicon(inputs, FixtureOrder());
+    ADD_FAILURE();
+  } catch (const LexiconImportError& error) {
+    EXPECT_STREQ(error.what(), "overrides:2: expected \"english<pos> = spanish\" in \"key = llave\"");
+  }
+  inputs = FixtureInputs();
+  inputs.spanishGenerator = "0\t1\ta\n";
+  try {
+    ImportLexicon(inputs, FixtureOrder());
+    ADD_FAILURE();
+  } catch (const LexiconImportError& error) {
+    EXPECT_STREQ(error.what(), "spanish-generator:1: an arc has 4 or 5 fields in \"0\t1\ta\"");
+  }
+  try {
+    ImportLexicon(FixtureInputs(), [](const Texts&) { return std::vector<Texts>(); });
+    ADD_FAILURE();
+  } catch (const LexiconImportError& error) {
+    EXPECT_STREQ(error.what(), "the bilingual lookup answered 0 of 15 forms");
+  }
+}
+
+}  // namespace

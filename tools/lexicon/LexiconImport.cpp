@@ -1,0 +1,661 @@
+// The import: pairs from the bilingual transducer, Spanish forms from the Spanish generator,
+// irregular and -ed/-ing English forms from the English generator, written as dictionary source.
+#include "tools/lexicon/LexiconImport.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/AffixRule.h"
+#include "dictionary/E_Source_Morphology_Rewriter.h"
+#include "tools/lexicon/AttText.h"
+#include "tools/lexicon/CodePage1252.h"
+#include "tools/lexicon/LexicalForm.h"
+#include "tools/lexicon/LexiconImportError.h"
+#include "tools/lexicon/PartOfSpeechMapping.h"
+#include "tools/lexicon/PathEnumeration.h"
+
+namespace {
+
+// Alternatives after the first lose this much p-value each (value / 32768).
+constexpr int kParaphrasePValueStep = 1024;
+// The dictionary format's limits.
+constexpr std::size_t kMaxParaphrases = 63;
+constexpr std::size_t kMaxHeadwordLength = 255;
+
+struct Pair {
+  LexicalForm english;
+  LexicalForm spanish;
+  std::string englishText;
+  std::string spanishText;
+  const PartOfSpeechMapping* mapping = nullptr;
+  std::size_t sequence = 0;
+  std::size_t rank = 0;
+};
+
+struct GeneratedForm {
+  std::vector<std::string> tags;
+  std::string surface;
+};
+using FormsByLemma = std::unordered_map<std::string, std::vector<GeneratedForm>>;
+
+struct Paraphrase {
+  std::string translationCode;
+  std::vector<std::pair<uint32_t, std::string>> forms;  // inflection key, text
+  std::optional<std::pair<uint32_t, std::string>> fallback;
+  bool operator==(const Paraphrase&) const = default;
+};
+
+struct Reading {
+  std::string symbol;
+  std::array<std::string, 3> codes;
+  int pValue = 0;
+  std::string label;    // id= of a CF base
+  std::string cfLabel;  // cf= of a member
+  std::vector<Paraphrase> paraphrases;
+};
+
+bool HasTag(const std::vector<std::string>& tags, std::string_view tag) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+bool IsGenderTag(std::string_view tag) { return tag == "m" || tag == "f" || tag == "mf" || tag == "GD" || tag == "nt"; }
+bool IsNumberTag(std::string_view tag) { return tag == "sg" || tag == "pl" || tag == "sp" || tag == "ND"; }
+
+// The tags other than gender and number: a generated form belongs to a reading only when these
+// agree (an adjective's superlative or a determiner of another kind does not).
+std::vector<std::string> ClassTags(const std::vector<std::string>& tags) {
+  std::vector<std::string> kept;
+  for (const std::string& tag : tags)
+    if (!IsGenderTag(tag) && !IsNumberTag(tag)) kept.push_back(tag);
+  return kept;
+}
+
+std::string FindTag(const std::vector<std::string>& tags, bool (*kind)(std::string_view)) {
+  for (const std::string& tag : tags)
+    if (kind(tag)) return tag;
+  return {};
+}
+
+bool GenderFits(const std::string& formGender, bool feminine) {
+  return formGender == "mf" || formGender == (feminine ? "f" : "m");
+}
+
+bool NumberFits(const std::string& formNumber, bool plural) {
+  return formNumber == "sp" || formNumber == "ND" || formNumber == (plural ? "pl" : "sg");
+}
+
+std::string WithoutTildes(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+  return text;
+}
+
+// Spanish forms of a reading whose forms vary by gender and number.
+std::optional<Paraphrase> NounParaphrase(const Pair& pair, const std::vector<GeneratedForm>& forms) {
+  std::vector<const GeneratedForm*> nouns;
+  for (const GeneratedForm& form : forms)
+    if (!form.tags.empty() && form.tags[0] == "n" && ClassTags(form.tags) == ClassTags(pair.spanish.tags))
+      nouns.push_back(&form);
+  if (nouns.empty()) return std::nullopt;
+  // The genders the generator knows; the bilingual lexicon's choice among them when it has one,
+  // else all of them (it sometimes disagrees with the generator: the generator is right).
+  std::vector<std::string> available;
+  for (const GeneratedForm* form : nouns) {
+    const std::string gender = FindTag(form->tags, IsGenderTag);
+    if (std::find(available.begin(), available.end(), gender) == available.end()) available.push_back(gender);
+  }
+  const std::string wanted = FindTag(pair.spanish.tags, IsGenderTag);
+  std::vector<std::string> genders = available;
+  if ((wanted == "m" || wanted == "f" || wanted == "mf") && HasTag(available, wanted)) genders = {wanted};
+  const bool both = HasTag(genders, "m") && HasTag(genders, "f");
+  const auto find = [&](bool feminine, bool plural) -> const GeneratedForm* {
+    for (const GeneratedForm* form : nouns) {
+      const std::string gender = FindTag(form->tags, IsGenderTag);
+      if (!HasTag(genders, gender)) continue;
+      if (both && !GenderFits(gender, feminine)) continue;
+      if (NumberFits(FindTag(form->tags, IsNumberTag), plural)) return form;
+    }
+    return nullptr;
+  };
+  const bool hasSingular = find(false, false) != nullptr || find(true, false) != nullptr;
+  const bool hasPlural = find(false, true) != nullptr || find(true, true) != nullptr;
+  Paraphrase paraphrase;
+  // A common-gender form serves a reading that the bilingual lexicon gives one gender.
+  const bool feminineOnly = (genders.size() == 1 && genders[0] == "f") ||
+                            (wanted == "f" && genders.size() == 1 && genders[0] == "mf");
+  paraphrase.translationCode = std::string("N") + (feminineOnly ? "F" : "M") + (hasSingular ? "S0" : "P3");
+  for (uint32_t key = 0; key < 4; ++key) {
+    const GeneratedForm* form = find((key & 1) != 0, (key & 2) != 0);
+    if (form != nullptr) paraphrase.forms.emplace_back(key, WithoutTildes(form->surface));
+  }
+  if (paraphrase.forms.empty()) return std::nullopt;
+  // A noun of one number answers every key with the forms it has: a plural-only noun also
+  // under the base key, and the fallback for the keys of the other number.
+  if (!hasSingular) paraphrase.forms.insert(paraphrase.forms.begin(), {0, paraphrase.forms.front().second});
+  if (!hasSingular || !hasPlural) paraphrase.fallback = paraphrase.forms.front();
+  return paraphrase;
+}
+
+std::optional<Paraphrase> AgreeingParaphrase(const Pair& pair, const std::vector<GeneratedForm>& forms,
+                                             const std::string& translationCode) {
+  const std::vector<std::string> classTags = ClassTags(pair.spanish.tags);
+  Paraphrase paraphrase;
+  paraphrase.translationCode = translationCode;
+  for (uint32_t key = 0; key < 4; ++key) {
+    for (const GeneratedForm& form : forms) {
+      if (ClassTags(form.tags) != classTags) continue;
+      if (!GenderFits(FindTag(form.tags, IsGenderTag), (key & 1) != 0)) continue;
+      if (!NumberFits(FindTag(form.tags, IsNumberTag), (key & 2) != 0)) continue;
+      paraphrase.forms.emplace_back(key, WithoutTildes(form.surface));
+      break;
+    }
+  }
+  if (paraphrase.forms.empty()) return std::nullopt;
+  return paraphrase;
+}
+
+std::optional<Paraphrase> VerbParaphrase(const Pair& pair, const std::vector<GeneratedForm>& forms,
+                                         const std::string& translationCode) {
+  std::vector<std::string> wanted = pair.spanish.tags;
+  wanted.push_back("inf");
+  for (const GeneratedForm& form : forms) {
+    if (form.tags != wanted) continue;
+    Paraphrase paraphrase;
+    paraphrase.translationCode = translationCode;
+    // The generator gives a pronominal verb bare; the translation form carries its clitic in
+    // front, as the engine writes reflexive infinitives ("se quejar").
+    const std::string infinitive = WithoutTildes(form.surface);
+    paraphrase.forms.emplace_back(0, HasTag(pair.spanish.tags, "pron") ? "se " + infinitive : infinitive);
+    return paraphrase;
+  }
+  return std::nullopt;
+}
+
+std::string RowTranslationCode(const PartOfSpeechMapping& mapping) {
+  if (mapping.row.empty()) return std::string(mapping.translationCode);
+  const GrammarCodeRecord* row = FindGrammarCodeRecord(std::string(mapping.row).c_str());
+  return row == nullptr ? std::string() : std::string(row->translationCode);
+}
+
+std::optional<Paraphrase> MakeParaphrase(const Pair& pair, const FormsByLemma& spanishForms) {
+  const PartOfSpeechMapping& mapping = *pair.mapping;
+  const auto found = spanishForms.find(pair.spanish.lemma);
+  static const std::vector<GeneratedForm> kNone;
+  const std::vector<GeneratedForm>& forms = found == spanishForms.end() ? kNone : found->second;
+  switch (mapping.kind) {
+    case SpanishFormKind::kNoun:
+      return NounParaphrase(pair, forms);
+    case SpanishFormKind::kAgreeing:
+      return AgreeingParaphrase(pair, forms, RowTranslationCode(mapping));
+    case SpanishFormKind::kVerb:
+      return VerbParaphrase(pair, forms, RowTranslationCode(mapping));
+    case SpanishFormKind::kProperNoun: {
+      Paraphrase paraphrase;
+      paraphrase.translationCode = HasTag(pair.spanish.tags, "f") ? "NFS0" : "NMS0";
+      paraphrase.forms.emplace_back(0, LemmaText(pair.spanish.lemma));
+      return paraphrase;
+    }
+    case SpanishFormKind::kInvariable: {
+      Paraphrase paraphrase;
+      paraphrase.translationCode = RowTranslationCode(mapping);
+      paraphrase.forms.emplace_back(0, LemmaText(pair.spanish.lemma));
+      return paraphrase;
+    }
+  }
+  return std::nullopt;
+}
+
+// A reading's grammar symbol, codes and p-value from a grammar-code row, as a run-time entry
+// made from that row would have them ("#" in code string 1 stands for the word).
+Reading ReadingFromRow(std::string_view rowName, const std::string& word) {
+  const GrammarCodeRecord* row = FindGrammarCodeRecord(std::string(rowName).c_str());
+  if (row == nullptr) throw LexiconImportError("no grammar-code row \"" + std::string(rowName) + "\"");
+  Reading reading;
+  reading.symbol = row->grammarSymbolName;
+  for (std::size_t i = 0; i < 3; ++i) reading.codes[i] = row->codes[i];
+  if (reading.codes[0] == "#") reading.codes[0] = word.substr(0, 24);
+  reading.pValue = row->pValue;
+  return reading;
+}
+
+Reading ReadingFor(const PartOfSpeechMapping& mapping, const std::string& word) {
+  if (!mapping.row.empty()) return ReadingFromRow(mapping.row, word);
+  Reading reading;
+  reading.symbol = std::string(mapping.symbol);
+  return reading;
+}
+
+struct Override {
+  std::string englishLemma;
+  std::string tag;
+  std::string spanishLemma;
+  std::string line;
+  bool used = false;
+};
+
+std::vector<Override> ParseOverrides(const std::string& text, const std::string& name) {
+  std::vector<Override> overrides;
+  std::size_t lineNumber = 0, start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    const std::size_t equals = line.find(" = ");
+    LexicalForm english;
+    const auto trim = [](std::string s) {
+      const std::size_t a = s.find_first_not_of(" \t");
+      const std::size_t b = s.find_last_not_of(" \t");
+      return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    };
+    if (equals == std::string::npos || !ParseLexicalForm(trim(line.substr(0, equals)), english) ||
+        english.tags.size() != 1 || trim(line.substr(equals + 3)).empty()) {
+      throw LexiconImportError(name + ":" + std::to_string(lineNumber) +
+                               ": expected \"english<pos> = spanish\" in \"" + line + "\"");
+    }
+    overrides.push_back({english.lemma, english.tags[0], trim(line.substr(equals + 3)), trim(line)});
+  }
+  return overrides;
+}
+
+// Enumerates every section of a printed transducer, noting what the cuts and the guard left out.
+void EnumerateTransducer(const std::string& text, const std::string& name, const ArcFilter& cut,
+                         const PathVisitor& visit, LexiconImportCounts& counts) {
+  const std::vector<AttSection> sections = ParseAttText(text, name);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const EnumerationReport report = EnumeratePaths(sections[i], EnumerationLimits(), cut, visit);
+    const std::string where = name + " section " + std::to_string(i + 1);
+    if (report.skipped) {
+      counts.skippedSections.push_back(where + ": skipped, " + std::to_string(report.countedPaths) +
+                                       " paths over " + std::to_string(sections[i].arcs.size()) +
+                                       " arcs");
+    } else if (report.cyclicStates != 0) {
+      counts.skippedSections.push_back(where + ": " + std::to_string(report.cyclicStates) +
+                                       " states on cycles cut");
+    }
+  }
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+bool UsableText(const std::string& text) {
+  return !text.empty() && text.size() <= kMaxHeadwordLength && FitsCodePage1252(text);
+}
+
+// Whether the English suffix rules take the form back to the base (as they take "cities" to
+// "city"); the rewriting dictionary then finds the form without an entry of its own.
+bool AffixRulesReach(const std::string& form, const std::string& base) {
+  uint32_t cursor = 0;
+  std::string candidate;
+  const AffixTemplate* affixTemplate = nullptr;
+  while (true) {
+    NextAffixRuleResult(cursor, form.c_str(), candidate, affixTemplate);
+    if (candidate.empty()) return false;
+    if (candidate == base) return true;
+  }
+}
+
+// The English spelling variants that the rewriting dictionary looks up besides a word.
+std::vector<std::string> SpellingVariants(const std::string& word) {
+  struct Collector : E_Source_Morphology_Rewriter::Output {
+    std::vector<std::string> variants;
+    void AddVariant(const char* variant) override { variants.emplace_back(variant); }
+  } collector;
+  if (word.size() + 1 < kSpellingVariantBufferSize) AnalyzeEnglishSpelling(word.c_str(), collector);
+  return collector.variants;
+}
+
+// The English words of a reading besides its headword: other spellings of the base form (row
+// empty: the member takes the base's codes) and inflected forms (by grammar-code row).
+struct EnglishWord {
+  std::string row;
+  std::string text;
+};
+
+std::vector<EnglishWord> EnglishWords(const Pair& pair, const FormsByLemma& englishForms) {
+  std::vector<EnglishWord> words;
+  const auto found = englishForms.find(pair.english.lemma);
+  if (found == englishForms.end()) return words;
+  const auto formsWith = [&](std::vector<std::string> tags) {
+    std::vector<std::string> surfaces;
+    for (const GeneratedForm& form : found->second)
+      if (form.tags == tags && std::find(surfaces.begin(), surfaces.end(), form.surface) == surfaces.end())
+        surfaces.push_back(form.surface);
+    return surfaces;
+  };
+  const std::string& pos = pair.english.tags[0];
+  std::vector<std::string> bases;
+  if (pos == "n") {
+    bases = formsWith({"n", "sg"});
+    for (const std::string& both : formsWith({"n", "sp"})) bases.push_back(both);
+  } else if (pos == "vblex") {
+    bases = formsWith({"vblex", "inf"});
+  } else {
+    bases = formsWith({pos});
+  }
+  for (const std::string& base : bases) words.push_back({"", base});
+  if (pos == "n") {
+    if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return words;
+    // Regular plurals are the affix rules' business; the others are listed.
+    const std::string headword = LemmaText(pair.english.lemma);
+    for (const std::string& plural : formsWith({"n", "pl"})) {
+      bool reached = AffixRulesReach(plural, headword);
+      for (const std::string& base : bases) reached = reached || AffixRulesReach(plural, base);
+      if (!reached) words.push_back({"PL_N", plural});
+    }
+  } else if (pos == "vblex") {
+    // The affix rules take plurals of nouns only: every verb form is listed.
+    for (const std::string& third : formsWith({"vblex", "pri", "p3", "sg"})) words.push_back({"TRANS_3RD", third});
+    const std::vector<std::string> pasts = formsWith({"vblex", "past"});
+    const std::vector<std::string> participles = formsWith({"vblex", "pp"});
+    for (const std::string& past : pasts) words.push_back({HasTag(participles, past) ? "TRANS_PPL" : "TRANS_PAST", past});
+    for (const std::string& participle : participles)
+      if (!HasTag(pasts, participle)) words.push_back({"TRANS_PPL_ONLY", participle});
+    for (const std::string& gerund : formsWith({"vblex", "ger"})) words.push_back({"TRANS_GERUND", gerund});
+  }
+  return words;
+}
+
+// Leaves out the words that the spelling rules reach from another word of the list (a British
+// spelling whose American one is listed): the rewriting dictionary finds the listed one for
+// both, so a word never meets the reading twice. The headword (first) gives way too: the reading
+// is then written under the spelling that both reach. Returns the headword to write under.
+std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord>& words, std::size_t& respelled) {
+  const auto listed = [&](const std::string& text) {
+    if (text == headword) return true;
+    for (const EnglishWord& word : words)
+      if (word.text == text) return true;
+    return false;
+  };
+  for (const std::string& variant : SpellingVariants(headword)) {
+    const auto other = std::find_if(words.begin(), words.end(),
+                                    [&](const EnglishWord& w) { return w.row.empty() && w.text == variant; });
+    if (variant != headword && other != words.end()) {
+      headword = variant;
+      words.erase(other);
+      ++respelled;
+      break;
+    }
+  }
+  std::vector<EnglishWord> kept;
+  for (const EnglishWord& word : words) {
+    if (word.text == headword) continue;
+    bool reached = false;
+    for (const std::string& variant : SpellingVariants(word.text)) reached = reached || (variant != word.text && listed(variant));
+    bool duplicate = false;
+    for (const EnglishWord& k : kept) duplicate = duplicate || k.text == word.text;
+    if (!reached && !duplicate) kept.push_back(word);
+  }
+  words = std::move(kept);
+  return headword;
+}
+
+}  // namespace
+
+std::vector<std::string> SourceHeadwords(const std::string& source) {
+  std::vector<std::string> headwords;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const std::string_view line(source.data() + start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line.substr(first, 6) != "entry ") continue;
+    std::size_t i = line.find_first_not_of(" \t", first + 6);
+    if (i == std::string_view::npos) continue;
+    std::string headword;
+    if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        headword += line[i];
+      }
+    } else {
+      for (; i < line.size() && std::string_view(" \t=,\"#\r").find(line[i]) == std::string_view::npos; ++i)
+        headword += line[i];
+    }
+    headwords.push_back(std::move(headword));
+  }
+  return headwords;
+}
+
+LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const BilingualOrder& order) {
+  LexiconImportResult result;
+  LexiconImportCounts& counts = result.counts;
+
+  // 1. The pairs, each once, in the transducer's order.
+  std::vector<Pair> pairs;
+  std::set<std::pair<std::string, std::string>> seen;
+  EnumerateTransducer(
+      inputs.bilingual, inputs.bilingualName, nullptr,
+      [&](const std::string& input, const std::string& output) {
+        Pair pair;
+        if (!ParseLexicalForm(input, pair.english) || !ParseLexicalForm(output, pair.spanish)) return;
+        if (pair.english.tags.empty() || pair.spanish.tags.empty()) return;
+        if (!seen.emplace(input, output).second) return;
+        pair.mapping = FindPartOfSpeechMapping(pair.english.tags[0]);
+        if (pair.mapping == nullptr) {
+          ++counts.pairsLeftOut;
+          return;
+        }
+        pair.englishText = input;
+        pair.spanishText = output;
+        pair.sequence = pairs.size();
+        pairs.push_back(std::move(pair));
+      },
+      counts);
+
+  // 2. The order of alternatives, from the bilingual lookup.
+  std::vector<std::string> queries;
+  std::unordered_map<std::string, std::size_t> queryIndex;
+  for (const Pair& pair : pairs)
+    if (queryIndex.emplace(pair.englishText, queries.size()).second) queries.push_back(pair.englishText);
+  const std::vector<std::vector<std::string>> alternatives = order(queries);
+  if (alternatives.size() != queries.size())
+    throw LexiconImportError("the bilingual lookup answered " + std::to_string(alternatives.size()) +
+                             " of " + std::to_string(queries.size()) + " forms");
+  std::vector<std::size_t> pairsPerQuery(queries.size(), 0);
+  for (Pair& pair : pairs) {
+    const std::size_t q = queryIndex.at(pair.englishText);
+    ++pairsPerQuery[q];
+    pair.rank = alternatives[q].size();  // not offered: after those that are
+    for (std::size_t k = 0; k < alternatives[q].size(); ++k) {
+      LexicalForm offered;
+      if (ParseLexicalForm(alternatives[q][k], offered) && offered.lemma == pair.spanish.lemma &&
+          offered.tags == pair.spanish.tags) {
+        pair.rank = k;
+        break;
+      }
+    }
+  }
+  counts.keysWithSeveralTranslations =
+      static_cast<std::size_t>(std::count_if(pairsPerQuery.begin(), pairsPerQuery.end(), [](std::size_t n) { return n > 1; }));
+
+  // 3. The Spanish forms of the lemmas that the pairs use, without attached clitics.
+  std::unordered_set<std::string> spanishLemmas, englishLemmas;
+  for (const Pair& pair : pairs) {
+    spanishLemmas.insert(pair.spanish.lemma);
+    englishLemmas.insert(pair.english.lemma);
+  }
+  FormsByLemma spanishForms, englishForms;
+  const auto collect = [](const std::unordered_set<std::string>& wanted, FormsByLemma& into, std::size_t& count) {
+    return [&wanted, &into, &count](const std::string& input, const std::string& output) {
+      LexicalForm form;
+      if (!ParseLexicalForm(input, form) || !wanted.count(form.lemma)) return;
+      into[form.lemma].push_back({std::move(form.tags), output});
+      ++count;
+    };
+  };
+  EnumerateTransducer(inputs.spanishGenerator, inputs.spanishGeneratorName,
+                      [](const AttArc& arc) { return arc.input == "<enc>"; },
+                      collect(spanishLemmas, spanishForms, counts.spanishForms), counts);
+  counts.spanishLemmas = spanishForms.size();
+  const auto collectAnalyses = collect(englishLemmas, englishForms, counts.englishForms);
+  EnumerateTransducer(inputs.englishAnalyser, inputs.englishAnalyserName,
+                      [](const AttArc& arc) { return arc.output == "<enc>"; },
+                      [&](const std::string& surface, const std::string& analysis) { collectAnalyses(analysis, surface); },
+                      counts);
+
+  // 4. Readings: one per English lemma and part of speech, translations in the lookup's order
+  // with our overrides first.
+  std::vector<Override> overrides = ParseOverrides(inputs.overrides, inputs.overridesName);
+  const auto overrideOf = [&](const Pair& pair) -> Override* {
+    for (Override& o : overrides)
+      if (o.englishLemma == pair.english.lemma && o.tag == pair.english.tags[0] &&
+          LemmaText(o.spanishLemma) == LemmaText(pair.spanish.lemma))
+        return &o;
+    return nullptr;
+  };
+  std::vector<std::vector<const Pair*>> groups;
+  std::map<std::pair<std::string, std::string>, std::size_t> groupIndex;
+  for (const Pair& pair : pairs) {
+    const auto key = std::make_pair(pair.english.lemma, pair.english.tags[0]);
+    const auto [it, added] = groupIndex.emplace(key, groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(&pair);
+  }
+  const std::unordered_set<std::string> core(inputs.coreHeadwords.begin(), inputs.coreHeadwords.end());
+  std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
+  std::size_t labelCounter = 0;
+  for (std::vector<const Pair*>& group : groups) {
+    std::stable_sort(group.begin(), group.end(), [&](const Pair* a, const Pair* b) {
+      const bool ao = overrideOf(*a) != nullptr, bo = overrideOf(*b) != nullptr;
+      if (ao != bo) return ao;
+      return a->rank != b->rank ? a->rank < b->rank : a->sequence < b->sequence;
+    });
+    const Pair& first = *group.front();
+    const std::string headword = LemmaText(first.english.lemma);
+    for (const Pair* pair : group) {
+      ++counts.pairs;
+      ++counts.pairsByPOS[pair->english.tags[0]];
+      if (pair->english.lemma.find_first_of(" #") != std::string::npos) ++counts.multiwordPairs;
+    }
+    if (core.count(headword)) {
+      counts.pairsLeftToCore += group.size();
+      continue;
+    }
+    if (!UsableText(headword)) {
+      counts.pairsNotCodePage1252 += group.size();
+      continue;
+    }
+    Reading reading = ReadingFor(*first.mapping, headword);
+    if (first.english.tags[0] == "n" && HasTag(first.english.tags, "pl") && !HasTag(first.english.tags, "sg"))
+      reading = ReadingFromRow("PL_N", headword);
+    for (const Pair* pair : group) {
+      std::optional<Paraphrase> paraphrase = MakeParaphrase(*pair, spanishForms);
+      if (!paraphrase) {
+        ++counts.pairsWithoutForms;
+        continue;
+      }
+      bool fits = true;
+      for (const auto& form : paraphrase->forms) fits = fits && UsableText(form.second);
+      if (!fits) {
+        ++counts.pairsNotCodePage1252;
+        continue;
+      }
+      // A translation with one form (a verb's infinitive, an adverb, a name) answers every key.
+      if (paraphrase->forms.size() == 1 && !paraphrase->fallback) paraphrase->fallback = paraphrase->forms.front();
+      if (std::find(reading.paraphrases.begin(), reading.paraphrases.end(), *paraphrase) != reading.paraphrases.end())
+        continue;
+      if (reading.paraphrases.size() == kMaxParaphrases) continue;
+      if (Override* o = overrideOf(*pair); o != nullptr && reading.paraphrases.empty()) {
+        if (!o->used) ++counts.overridesApplied;
+        o->used = true;
+      }
+      reading.paraphrases.push_back(std::move(*paraphrase));
+    }
+    if (reading.paraphrases.empty()) continue;
+    reading.label = "r" + std::to_string(++labelCounter);
+    std::vector<EnglishWord> words = EnglishWords(first, englishForms);
+    const std::string written = DropWordsTheRulesReach(headword, words, counts.respelled);
+    ++counts.readings;
+    entries[written].push_back(reading);
+    for (const EnglishWord& word : words) {
+      if (!UsableText(word.text) || core.count(word.text)) continue;
+      Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
+      member.paraphrases.clear();
+      member.label.clear();
+      member.cfLabel = reading.label;
+      entries[word.text].push_back(std::move(member));
+      ++(word.row.empty() ? counts.spellings : counts.inflections);
+    }
+  }
+  for (const Override& o : overrides)
+    if (!o.used) counts.unusedOverrides.push_back(o.line);
+
+  // 5. The source text.
+  std::string& out = result.source;
+  out += "# English-Spanish lexicon imported at build time; generated, not to be edited.\n";
+  int32_t translationKey = 0;
+  for (const auto& [headword, readings] : entries) {
+    ++counts.entries;
+    out += "entry " + Quote(headword) + "\n";
+    for (const Reading& reading : readings) {
+      out += "  pos " + Quote(reading.symbol);
+      if (!reading.label.empty()) out += " id=" + reading.label;
+      if (!reading.cfLabel.empty()) out += " cf=" + reading.cfLabel;
+      out += " pvalues=" + std::to_string(reading.pValue) + ",0";
+      std::size_t codeCount = 3;
+      while (codeCount > 0 && reading.codes[codeCount - 1].empty()) --codeCount;
+      if (codeCount > 0) {
+        out += " codes=";
+        for (std::size_t i = 0; i < codeCount; ++i) out += (i ? "," : "") + Quote(reading.codes[i]);
+      }
+      out += "\n";
+      for (std::size_t p = 0; p < reading.paraphrases.size(); ++p) {
+        const Paraphrase& paraphrase = reading.paraphrases[p];
+        const int pValue = std::max(-32768, -static_cast<int>(p) * kParaphrasePValueStep);
+        out += "    paraphrase key=" + std::to_string(++translationKey) + " pvalue=" + std::to_string(pValue) +
+               " pos=" + paraphrase.translationCode.substr(0, 1) + "\n";
+        out += "      dialect common code=" + Quote(paraphrase.translationCode) + "\n";
+        for (const auto& [key, text] : paraphrase.forms) out += "        form " + std::to_string(key) + " " + Quote(text) + "\n";
+        if (paraphrase.fallback && paraphrase.forms.size() < 4)
+          out += "        fallback " + std::to_string(paraphrase.fallback->first) + " " + Quote(paraphrase.fallback->second) + "\n";
+      }
+    }
+  }
+  return result;
+}
+
+std::string DescribeCounts(const LexiconImportCounts& counts) {
+  std::string text = "pairs: " + std::to_string(counts.pairs) + " (";
+  bool firstPOS = true;
+  std::vector<std::pair<std::size_t, std::string>> byCount;
+  for (const auto& [pos, n] : counts.pairsByPOS) byCount.emplace_back(n, pos);
+  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  for (const auto& [n, pos] : byCount) {
+    text += (firstPOS ? "" : ", ") + pos + " " + std::to_string(n);
+    firstPOS = false;
+  }
+  text += "); multiword " + std::to_string(counts.multiwordPairs) + "; keys with several translations " +
+          std::to_string(counts.keysWithSeveralTranslations) + "\n";
+  text += "left out: " + std::to_string(counts.pairsLeftOut) + " pairs of parts of speech not imported, " +
+          std::to_string(counts.pairsWithoutForms) + " without Spanish forms, " +
+          std::to_string(counts.pairsNotCodePage1252) + " not in code page 1252, " +
+          std::to_string(counts.pairsLeftToCore) + " left to the core lexicon\n";
+  text += "Spanish forms: " + std::to_string(counts.spanishForms) + " of " + std::to_string(counts.spanishLemmas) +
+          " lemmas; English forms: " + std::to_string(counts.englishForms) + "\n";
+  text += "entries: " + std::to_string(counts.entries) + "; readings " + std::to_string(counts.readings) +
+          "; English inflected forms " + std::to_string(counts.inflections) + "; other spellings " +
+          std::to_string(counts.spellings) + "; headwords respelled " + std::to_string(counts.respelled) + "; overrides applied " +
+          std::to_string(counts.overridesApplied) + "\n";
+  for (const std::string& section : counts.skippedSections) text += section + "\n";
+  for (const std::string& unused : counts.unusedOverrides) text += "override matches nothing: " + unused + "\n";
+  return text;
+}

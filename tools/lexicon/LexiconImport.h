@@ -1,0 +1,64 @@
+// Turns a bilingual English-Spanish transducer, the Spanish generator and the English analyser,
+// printed as ATT text, into a dictionary source (docs/dictionary-source-format.md).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The printed transducers and our own data. Each name is used in messages ("NAME:LINE: ...").
+struct LexiconImportInputs {
+  std::string bilingualName = "bilingual";
+  std::string bilingual;  // English lexical form -> Spanish lexical form
+  std::string spanishGeneratorName = "spanish-generator";
+  std::string spanishGenerator;  // Spanish lexical form -> Spanish word
+  std::string englishAnalyserName = "english-analyser";
+  std::string englishAnalyser;  // English word -> English lexical form
+  std::string overridesName = "overrides";
+  std::string overrides;  // "english<pos> = spanish" lines choosing a default translation
+  // Headwords that a hand-written lexicon defines; the import leaves them to it.
+  std::vector<std::string> coreHeadwords;
+};
+
+// For each English lexical form ("key<n>"), the Spanish lexical forms in the order in which the
+// bilingual lookup gives them; the first is the default translation.
+using BilingualOrder =
+    std::function<std::vector<std::vector<std::string>>(const std::vector<std::string>& forms)>;
+
+struct LexiconImportCounts {
+  std::map<std::string, std::size_t> pairsByPOS;  // by the English part-of-speech tag
+  std::size_t pairs = 0;
+  std::size_t multiwordPairs = 0;
+  std::size_t keysWithSeveralTranslations = 0;
+  std::size_t pairsLeftOut = 0;        // parts of speech we do not import (numbers, pronouns)
+  std::size_t pairsWithoutForms = 0;   // the Spanish generator knows no form
+  std::size_t pairsNotCodePage1252 = 0;
+  std::size_t pairsLeftToCore = 0;
+  std::size_t spanishForms = 0;
+  std::size_t spanishLemmas = 0;
+  std::size_t englishForms = 0;
+  std::size_t entries = 0;
+  std::size_t readings = 0;     // fine parts of speech that carry translations
+  std::size_t inflections = 0;  // English inflected forms joined to a reading's CF group
+  std::size_t spellings = 0;    // other spellings of a headword joined to its CF group
+  std::size_t respelled = 0;    // headwords written in the spelling that the variant rules reach
+  std::size_t overridesApplied = 0;
+  std::vector<std::string> unusedOverrides;
+  std::vector<std::string> skippedSections;  // "NAME section N: why"
+};
+
+struct LexiconImportResult {
+  std::string source;
+  LexiconImportCounts counts;
+};
+
+// Throws LexiconImportError for malformed input; never writes anything itself.
+LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const BilingualOrder& order);
+
+// The counts as the importer prints them, several lines.
+std::string DescribeCounts(const LexiconImportCounts& counts);
+
+// The headwords of the "entry" lines of a dictionary source, for LexiconImportInputs.
+std::vector<std::string> SourceHeadwords(const std::string& source);

@@ -1,0 +1,4 @@
+// The stage that stands where a chain translates sentences.
+#include "translator/CoreTranslator.h"
+
+CoreTranslator::~CoreTranslator() = default;

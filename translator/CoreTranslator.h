@@ -1,0 +1,55 @@
+// The stage that stands where a chain translates sentences, with the settings the chain hands
+// it when it wires its stages.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "core/Dictionary_EX.h"
+#include "core/Filter.h"
+#include "translator/TranslationParams.h"
+
+class AlternatesStore;
+
+// The chain owns the alternates store and the marked-token set; the driver only points at them.
+// Side chains that never pull the driver still give it its settings.
+class CoreTranslator : public Filter {
+ public:
+  CoreTranslator() = default;
+  ~CoreTranslator() override;
+
+  // Replaces the driver's list by a copy of dictionaries.
+  void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) {
+    dictionaries_ = dictionaries;
+  }
+  void SetAlternatesStore(AlternatesStore* alternates) { alternates_ = alternates; }
+  // Replaces the driver's record by a copy (the score table by value).
+  void SetTranslationParams(const TranslationParams& params) { params_ = params; }
+  void SetMarkedTokens(std::set<uint32_t>* markedTokens) { markedTokens_ = markedTokens; }
+  void SetHonorPriority(uint8_t first, uint8_t second) {
+    honorPriority1_ = first;
+    honorPriority2_ = second;
+  }
+  void SetTechnicalDomain(uint8_t technical) { technicalDomain_ = technical; }
+
+  const std::vector<Dictionary_EX>& GetDictionaries() const { return dictionaries_; }
+  AlternatesStore* GetAlternatesStore() const { return alternates_; }
+  const TranslationParams& GetTranslationParams() const { return params_; }
+  std::set<uint32_t>* GetMarkedTokens() const { return markedTokens_; }
+  uint8_t GetHonorPriority1() const { return honorPriority1_; }
+  uint8_t GetHonorPriority2() const { return honorPriority2_; }
+  uint8_t GetTechnicalDomain() const { return technicalDomain_; }
+
+ protected:
+  TranslationParams& MutableTranslationParams() { return params_; }
+
+ private:
+  uint8_t honorPriority1_ = 0;
+  uint8_t honorPriority2_ = 0;
+  uint8_t technicalDomain_ = 0;
+  std::set<uint32_t>* markedTokens_ = nullptr;
+  AlternatesStore* alternates_ = nullptr;
+  std::vector<Dictionary_EX> dictionaries_;
+  TranslationParams params_;
+};

@@ -1,5 +1,6 @@
-// How long a compiled dictionary of 120,000 generated entries takes to open, and how many exact
-// lookups it answers per second.
+// How long a compiled dictionary of 120,000 generated entries takes to open, how many exact
+// lookups it answers per second on one thread and on several, and how long the compiler takes for
+// half a million entries (which must fit the format's 25-bit offsets).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -134,7 +135,7 @@ void BM_ExactLookup(benchmark::State& state) {
   if (found != static_cast<std::size_t>(state.iterations())) state.SkipWithError("a lookup missed");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ExactLookup)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_ExactLookup)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 // Lookups of words that are no headword.
 void BM_ExactLookupMiss(benchmark::State& state) {
@@ -167,6 +168,45 @@ void BM_ExtendingLookups(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 3);
 }
 BENCHMARK(BM_ExtendingLookups);
+
+// A headword for every number: letters only, distinct for distinct numbers.
+std::string NumberedHeadword(uint32_t n) {
+  std::string word;
+  do {
+    word += static_cast<char>('a' + n % 26);
+    n /= 26;
+  } while (n != 0);
+  return word + "ing";
+}
+
+// Half a million single-sense entries translated by a few thousand words, as most entries of a
+// big dictionary are: the compile must fit the format's 25-bit offsets.
+void BM_CompileHalfAMillionEntries(benchmark::State& state) {
+  constexpr uint32_t kEntries = 500'000;
+  CompiledDictionaryDescription description;
+  description.dictionaryNumber = 1;
+  for (uint32_t n = 0; n < kEntries; ++n) {
+    FinePOSDescription noun;
+    noun.grammarSymbol = 22;
+    noun.codes = {"SSSC1101110M0__", "000000000000000", ""};
+    ParaphraseDescription translation;
+    translation.translationPOS = 3;
+    const std::string spanish = "palabra" + std::to_string(n % 3000);
+    translation.renderings.push_back({0, "", "NMS0", {{0, spanish}, {1, spanish + "s"}}, {}});
+    noun.paraphrases.push_back(translation);
+    description.entries.push_back({NumberedHeadword(n), {noun}});
+  }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const std::vector<uint8_t> bytes = WriteCompiledDictionary(description);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["entries"] = kEntries;
+  state.counters["file_bytes"] = static_cast<double>(size);
+  state.counters["bytes_per_entry"] = static_cast<double>(size) / kEntries;
+}
+BENCHMARK(BM_CompileHalfAMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -190,6 +190,16 @@ void RunningTextThroughTheTranslatorsComposite(benchmark::State& state) {
 }
 BENCHMARK(RunningTextThroughTheTranslatorsComposite);
 
+// Translation workers each build their own composite over the shared compiled dictionaries.
+void RunningTextOnEveryWorker(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, MakeUserDictionary()}));
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, stack.words));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextOnEveryWorker)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
+
 void RunningTextWithOriginTracking(benchmark::State& state) {
   Stack& stack = SharedStack();
   const Dictionary_EX composite =

@@ -5,9 +5,12 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <new>
 
-// Holds the representation, a separately allocated use count shared by every handle of the
-// group, and the function that copies the representation when a handle must become unique. The
+#include "core/ThreadPooledAllocation.h"
+
+// Holds the representation, a separately allocated use count (from the thread's pool) shared by
+// every handle of the group, and the function that copies the representation when a handle must become unique. The
 // count is a plain integer: a handle and all its copies belong to one thread.
 template <class Rep>
 class CopyOnWriteHandle {
@@ -19,7 +22,7 @@ public:
   CopyOnWriteHandle(CloneFunction clone, Rep* rep) : rep_(rep), clone_(clone) {
     assert(rep != nullptr && clone != nullptr && "a copy-on-write handle needs a representation");
     std::unique_ptr<Rep> guard(rep);
-    count_ = new uint32_t(1);
+    count_ = NewCount();
     guard.release();
   }
 
@@ -70,7 +73,7 @@ private:
     if (*count_ == 1) {
       delete rep_;
     } else {
-      uint32_t* fresh = new uint32_t(1);
+      uint32_t* fresh = NewCount();
       --*count_;
       count_ = fresh;
     }
@@ -79,10 +82,13 @@ private:
 
   void DropShare() {
     if (--*count_ == 0) {
-      delete count_;
+      pooled::Release(count_, sizeof(uint32_t));
       delete rep_;
     }
   }
+
+  // A count of 1 from the thread's pool: every handle group needs one.
+  static uint32_t* NewCount() { return new (pooled::Allocate(sizeof(uint32_t))) uint32_t(1); }
 
   Rep* rep_;
   uint32_t* count_;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "core/CopyOnWriteHandle.h"
+#include "core/ThreadPooledAllocation.h"
 
-// Operations are not const so that a representation may compute its elements lazily.
+// Operations are not const so that a representation may compute its elements lazily. Lookups
+// make and drop representations by the dozen, so they come from the thread's pool.
 template <class T>
-class ForwardIteratorRep_ {
+class ForwardIteratorRep_ : public ThreadPooled {
 public:
   virtual ~ForwardIteratorRep_() = default;
   // A new representation at the same position over the same elements, owned by the caller.

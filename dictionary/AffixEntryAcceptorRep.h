@@ -26,6 +26,7 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   // reading already rebuilt there in the same form is not added again.
   bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
   EntryAcceptorRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
   void NotifyAccepted() override;
 
   // Adds to target the form the template makes of found (a reading of the entry with this

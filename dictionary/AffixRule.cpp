@@ -1,6 +1,7 @@
 // The affix rule tables and their application.
 #include "dictionary/AffixRule.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -10,10 +11,39 @@ namespace {
 
 constexpr const AffixTemplate* T(int index) { return &AffixTemplateTable[index]; }
 
+constexpr char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The rows with their shapes filled in.
+template <std::size_t N>
+constexpr std::array<AffixRule, N> ShapedRules(const AffixRule (&rows)[N]) {
+  std::array<AffixRule, N> shaped{};
+  for (std::size_t i = 0; i < N; ++i) {
+    AffixRule rule = rows[i];
+    std::size_t length = 0;
+    while (rule.surface[length] != '\0') ++length;
+    rule.shaped = true;
+    rule.surfaceLength = static_cast<uint8_t>(length);
+    // Suffix patterns use capital letters for letter classes; prefixes are all letters.
+    std::size_t fixedFrom = 0;
+    if (rule.isPrefix != 1) {
+      for (std::size_t k = 0; k < length; ++k) {
+        const char c = rule.surface[k];
+        if (c == 'C' || c == 'V' || c == 'D' || c == 'W') fixedFrom = k + 1;
+      }
+    }
+    rule.fixedLength = static_cast<uint8_t>(length - fixedFrom);
+    for (std::size_t k = fixedFrom; k < length; ++k) {
+      rule.fixedLetters[k - fixedFrom] = LowerLetter(rule.surface[k]);
+    }
+    shaped[i] = rule;
+  }
+  return shaped;
+}
+
 // Every row names its group's template; the first row of a group starts it. One row per line,
 // so that the groups stay readable.
 // clang-format off
-constinit const AffixRule kMacPrefixRules[] = {
+constexpr AffixRule kMacPrefixRows[] = {
     {T(0), 1, 1, "", "mac"},
     {T(0), 0, 1, "", "mc"},
     {T(1), 1, 1, "", "mac"},
@@ -23,7 +53,7 @@ constinit const AffixRule kMacPrefixRules[] = {
 // In the ordinary-noun group (T8), "zes" to "z" follows "zes" to "ze", so that a word like
 // "buzzes", whose "buzze" is found nowhere, still reaches "buzz"; where "ze" leads to an accepted
 // entry the group stops there and nothing changes.
-constinit const AffixRule kEnglishSuffixRules[] = {
+constexpr AffixRule kEnglishSuffixRows[] = {
     {T(2), 1, 0, "Vy", "Vys"},
     {T(2), 0, 0, "th", "ths"},
     {T(2), 0, 0, "h", "hes"},
@@ -80,7 +110,7 @@ constinit const AffixRule kEnglishSuffixRules[] = {
     {T(8), 0, 0, "", "s"},
 };
 
-constinit const AffixRule kFirstWordSuffixRules[] = {
+constexpr AffixRule kFirstWordSuffixRows[] = {
     {T(8), 1, 0, "Vy", "Vys"},
     {T(8), 0, 0, "y", "ies"},
     {T(8), 0, 0, "h", "hes"},
@@ -94,6 +124,10 @@ constinit const AffixRule kFirstWordSuffixRules[] = {
     {T(8), 0, 0, "", "s"},
 };
 // clang-format on
+
+constinit const auto kMacPrefixRules = ShapedRules(kMacPrefixRows);
+constinit const auto kEnglishSuffixRules = ShapedRules(kEnglishSuffixRows);
+constinit const auto kFirstWordSuffixRules = ShapedRules(kFirstWordSuffixRows);
 
 constexpr uint32_t kSuffixResultSize = 160;
 constexpr std::size_t kPrefixResultLimit = 81;
@@ -132,6 +166,16 @@ bool SearchTable(std::span<const AffixRule> rules, uint32_t& at, const char* wor
 }
 
 }  // namespace
+
+bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
+  if (!rule.shaped) return true;
+  if (rule.surfaceLength > word.size()) return false;
+  const std::size_t from = rule.isPrefix == 1 ? 0 : word.size() - rule.fixedLength;
+  for (std::size_t k = 0; k < rule.fixedLength; ++k) {
+    if (LowerLetter(word[from + k]) != rule.fixedLetters[k]) return false;
+  }
+  return true;
+}
 
 std::span<const AffixRule> MacPrefixRules() { return kMacPrefixRules; }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "dictionary/AffixTemplate.h"
 
@@ -19,7 +20,19 @@ struct AffixRule {
   // The affix of the word as written. Suffixes are RewriteSuffixPattern patterns; prefixes are
   // matched against the word's characters lower-cased.
   char surface[11];
+  // Filled by the tables of this file (ShapedRules) for a quick test of whether a rule can apply
+  // at all: the surface affix's length, and the letters (lower case) that the word must end with
+  // (a suffix: the pattern's letters after its last letter class) or begin with (a prefix: all of
+  // it). A rule made elsewhere has shaped false and is always tried.
+  bool shaped = false;
+  uint8_t surfaceLength = 0;
+  uint8_t fixedLength = 0;
+  char fixedLetters[11] = {};
 };
+
+// False when the rule surely does not apply to the word, from its shape alone; true when it may
+// (and always for a rule without a shape).
+bool AffixRuleMayApply(const AffixRule& rule, std::string_view word);
 
 // "mac" and "mc" for names of persons (T0) and for unknown names (T1). Constant data.
 std::span<const AffixRule> MacPrefixRules();

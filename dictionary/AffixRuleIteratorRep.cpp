@@ -52,7 +52,8 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
   while (cursor_ <= count) {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();
-    if (!rule.affixTemplate->IsDerivationOnly() && ApplyAffixRule(rule, result_, word_.c_str()) &&
+    if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, word_) &&
+        ApplyAffixRule(rule, result_, word_.c_str()) &&
         std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
             offeredInGroup_.end()) {
       offeredInGroup_.push_back(result_);

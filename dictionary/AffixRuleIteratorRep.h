@@ -89,6 +89,7 @@ class NotifyingEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorR
 
   bool Accept(Entry_EX&, const Dictionary_EX&) override { return true; }
   EntryAcceptorRep_* Clone() override { return new NotifyingEntryAcceptorRep(iterator_); }
+  bool KeepsNoCallState() const override { return true; }
   void NotifyAccepted() override { iterator_->NoteWordAccepted(); }
 
  private:

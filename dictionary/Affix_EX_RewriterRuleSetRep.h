@@ -17,6 +17,7 @@ class Affix_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 
  protected:
   std::span<const AffixRule> rules_;
@@ -31,6 +32,7 @@ class FirstWordAffix_EX_RewriterRuleSetRep : public Affix_EX_RewriterRuleSetRep 
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 };
 
 // Over MacPrefixRules.

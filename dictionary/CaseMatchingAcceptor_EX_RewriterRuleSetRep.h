@@ -14,6 +14,7 @@ class CaseMatchingAcceptor_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::Rul
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 };
 
 RuleSet<Entry_EX> MakeCaseMatchingRuleSet();
@@ -27,6 +28,7 @@ class CaseMatchingAcceptor_EXRep : public EntryAcceptor<Entry_EX>::EntryAcceptor
 
   bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
   EntryAcceptorRep_* Clone() override { return new CaseMatchingAcceptor_EXRep(text_); }
+  bool KeepsNoCallState() const override { return true; }
   void NotifyAccepted() override {}
 
  private:

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace fmt = CompiledDictionaryFormat;
 
@@ -197,9 +198,69 @@ private:
     texts_.emplace(text, Reserve(text.size() + 1));
   }
 
+  // Equal records are stored once: the first request places the bytes, later ones share them.
+  uint32_t Shared(std::unordered_map<std::string, uint32_t>& pool, std::string bytes) {
+    const auto [it, added] = pool.try_emplace(std::move(bytes), 0);
+    if (added) it->second = Reserve(it->first.size());
+    return it->second;
+  }
+
+  static void StoreU32(std::string& bytes, std::size_t at, uint32_t value) {
+    fmt::StoreU32(reinterpret_cast<uint8_t*>(bytes.data()) + at, value);
+  }
+
+  static std::string CodeBlockBytes(const FinePOSDescription& f) {
+    std::string bytes(fmt::kCodeBlockSize, '\0');
+    for (std::size_t k = 0; k < 3; ++k) bytes.replace(k * fmt::kCodeFieldSize, f.codes[k].size(), f.codes[k]);
+    return bytes;
+  }
+
+  std::string RenderingBytes(const std::string& where, const RenderingDescription& r) const {
+    std::string bytes(fmt::kDialectRecordSize, '\0');
+    StoreU32(bytes, 0, r.dialect | (static_cast<uint32_t>(r.forms.size() - 1) << fmt::kFormCountShift));
+    StoreU32(bytes, 4, Offset25(TextOffset(r.transferPattern), "the transfer pattern of " + where));
+    StoreU32(bytes, 8, Offset25(TextOffset(r.translationCode), "the translation code of " + where));
+    for (std::size_t slot = 0; slot < fmt::kFormSlots; ++slot) {
+      const FormDescription* form = slot < r.forms.size() ? &r.forms[slot]
+                                    : (slot == 3 && r.fallback) ? &*r.fallback
+                                                                : nullptr;
+      if (form == nullptr) continue;
+      const std::size_t formAt = 12 + 8 * slot;
+      StoreU32(bytes, formAt, form->key);
+      StoreU32(bytes, formAt + 4, Offset25(TextOffset(form->text), "a form text of " + where));
+    }
+    return bytes;
+  }
+
+  static std::string ArgumentFrameBytes(const ArgumentFrameDescription& frame) {
+    std::string bytes(fmt::kArgumentFrameSize, '\0');
+    std::size_t at = 0;
+    for (const ArgumentSlotDescription& slot : frame.slots) {
+      bytes[at] = static_cast<char>(slot.flags);
+      for (std::size_t i = 0; i < slot.codes.size(); ++i) {
+        fmt::StoreU16(reinterpret_cast<uint8_t*>(bytes.data()) + at + fmt::kSlotCodesAt + 2 * i, slot.codes[i]);
+      }
+      bytes.replace(at + fmt::kSlotFirstWordAt, slot.firstWord.size(), slot.firstWord);
+      bytes.replace(at + fmt::kSlotSecondWordAt, slot.secondWord.size(), slot.secondWord);
+      at += fmt::kArgumentSlotSize;
+    }
+    return bytes;
+  }
+
+  static std::string BitsetBytes(const std::array<uint32_t, 3>& mask) {
+    std::string bytes(fmt::kBitsetSize, '\0');
+    for (std::size_t k = 0; k < 3; ++k) StoreU32(bytes, 4 * k, mask[k]);
+    return bytes;
+  }
+
+  std::string ParaphraseWhere(std::size_t e, std::size_t i, std::size_t p) const {
+    return FinePOSWhere(e, i) + ", paraphrase " + std::to_string(p);
+  }
+
+  // Records that some field reaches through a 25-bit offset come first, so they stay below the
+  // limit in big files; records reached only through whole words follow the three key arrays.
   void Allocate() {
     size_ = fmt::kHeaderSize;
-    // Texts first: they are reached through 25-bit offsets, so they stay low in big files.
     for (const EntryDescription& entry : d_.entries) {
       AddText(entry.headword);
       for (const FinePOSDescription& f : entry.finePOSes) {
@@ -219,9 +280,11 @@ private:
     for (const std::string& word : d_.grammaticalFormWords) AddText(word);
 
     const uint64_t entryCount = d_.entries.size();
-    entryOrderArray_ = Reserve(4 * (entryCount + 1));
-    keyArray_ = Reserve(4 * entryCount);
-    keyEntryArray_ = Reserve(4 * entryCount);
+    plans_.resize(entryCount);
+    for (std::size_t e = 0; e < entryCount; ++e) plans_[e].resize(d_.entries[e].finePOSes.size());
+    ForEachFinePOS([&](const FinePOSDescription& f, FinePOSPlan& plan) {
+      plan.codeBlock = Shared(codeBlocks_, CodeBlockBytes(f));
+    });
     entryRecords_.resize(entryCount);
     for (auto& record : entryRecords_) record = Reserve(fmt::kEntryRecordSize);
     finePOSArrays_.resize(entryCount);
@@ -229,35 +292,20 @@ private:
       const std::size_t count = d_.entries[e].finePOSes.size();
       if (count != 0) finePOSArrays_[e] = Reserve(4 * count);
     }
-    plans_.resize(entryCount);
-    for (std::size_t e = 0; e < entryCount; ++e) {
-      plans_[e].resize(d_.entries[e].finePOSes.size());
-      for (FinePOSPlan& plan : plans_[e]) plan.record = Reserve(fmt::kFinePOSRecordSize);
-    }
-    ForEachFinePOS([&](const FinePOSDescription&, FinePOSPlan& plan) { plan.codeBlock = Reserve(fmt::kCodeBlockSize); });
     ForEachFinePOS([&](const FinePOSDescription& f, FinePOSPlan& plan) {
-      if (!f.features.empty()) plan.featureList = Reserve(1 + fmt::kFeatureItemSize * f.features.size());
-    });
-    ForEachFinePOS([&](const FinePOSDescription& f, FinePOSPlan& plan) {
-      if (!f.paraphrases.empty()) plan.paraphraseArray = Reserve(4 * f.paraphrases.size());
+      plan.record = Reserve(fmt::kFinePOSRecordSize);
       plan.paraphrases.resize(f.paraphrases.size());
     });
-    ForEachParaphrase([&](const ParaphraseDescription& p, ParaphrasePlan& plan) {
-      const std::size_t optionalWords = (p.argumentFrame ? 1 : 0) + (p.featureMask ? 1 : 0);
-      plan.record = Reserve(fmt::kParaphraseRecordSize + 4 * optionalWords);
-    });
-    ForEachParaphrase([&](const ParaphraseDescription& p, ParaphrasePlan& plan) {
-      if (p.renderings.size() >= 2) plan.dialectArray = Reserve(4 * p.renderings.size());
-    });
-    ForEachParaphrase([&](const ParaphraseDescription& p, ParaphrasePlan& plan) {
-      plan.dialects.resize(p.renderings.size());
-      for (auto& dialect : plan.dialects) dialect = Reserve(fmt::kDialectRecordSize);
-    });
-    ForEachParaphrase([&](const ParaphraseDescription& p, ParaphrasePlan& plan) {
-      if (p.argumentFrame) plan.frame = Reserve(fmt::kArgumentFrameSize);
-    });
-    ForEachParaphrase([&](const ParaphraseDescription& p, ParaphrasePlan& plan) {
-      if (p.featureMask) plan.bitset = Reserve(fmt::kBitsetSize);
+    // A paraphrase's one rendering is reached through a 25-bit offset; two or more are reached
+    // through an array that is.
+    ForEachParaphrase([&](std::size_t e, std::size_t i, std::size_t p, const ParaphraseDescription& paraphrase,
+                          ParaphrasePlan& plan) {
+      if (paraphrase.renderings.size() == 1) {
+        plan.dialects.push_back(Shared(dialectRecords_, RenderingBytes(ParaphraseWhere(e, i, p) + ", rendering 0",
+                                                                     paraphrase.renderings[0])));
+      } else if (paraphrase.renderings.size() >= 2) {
+        plan.dialectArray = Reserve(4 * paraphrase.renderings.size());
+      }
     });
     const bool hasIdioms = d_.hasAlmightyIdiomTable ||
                            std::any_of(d_.almightyIdioms.begin(), d_.almightyIdioms.end(),
@@ -273,6 +321,32 @@ private:
     if (!d_.grammaticalFormWords.empty()) {
       grammaticalFormArray_ = Reserve(4 * uint64_t{d_.grammaticalFormWords.size()});
     }
+    // Only the arrays' starts are 25-bit offsets.
+    entryOrderArray_ = Reserve(4 * (entryCount + 1));
+    keyArray_ = Reserve(4 * entryCount);
+    keyEntryArray_ = Reserve(4 * entryCount);
+
+    ForEachFinePOS([&](const FinePOSDescription& f, FinePOSPlan& plan) {
+      if (!f.features.empty()) plan.featureList = Reserve(1 + fmt::kFeatureItemSize * f.features.size());
+      if (!f.paraphrases.empty()) plan.paraphraseArray = Reserve(4 * f.paraphrases.size());
+    });
+    ForEachParaphrase([&](std::size_t, std::size_t, std::size_t, const ParaphraseDescription& p, ParaphrasePlan& plan) {
+      const std::size_t optionalWords = (p.argumentFrame ? 1 : 0) + (p.featureMask ? 1 : 0);
+      plan.record = Reserve(fmt::kParaphraseRecordSize + 4 * optionalWords);
+    });
+    ForEachParaphrase([&](std::size_t e, std::size_t i, std::size_t p, const ParaphraseDescription& paraphrase,
+                          ParaphrasePlan& plan) {
+      if (paraphrase.renderings.size() < 2) return;
+      for (std::size_t r = 0; r < paraphrase.renderings.size(); ++r) {
+        plan.dialects.push_back(Shared(
+            dialectRecords_,
+            RenderingBytes(ParaphraseWhere(e, i, p) + ", rendering " + std::to_string(r), paraphrase.renderings[r])));
+      }
+    });
+    ForEachParaphrase([&](std::size_t, std::size_t, std::size_t, const ParaphraseDescription& p, ParaphrasePlan& plan) {
+      if (p.argumentFrame) plan.frame = Shared(argumentFrames_, ArgumentFrameBytes(*p.argumentFrame));
+      if (p.featureMask) plan.bitset = Shared(bitsets_, BitsetBytes(*p.featureMask));
+    });
     out_.assign(size_, 0);
   }
 
@@ -283,11 +357,15 @@ private:
     }
   }
 
+  // visit(entry, fine POS, paraphrase index, description, plan).
   template <typename Visit>
   void ForEachParaphrase(Visit visit) {
-    ForEachFinePOS([&](const FinePOSDescription& f, FinePOSPlan& plan) {
-      for (std::size_t p = 0; p < f.paraphrases.size(); ++p) visit(f.paraphrases[p], plan.paraphrases[p]);
-    });
+    for (std::size_t e = 0; e < d_.entries.size(); ++e) {
+      for (std::size_t i = 0; i < d_.entries[e].finePOSes.size(); ++i) {
+        const FinePOSDescription& f = d_.entries[e].finePOSes[i];
+        for (std::size_t p = 0; p < f.paraphrases.size(); ++p) visit(e, i, p, f.paraphrases[p], plans_[e][i].paraphrases[p]);
+      }
+    }
   }
 
   // ---- Filling ------------------------------------------------------------------------------
@@ -322,6 +400,9 @@ private:
   void Fill() {
     FillHeader();
     for (const auto& [text, at] : texts_) PutBytes(at, text);  // the NUL is already there
+    for (const auto* pool : {&codeBlocks_, &dialectRecords_, &argumentFrames_, &bitsets_}) {
+      for (const auto& [bytes, at] : *pool) PutBytes(at, bytes);
+    }
     FillEntries();
     LinkCFGroups();
     for (std::size_t e = 0; e < d_.entries.size(); ++e) {
@@ -425,7 +506,6 @@ private:
     } else {
       PutU32(at + 20, plan.next);
     }
-    for (uint32_t k = 0; k < 3; ++k) PutBytes(plan.codeBlock + k * static_cast<uint32_t>(fmt::kCodeFieldSize), f.codes[k]);
     if (hasFeatures) {
       PutU8(plan.featureList, static_cast<uint8_t>(f.features.size()));
       uint32_t item = plan.featureList + 1;
@@ -456,44 +536,10 @@ private:
     if (p.argumentFrame) {
       PutU32(optional, plan.frame);
       optional += 4;
-      FillArgumentFrame(plan.frame, *p.argumentFrame);
     }
-    if (p.featureMask) {
-      PutU32(optional, plan.bitset);
-      for (uint32_t k = 0; k < 3; ++k) PutU32(plan.bitset + 4 * k, (*p.featureMask)[k]);
-    }
+    if (p.featureMask) PutU32(optional, plan.bitset);
     if (p.renderings.size() >= 2) {
       for (std::size_t r = 0; r < p.renderings.size(); ++r) PutU32(plan.dialectArray + 4 * static_cast<uint32_t>(r), plan.dialects[r]);
-    }
-    for (std::size_t r = 0; r < p.renderings.size(); ++r) {
-      FillRendering(where + ", rendering " + std::to_string(r), p.renderings[r], plan.dialects[r]);
-    }
-  }
-
-  void FillRendering(const std::string& where, const RenderingDescription& r, uint32_t at) {
-    PutU32(at, r.dialect | (static_cast<uint32_t>(r.forms.size() - 1) << fmt::kFormCountShift));
-    PutU32(at + 4, Offset25(TextOffset(r.transferPattern), "the transfer pattern of " + where));
-    PutU32(at + 8, Offset25(TextOffset(r.translationCode), "the translation code of " + where));
-    for (std::size_t slot = 0; slot < fmt::kFormSlots; ++slot) {
-      const FormDescription* form = slot < r.forms.size() ? &r.forms[slot]
-                                    : (slot == 3 && r.fallback) ? &*r.fallback
-                                                                : nullptr;
-      if (form == nullptr) continue;
-      const uint32_t formAt = at + 12 + 8 * static_cast<uint32_t>(slot);
-      PutU32(formAt, form->key);
-      PutU32(formAt + 4, Offset25(TextOffset(form->text), "a form text of " + where));
-    }
-  }
-
-  void FillArgumentFrame(uint32_t at, const ArgumentFrameDescription& frame) {
-    for (const ArgumentSlotDescription& slot : frame.slots) {
-      PutU8(at, slot.flags);
-      for (std::size_t i = 0; i < slot.codes.size(); ++i) {
-        PutU16(at + static_cast<uint32_t>(fmt::kSlotCodesAt + 2 * i), slot.codes[i]);
-      }
-      PutBytes(at + static_cast<uint32_t>(fmt::kSlotFirstWordAt), slot.firstWord);
-      PutBytes(at + static_cast<uint32_t>(fmt::kSlotSecondWordAt), slot.secondWord);
-      at += static_cast<uint32_t>(fmt::kArgumentSlotSize);
     }
   }
 
@@ -515,7 +561,13 @@ private:
   const CompiledDictionaryDescription& d_;
   uint64_t size_ = 0;
   std::vector<uint8_t> out_;
-  std::map<std::string, uint32_t> texts_;
+  // Texts and records stored once however many places use them, by their bytes; the offsets
+  // are given in the order of first use, so the hash order never shows in the file.
+  std::unordered_map<std::string, uint32_t> texts_;
+  std::unordered_map<std::string, uint32_t> codeBlocks_;
+  std::unordered_map<std::string, uint32_t> dialectRecords_;
+  std::unordered_map<std::string, uint32_t> argumentFrames_;
+  std::unordered_map<std::string, uint32_t> bitsets_;
   uint32_t entryOrderArray_ = 0;
   uint32_t keyArray_ = 0;
   uint32_t keyEntryArray_ = 0;

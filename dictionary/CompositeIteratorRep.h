@@ -7,6 +7,7 @@
 
 #include "core/ForwardIterator.h"
 #include "core/IteratorAtEnd.h"
+#include "dictionary/CurrentHandOver.h"
 
 // E is the entry handle (Entry_EX). Nothing is merged or removed as a duplicate.
 template <class E>
@@ -15,7 +16,7 @@ class CompositeIteratorRep : public ForwardIteratorRep_<E> {
   // Takes ownership of outer, the iterator over the sequence.
   explicit CompositeIteratorRep(ForwardIteratorRep_<ForwardIterator<E>>* outer) : outer_(outer) {
     if (outer_.AtEnd()) return;
-    inner_.emplace(outer_.Current());
+    inner_.emplace(OuterCurrent());
     if (inner_->AtEnd()) SkipToNonEmpty();
   }
 
@@ -41,12 +42,24 @@ class CompositeIteratorRep : public ForwardIteratorRep_<E> {
  private:
   CompositeIteratorRep(const CompositeIteratorRep&) = default;
 
+  // The outer iterator's current element. When this holds the outer iterator alone and it can
+  // hand its element over, the element is taken rather than copied, so advancing it later needs
+  // no clone; the outer iterator is only advanced after that.
+  ForwardIterator<E> OuterCurrent() {
+    if (outer_.GetUseCount() == 1) {
+      if (auto* handOver = dynamic_cast<CurrentHandOver<ForwardIterator<E>>*>(outer_.GetRep())) {
+        return handOver->TakeCurrent();
+      }
+    }
+    return outer_.Current();
+  }
+
   void SkipToNonEmpty() {
     inner_.reset();
     while (!outer_.AtEnd()) {
       outer_.Advance();
       if (outer_.AtEnd()) return;
-      ForwardIterator<E> next = outer_.Current();
+      ForwardIterator<E> next = OuterCurrent();
       if (!next.AtEnd()) {
         inner_.emplace(std::move(next));
         return;

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Entry_EX.h"
 #include "core/ForwardIterator.h"
+#include "dictionary/CurrentHandOver.h"
 #include "core/IteratorAtEnd.h"
 #include "core/MaybeAnyLongerCallback.h"
 
@@ -17,7 +19,8 @@
 // the composite's entry iterator skips them. The callback (may be null) is passed to every
 // member lookup; the caller keeps it alive.
 template <class D>
-class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<Entry_EX>> {
+class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<Entry_EX>>,
+                                   public CurrentHandOver<ForwardIterator<Entry_EX>> {
  public:
   CompositeLookupIteratorRep(std::vector<D> members, std::string word,
                              MaybeAnyLongerCallback* callback)
@@ -31,8 +34,18 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   }
 
   ForwardIterator<Entry_EX> Current() override {
+    if (handedOver_) throw std::logic_error("the member's result was handed over");
     if (!memberResult_) throw IteratorAtEnd();
     return *memberResult_;
+  }
+
+  // The member's result iterator itself: the composite entry iterator advances it without a
+  // clone, as nobody else holds it.
+  ForwardIterator<Entry_EX> TakeCurrent() override {
+    ForwardIterator<Entry_EX> result = Current();
+    memberResult_.reset();
+    handedOver_ = true;
+    return result;
   }
 
   void Advance() override {
@@ -42,13 +55,14 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
 
   bool Equals(const ForwardIteratorRep_<ForwardIterator<Entry_EX>>&) override { return false; }
 
-  bool AtEnd() override { return !memberResult_.has_value(); }
+  bool AtEnd() override { return !memberResult_.has_value() && !handedOver_; }
 
  private:
   CompositeLookupIteratorRep(const CompositeLookupIteratorRep&) = default;
 
   void LookUpCurrentMember() {
     memberResult_.reset();
+    handedOver_ = false;
     if (position_ < members_.size()) {
       memberResult_.emplace(members_[position_].LookupString(word_, callback_));
     }
@@ -58,5 +72,6 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   std::size_t position_ = 0;
   std::string word_;
   std::optional<ForwardIterator<Entry_EX>> memberResult_;
+  bool handedOver_ = false;  // memberResult_ was given away by TakeCurrent
   MaybeAnyLongerCallback* callback_;
 };

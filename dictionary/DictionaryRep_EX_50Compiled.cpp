@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
@@ -38,6 +38,38 @@ namespace {
 // A cached key shorter than this never starts a forward scan: short words begin too many keys
 // for a scan to beat the binary search.
 constexpr std::size_t kMinIncrementalKeyLength = 4;
+
+// The threads' one-entry search caches: a slot per dictionary, for the few dictionaries the
+// thread looked up last (a rewriting stack alternates between its members), the oldest slot
+// given up for a new dictionary. Only the owning thread reads or writes them.
+struct SearchCacheSlot {
+  uint64_t dictionary = 0;  // serial; 0 for a free slot
+  std::string key;          // the last key searched; empty at first
+  uint32_t position = 0;    // where that search ended
+};
+
+constexpr std::size_t kSearchCacheSlots = 4;
+
+struct ThreadSearchCache {
+  std::array<SearchCacheSlot, kSearchCacheSlots> slots;
+  std::size_t oldest = 0;
+
+  SearchCacheSlot& For(uint64_t dictionary) {
+    for (SearchCacheSlot& slot : slots) {
+      if (slot.dictionary == dictionary) return slot;
+    }
+    SearchCacheSlot& slot = slots[oldest];
+    oldest = (oldest + 1) % kSearchCacheSlots;
+    slot.dictionary = dictionary;
+    slot.key.clear();
+    slot.position = 0;
+    return slot;
+  }
+};
+
+thread_local ThreadSearchCache threadSearchCache;
+
+std::atomic<uint64_t> nextDictionarySerial{1};
 
 // What callers of the opener expect when the file cannot be mapped.
 class MappingFailed : public std::bad_alloc {
@@ -116,7 +148,9 @@ void ThrowNotSupportedOnReadOnlyDictionary(DictionaryRep_<Entry_EX>* dictionary,
 // The image checks the stamp, the offsets and the arrays of the mapped bytes; if it throws, the
 // mapping made before it is released with it.
 DictionaryRep_EX_50Compiled::DictionaryRep_EX_50Compiled(int descriptor)
-    : file_(MapCompiledDictionaryFile(descriptor)), image_(file_.Bytes()) {}
+    : file_(MapCompiledDictionaryFile(descriptor)),
+      image_(file_.Bytes()),
+      serial_(nextDictionarySerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 DictionaryRep_EX_50Compiled::~DictionaryRep_EX_50Compiled() = default;
 
@@ -147,37 +181,28 @@ uint32_t DictionaryRep_EX_50Compiled::GetUserValue() {
 }
 
 Entry_EX DictionaryRep_EX_50Compiled::MakeEntry(uint32_t record) {
-  return Entry_EX(new EntryRep_EX_50Compiled(Dictionary_EX(this), record));
+  return Entry_EX(new EntryRep_EX_50Compiled(this, record));
 }
 
 uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
   const uint32_t end = image_.KeyCount();
-  // The cache only saves time, so no lookup ever waits for it: the lock is tried, held only to
-  // read or to store the cache and never during a search, and a lookup that finds it taken
-  // searches (or leaves its result) without the cache. The cached key and its position are read
-  // together, and any position stored is right for its key.
-  std::optional<uint32_t> scanFrom;
-  if (std::unique_lock<platform::CriticalSection> hold(lookupLock_, std::try_to_lock); hold) {
-    // A word that extends the last one lies at or after where that search ended: every key
-    // before that place is smaller than the last word over its length, and so than this one.
-    if (cachedKey_.size() >= kMinIncrementalKeyLength &&
-        CompareCompiledKeys(cachedKey_, word) <= 0 && CompiledKeyBeginsWith(word, cachedKey_)) {
-      scanFrom = cachedPosition_;
-    }
-  }
+  SearchCacheSlot& cache = threadSearchCache.For(serial_);
   uint32_t position;
-  if (scanFrom) {
-    position = *scanFrom;
+  // A word that extends the last one lies at or after where that search ended: every key before
+  // that place is smaller than the last word over its length, and so than this one.
+  if (cache.key.size() >= kMinIncrementalKeyLength && CompareCompiledKeys(cache.key, word) <= 0 &&
+      CompiledKeyBeginsWith(word, cache.key)) {
+    position = cache.position;
     while (position < end && image_.CompareKeyOver(position, word) < 0) ++position;
     // A scan that runs off the end leaves the cache as it was.
     if (position == end) return end;
   } else {
-    position = image_.KeyLowerBound(word);
+    std::call_once(keySamplesMade_,
+                   [this] { keySamples_ = std::make_unique<CompiledKeySampleIndex>(image_); });
+    position = keySamples_->LowerBound(image_, word);
   }
-  if (std::unique_lock<platform::CriticalSection> hold(lookupLock_, std::try_to_lock); hold) {
-    cachedKey_.assign(word);
-    cachedPosition_ = position;
-  }
+  cache.key.assign(word);
+  cache.position = position;
   return position;
 }
 
@@ -193,19 +218,21 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::Lookup(const char* text, 
   const uint32_t end = image_.KeyCount();
   if (position == end) return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
 
-  std::vector<Entry_EX> found;
-  for (uint32_t p = position; p < end && image_.KeyEquals(p, word); ++p) {
-    found.push_back(MakeEntry(image_.KeyEntryAt(p)));
-  }
-  if (found.empty()) {
+  uint32_t matched = position;
+  while (matched < end && image_.KeyEquals(matched, word)) ++matched;
+  if (matched == position) {
     // Nothing equals the word, but a longer key may begin with it.
     if (callback != nullptr && image_.KeyBeginsWith(position, word)) callback->MaybeAnyLonger();
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
   if (callback != nullptr) callback->MaybeAnyLonger();
-  if (found.size() == 1) {
-    return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(found.front()));
+  if (matched - position == 1) {
+    return ForwardIterator<Entry_EX>(
+        new SingleEltForwardIteratorRep_<Entry_EX>(MakeEntry(image_.KeyEntryAt(position))));
   }
+  std::vector<Entry_EX> found;
+  found.reserve(matched - position);
+  for (uint32_t p = position; p < matched; ++p) found.push_back(MakeEntry(image_.KeyEntryAt(p)));
   return ForwardIterator<Entry_EX>(
       new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(found));
 }

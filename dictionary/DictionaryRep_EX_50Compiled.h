@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/CompiledKeySampleIndex.h"
 #include "dictionary/DictionaryRep_EX.h"
 #include "platform/CriticalSection.h"
 #include "platform/MappedFile.h"
@@ -47,6 +49,8 @@ Dictionary_EX OpenCompiledDictionaryFile(int descriptor);
 // tells the callback when it found something or when a key begins with the word. A one-entry
 // cache remembers where the last search ended: a word that extends the previous one (of four
 // characters or more) is found by a short scan forward from there instead of a binary search.
+// Each thread keeps its own cache (for the few dictionaries it looked up last), since the run of
+// ever longer lookups that it serves comes from one caller on one thread.
 // A text given to Lookup or LookupByPrefix ends at its first NUL byte; its length is not limited.
 //
 // Every write (SetDictionaryNumber, SetCategoryMask, AddEntry, RemoveEntry, and every write to an
@@ -56,9 +60,8 @@ Dictionary_EX OpenCompiledDictionaryFile(int descriptor);
 // of the dictionary, so the mapped file stays readable as long as any of them is kept. Capability
 // objects are owned by the dictionary and must not be used after its last handle is gone.
 //
-// Threads: lookups may run on several threads at once. The lookup lock guards the cache only and
-// is never waited for: a lookup that finds it taken searches without the cache, so lookups do not
-// queue behind one another. The interface lock guards the making of capability objects.
+// Threads: lookups may run on several threads at once and share no writable state: the search
+// cache is the thread's own. The interface lock guards the making of capability objects.
 // Everything else reads the mapped file, which never changes, without locks. A damaged record met
 // while answering throws CorruptDictionary.
 class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
@@ -103,13 +106,18 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   // The file-backed learning capability, made without a weights file on the first request.
   DictionaryInterface_* LearningInterface();
 
-  platform::MappedFile file_;
+  // Every lookup reads these; they start a cache line of their own, away from the use count
+  // that entries made on other threads keep changing.
+  alignas(64) platform::MappedFile file_;
   CompiledDictionaryImage image_;
 
-  // The one-entry search cache, read and written only while the lookup lock is held.
-  std::string cachedKey_;
-  uint32_t cachedPosition_ = 0;
-  platform::CriticalSection lookupLock_;
+  // Names this dictionary in the threads' search caches; never given to another dictionary, so
+  // a slot left by a destroyed one is never taken for a new one at the same address.
+  const uint64_t serial_;
+
+  // Made by the first search, so opening stays a matter of the header.
+  std::once_flag keySamplesMade_;
+  std::unique_ptr<CompiledKeySampleIndex> keySamples_;
 
   // Capability objects, made on their first request under the interface lock.
   std::unique_ptr<Dictionary_EX_50Compiled_LearningInterface> learning_;

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "dictionary/FiniteLearningWeight.h"
 #include "dictionary/StatsFile.h"
 #include "dictionary/StatsFileRegistry.h"
 
@@ -42,6 +43,7 @@ void Dictionary_EX_70Compiled_LearningInterface_Helper::RemoveWeight(FinePOS_EX 
 void Dictionary_EX_70Compiled_LearningInterface_Helper::SetWeight(FinePOS_EX finePOS,
                                                                   Paraphrase_EX paraphrase,
                                                                   float weight) {
+  RequireFiniteLearningWeight(weight);
   platform::CriticalSectionHolder hold(lock_);
   if (StatsFile* store = file_.load()) store->SetWeight(finePOS, paraphrase, weight);
 }

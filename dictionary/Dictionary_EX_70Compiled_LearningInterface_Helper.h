@@ -32,6 +32,7 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper
   void ClearAll() override;
   bool GetWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase, float* weight) override;
   void RemoveWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase) override;
+  // Throws std::invalid_argument for an infinite or NaN weight, which no file could keep.
   void SetWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase, float weight) override;
 
   // Whether a file is attached; reads the attachment without the lock.

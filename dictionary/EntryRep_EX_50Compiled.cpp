@@ -20,10 +20,9 @@ void CopySlotWord(char (&target)[ArgumentSlotInfo::kWordSize], std::string_view 
 
 }  // namespace
 
-EntryRep_EX_50Compiled::EntryRep_EX_50Compiled(Dictionary_EX dictionary, uint32_t record)
-    : dictionary_(std::move(dictionary)),
-      record_(record),
-      image_(&static_cast<DictionaryRep_EX_50Compiled*>(dictionary_.GetRep())->Image()) {}
+EntryRep_EX_50Compiled::EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dictionary,
+                                               uint32_t record)
+    : dictionary_(dictionary), record_(record), image_(&dictionary->Image()) {}
 
 EntryRep_EX_50Compiled::~EntryRep_EX_50Compiled() = default;
 

@@ -9,6 +9,7 @@
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
+#include "core/ThreadPooledAllocation.h"
 #include "dictionary/EntryRep_EX.h"
 
 class DictionaryRep_EX_50Compiled;
@@ -34,9 +35,11 @@ class DictionaryRep_EX_50Compiled;
 // null and callers read GetCodes and GetArgumentFrame; GetFeatureMaskPointer answers null too.
 //
 // A damaged record throws CorruptDictionary. No locks: the file never changes.
-class EntryRep_EX_50Compiled : public EntryRep_EX {
+// Every hit makes one, so it comes from the thread's pool.
+class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
  public:
-  EntryRep_EX_50Compiled(Dictionary_EX dictionary, uint32_t record);
+  // Takes a counted handle of the dictionary.
+  EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dictionary, uint32_t record);
   ~EntryRep_EX_50Compiled() override;
 
   EntryRep_EX_50Compiled(const EntryRep_EX_50Compiled&) = delete;

@@ -21,6 +21,7 @@ class HyphenRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRe
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 };
 
 RuleSet<Entry_EX> MakeHyphenRuleSet();

@@ -18,6 +18,7 @@ class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSet
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();

@@ -24,6 +24,7 @@ class PValueLoweringEntryAcceptor : public EntryAcceptor<Entry_EX> {
     // A reading already copied there in the same form is not added again.
     bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
     EntryAcceptorRep_* Clone() override { return new PValueLoweringEntryAcceptorRep; }
+    bool KeepsNoCallState() const override { return true; }
     void NotifyAccepted() override {}
   };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/EmptyForwardIteratorRep_.h"
 #include "core/IteratorAtEnd.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
@@ -17,12 +18,13 @@
 template <class D>
 class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIteratorRep_<Entry_EX> {
  public:
-  EntryResultIteratorRep(D wrapped, D temporary, std::vector<RuleSet<Entry_EX>> ruleSets,
+  EntryResultIteratorRep(const D& wrapped, const D& temporary,
+                         const std::vector<RuleSet<Entry_EX>>& ruleSets,
                          std::weak_ptr<EntryOriginMap> originMap, MaybeAnyLongerCallback* callback,
                          const std::string& word)
-      : wrapped_(std::move(wrapped)),
-        temporary_(std::move(temporary)),
-        ruleSets_(std::move(ruleSets)),
+      : wrapped_(wrapped),
+        temporary_(temporary),
+        ruleSets_(ruleSets),
         originMap_(std::move(originMap)),
         callback_(callback) {
     levels_.reserve(ruleSets_.size() + 1);
@@ -112,6 +114,11 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       continue;
     }
     const RuleApplicationResult<Entry_EX> candidate = newest.Current();
+    if (candidate.tooLong) {
+      // Its text is only the beginning of the word: it finds nothing, here or deeper.
+      newest.Advance();
+      continue;
+    }
     const std::size_t depth = levels_.size() - 1;
     if (depth == ruleSets_.size()) {
       finalLookup_.emplace(wrapped_.Lookup(candidate.text, callback_));
@@ -162,6 +169,10 @@ void RewritingDictionaryRep_<D>::SetCategoryMask(const CategoryMask&) {
 template <class D>
 ForwardIterator<Entry_EX> RewritingDictionaryRep_<D>::Lookup(const char* text, uint32_t length,
                                                              MaybeAnyLongerCallback* callback) {
+  // No dictionary finds a word this long; cut, it would be another word.
+  if (length >= RuleApplicationResult<Entry_EX>::kTextSize) {
+    return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
+  }
   auto* rep = new EntryResultIteratorRep(wrapped_, temporary_, ruleSets_, originMap_, callback,
                                          std::string(text, length));
   ForwardIterator<Entry_EX> result(rep);

@@ -43,6 +43,8 @@ class RewritingDictionaryRep_ : public DictionaryRep_<Entry_EX> {
   void SetDictionaryNumber(uint16_t number) override;
   CategoryMask GetCategoryMask() override;
   void SetCategoryMask(const CategoryMask& mask) override;
+  // A word of 256 characters or more finds nothing, and so does a candidate that a rule set
+  // makes that long.
   ForwardIterator<Entry_EX> Lookup(const char* text, uint32_t length,
                                    MaybeAnyLongerCallback* callback) override;
   ForwardIterator<Entry_EX> LookupByPrefix(const std::string& prefix) override;

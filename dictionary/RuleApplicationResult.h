@@ -17,13 +17,14 @@ struct RuleApplicationResult {
   // The candidate in the dictionaries' narrow character set; at most 255 characters and a NUL.
   static constexpr std::size_t kTextSize = 256;
 
-  // text is cut at 255 characters; callers never hand longer ones.
+  // A word of 256 characters or more keeps only its first 255 and is marked tooLong.
   RuleApplicationResult(std::string_view word, EntryAcceptor<E> accept) : acceptor(accept) {
     SetText(word);
   }
 
   // Copies the text up to its NUL only.
-  RuleApplicationResult(const RuleApplicationResult& other) : acceptor(other.acceptor) {
+  RuleApplicationResult(const RuleApplicationResult& other)
+      : acceptor(other.acceptor), tooLong(other.tooLong) {
     std::memcpy(text, other.text, std::strlen(other.text) + 1);
   }
 
@@ -31,18 +32,23 @@ struct RuleApplicationResult {
     if (this != &other) {
       std::memcpy(text, other.text, std::strlen(other.text) + 1);
       acceptor = other.acceptor;
+      tooLong = other.tooLong;
     }
     return *this;
   }
 
   void SetText(std::string_view word) {
-    const std::size_t length = word.size() < kTextSize ? word.size() : kTextSize - 1;
+    tooLong = word.size() >= kTextSize;
+    const std::size_t length = tooLong ? kTextSize - 1 : word.size();
     std::memcpy(text, word.data(), length);
     text[length] = '\0';
   }
 
   char text[kTextSize];
   EntryAcceptor<E> acceptor;
+  // The word did not fit: text holds only its beginning, which is another word, so a lookup
+  // finds nothing for this candidate (as no dictionary finds a word that long).
+  bool tooLong = false;
 };
 
 // Level 0 of a lookup: the word (fewer than 256 characters) with the trivial acceptor.

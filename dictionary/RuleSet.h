@@ -12,6 +12,7 @@
 // A copy-on-write handle like the acceptor's. The rule sets a rewriting dictionary stores are
 // prototypes: each lookup copies the handles, and the first Apply of a copy clones the
 // representation, so fields can carry state within one lookup but never from one to the next.
+// A representation that keeps no state in its fields says so and is called without a clone.
 template <class E>
 class RuleSet {
  public:
@@ -25,6 +26,9 @@ class RuleSet {
                                                             MaybeAnyLongerCallback* callback) = 0;
     // A new copy, owned by the caller.
     virtual RuleSetRep_* Clone() = 0;
+    // True for a rule set whose Apply never changes its own fields: calling the shared
+    // representation then gives what calling a fresh clone would, without making one.
+    virtual bool KeepsNoCallState() const { return false; }
   };
 
   // Takes ownership of rep.
@@ -32,7 +36,7 @@ class RuleSet {
 
   ForwardIterator<RuleApplicationResult<E>> Apply(const RuleApplicationResult<E>& input,
                                                   MaybeAnyLongerCallback* callback) {
-    handle_.MakeUnique();
+    if (!handle_.GetRep()->KeepsNoCallState()) handle_.MakeUnique();
     return handle_.GetRep()->Apply(input, callback);
   }
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,7 +24,11 @@ StatsFileRegistry::StatsFile* StatsFileRegistry::FindOrOpenStatsFile(const char*
   const std::optional<std::string> canonical = platform::CanonicalFilePath(path);
   if (!canonical) ThrowFileError(path);
 
-  platform::CriticalSectionHolder hold(lock_);
+  std::unique_lock<platform::CriticalSection> hold(lock_);
+  // The old store of this file still has it open (and shut to others) until it is done.
+  closed_.wait(hold, [&] {
+    return std::find(closing_.begin(), closing_.end(), *canonical) == closing_.end();
+  });
   const auto found = std::find_if(stores_.begin(), stores_.end(), [&](StatsFile* store) {
     return store->GetCanonicalPath() == *canonical;
   });
@@ -37,16 +43,33 @@ StatsFileRegistry::StatsFile* StatsFileRegistry::FindOrOpenStatsFile(const char*
 }
 
 void StatsFileRegistry::ReleaseStatsFile(StatsFile* store) {
-  platform::CriticalSectionHolder hold(lock_);
-  if (store->DecrementUseCount() != 0) return;
-  const auto registered = std::find(stores_.begin(), stores_.end(), store);
-  assert(registered != stores_.end() && "only registered stores are released");
-  stores_.erase(registered);
-  const std::unique_ptr<StatsFile> finished(store);
-  finished->Finish();
+  std::unique_ptr<StatsFile> finished;
+  {
+    platform::CriticalSectionHolder hold(lock_);
+    if (store->DecrementUseCount() != 0) return;
+    const auto registered = std::find(stores_.begin(), stores_.end(), store);
+    assert(registered != stores_.end() && "only registered stores are released");
+    stores_.erase(registered);
+    closing_.push_back(store->GetCanonicalPath());
+    finished.reset(store);
+  }
+  const std::string path = finished->GetCanonicalPath();
+  std::exception_ptr failure;
+  try {
+    finished->Finish();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  finished.reset();  // the file is closed before anyone may open it again
+  {
+    platform::CriticalSectionHolder hold(lock_);
+    closing_.erase(std::find(closing_.begin(), closing_.end(), path));
+  }
+  closed_.notify_all();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::size_t StatsFileRegistry::OpenStoreCount() {
   platform::CriticalSectionHolder hold(lock_);
-  return stores_.size();
+  return stores_.size() + closing_.size();
 }

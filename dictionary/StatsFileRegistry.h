@@ -1,6 +1,8 @@
 // The process-wide table of open learning-weights stores, one per file.
 #pragma once
 
+#include <condition_variable>
+#include <string>
 #include <vector>
 
 #include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
@@ -10,10 +12,11 @@
 // directory resolved, the name compared exactly), so every spelling of one file's path shares one
 // store and two names that differ in letter case are two files.
 //
-// The registry lock is held while a store is found or made (its file opened and read) and while
-// the last holder finishes one (its file rewritten and closed). Use counts change only under it,
-// so an attach never finds a store whose last holder is letting go, and an attach of the same
-// file waits until the old store has closed it.
+// The registry lock is held while a store is found or made (its file opened and read). Use
+// counts change only under it, so an attach never finds a store whose last holder is letting go.
+// The last holder rewrites and closes the file outside the lock, so a slow disk holds up no other
+// store; meanwhile the store is listed as closing, and an attach of the same file waits until it
+// has closed the file.
 class StatsFileRegistry {
  public:
   using StatsFile = Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile;
@@ -44,4 +47,8 @@ class StatsFileRegistry {
 
   platform::CriticalSection lock_;
   std::vector<StatsFile*> stores_;  // in the order they were made
+  // The canonical paths of stores whose last holder is rewriting and closing the file, and the
+  // signal that one of them is done.
+  std::vector<std::string> closing_;
+  std::condition_variable_any closed_;
 };

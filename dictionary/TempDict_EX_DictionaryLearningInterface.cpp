@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/FiniteLearningWeight.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void TempDict_EX_DictionaryLearningInterface::RemoveWeight(FinePOS_EX finePOS,
 
 void TempDict_EX_DictionaryLearningInterface::SetWeight(FinePOS_EX finePOS,
                                                         Paraphrase_EX paraphrase, float weight) {
+  RequireFiniteLearningWeight(weight);
   auto [position, added] = weights_.try_emplace(Key{finePOS, paraphrase}, weight);
   if (!added) position->second = weight;
 }

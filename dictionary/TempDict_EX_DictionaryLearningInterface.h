@@ -23,6 +23,7 @@ class TempDict_EX_DictionaryLearningInterface
   void ClearAll() override;
   bool GetWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase, float* weight) override;
   void RemoveWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase) override;
+  // Throws std::invalid_argument for an infinite or NaN weight.
   void SetWeight(FinePOS_EX finePOS, Paraphrase_EX paraphrase, float weight) override;
   bool IsAvailable() override;
   // Does nothing: these weights live only as long as the dictionary.

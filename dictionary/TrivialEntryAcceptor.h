@@ -13,6 +13,7 @@ class TrivialEntryAcceptor : public EntryAcceptor<E> {
       return new TrivialEntryAcceptorRep;
     }
     void NotifyAccepted() override {}
+    bool KeepsNoCallState() const override { return true; }
   };
 
   TrivialEntryAcceptor() : EntryAcceptor<E>(new TrivialEntryAcceptorRep) {}

@@ -25,6 +25,7 @@ class ZXJRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ 
   ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
+  bool KeepsNoCallState() const override { return true; }
 };
 
 RuleSet<Entry_EX> MakeZXJRuleSet();

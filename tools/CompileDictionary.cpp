@@ -77,6 +77,17 @@ void WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   }
 }
 
+// Refuses to write over the source: the compiled file would replace the only copy of its text.
+// Compared by device and inode, so every spelling and hard link of the source is caught.
+void RefuseOutputThatIsTheSource(const std::string& source, const std::string& output) {
+  struct stat in {};
+  struct stat out {};
+  if (stat(source.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0) return;
+  if (in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    throw std::runtime_error("the output \"" + output + "\" is the source file itself; write the compiled dictionary to another file");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +100,7 @@ int main(int argc, char** argv) {
   const std::string source = argv[1];
   const std::string output = argv[2];
   try {
+    RefuseOutputThatIsTheSource(source, output);
     const CompiledDictionaryDescription description = ParseDictionarySource(ReadWholeFile(source), source);
     WriteFileAtomically(output, WriteCompiledDictionary(description));
     return 0;

@@ -275,4 +275,33 @@ TEST(AffixTemplate, ExpandTemplates) {
   EXPECT_EQ(custom.ExpandTranslationTemplate("x", "w", "h"), "<{WORD}> x");
 }
 
+// The quick test never turns away a rule that applies: every rule of the tables against words
+// built from every ending, in both cases, with letters of every class before them.
+TEST(AffixRule, TheQuickTestNeverRefusesARuleThatApplies) {
+  std::vector<std::string> words = {"", "s", "a", "mac", "Mc", "MacDonald", "mcintosh", "ski"};
+  for (const std::string stem : {"b", "ba", "toy", "CAT", "buzz", "wolf", "analy"}) {
+    for (const std::string ending : {"s", "es", "ies", "ys", "ths", "hes", "jes", "ses", "xes",
+                                     "zes", "sses", "lves", "ski", "S", "IES", "Ves", "x"}) {
+      words.push_back(stem + ending);
+    }
+  }
+  int applied = 0;
+  for (const auto rules : {MacPrefixRules(), EnglishSuffixRules(), FirstWordSuffixRules()}) {
+    for (const AffixRule& rule : rules) {
+      EXPECT_TRUE(rule.shaped);
+      for (const std::string& word : words) {
+        std::string result;
+        if (!ApplyAffixRule(rule, result, word.c_str())) continue;
+        ++applied;
+        EXPECT_TRUE(AffixRuleMayApply(rule, word)) << rule.surface << " " << word;
+      }
+    }
+  }
+  EXPECT_GT(applied, 100);
+  // A rule without a shape is always tried.
+  const AffixRule unshaped{&Template(8), 1, 0, "", "s"};
+  EXPECT_TRUE(AffixRuleMayApply(unshaped, "x"));
+  EXPECT_FALSE(AffixRuleMayApply(EnglishSuffixRules()[0], "cat"));
+}
+
 }  // namespace

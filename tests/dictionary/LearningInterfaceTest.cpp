@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +96,40 @@ TEST_F(LearningInterfaceTest, WithoutAFileNothingIsKept) {
   learning.AttachStatsFile(nullptr);
   EXPECT_FALSE(learning.IsAvailable());
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// An infinity or a NaN would be written as text no reader takes for a number: it is refused
+// where it is set, by the file-backed and the temporary dictionary's interfaces alike, and the
+// weight stored before stays.
+TEST_F(LearningInterfaceTest, WeightsThatAreNoFiniteNumberAreRefused) {
+  Learning learning;
+  learning.AttachStatsFile(path.c_str());
+  learning.SetWeight(run.fine, run.paraphrase, 0.5f);
+  DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* temporary =
+      dictionary.GetLearningInterface(/*requireAvailable=*/false);
+  ASSERT_NE(temporary, nullptr);
+  temporary->SetWeight(run.fine, run.paraphrase, 0.5f);
+  for (const float bad : {std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_THROW(learning.SetWeight(run.fine, run.paraphrase, bad), std::invalid_argument);
+    EXPECT_THROW(temporary->SetWeight(run.fine, run.paraphrase, bad), std::invalid_argument);
+  }
+  try {
+    learning.SetWeight(run.fine, run.paraphrase, std::numeric_limits<float>::quiet_NaN());
+  } catch (const std::invalid_argument& error) {
+    EXPECT_STREQ(error.what(), "a learning weight must be a finite number, not NaN");
+  }
+  EXPECT_EQ(WeightOf(learning, run), 0.5f);
+  float weight = 0.0f;
+  EXPECT_TRUE(temporary->GetWeight(run.fine, run.paraphrase, &weight));
+  EXPECT_EQ(weight, 0.5f);
+  // The biggest finite weights are kept and come back from the file.
+  learning.SetWeight(walk.fine, walk.paraphrase, std::numeric_limits<float>::max());
+  learning.AttachStatsFile(path.c_str());
+  EXPECT_EQ(WeightOf(learning, walk), std::numeric_limits<float>::max());
+  EXPECT_EQ(WeightOf(learning, run), 0.5f);
+  learning.AttachStatsFile(nullptr);
 }
 
 TEST_F(LearningInterfaceTest, AttachDetachAndReattach) {

@@ -275,6 +275,49 @@ TEST_F(RewritingLookup, PassesTheCallbackOnAndGuardsTheWordLength) {
   EXPECT_EQ(HeadwordsOf(rewriting.LookupString(std::string(256, 'a'))), Texts{});
 }
 
+// Appends its letters to the candidate, as a rule set that lengthens a word does.
+class ExtendingRuleSet : public RuleSet<Entry_EX>::RuleSetRep_ {
+ public:
+  explicit ExtendingRuleSet(std::string letters) : letters_(std::move(letters)) {}
+  ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(const RuleApplicationResult<Entry_EX>& input,
+                                                          MaybeAnyLongerCallback*) override {
+    return MakeSingleResultIterator(RuleApplicationResult<Entry_EX>(
+        std::string(input.text) + letters_, TrivialEntryAcceptor<Entry_EX>()));
+  }
+  RuleSetRep_* Clone() override { return new ExtendingRuleSet(letters_); }
+
+ private:
+  std::string letters_;
+};
+
+// A word of 256 characters or more, given or made by a rule set, finds nothing: its first 255
+// characters are another word, which must not be found in its place.
+TEST_F(RewritingLookup, WordsTooLongToHoldFindNothingAtEveryLevel) {
+  const std::string cut(255, 'a');
+  Noun(cut, "cortado");
+  std::vector<RuleSet<Entry_EX>> ruleSets;
+  ruleSets.emplace_back(new ExtendingRuleSet("a"));
+  ruleSets.emplace_back(new ExtendingRuleSet("bc"));
+  const Dictionary_EX extending(new RewritingDictionary_EX_Rep(dictionary_, std::move(ruleSets)));
+  // 252 + 1 + 2 letters make a headword; 253 + 1 + 2 are cut to another one.
+  EXPECT_EQ(HeadwordsOf(RewritingWith(dictionary_, {}).Lookup(cut.c_str())), Texts{cut});
+  Noun(std::string(252, 'a') + "abc", "hecho");
+  Noun(std::string(254, 'a') + "b", "otro");
+  EXPECT_EQ(HeadwordsOf(extending.LookupString(std::string(252, 'a'))),
+            Texts{std::string(252, 'a') + "abc"});
+  EXPECT_EQ(HeadwordsOf(extending.LookupString(std::string(253, 'a'))), Texts{});
+  // Straight to the representation, past the handle's own guard.
+  const std::string tooLong = cut + "zzz";
+  EXPECT_TRUE(RewritingWith(dictionary_, {})
+                  .GetRep()
+                  ->Lookup(tooLong.data(), static_cast<uint32_t>(tooLong.size()), nullptr)
+                  .AtEnd());
+  EXPECT_TRUE(MakeRewritingDictionary(dictionary_)
+                  .GetRep()
+                  ->Lookup(tooLong.data(), static_cast<uint32_t>(tooLong.size()), nullptr)
+                  .AtEnd());
+}
+
 TEST_F(RewritingLookup, IteratorsAreLazyIndependentAndNeverEqual) {
   const Dictionary_EX rewriting = RewritingWith(dictionary_, {3});
   ForwardIterator<Entry_EX> first = rewriting.Lookup("toy");

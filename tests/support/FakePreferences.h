@@ -6,6 +6,7 @@
 
 #include "core/ITranslationPreferences.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -108,8 +109,13 @@ public:
   platform::HRESULT SetPreference(platform::BSTR prefName, platform::BSTR prefValue) override {
     return put_Preference(prefName, prefValue);
   }
-  platform::HRESULT GetIthPreferenceTag(int32_t, platform::BSTR*) override {
-    return platform::E_NOTIMPL;
+  // The tags in map order; E_INVALIDARG past the end.
+  platform::HRESULT GetIthPreferenceTag(int32_t index, platform::BSTR* prefName) override {
+    *prefName = nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return platform::E_INVALIDARG;
+    const std::u16string& tag = std::next(values.begin(), index)->first;
+    *prefName = platform::SysAllocStringLen(tag.data(), static_cast<uint32_t>(tag.size()));
+    return platform::S_OK;
   }
   platform::HRESULT GetChangeCount(int32_t*) override { return platform::E_NOTIMPL; }
   platform::HRESULT Clone(platform::IUnknown**) override { return platform::E_NOTIMPL; }

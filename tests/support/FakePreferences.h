@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 class FakePreferences final
     : public FakeDispatchObject<FakePreferences, ITranslationPreferences2, ITranslationPreferences> {
@@ -24,6 +25,7 @@ public:
   platform::HRESULT nameQueryResult = platform::S_OK;
   int32_t nameQueryAnswer = 0;
   std::u16string lastNameAsked;
+  std::vector<std::u16string> writes;  // the names written, in order
   int reads2 = 0;  // reads through ITranslationPreferences2
   int reads1 = 0;  // reads through ITranslationPreferences
 
@@ -63,6 +65,7 @@ public:
     return Lookup(prefName, prefValue);
   }
   platform::HRESULT put_Preference(platform::BSTR prefName, platform::BSTR value) override {
+    writes.push_back(platform::BstrToString(prefName));
     values[platform::BstrToString(prefName)] = platform::BstrToString(value);
     return platform::S_OK;
   }

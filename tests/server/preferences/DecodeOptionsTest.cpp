@@ -2,7 +2,7 @@
 #include "server/preferences/DecodeOptions.h"
 #include "server/preferences/PreferenceTags.h"
 
-#include "ScopedDictionaryOpeners.h"
+#include "support/ScopedDictionaryOpeners.h"
 #include "support/FakePreferences.h"
 
 #include "platform/ComPtr.h"

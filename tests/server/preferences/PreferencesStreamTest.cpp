@@ -2,7 +2,7 @@
 // either succeed whole or leave nothing changed.
 #include "server/preferences/PreferencesStream.h"
 
-#include "PreferencesStreamBytes.h"
+#include "support/PreferencesStreamBytes.h"
 
 #include "platform/ComObject.h"
 #include "platform/HResult.h"

@@ -1,11 +1,14 @@
 // The preferences object's pairs, change counting, copying, merging, validation and
 // persistence.
-#include "server/preferences/TranslationPreferences.h"
+#include "server/engine/TranslationPreferences.h"
 
 #include "core/PreferencesHolder.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SafeArray.h"
+#include "server/TypeLibrary.h"
+#include "server/engine/ReportLadder.h"
+#include "server/engine/ResultLadder.h"
 #include "server/preferences/DecodeOptions.h"
 #include "server/preferences/DictionaryOpeners.h"
 #include "server/preferences/PreferenceTags.h"
@@ -19,9 +22,6 @@
 using namespace platform;
 
 namespace {
-
-// The preferences object's class.
-constexpr CLSID kPreferencesClassId = MakeGuid("335EACE1-D63C-47A9-8BA9-9C689988B994");
 
 constexpr std::u16string_view kSystemSuffix = u".sdes";
 constexpr std::u16string_view kTechnicalSuffix = u".tdes";
@@ -325,37 +325,41 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
   }
 }
 
+// Failures are reported to the error object once, then answered with E_FAIL.
 HRESULT TranslationPreferences::Validate(IDispatch* errorInterface) {
-  try {
-    const PreferencesHolder self = MakePreferencesHolder(Identity());
-    for (const std::u16string_view tag :
-         {kAutomaticallyAdjustLearningTag, kHandleInputEMailPrefixesTag}) {
-      if (GetPreferenceText(self, tag).empty()) self.WriteText(tag, u"1");
-    }
-    DecodedPreferences(errorInterface, /*allowNoSystemDictionary=*/false);
-    return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  return RunForResult(
+      [&] {
+        RunReported(errorInterface, [&] {
+          const PreferencesHolder self = MakePreferencesHolder(Identity());
+          // Written before decoding, so they stay even when the decoding fails.
+          for (const std::u16string_view tag :
+               {kAutomaticallyAdjustLearningTag, kHandleInputEMailPrefixesTag}) {
+            if (GetPreferenceText(self, tag).empty()) self.WriteText(tag, u"1");
+          }
+          DecodedPreferences(errorInterface, /*allowNoSystemDictionary=*/false);
+        });
+      },
+      ResultLadder::Validate);
 }
 
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* errorInterface) {
-  try {
-    std::string path = WideToMultiByte(CP_ACP, ArgumentText(dictionaryName)).value_or("");
-    if (path.starts_with(kFileUrlPrefix)) path.erase(0, kFileUrlPrefix.size());
-    if (HasExtension(MultiByteToWide(CP_ACP, path).value_or(u""), kSystemSuffix)) {
-      // Every system dictionary name stands for the one that ships with the program.
-      const std::optional<std::string> directory = GetProgramDirectory();
-      if (!directory) throw E_FAIL;
-      path = *directory;
-      if (!path.ends_with('/')) path.push_back('/');
-      path += kSystemDictionaryFileName;
-    }
-    OpenOneDictionary(path, errorInterface);
-    return S_OK;
-  } catch (...) {
-    return E_FAIL;
-  }
+  return RunForResult(
+      [&] {
+        RunReported(errorInterface, [&] {
+          std::string path = WideToMultiByte(CP_ACP, ArgumentText(dictionaryName)).value_or("");
+          if (path.starts_with(kFileUrlPrefix)) path.erase(0, kFileUrlPrefix.size());
+          if (HasExtension(MultiByteToWide(CP_ACP, path).value_or(u""), kSystemSuffix)) {
+            // Every system dictionary name stands for the one that ships with the program.
+            const std::optional<std::string> directory = GetProgramDirectory();
+            if (!directory) throw E_FAIL;
+            path = *directory;
+            if (!path.ends_with('/')) path.push_back('/');
+            path += kSystemDictionaryFileName;
+          }
+          OpenOneDictionary(path, errorInterface);
+        });
+      },
+      ResultLadder::Validate);
 }
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* dictionarySuffixes) {
@@ -445,7 +449,7 @@ HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(const IID& iid) {
 
 HRESULT TranslationPreferences::GetClassID(CLSID* classId) {
   if (classId == nullptr) return E_POINTER;
-  *classId = kPreferencesClassId;
+  *classId = CLSID_TranslationPreferences;
   return S_OK;
 }
 

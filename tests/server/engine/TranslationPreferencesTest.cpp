@@ -1,16 +1,19 @@
 // The preferences object through its interfaces: pairs, change counting, copying, merging,
 // validation and persistence.
-#include "server/preferences/TranslationPreferences.h"
+#include "server/engine/TranslationPreferences.h"
 
-#include "PreferencesStreamBytes.h"
-#include "ScopedDictionaryOpeners.h"
+#include "support/PreferencesStreamBytes.h"
+#include "support/ScopedDictionaryOpeners.h"
 #include "support/FakePreferences.h"
+#include "support/RecordingTranslationError.h"
 
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SafeArray.h"
 #include "platform/storage/MemoryStorage.h"
+#include "server/DictionarySetExceptions.h"
+#include "server/EngineHResults.h"
 #include "server/ServerModule.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +334,34 @@ TEST(TranslationPreferences, ValidateWritesItsDefaultsAndDecodesOncePerChange) {
   const auto version1 = As<ITranslationPreferences>(preferences.Get(), IID_ITranslationPreferences);
   EXPECT_EQ(version1->Validate(static_cast<IUnknown*>(nullptr)), S_OK);
   EXPECT_EQ(openings, 3);
+}
+
+TEST(TranslationPreferences, ValidationFailuresAreReportedOnce) {
+  std::function<void()> failure = [] { throw NoSystemDictionarySpecified(); };
+  ScopedDictionaryOpeners installed(DictionaryOpeners{
+      [&](DecorePrefsCache&, IUnknown*, IDispatch*) { failure(); },
+      [&](const std::string&, IDispatch*) { failure(); }});
+  const auto preferences = NewPreferences();
+  const auto errors = MakeComObject<RecordingTranslationError>();
+  IDispatch* errorObject = static_cast<ITranslationError*>(errors.Get());
+
+  EXPECT_EQ(preferences->Validate(errorObject), E_FAIL);
+  ASSERT_EQ(errors->reports.size(), 1u);
+  EXPECT_EQ(errors->reports[0]->severity, 3);
+  EXPECT_EQ(errors->reports[0]->code, 11);
+  EXPECT_EQ(Pairs(preferences.Get())[u"HandleInputEMailPrefixes"], u"1");
+
+  const auto version1 = As<ITranslationPreferences>(preferences.Get(), IID_ITranslationPreferences);
+  const ScopedBstr name(u"a.tdes");
+  failure = [] { throw E_ACCESSDENIED; };
+  EXPECT_EQ(version1->ValidateDictionary(name.Get(), static_cast<IUnknown*>(errorObject)), E_FAIL);
+  ASSERT_EQ(errors->reports.size(), 2u);
+  EXPECT_EQ(errors->reports[1]->code, 13);
+
+  // A failure that was reported already is not reported again.
+  failure = [] { throw E_ERROR_ALREADY_REPORTED; };
+  EXPECT_EQ(version1->Validate(static_cast<IUnknown*>(errorObject)), E_FAIL);
+  EXPECT_EQ(errors->reports.size(), 2u);
 }
 
 TEST(TranslationPreferences, ValidateDictionaryOpensTheNamedFile) {

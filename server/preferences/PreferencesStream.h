@@ -1,5 +1,14 @@
 // The persisted form of a preferences object's pairs: every pair twice, first as code page 932
-// text, then as UTF-16 text, all lengths and counts 32-bit little-endian.
+// text, then as UTF-16 text. All counts and lengths are 32-bit unsigned little-endian; there is
+// no padding and no terminator:
+//
+//   narrow count   N
+//   narrow pairs   N times: tag length (bytes), tag bytes, value length (bytes), value bytes
+//   marker         1 (a reader takes anything else as "no UTF-16 section")
+//   UTF-16 count   N
+//   UTF-16 pairs   N times: tag length (units), tag units, value length (units), value units
+//
+// Both sections list the pairs in ascending UTF-16 code-unit order of their tags.
 #pragma once
 
 #include "platform/storage/Stream.h"

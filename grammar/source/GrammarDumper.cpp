@@ -1,6 +1,7 @@
 // Writing grammar tables as source, in the order the compiler reads them back.
 #include "grammar/source/GrammarDumper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -96,6 +97,11 @@ void DumpValues(const GrammarContents& contents, std::string& out) {
                          IsPlainToken(contents.featureNames[code - 1u]) &&
                          contents.featureNames[code - 1u] != "require" &&
                          contents.featureNames[code - 1u] != "forbid";
+      // A bare number must not read back as a value name.
+      if (!named && std::find(contents.featureNames.begin(), contents.featureNames.end(),
+                              std::to_string(code)) != contents.featureNames.end()) {
+        Refuse("code " + std::to_string(code) + " would read back as the value name of that text");
+      }
       out += " " + (named ? contents.featureNames[code - 1u] : std::to_string(code)) + "\n";
       at = end;
       continue;

@@ -344,6 +344,7 @@ class SourceCompiler {
     const SymbolRef symbol = ReadSymbol(tokens[1], /*variantAllowed=*/false);
     SymbolFeatureGroups sets{};
     for (size_t i = 2; i < tokens.size(); ++i) sets[i - 2] = ReadSet(tokens[i], true);
+    if (sets == SymbolFeatureGroups{}) Fail("\"sets\" gives " + Quote(symbol.text) + " no feature set");
     if (!symbolSets_.emplace(symbol.code, sets).second) {
       Fail("the feature sets of " + Quote(symbol.text) + " are given twice");
     }

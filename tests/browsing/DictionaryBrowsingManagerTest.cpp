@@ -279,3 +279,25 @@ TEST(DictionaryBrowsingManagerTest, LaterMembersAreNotOfferedYet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DictionaryBrowsingManagerTest, LateBindingReachesTheLookupInterface) {
+  const ComPtr<FakePreferences> preferences = Preferences({kUser});
+  const ComPtr<IDispatch> manager = Manager(preferences.Get());
+  char16_t name[] = u"TranslationPreferencesObject";
+  char16_t* names[] = {name};
+  DISPID id = 0;
+  ASSERT_EQ(manager->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 0x65);
+  VARIANT result;
+  VariantInit(&result);
+  DISPPARAMS none{};
+  ASSERT_EQ(manager->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(result.vt, VT_DISPATCH);
+  EXPECT_EQ(result.pdispVal, AsDispatch(preferences.Get()));
+  VariantClear(&result);
+}
+
+}  // namespace

@@ -40,6 +40,8 @@ void StartCell(ParseContext& context) {
   cell.FreeItems();
   for (ChartItem item : lexical) {
     item.symbol = context.services->CategoryOfReading(item.first);
+    // A category no grammar has cannot be encoded; such a reading takes no part.
+    if (item.symbol >= GrammarTables::kSymbolLimit) continue;
     if (state.beamWidth != 0) {
       item.score =
           context.services->ScoreLexicalReading(item.first, context.spanLen, context.spanEnd);

@@ -157,6 +157,11 @@ entry meet
     paraphrase pos=V
       dialect common
         form 0 reunimos
+entry pair
+  pos PREP codes=odd_pair
+    paraphrase
+      dialect common
+        form 0 par
 entry well-known
   pos ADJ
     paraphrase pos=A
@@ -255,7 +260,7 @@ class LexicalFixture {
   }
 
   // One line per cell with items, flags or an attached reading:
-  // "(e,j) first-last [F=XXXX] [A=reading]: item; item".
+  // "(e,j) words [F=XXXX] [A=reading]: item; item".
   std::string DumpChart() const {
     std::string dump;
     const uint16_t count = state->WordCount();
@@ -263,27 +268,47 @@ class LexicalFixture {
       for (uint16_t j = e; j < count; ++j) {
         const ChartCell& cell = state->cells[ChartCellIndex(e, j)];
         if (cell.ItemCount == 0 && cell.Flags == 0 && !cell.AttachedReading) continue;
-        dump += "(" + std::to_string(e) + "," + std::to_string(j) + ") " +
-                DumpNarrowText(WordsText(j - e, j));
-        char hex[16];
-        if (cell.Flags != 0) {
-          std::snprintf(hex, sizeof hex, " F=%04X", static_cast<unsigned>(cell.Flags));
-          dump += hex;
-        }
-        if (cell.AttachedReading) dump += " A=[" + DumpReading(*cell.AttachedReading) + "]";
-        dump += ":";
-        for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-          const ChartItem& item = cell.Items[k];
-          dump += (k == 0 ? " " : "; ") + DumpReading(state->EntryOfWord(item.firstIndex));
-          if (item.flags != 0) {
-            std::snprintf(hex, sizeof hex, " f=%02X", static_cast<unsigned>(item.flags));
-            dump += hex;
-          }
-        }
-        dump += "\n";
+        dump += DumpCell(static_cast<uint16_t>(j - e), j) + "\n";
       }
     }
     return dump;
+  }
+
+  // The line of the cell of the words first..last.
+  std::string DumpCell(uint16_t first, uint16_t last) const {
+    const uint16_t e = static_cast<uint16_t>(last - first);
+    const ChartCell& cell = state->cells[ChartCellIndex(e, last)];
+    std::string dump = "(" + std::to_string(e) + "," + std::to_string(last) + ") " +
+                       DumpNarrowText(WordsText(first, last));
+    char hex[16];
+    if (cell.Flags != 0) {
+      std::snprintf(hex, sizeof hex, " F=%04X", static_cast<unsigned>(cell.Flags));
+      dump += hex;
+    }
+    if (cell.AttachedReading) dump += " A=[" + DumpReading(*cell.AttachedReading) + "]";
+    dump += ":";
+    for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+      const ChartItem& item = cell.Items[k];
+      dump += (k == 0 ? " " : "; ") + DumpReading(state->EntryOfWord(item.firstIndex));
+      if (item.flags != 0) {
+        std::snprintf(hex, sizeof hex, " f=%02X", static_cast<unsigned>(item.flags));
+        dump += hex;
+      }
+    }
+    return dump;
+  }
+
+  // The translation text of every item of the cell, joined with "|".
+  std::string TranslationsOfCell(uint16_t first, uint16_t last) const {
+    const ChartCell& cell = CellOf(first, last);
+    std::string texts;
+    for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+      for (const Paraphrase_EX& p : TranslationsOf(state->EntryOfWord(cell.Items[k].firstIndex))) {
+        if (!texts.empty()) texts += '|';
+        texts += p.GetRep()->GetTranslationInflection(p.GetIndex(), 0);
+      }
+    }
+    return texts;
   }
 
   // The texts of words first..last joined by "_".

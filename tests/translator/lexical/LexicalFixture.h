@@ -222,6 +222,11 @@ class LexicalFixture {
     return entry.CurrentFinePOS();
   }
 
+  // The user dictionary's learning capability.
+  DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>& UserLearning() const {
+    return *user_.GetLearningInterface(/*requireAvailable=*/true);
+  }
+
   Dictionary_EX MainDictionary() const {
     return MakeCompositeLookupDictionary({system_, technical_, user_});
   }
@@ -242,6 +247,8 @@ class LexicalFixture {
   void AnalyseWords(std::vector<SentenceWord> words, std::vector<SentenceSpan24> spans = {},
                     std::vector<SentenceText20> phrases = {}) {
     state = std::make_unique<SentenceState>(params);
+    state->honorPriority1 = honourPriority;
+    state->honorPriority2 = honourPriority;
     state->LoadPreparedTokens(std::move(words), std::move(spans), std::move(phrases));
     status = state->AnalyseWords(&LexicalFixture::NoteUnknown, this, MainDictionary());
   }
@@ -335,6 +342,7 @@ class LexicalFixture {
   std::unique_ptr<SentenceState> state;
   uint16_t status = 0;
   std::vector<std::string> unknownWords;
+  uint8_t honourPriority = 1;  // both HonorPriority bytes of hand-made sentences
 
  protected:
   TempDirectory directory_;

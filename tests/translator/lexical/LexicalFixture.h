@@ -227,8 +227,17 @@ class LexicalFixture {
     return *user_.GetLearningInterface(/*requireAvailable=*/true);
   }
 
+  // The job's dictionaries in preference order: system, technical, any added ones, user.
   Dictionary_EX MainDictionary() const {
-    return MakeCompositeLookupDictionary({system_, technical_, user_});
+    std::vector<Dictionary_EX> dictionaries = {system_, technical_};
+    dictionaries.insert(dictionaries.end(), addedDictionaries.begin(), addedDictionaries.end());
+    dictionaries.push_back(user_);
+    return MakeCompositeLookupDictionary(dictionaries);
+  }
+
+  // A compiled dictionary of the source, looked up after the technical one.
+  void AddCompiledDictionary(const char* source) {
+    addedDictionaries.push_back(OpenCompiledSource(directory_, source));
   }
 
   // Runs the text through the chain, loads its first sentence and analyses it.
@@ -342,7 +351,8 @@ class LexicalFixture {
   std::unique_ptr<SentenceState> state;
   uint16_t status = 0;
   std::vector<std::string> unknownWords;
-  uint8_t honourPriority = 1;  // both HonorPriority bytes of hand-made sentences
+  uint8_t honourPriority = 1;
+  std::vector<Dictionary_EX> addedDictionaries;  // both HonorPriority bytes of hand-made sentences
 
  protected:
   TempDirectory directory_;

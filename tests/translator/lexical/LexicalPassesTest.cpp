@@ -196,6 +196,25 @@ TEST_F(LexicalPassesTest, TechnicalReadingsAreDroppedOrGivenTheSystemNounsFrames
   EXPECT_EQ(state->copyDictionaries.size(), 1u);
 }
 
+TEST_F(LexicalPassesTest, RemovalsInTheMiddleOfACellEndTheVisitAtItsFirstItems) {
+  // A second technical dictionary without a subject: its reading is never redundant.
+  AddCompiledDictionary(R"(
+dictionary-number 101
+entry cell
+  pos N codes="SSSC1101110M0__"
+    paraphrase pos=N
+      dialect common
+        form 0 "pila seca"
+)");
+  AddUserReading("cell", "N", 0, "calabozo");
+  AnalyseWords(Words({"cell"}));
+  // Both readings of dictionary 100 leave from the middle; the reading of 101 inherits the nine
+  // codes of the system nouns as two new readings at the end, which are not visited again.
+  EXPECT_EQ(DumpCell(0, 0),
+            "(0,0) cell F=0008: cell N #1; cell N #101; cell N #10000; cell N #101; cell N #101");
+  EXPECT_EQ(TranslationsOfCell(0, 0), "c\xE9lula|pila seca|calabozo|pila seca|pila seca");
+}
+
 TEST_F(LexicalPassesTest, ParseLimitsAndTrimmedItemArrays) {
   params.speed = 49;
   AnalyseWords(Words({"we", "saw", "the", "bank"}));

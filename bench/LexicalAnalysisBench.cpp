@@ -28,21 +28,22 @@ namespace {
 
 // Words of running text; all are headwords, with a few phrases beside them.
 const char* const kEnglishWords[] = {
-    "the",     "a",        "of",       "to",       "in",      "and",      "for",     "is",
-    "was",     "on",       "that",     "with",     "by",      "it",       "as",      "at",
-    "from",    "this",     "be",       "are",      "have",    "has",      "had",     "not",
-    "new",     "report",   "committee", "budget",  "year",    "city",     "council", "plan",
-    "approved", "said",    "people",   "state",    "market",  "price",    "prices",  "rose",
-    "fell",    "week",     "company",  "shares",   "bank",    "river",    "water",   "school",
-    "children", "teacher", "house",    "road",     "bridge",  "will",     "would",   "could",
-    "after",   "before",   "during",   "under",    "over",    "between",  "against", "meeting",
-    "members", "voted",    "increase", "tax",      "taxes",   "public",   "service", "health",
-    "hospital", "doctor",  "patients", "study",    "results", "found",    "showed",  "data",
-    "system",  "computer", "memory",   "network",  "users",   "problem",  "solution", "time",
-    "work",    "workers",  "strike",   "union",    "talks",   "ended",    "began",   "morning"};
+    "the",      "a",        "of",        "to",      "in",      "and",     "for",      "is",
+    "was",      "on",       "that",      "with",    "by",      "it",      "as",       "at",
+    "from",     "this",     "be",        "are",     "have",    "has",     "had",      "not",
+    "new",      "report",   "committee", "budget",  "year",    "city",    "council",  "plan",
+    "approved", "said",     "people",    "state",   "market",  "price",   "prices",   "rose",
+    "fell",     "week",     "company",   "shares",  "bank",    "river",   "water",    "school",
+    "children", "teacher",  "house",     "road",    "bridge",  "will",    "would",    "could",
+    "after",    "before",   "during",    "under",   "over",    "between", "against",  "meeting",
+    "members",  "voted",    "increase",  "tax",     "taxes",   "public",  "service",  "health",
+    "hospital", "doctor",   "patients",  "study",   "results", "found",   "showed",   "data",
+    "system",   "computer", "memory",    "network", "users",   "problem", "solution", "time",
+    "work",     "workers",  "strike",    "union",   "talks",   "ended",   "began",    "morning"};
 
-const char* const kPhrases[] = {"new york", "city council", "public service", "health service",
-                                "computer network", "in front of", "as well as"};
+const char* const kPhrases[] = {"new york",       "city council",     "public service",
+                                "health service", "computer network", "in front of",
+                                "as well as"};
 
 // Syllable words that fill the dictionary to a few thousand entries.
 std::vector<std::string> FillerWords(std::size_t count) {
@@ -98,11 +99,21 @@ std::u16string MakeText(std::size_t sentences) {
     for (int w = 0; w < length; ++w) {
       std::string word;
       switch (random() % 20) {
-        case 0: word = std::to_string(1900 + random() % 150); break;
-        case 1: word = std::to_string(1 + random() % 30) + "th"; break;
-        case 2: word = "Smithson"; break;
-        case 3: word = kPhrases[random() % std::size(kPhrases)]; break;
-        default: word = kEnglishWords[random() % std::size(kEnglishWords)]; break;
+        case 0:
+          word = std::to_string(1900 + random() % 150);
+          break;
+        case 1:
+          word = std::to_string(1 + random() % 30) + "th";
+          break;
+        case 2:
+          word = "Smithson";
+          break;
+        case 3:
+          word = kPhrases[random() % std::size(kPhrases)];
+          break;
+        default:
+          word = kEnglishWords[random() % std::size(kEnglishWords)];
+          break;
       }
       if (w == 0) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
       text += word;
@@ -161,8 +172,7 @@ void BM_LexicalAnalysisOfRunningText(benchmark::State& state) {
       SentenceState sentenceState(params);
       sentenceState.SetSourceTokens(fixture.text.Chain().GetTokenTextStore(), sentence.tokens);
       sentenceState.LoadPreparedTokens(sentence.words, sentence.spans, sentence.phrases);
-      benchmark::DoNotOptimize(
-          sentenceState.AnalyseWords(&NoteUnknownWord, nullptr, fixture.main));
+      benchmark::DoNotOptimize(sentenceState.AnalyseWords(&NoteUnknownWord, nullptr, fixture.main));
       words += sentenceState.WordCount();
     }
   }

@@ -14,7 +14,7 @@ struct CellSymbolList;
 struct ItemNodeList;
 
 // Bits of ChartCell::Flags.
-inline constexpr uint16_t kCellStartsCapitalFlag = 0x0001;      // single words: begins with a capital
+inline constexpr uint16_t kCellStartsCapitalFlag = 0x0001;  // single words: begins with a capital
 inline constexpr uint16_t kCellCapitalisedInTextFlag = 0x0002;  // capitalised in running text
 inline constexpr uint16_t kCellDictionaryCapitalisedFlag = 0x0004;
 inline constexpr uint16_t kCellDictionaryLowerCaseFlag = 0x0008;

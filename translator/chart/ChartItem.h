@@ -4,13 +4,13 @@
 #include <cstdint>
 
 // Bits of ChartItem::flags.
-inline constexpr uint8_t kItemExcludedFlag = 0x01;     // excluded, or not its entry's best
+inline constexpr uint8_t kItemExcludedFlag = 0x01;  // excluded, or not its entry's best
 inline constexpr uint8_t kItemMoreAlternativesFlag = 0x02;
-inline constexpr uint8_t kItemVariantFlag = 0x04;      // the reading's primed form
-inline constexpr uint8_t kItemRuleMatchFlag = 0x08;    // the reading's lexical flag
-inline constexpr uint8_t kItemPreferredFlag = 0x10;    // effective priority class 1 or 4
+inline constexpr uint8_t kItemVariantFlag = 0x04;    // the reading's primed form
+inline constexpr uint8_t kItemRuleMatchFlag = 0x08;  // the reading's lexical flag
+inline constexpr uint8_t kItemPreferredFlag = 0x10;  // effective priority class 1 or 4
 inline constexpr uint8_t kItemRequiredCategoryFlag = 0x40;
-inline constexpr uint8_t kItemPriorityFlag = 0x80;     // effective priority class 2 or 5
+inline constexpr uint8_t kItemPriorityFlag = 0x80;  // effective priority class 2 or 5
 
 // Values of ChartItem::split besides the binary splits 0 to 253.
 inline constexpr uint8_t kLexicalItemSplit = 0xFE;

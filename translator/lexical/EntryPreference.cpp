@@ -1,6 +1,7 @@
 #include "translator/lexical/EntryPreference.h"
 
 #include "translator/lexical/ReadingFacts.h"
+#include "translator/sentence/SentenceState.h"
 
 int32_t CompareEntryPreference(std::unique_ptr<FinePOS_EX> first,
                                std::unique_ptr<FinePOS_EX> second, bool honourClass2,
@@ -19,4 +20,10 @@ int32_t CompareEntryPreference(std::unique_ptr<FinePOS_EX> first,
   const double firstScore = scores.Score(DictionaryNumberOf(*first));
   const double secondScore = scores.Score(DictionaryNumberOf(*second));
   return static_cast<int32_t>(secondScore - firstScore);
+}
+
+int32_t CompareEntryPreference(std::unique_ptr<FinePOS_EX> first,
+                               std::unique_ptr<FinePOS_EX> second, const SentenceState& state) {
+  return CompareEntryPreference(std::move(first), std::move(second), state.honorPriority1 != 0,
+                                state.honorPriority2 != 0, state.dictionaryScores);
 }

@@ -14,6 +14,7 @@
 #include "core/Paraphrase_EX.h"
 #include "dictionary/ArgumentFrame.h"
 #include "translator/chart/ChartCell.h"
+#include "translator/lexical/EntryPreference.h"
 
 class SentenceState;
 struct SentenceSpan24;
@@ -150,8 +151,3 @@ Paraphrase_EX AddRecognisedReading(Dictionary_EX dictionary, const std::string& 
 
 // Multiplies the reading's first weight by factor, kept within 16 bits.
 void ScaleReadingWeight(const FinePOS_EX& reading, int factor);
-
-// Prefers between two readings as CompareEntryPreference does, with the state's honoured
-// priority classes and dictionary scores.
-int32_t CompareEntryPreference(std::unique_ptr<FinePOS_EX> first,
-                               std::unique_ptr<FinePOS_EX> second, const SentenceState& state);

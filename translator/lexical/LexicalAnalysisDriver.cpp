@@ -1,6 +1,5 @@
 // The lexical analysis of one sentence, step by step, and the chart it fills.
 #include "translator/lexical/LexicalAnalysisContext.h"
-#include "translator/lexical/EntryPreference.h"
 #include "translator/lexical/ParseLimits.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -10,8 +9,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   const uint16_t count = WordCount();
   State->cells = std::vector<ChartCell>(ChartCellCount(count));
   ConfigureParseLimits();
-  const uint16_t unknownCount =
-      LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
+  const uint16_t unknownCount = LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
   FindHyphenSequences();
   RecogniseCapitalisedSequences(recognisedForms);
   ForceSetPOS(recognisedForms);
@@ -40,10 +38,4 @@ ChartCell& LexicalAnalysisContext::Cell(uint16_t extra, uint16_t lastWord) const
 
 FinePOS_EX LexicalAnalysisContext::ReadingOf(const ChartItem& item) const {
   return State->EntryOfWord(item.firstIndex);
-}
-
-int32_t CompareEntryPreference(std::unique_ptr<FinePOS_EX> first,
-                               std::unique_ptr<FinePOS_EX> second, const SentenceState& state) {
-  return CompareEntryPreference(std::move(first), std::move(second), state.honorPriority1 != 0,
-                                state.honorPriority2 != 0, state.dictionaryScores);
 }

@@ -42,8 +42,7 @@ Paraphrase_EX AddRecognisedReading(Dictionary_EX dictionary, const std::string& 
 }
 
 void LexicalAnalysisContext::AddWordReading(uint16_t word, Dictionary_EX dictionary,
-                                            const std::string& translation,
-                                            const char* category) {
+                                            const std::string& translation, const char* category) {
   const Paraphrase_EX paraphrase =
       AddRecognisedReading(dictionary, State->words[word].text, translation, category);
   AddLexicalItem(paraphrase.GetFinePOS(), word, 0, false);
@@ -112,8 +111,7 @@ uint16_t LexicalAnalysisContext::RecogniseSpecialForms(Dictionary_EX recognisedF
     if (RecogniseIdentifier(i, recognisedForms)) continue;
     ++unknownCount;
     std::vector<Paraphrase_EX> guesses;
-    DeriveCodesForUnknownWord(guesses, word.text.c_str(), /*noSuffixClasses=*/false,
-                              unknownWords);
+    DeriveCodesForUnknownWord(guesses, word.text.c_str(), /*noSuffixClasses=*/false, unknownWords);
     for (const Paraphrase_EX& guess : guesses) AddLexicalItem(guess.GetFinePOS(), i, 0, false);
   }
   return unknownCount;
@@ -133,9 +131,8 @@ bool LexicalAnalysisContext::RecogniseInitialSequence(uint16_t word, Dictionary_
   const bool directlyFollowedByPeriod =
       word + 1 < WordCount() && !words[word].followedByBlank && words[word + 1].text == ".";
   if (!IsInitialSequenceText(words[word].text, directlyFollowedByPeriod)) return false;
-  const Paraphrase_EX paraphrase =
-      AddRecognisedReading(dictionary, words[word].text, kUseSurfaceFormTranslation,
-                           "INITIALSEQUENCE");
+  const Paraphrase_EX paraphrase = AddRecognisedReading(
+      dictionary, words[word].text, kUseSurfaceFormTranslation, "INITIALSEQUENCE");
   paraphrase.GetRep()->SetArgumentFrame(paraphrase.GetIndex(), &InitialSequenceFrame());
   AddLexicalItem(paraphrase.GetFinePOS(), word, 0, false);
   return true;

@@ -147,10 +147,9 @@ void LexicalAnalysisContext::InheritSemanticCodes(uint16_t lastWord, uint16_t ex
 }
 
 FinePOS_EX LexicalAnalysisContext::MakeAdjustedTechnicalReading(const FinePOS_EX& reading,
-                                                                 const ArgumentFrame& frame) {
+                                                                const ArgumentFrame& frame) {
   FinePOSCodes codes = GrammarCodesOf(reading);
-  if (CategoryValueOf(reading) == kNounCategoryValue &&
-      codes.Get(0).size() > kNounOriginPosition) {
+  if (CategoryValueOf(reading) == kNounCategoryValue && codes.Get(0).size() > kNounOriginPosition) {
     char& origin = codes.fields[0][kNounOriginPosition];
     if (origin == 'M') {
       origin = 'N';

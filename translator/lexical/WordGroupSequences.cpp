@@ -126,8 +126,8 @@ void LexicalAnalysisContext::MarkHyphenSequenceBoundaries() {
     const int end = cursor;
     // The longest item ending at the compound's first word.
     int before = start;
-    while (before >= 0 && Cell(static_cast<uint16_t>(before), static_cast<uint16_t>(start))
-                                  .ItemCount == 0) {
+    while (before >= 0 &&
+           Cell(static_cast<uint16_t>(before), static_cast<uint16_t>(start)).ItemCount == 0) {
       --before;
     }
     if (before < 0) continue;
@@ -135,8 +135,8 @@ void LexicalAnalysisContext::MarkHyphenSequenceBoundaries() {
     if (a <= lastEnd) return;
     // The longest item starting at its last word.
     int after = count - 1 - end;
-    while (after >= 0 && Cell(static_cast<uint16_t>(after), static_cast<uint16_t>(end + after))
-                                 .ItemCount == 0) {
+    while (after >= 0 &&
+           Cell(static_cast<uint16_t>(after), static_cast<uint16_t>(end + after)).ItemCount == 0) {
       --after;
     }
     if (after < 0) continue;

@@ -1,8 +1,8 @@
-#include "translator/chart/ChartCell.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "translator/chart/ChartCell.h"
 
 namespace {
 

@@ -21,8 +21,9 @@ TEST_F(ChartDumpTest, LongestMatchPhraseBesideItsWordsAndTheCapitalisedRun) {
 }
 
 TEST_F(ChartDumpTest, NumbersTimesOrdinalsIdentifiersCapitalsAndAddresses) {
-  Analyse(u"We meet at 10am in 1999 or 2201 on the 21st with X11 and ABC at "
-          u"http://www.example.com/ now.");
+  Analyse(
+      u"We meet at 10am in 1999 or 2201 on the 21st with X11 and ABC at "
+      u"http://www.example.com/ now.");
   // Words: We meet at 10 am in 1999 or 2201 on the 21st with X11 and ABC at URL now .
   EXPECT_EQ(DumpCell(3, 3), "(0,3) 10: 10 HOURNUM #30003 w=-1071; 10 MINNUM #30003 w=-1071");
   EXPECT_EQ(DumpCell(6, 6), "(0,6) 1999: 1999 YEAR #30003 w=-1071; 1999 DECINUMBER #30003 w=-1071");
@@ -37,11 +38,26 @@ TEST_F(ChartDumpTest, NumbersTimesOrdinalsIdentifiersCapitalsAndAddresses) {
             "(0,17) http://www.example.com/: http://www.example.com/ N #30003 w=-815");
   EXPECT_EQ(TranslationsOfCell(17, 17), "zxqUSE_SURFACE_FORM");
   // The capitals word is reported before the later words; the identifier is reported but known.
-  EXPECT_EQ(unknownWords, (std::vector<std::string>{"ABC@57", "am@15", "or@24", "on@32",
-                                                     "with@44", "X11@49", "and@53", "now@88"}));
+  EXPECT_EQ(unknownWords, (std::vector<std::string>{"ABC@57", "am@15", "or@24", "on@32", "with@44",
+                                                    "X11@49", "and@53", "now@88"}));
   // Six unknown words of twenty: some, not most.
   EXPECT_EQ(status, kSentenceHasUnknownWords);
   EXPECT_EQ(state->words[15].wordFlags & kAllCapsReadingFlag, kAllCapsReadingFlag);
+}
+
+TEST_F(ChartDumpTest, CapitalsWordsAndCapitalisedWordsTheDictionaryKnowsInLowerCase) {
+  Analyse(u"The BIG DOG RAN to the River and saw BIG ABC.");
+  // Words: The BIG DOG RAN to the River and saw BIG ABC .
+  // A run of three capitals words gets no capitals readings.
+  for (uint16_t w : {1, 2, 3}) {
+    EXPECT_EQ(DumpCell(w, w).find("ALLCAPWORD"), std::string::npos) << DumpCell(w, w);
+  }
+  // "BIG" alone gets one beside its dictionary reading, and is not reported.
+  EXPECT_EQ(DumpCell(9, 9), "(0,9) BIG F=000B: big ADJ #1; BIG ALLCAPWORD #30003 w=-3119");
+  EXPECT_EQ(DumpCell(10, 10), "(0,10) ABC F=0003: ABC ALLCAPWORD #30003 w=-3119");
+  // "River" inside the sentence is known only as "river": it may also be a name.
+  EXPECT_EQ(DumpCell(6, 6), "(0,6) River F=000B: river N #1; River N #30002 w=-815");
+  EXPECT_EQ(unknownWords, (std::vector<std::string>{"ABC@41", "DOG@8", "RAN@12", "and@29"}));
 }
 
 TEST_F(ChartDumpTest, TelephoneNumbersNumberRangesAndCompanionCodes) {
@@ -80,8 +96,9 @@ TEST_F(ChartDumpTest, HyphenatedCompoundsCapitalisedRunsAndTheirBoundaries) {
   EXPECT_EQ(TranslationsOfCell(9, 11), "{3-year}|{3-year}|{3-year}|{3-year}|{3-year}");
   // Spans that end at "3" coming from before it, or start at "year" and run on, cut through the
   // compound.
-  for (const char* line : {"(1,9) known_3 F=0800:", "(9,9) The_Acme_Widgets_plan_is_a_well_-_known_3 F=0800:",
-                           "(1,12) year_plan F=0800:", "(2,13) year_plan_. F=0800:"}) {
+  for (const char* line :
+       {"(1,9) known_3 F=0800:", "(9,9) The_Acme_Widgets_plan_is_a_well_-_known_3 F=0800:",
+        "(1,12) year_plan F=0800:", "(2,13) year_plan_. F=0800:"}) {
     EXPECT_NE(chart.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << chart;
   }
   EXPECT_EQ(chart.find("(0,9) 3 F=0800"), std::string::npos);

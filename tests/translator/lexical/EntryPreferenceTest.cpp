@@ -1,11 +1,10 @@
-#include "translator/lexical/EntryPreference.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "support/TestEntryBuilder.h"
+#include "translator/lexical/EntryPreference.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
+#include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
-#include "dictionary/CompiledDictionaryFixture.h"
 #include "support/PreparedSentences.h"
 #include "support/SentenceDump.h"
 #include "support/TempDirectory.h"

@@ -36,6 +36,21 @@ TEST_F(LexicalPassesTest, AnEntryEndingInAPeriodIsReadWithItOnlyInsideTheSentenc
   EXPECT_EQ(DumpCell(2, 3), "(1,3) U.S_zxjPRDor0:");
 }
 
+TEST_F(LexicalPassesTest, CapitalsJoinedByPeriodsBeforeAPeriodAreInitials) {
+  AnalyseWords(Words({"we", "saw", "A.B~", ".", "A.B.", "big"}));
+  EXPECT_EQ(DumpCell(2, 2), "(0,2) A.B F=0001: A.B N #30002 w=-2048");
+  const FinePOS_EX initials = state->EntryOfWord(CellOf(2, 2).Items[0].firstIndex);
+  const Paraphrase_EX translation = TranslationsOf(initials).front();
+  EXPECT_EQ(translation.GetRep()->GetTranslationInflection(translation.GetIndex(), 0),
+            "zxqUSE_SURFACE_FORM");
+  const ArgumentFrame frame = translation.GetRep()->GetArgumentFrame(translation.GetIndex());
+  const ArgumentFrame expected = ParseArgumentFrame("N human product organization all");
+  EXPECT_EQ(frame.Subject().CodeCount(), expected.Subject().CodeCount());
+  EXPECT_EQ(frame.Subject().codes[0], expected.Subject().codes[0]);
+  // A period joined to the word does not count.
+  EXPECT_EQ(DumpCell(4, 4).find("A.B. N #30002 w=-2048"), std::string::npos) << DumpCell(4, 4);
+}
+
 TEST_F(LexicalPassesTest, HeadwordsMarkTheCaseTheDictionaryUses) {
   AnalyseWords(Words({"NEW", "YORK", "US", "WE"}));
   // "New York" for "NEW YORK": capitalised letters at each word's place.
@@ -107,6 +122,9 @@ TEST_F(LexicalPassesTest, ReadingsTheUserBlockedOrThatCannotApplyLeaveTheChart) 
   learned.FinePOS("VI01").Paraphrase().Rendering(0, "fluir").Mask({9});
   UserLearning().SetWeight(learned.CurrentFinePOS(), learned.CurrentParaphrase(), 0.5f);
 
+  // Without translations a reading of a learning dictionary is not usable.
+  TestEntryBuilder(user_, "river").FinePOS("ADV");
+
   AnalyseWords(Words({"river"}));
   EXPECT_EQ(DumpCell(0, 0), "(0,0) river F=0008: river N #1; river ADJ #10000; river VI01 #10000");
 }
@@ -118,11 +136,13 @@ TEST_F(LexicalPassesTest, HonouredPrioritiesAttachTheSpansPreferredReading) {
   AddUserReading("saw", "VI01", 2, "serrar");
   AnalyseWords(Words({"we", "saw", "big"}));
   // Equal preference: the reading added last wins.
-  EXPECT_EQ(DumpCell(2, 2),
-            "(0,2) big F=0008 A=[big ADJ #10000]: big ADJ #1; big N #10000 f=80; big ADJ #10000 f=80");
+  EXPECT_EQ(
+      DumpCell(2, 2),
+      "(0,2) big F=0008 A=[big ADJ #10000]: big ADJ #1; big N #10000 f=80; big ADJ #10000 f=80");
   // Class 4 marks the cell and its item; class 2 beats none.
-  EXPECT_EQ(DumpCell(1, 1),
-            "(0,1) saw F=0408 A=[saw VI01 #10000]: saw VT01 #1; saw N #10000 f=10; saw VI01 #10000 f=80");
+  EXPECT_EQ(
+      DumpCell(1, 1),
+      "(0,1) saw F=0408 A=[saw VI01 #10000]: saw VT01 #1; saw N #10000 f=10; saw VI01 #10000 f=80");
 
   honourPriority = 0;
   AnalyseWords(Words({"we", "saw", "big"}));

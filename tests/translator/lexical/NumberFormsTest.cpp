@@ -1,8 +1,8 @@
-#include "translator/lexical/NumberForms.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "translator/lexical/NumberForms.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ TEST(NumberFormsTest, NumberTextTests) {
       {"99999999999999999999", false, false, true},
       {"", false, false, false},
       {"12a", false, false, false},
-      {"\xB9" "999", false, false, false},  // superscript one is no digit
+      {"\xB9"
+       "999",
+       false, false, false},  // superscript one is no digit
   };
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -42,8 +44,8 @@ TEST(NumberFormsTest, NumberTextTests) {
 
 TEST(NumberFormsTest, OrdinalsGiveTheirNumberPart) {
   const std::pair<const char*, const char*> passing[] = {
-      {"21st", "21"}, {"21th", "21"}, {"2nd", "2"}, {"3RD", "3"},
-      {"11st", "11"}, {"1,000th", "1,000"},
+      {"21st", "21"}, {"21th", "21"}, {"2nd", "2"},
+      {"3RD", "3"},   {"11st", "11"}, {"1,000th", "1,000"},
   };
   for (const auto& [text, number] : passing) {
     std::string part;

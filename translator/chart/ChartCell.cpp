@@ -47,14 +47,7 @@ ChartItem* ChartCell::NewItem() {
     if (ItemCapacity > std::numeric_limits<uint16_t>::max() - kItemGrowth) {
       throw HitLimitException();
     }
-    const uint16_t capacity = static_cast<uint16_t>(ItemCapacity + kItemGrowth);
-    ChartItem* grown = new ChartItem[capacity]();
-    std::copy(Items, Items + ItemCount, grown);
-    const uint16_t count = ItemCount;
-    FreeItems();
-    Items = grown;
-    ItemCapacity = capacity;
-    ItemCount = count;
+    MoveItemsToNewArray(static_cast<uint16_t>(ItemCapacity + kItemGrowth));
   }
   return &Items[ItemCount++];
 }
@@ -68,12 +61,15 @@ void ChartCell::RemoveItem(uint16_t index) {
 
 void ChartCell::ShrinkItems() {
   if (ItemCount >= ItemCapacity) return;
-  const uint16_t capacity = std::max<uint16_t>(ItemCount, 1);
-  ChartItem* trimmed = new ChartItem[capacity]();
-  std::copy(Items, Items + ItemCount, trimmed);
+  MoveItemsToNewArray(std::max<uint16_t>(ItemCount, 1));
+}
+
+void ChartCell::MoveItemsToNewArray(uint16_t capacity) {
+  ChartItem* moved = new ChartItem[capacity]();
+  std::copy(Items, Items + ItemCount, moved);
   const uint16_t count = ItemCount;
   FreeItems();
-  Items = trimmed;
+  Items = moved;
   ItemCapacity = capacity;
   ItemCount = count;
 }

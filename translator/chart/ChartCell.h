@@ -67,6 +67,10 @@ class ChartCell {
   uint16_t RequiredCategory = 0;                // part-of-speech setting code forcing the span
   std::vector<FinePOS_EX> ForcedReadings;
   uint16_t Flags = 0;
+
+ private:
+  // Moves the items into a new zeroed array of capacity items (at least ItemCount).
+  void MoveItemsToNewArray(uint16_t capacity);
 };
 
 // The cell of the span with extra words before its last word: cells are grouped by the span's

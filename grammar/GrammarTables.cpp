@@ -54,7 +54,10 @@ void GrammarTables::Check() const {
   const auto& lists = contents_.rightLists;
   if (rules.empty()) Reject("the rule table is empty (record 0 is required)");
   if (rules.size() > 0x10000) Reject("more than 65536 rules");
-  if (symbols.size() > 0x10000) Reject("more than 65536 left-symbol records");
+  // Symbols travel doubled with a variant bit in 16 bits, below the end mark 65535.
+  if (symbols.size() > kSymbolLimit) {
+    Reject("more than " + std::to_string(kSymbolLimit) + " left-symbol records");
+  }
   if (lists.size() > 0xFFFF) Reject("more than 65535 right-list entries");
   if (contents_.operations.size() % FeatureTables::kGranuleWords != 0) {
     Reject("the operation area is not made of whole 8-byte units");

@@ -91,6 +91,8 @@ class GrammarTables {
  public:
   // Codes below this are named symbols; from here up the grammar's anonymous symbols.
   static constexpr uint16_t kFirstAnonymousSymbol = 15000;
+  // Symbols are below this, so that an encoded symbol (x 2 + variant) stays below 65535.
+  static constexpr uint16_t kSymbolLimit = 32767;
   // Ends a right-symbol list and a cell's symbol list.
   static constexpr uint16_t kEndOfSymbolList = 65535;
 

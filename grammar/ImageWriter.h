@@ -11,9 +11,7 @@ class ImageWriter {
   void U16(uint16_t value);
   void U32(uint32_t value);
   void F32(float value);
-  void Bytes(std::span<const uint8_t> bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-  }
+  void Bytes(std::span<const uint8_t> bytes);
   // Zero bytes, as padding of fixed-size fields.
   void Zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
 

@@ -143,6 +143,8 @@ TEST(GrammarImage, InconsistentTablesAreRefused) {
        [](GrammarContents& c) { std::swap(c.symbolClasses[18][0], c.symbolClasses[18][1]); },
        "symbol class 18 is not sorted"},
       {"no rules", [](GrammarContents& c) { c.rules.clear(); }, "the rule table is empty"},
+      {"symbol table", [](GrammarContents& c) { c.leftSymbols.resize(32768); },
+       "more than 32767 left-symbol records"},
   };
   for (const Case& c : cases) {
     GrammarContents contents = SmallGrammar().Contents();

@@ -318,6 +318,7 @@ bool ApplyForcedCategory(ParseContext& context) {
     item.split = kLexicalSplit;
     item.first = static_cast<uint16_t>(index);
     item.symbol = context.services->CategoryOfReading(index);
+    if (item.symbol >= GrammarTables::kSymbolLimit) continue;
     if (state.beamWidth != 0) {
       item.score = context.services->ScoreLexicalReading(index, context.spanLen, context.spanEnd);
     }

@@ -40,6 +40,8 @@ void StartCell(ParseContext& context) {
   cell.FreeItems();
   for (ChartItem item : lexical) {
     item.symbol = context.services->CategoryOfReading(item.first);
+    // A category no grammar has cannot be encoded; such a reading takes no part.
+    if (item.symbol >= GrammarTables::kSymbolLimit) continue;
     if (state.beamWidth != 0) {
       item.score =
           context.services->ScoreLexicalReading(item.first, context.spanLen, context.spanEnd);
@@ -337,6 +339,10 @@ void BuildFlatChain(ParseContext& context) {
         for (uint16_t k = 0; k < cell.ItemCount; ++k) {
           const ChartItem& item = cell.Items[k];
           if (item.split != kLexicalSplit) continue;
+          if (item.symbol == 0 &&
+              context.services->CategoryOfReading(item.first) >= GrammarTables::kSymbolLimit) {
+            continue;
+          }
           const float score = context.services->ScoreLexicalReading(item.first, i, j);
           if (best < 0 || score > bestScore) {
             best = k;

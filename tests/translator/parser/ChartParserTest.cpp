@@ -98,6 +98,13 @@ TEST(ChartParser, FeatureConstraintsAndFirstWordIndexSelectRules) {
   SweepChart(s.context);
   EXPECT_EQ(DumpSymbols(s.Cell(0, 1)), "");
 
+  // A reading whose category is beyond every grammar takes no part.
+  Sentence odd(*Grammar().grammar, {"x"});
+  odd.AddReading(0, 0, {40000});
+  odd.AddReading(0, 0, {Sym("ADV")});
+  SweepChart(odd.context);
+  EXPECT_EQ(DumpItems(odd.Cell(0, 0)), "ADV/lex:1");
+
   // ADV ADV joins only from word 2 on.
   Sentence late(*Grammar().grammar, {"a", "b", "c", "d"});
   for (size_t w = 0; w < 4; ++w) late.AddReading(w, w, {Sym("ADV")});

@@ -93,16 +93,14 @@ void DumpValues(const GrammarContents& contents, std::string& out) {
     out += "value " + ValueText(static_cast<uint16_t>(at / 4)) + " " + SetText(set);
     if (set == kCodeGroup && required && !forbidden) {
       const uint16_t code = words[at + 1];
-      const bool named = code >= 1 && code <= contents.featureNames.size() &&
-                         IsPlainToken(contents.featureNames[code - 1u]) &&
-                         contents.featureNames[code - 1u] != "require" &&
-                         contents.featureNames[code - 1u] != "forbid";
+      const bool named = code >= 1 && code <= contents.featureNames.size();
       // A bare number must not read back as a value name.
       if (!named && std::find(contents.featureNames.begin(), contents.featureNames.end(),
                               std::to_string(code)) != contents.featureNames.end()) {
         Refuse("code " + std::to_string(code) + " would read back as the value name of that text");
       }
-      out += " " + (named ? contents.featureNames[code - 1u] : std::to_string(code)) + "\n";
+      // Quoted, a name never reads as "require" or "forbid".
+      out += " " + (named ? Quoted(contents.featureNames[code - 1u]) : std::to_string(code)) + "\n";
       at = end;
       continue;
     }
@@ -246,8 +244,10 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
   }
 
   for (const std::string& name : contents.featureNames) {
-    if (!IsPlainToken(name)) Refuse("value name " + Quoted(name) + " is not a plain word");
-    out += "name " + name + "\n";
+    if (name.find_first_of("\r\n") != std::string::npos) {
+      Refuse("value name " + Quoted(name) + " holds a line break");
+    }
+    out += "name " + (IsPlainToken(name) ? name : Quoted(name)) + "\n";
   }
   for (size_t s = 0; s < contents.symbolGroups.size(); ++s) {
     const SymbolFeatureGroups& sets = contents.symbolGroups[s];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -406,8 +407,8 @@ class SourceCompiler {
       Fail("the value table is full at value " + Quote(name));
     }
     uint16_t id = 0;
-    if (set == kCodeGroup && tokens.size() == 4 && tokens[3].text != "require" &&
-        tokens[3].text != "forbid") {
+    if (set == kCodeGroup && tokens.size() == 4 &&
+        (tokens[3].quoted || (tokens[3].text != "require" && tokens[3].text != "forbid"))) {
       const auto found = names_.find(tokens[3].text);
       const auto code = found != names_.end()
                             ? found->second
@@ -756,6 +757,8 @@ class SourceCompiler {
 
 GrammarSourceLoader GrammarSourceFiles() {
   return [](const std::string& name) -> std::optional<std::string> {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
     std::ifstream in(name, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;

@@ -79,7 +79,7 @@ TEST(GrammarSourceCompilerTest, DumpsCompileBackToTheSameImage) {
 
   // Every construct of the language once.
   constexpr const char* kEverything = R"(anonymous ~late ~early
-name sg pl "3rd"
+name sg pl "3rd" "two words" require
 sets ~early XNP1 - XART
 sets NP XNP1 XPP2 code
 sets @TEMPAUX1 XS0
@@ -87,6 +87,8 @@ position XNP1 2 bits 2 first 3 0x23=1 ==2 a=3
 value sg-only XNP1 require 1 0 0 forbid 0 2 0
 value plural code pl
 value by-number code 7
+value spaced code "two words"
+value by-require code "require"
 value bare XS0
 rule NP:1 -> ART:1 N:1
   flags left-marked right-marked span-flag-only dialog

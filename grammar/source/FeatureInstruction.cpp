@@ -34,8 +34,8 @@ void FeatureInstruction::AppendWords(std::vector<uint16_t>& words) const {
       words.push_back(kCompare | Mode(3) | positions);
       break;
     case Kind::Test:
-      words.insert(words.end(), {static_cast<uint16_t>(kCompare | Mode(1) | positions), operand1,
-                                 operand2});
+      words.insert(words.end(),
+                   {static_cast<uint16_t>(kCompare | Mode(1) | positions), operand1, operand2});
       break;
     case Kind::CopyLeft:
       words.push_back(kCopyLeft | positions);
@@ -97,8 +97,8 @@ std::optional<std::string> DecodeFeatureProgram(std::span<const uint16_t> words,
     } else {
       return where() + " is not a feature instruction";
     }
-    if (instruction.kind != Kind::End &&
-        (instruction.target > 2 || instruction.source > 2 || (noSource && instruction.source != 0))) {
+    if (instruction.kind != Kind::End && (instruction.target > 2 || instruction.source > 2 ||
+                                          (noSource && instruction.source != 0))) {
       return where() + " names a position other than A, B or C";
     }
     if (threeWords) {

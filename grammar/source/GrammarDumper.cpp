@@ -125,7 +125,8 @@ void DumpPositions(const GrammarContents& contents, std::string& out) {
       const size_t index = size_t{row.firstFeature} + i;
       if (index >= contents.positions.size()) Refuse("the position table is short");
       const FeaturePositionRecord& p = contents.positions[index];
-      if (p.spare != 0) Refuse("position record " + std::to_string(index + 1) + " has a spare word");
+      if (p.spare != 0)
+        Refuse("position record " + std::to_string(index + 1) + " has a spare word");
       if (p.bitCount == 1 && p.firstBit == i && p.pairs.empty()) continue;
       out += "position " + SetText(set) + " " + std::to_string(i + 1) + " bits " +
              std::to_string(p.bitCount) + " first " + std::to_string(p.firstBit);
@@ -165,9 +166,11 @@ void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned
   if (!flags.empty()) out += "  flags" + flags + "\n";
   if (rule.firstWordIndex != 0) out += "  first-word " + std::to_string(rule.firstWordIndex) + "\n";
   const GrammarRuleRecord& f = rule.features;
-  if (f.resultValues != std::array<uint16_t, 3>{}) out += "  values " + Triple(f.resultValues) + "\n";
+  if (f.resultValues != std::array<uint16_t, 3>{})
+    out += "  values " + Triple(f.resultValues) + "\n";
   if (f.leftConstraint != FeatureConstraint{}) out += "  left " + Triple(f.leftConstraint) + "\n";
-  if (f.rightConstraint != FeatureConstraint{}) out += "  right " + Triple(f.rightConstraint) + "\n";
+  if (f.rightConstraint != FeatureConstraint{})
+    out += "  right " + Triple(f.rightConstraint) + "\n";
   if (f.operationCount != 0) {
     const auto words = std::span<const uint16_t>(contents.operations)
                            .subspan(size_t{f.operationStart} * 4, f.operationCount);
@@ -180,18 +183,28 @@ void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned
     for (const FeatureInstruction& i : program) {
       if (!text.empty()) text += "; ";
       switch (i.kind) {
-        case Kind::Pass: text += "pass " + Letter(i.target) + " " + Letter(i.source); break;
-        case Kind::And: text += "and " + Letter(i.target) + " " + Letter(i.source); break;
-        case Kind::Match: text += "match " + Letter(i.target) + " " + Letter(i.source); break;
+        case Kind::Pass:
+          text += "pass " + Letter(i.target) + " " + Letter(i.source);
+          break;
+        case Kind::And:
+          text += "and " + Letter(i.target) + " " + Letter(i.source);
+          break;
+        case Kind::Match:
+          text += "match " + Letter(i.target) + " " + Letter(i.source);
+          break;
         case Kind::Test:
           text += "test " + Letter(i.target) + " " + std::to_string(i.operand1) + " " +
                   Letter(i.source) + " " + std::to_string(i.operand2);
           break;
-        case Kind::CopyLeft: text += "copy left " + Letter(i.source) + " to " + Letter(i.target); break;
+        case Kind::CopyLeft:
+          text += "copy left " + Letter(i.source) + " to " + Letter(i.target);
+          break;
         case Kind::CopyRight:
           text += "copy right " + Letter(i.source) + " to " + Letter(i.target);
           break;
-        case Kind::Store: text += "store " + Letter(i.target); break;
+        case Kind::Store:
+          text += "store " + Letter(i.target);
+          break;
         case Kind::Set:
           if (i.operand2 >= GrammarTables::kFirstAnonymousSymbol) {
             Refuse("\"set\" names the anonymous symbol " + std::to_string(i.operand2));
@@ -199,7 +212,9 @@ void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned
           text += "set " + Letter(i.target) + " " + SymbolText(i.operand2) + " " +
                   std::to_string(i.operand1);
           break;
-        case Kind::End: text += "end"; break;
+        case Kind::End:
+          text += "end";
+          break;
       }
     }
     out += "  ops " + text + "\n";
@@ -292,7 +307,7 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
     out += "\n";
   }
   static constexpr std::pair<uint16_t, const char*> kSplitFlags[] = {
-      {1, "at-clause-start"}, {2, "looks-before"}, {4, "looks-after"},
+      {1, "at-clause-start"}, {2, "looks-before"},         {4, "looks-after"},
       {8, "reports"},         {16, "not-after-dash-pair"},
   };
   for (size_t t = 0; t < contents.splitPatterns.size(); ++t) {

@@ -59,7 +59,7 @@ struct SplitFlagName {
   uint16_t bit;
 };
 constexpr SplitFlagName kSplitFlags[] = {
-    {"at-clause-start", 1}, {"looks-before", 2}, {"looks-after", 4},
+    {"at-clause-start", 1}, {"looks-before", 2},         {"looks-after", 4},
     {"reports", 8},         {"not-after-dash-pair", 16},
 };
 
@@ -345,7 +345,8 @@ class SourceCompiler {
     const SymbolRef symbol = ReadSymbol(tokens[1], /*variantAllowed=*/false);
     SymbolFeatureGroups sets{};
     for (size_t i = 2; i < tokens.size(); ++i) sets[i - 2] = ReadSet(tokens[i], true);
-    if (sets == SymbolFeatureGroups{}) Fail("\"sets\" gives " + Quote(symbol.text) + " no feature set");
+    if (sets == SymbolFeatureGroups{})
+      Fail("\"sets\" gives " + Quote(symbol.text) + " no feature set");
     if (!symbolSets_.emplace(symbol.code, sets).second) {
       Fail("the feature sets of " + Quote(symbol.text) + " are given twice");
     }
@@ -359,7 +360,8 @@ class SourceCompiler {
     const uint16_t set = ReadSet(tokens[1], false);
     const FeatureGroupRow& row = kEngineFeatureGroups[set];
     if (row.featureCount == 0) Fail("feature set " + Quote(tokens[1].text) + " has no positions");
-    const auto position = static_cast<uint16_t>(ReadNumber(tokens[2], row.featureCount, "position"));
+    const auto position =
+        static_cast<uint16_t>(ReadNumber(tokens[2], row.featureCount, "position"));
     if (position == 0) Fail("positions count from 1");
     const auto bits = static_cast<uint16_t>(ReadNumber(tokens[4], 3, "bit count"));
     if (bits == 0) Fail("a position reads 1 to 3 bits");
@@ -379,8 +381,8 @@ class SourceCompiler {
       if (equals == std::string::npos) Fail("pair " + Quote(pair) + " is not CHARACTER=VALUE");
       std::string character = pair.substr(0, equals);
       if (character.size() != 1) {
-        character = std::string(1, static_cast<char>(
-                                       ReadNumber({character, false}, 0xFF, "pair character")));
+        character = std::string(
+            1, static_cast<char>(ReadNumber({character, false}, 0xFF, "pair character")));
       }
       if (character[0] == ' ' || character[0] == '\0') {
         Fail("pair " + Quote(pair) + ": a blank or zero byte cannot be a pair character");
@@ -493,7 +495,8 @@ class SourceCompiler {
       ReadInstructions(tokens, rule);
     } else if (key == "transfer") {
       ExpectCount(tokens, 2, "transfer N");
-      rule.spec.transferCode = static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFF, "transfer code"));
+      rule.spec.transferCode =
+          static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFF, "transfer code"));
     } else if (key == "weight") {
       ExpectCount(tokens, 2, "weight W");
       const std::string& text = tokens[1].text;
@@ -574,7 +577,8 @@ class SourceCompiler {
       uint8_t flag = 0;
       const auto slash = symbol.text.find('/');
       if (slash != std::string::npos) {
-        flag = static_cast<uint8_t>(ReadNumber({symbol.text.substr(slash + 1), false}, 255, "flag"));
+        flag =
+            static_cast<uint8_t>(ReadNumber({symbol.text.substr(slash + 1), false}, 255, "flag"));
         symbol.text.resize(slash);
       }
       const SymbolRef ref = ReadSymbol(symbol, false);
@@ -659,11 +663,10 @@ class SourceCompiler {
                                     " has no feature set with features at position " + letter);
         }
         if (instruction.operand1 + 1u >= kEngineFeatureGroups[set].featureCount) {
-          FailAt(rule.opsPlace,
-                 "\"set\" feature " + std::to_string(instruction.operand1) +
-                     " needs two features from it, beyond the " +
-                     std::to_string(kEngineFeatureGroups[set].featureCount) + " of set " +
-                     Quote(kEngineFeatureGroups[set].name));
+          FailAt(rule.opsPlace, "\"set\" feature " + std::to_string(instruction.operand1) +
+                                    " needs two features from it, beyond the " +
+                                    std::to_string(kEngineFeatureGroups[set].featureCount) +
+                                    " of set " + Quote(kEngineFeatureGroups[set].name));
         }
       }
     }
@@ -709,8 +712,8 @@ class SourceCompiler {
     }
     for (const RuleDraft& rule : rules_) {
       if (rule.spec.right.empty() && !done.count(rule.left.code * 2u + rule.left.variant)) {
-        FailAt(rule.place, "unary rules loop through " + Quote(rule.left.text) +
-                               ", an endless chain");
+        FailAt(rule.place,
+               "unary rules loop through " + Quote(rule.left.text) + ", an endless chain");
       }
     }
   }

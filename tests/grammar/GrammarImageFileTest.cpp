@@ -1,6 +1,4 @@
 // Grammar image files: written whole under a temporary name, loaded back, and refused by name.
-#include "grammar/GrammarImageFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
+#include "grammar/GrammarImageFile.h"
 #include "grammar/GrammarLoadError.h"
 
 namespace {
@@ -17,9 +16,10 @@ namespace fs = std::filesystem;
 class GrammarImageFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("grammar-image-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() /
+        ("grammar-image-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

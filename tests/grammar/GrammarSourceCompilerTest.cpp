@@ -1,7 +1,5 @@
 // Compiling grammar source: equality with builder-made fixtures, the dump round trip, includes and
 // every refusal with its exact message.
-#include "grammar/source/GrammarSourceCompiler.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +9,7 @@
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 #include "grammar/source/GrammarDumper.h"
+#include "grammar/source/GrammarSourceCompiler.h"
 #include "grammar/source/GrammarSourceError.h"
 
 namespace {
@@ -117,8 +116,8 @@ split 2 "\"a\" \\b" offset 3 result 9 at-clause-start reports not-after-dash-pai
 }
 
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
-  const auto grammar = CompileGrammarSource("a.grammar",
-                                            "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
+  const auto grammar =
+      CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
   // Stored order: ADJ's rules by right symbol (N, then ~b), then ART's.
   std::vector<uint16_t> results;
   for (const GrammarRule& rule : grammar->Rules().subspan(1)) results.push_back(rule.resultSymbol);
@@ -175,13 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"rule NP -> N\n  flags loud\n", "t.grammar:2: unknown rule flag \"loud\""},
         BadSource{"rule NP -> N\n  colour red\n", "t.grammar:2: unknown rule attribute \"colour\""},
         BadSource{"grammar x\n", "t.grammar:1: unknown statement \"grammar\""},
-        BadSource{"split 0 \"x\" offset 0 sometimes\n", "t.grammar:1: unknown split flag \"sometimes\""},
-        BadSource{"  left a\n", "t.grammar:1: an indented line belongs to a rule, but no rule is open"},
+        BadSource{"split 0 \"x\" offset 0 sometimes\n",
+                  "t.grammar:1: unknown split flag \"sometimes\""},
+        BadSource{"  left a\n",
+                  "t.grammar:1: an indented line belongs to a rule, but no rule is open"},
         // symbol 14999 and anonymous codes
         BadSource{"rule NP -> $14999 N\n",
                   "t.grammar:1: symbol \"$14999\" is 14999, which no grammar may use"},
-        BadSource{"rule NP -> $15000 N\n",
-                  "t.grammar:1: symbol \"$15000\" is not below 15000; write anonymous symbols as ~NAME"},
+        BadSource{
+            "rule NP -> $15000 N\n",
+            "t.grammar:1: symbol \"$15000\" is not below 15000; write anonymous symbols as ~NAME"},
         // a unary rule on an anonymous symbol
         BadSource{"rule NP -> ADJ N\nrule NP -> ~X\n",
                   "t.grammar:2: a unary rule cannot start from the anonymous symbol \"~X\" (the "
@@ -201,11 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:2: feature instruction \"store\" follows \"end\""},
         BadSource{"rule NP -> ART N\n  ops frob A\n",
                   "t.grammar:2: unknown feature instruction \"frob\""},
-        BadSource{"rule NP -> ART N\n  ops and A D\n", "t.grammar:2: position \"D\" is not A, B or C"},
+        BadSource{"rule NP -> ART N\n  ops and A D\n",
+                  "t.grammar:2: position \"D\" is not A, B or C"},
         BadSource{"rule NP -> ART N\n  ops test A 1 B\n", "t.grammar:2: expected \"test X F Y G\""},
         // references outside their table
-        BadSource{"rule NP -> ART N\n  ops set A NP 3\n",
-                  "t.grammar:2: \"set A NP\": \"NP\" has no feature set with features at position A"},
+        BadSource{
+            "rule NP -> ART N\n  ops set A NP 3\n",
+            "t.grammar:2: \"set A NP\": \"NP\" has no feature set with features at position A"},
         BadSource{"sets NP XART\nrule NP -> ART N\n  ops set A NP 4\n",
                   "t.grammar:3: \"set\" feature 4 needs two features from it, beyond the 5 of set "
                   "\"XART\""},
@@ -218,8 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:1: code \"nosuchname\" is not a number from 0 to 65535"},
         BadSource{"rule NP -> N:2\n", "t.grammar:1: variant \"2\" of \"N\" is not 0 or 1"},
         // counts and offsets the layouts cannot address
-        BadSource{"split 0 \"abcdefghij abcdefghij abcdefghij\" offset 0\n",
-                  "t.grammar:1: split text \"abcdefghij abcdefghij abcdefghij\" is longer than 31 bytes"},
+        BadSource{
+            "split 0 \"abcdefghij abcdefghij abcdefghij\" offset 0\n",
+            "t.grammar:1: split text \"abcdefghij abcdefghij abcdefghij\" is longer than 31 bytes"},
         BadSource{"split 0 \"a b c d e f g\" offset 0\n",
                   "t.grammar:1: split text \"a b c d e f g\" has more than 6 words"},
         BadSource{"position XART 1 bits 2 first 15\n",
@@ -230,8 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:1: a value of set \"XNP1\" needs 3 words after \"require\""},
         BadSource{"rule NP -> N\n  first-word 256\n",
                   "t.grammar:2: first word \"256\" is not a number from 0 to 255"},
-        BadSource{kFullClass.c_str(), "t.grammar:1: class 3 gets more than 100 entries at \"$200\""},
-        BadSource{"rule NP -> N\n  weight nan\n", "t.grammar:2: weight \"nan\" is not a finite number"},
+        BadSource{kFullClass.c_str(),
+                  "t.grammar:1: class 3 gets more than 100 entries at \"$200\""},
+        BadSource{"rule NP -> N\n  weight nan\n",
+                  "t.grammar:2: weight \"nan\" is not a finite number"},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},
@@ -240,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         // duplicates and malformed lines
         BadSource{"name a b a\n", "t.grammar:1: value name \"a\" is given twice"},
         BadSource{"split 0 \"x offset 0\n", "t.grammar:1: quoted text is not closed"},
-        BadSource{"include \"x.grammar\"\n", "t.grammar:1: cannot read included file \"x.grammar\""}));
+        BadSource{"include \"x.grammar\"\n",
+                  "t.grammar:1: cannot read included file \"x.grammar\""}));
 
 TEST(GrammarSourceCompilerTest, IncludesResolveBesideTheirFileAndReportTheirOwnLines) {
   const auto loader = FilesOf({

@@ -1,12 +1,12 @@
-// The grammar compiled at build time is embedded, loads, and equals the fixture it was written from.
-#include "grammar/builtin/BuiltInGrammar.h"
-
+// The grammar compiled at build time is embedded, loads, and equals the fixture it was written
+// from.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
+#include "grammar/builtin/BuiltInGrammar.h"
 #include "grammar/source/GrammarDumper.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 

@@ -1,0 +1,26 @@
+// The alignment records of a generated sentence: where each piece that stands for source words
+// lies in the output and in the source, and which dictionary its translation came from.
+#pragma once
+
+#include <vector>
+
+#include "translator/output/AlignmentRecord.h"
+
+struct ForestNode;
+struct ParseNode;
+class SentenceState;
+
+// Tells whether a learned weight was applied to the reading of a forest node.
+using LearnedWeightTest = bool (*)(const ForestNode& node);
+
+// One record per node with the source-words flag and non-empty target and source spans, in
+// pre-order, after GenerateSentenceText has placed the texts. learnedWeight, when given, adds 4
+// to the alignment kind of nodes whose forest node it accepts.
+std::vector<AlignmentRecord> BuildAlignmentRecords(const ParseNode* root, const SentenceState& state,
+                                                   LearnedWeightTest learnedWeight = nullptr);
+
+// The dictionary number that a node's record names: 0 without a sense; the number of the
+// dictionary of the node's translation (for a reading chosen through its span's attached reading,
+// the attached reading's first translation); 30002 for an unknown word and 30001 for a
+// recognised form.
+uint16_t AlignmentDictionaryNumber(const ParseNode& node, const SentenceState& state);

@@ -279,6 +279,7 @@ TransferTables TransferTablesBuilder::Build() {
       std::set<uint16_t> bits;
       for (uint32_t t = rule.firstTerm; t < rule.firstTerm + rule.termCount; ++t) {
         const TreeRuleTerm& term = table->terms[t];
+        if (term.LinkMode() == 2) continue;  // a repeatable term may be absent
         for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
           const TreeRuleItem& item = table->items[i];
           if (item.IsAction() || item.kind != 1 || item.text == "GONE" || item.text.empty()) continue;

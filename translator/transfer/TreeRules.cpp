@@ -279,6 +279,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 24:
       return AncestorsUp(item, node, false, false);
     case 25:
+      ancestors_.clear();
       ancestorText_ = text;
       return AncestorsUp(item, node, true, false);
     case 26:

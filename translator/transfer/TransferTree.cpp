@@ -7,7 +7,8 @@
 #include "translator/transfer/TreeRules.h"
 #include "translator/transfer/TreeWalk.h"
 
-void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode* root) {
+void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode* root,
+                  const NodeRuleReport& report) {
   if (root == nullptr) return;
   if ((state.flags & kAlternatePathFlag) != 0) {
     if (state.showGLOMs == 0) {
@@ -25,5 +26,6 @@ void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode*
   FillSlots(root);
   ApplyConversionCodes(tables, root, 0, &state);
   ApplyConversionCodes(tables, root, 1, &state);
+  ApplyNodeRules(root, report);
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs, false);
 }

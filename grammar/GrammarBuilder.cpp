@@ -226,7 +226,13 @@ GrammarContents GrammarBuilder::Contents() {
   contents.featureNames = names_;
   contents.splitPatterns = splitPatterns_;
   contents.symbolClasses = classes_;
+  contents.transfer = transfer_;
   return contents;
+}
+
+GrammarBuilder& GrammarBuilder::SetTransferTables(TransferTables tables) {
+  transfer_ = std::move(tables);
+  return *this;
 }
 
 std::unique_ptr<const GrammarTables> GrammarBuilder::Build() {

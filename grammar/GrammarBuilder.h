@@ -53,6 +53,8 @@ class GrammarBuilder {
   GrammarBuilder& AddSplitPattern(size_t table, std::string text, uint16_t flags,
                                   uint16_t splitOffset, uint16_t result = 0);
   GrammarBuilder& AddToClass(size_t classNumber, std::string_view symbol, uint8_t flag = 0);
+  // The transfer tables (TransferTablesBuilder makes them).
+  GrammarBuilder& SetTransferTables(TransferTables tables);
 
   // The tables as they would be stored, unchecked (tests corrupt them to see the checks).
   GrammarContents Contents();
@@ -76,4 +78,5 @@ class GrammarBuilder {
   std::vector<std::vector<SplitPatternRecord>> splitPatterns_;
   std::vector<std::vector<SymbolClassEntry>> classes_;
   std::map<std::string, uint16_t, std::less<>> ruleNumbers_;
+  TransferTables transfer_;
 };

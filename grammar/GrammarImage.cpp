@@ -7,6 +7,7 @@
 #include "grammar/GrammarLoadError.h"
 #include "grammar/ImageCursor.h"
 #include "grammar/ImageWriter.h"
+#include "grammar/TransferTablesImage.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ GrammarContents ReadContents(ImageCursor& in) {
       if (slot < count) entries.push_back(entry);
     }
   }
+  contents.transfer = ReadTransferTables(in);
   if (in.Remaining() != 0) {
     in.Fail(std::to_string(in.Remaining()) + " bytes follow the last table");
   }
@@ -244,5 +246,6 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
     }
     out.Zeros(4 * (kClassSlots - entries.size()));
   }
+  WriteTransferTables(out, contents.transfer);
   return out.Take();
 }

@@ -13,7 +13,7 @@
 //
 //   offset/size   field
 //   0   8         magic "GRAMMAR\x1A"
-//   8   u16       format version (1)
+//   8   u16       format version (2)
 //   10  u16       feature bits (none defined; any set bit is refused)
 //   then, in order:
 //     rules            u32 n, n x 42-byte rule records (GrammarRule.h)
@@ -27,8 +27,9 @@
 //     value names      u32 n, n x {u16 length, bytes}
 //     split patterns   u32 tables, each u32 n and n x 64-byte pattern records (SplitPattern.h)
 //     symbol classes   u32 classes, each u32 count and 100 x {u16 symbol, u8 flag, u8 0}
+//     transfer tables  grammar/TransferTablesImage.h
 //   and nothing after the last table.
-inline constexpr uint16_t kGrammarImageVersion = 1;
+inline constexpr uint16_t kGrammarImageVersion = 2;
 
 // Reads a whole image. Loading is all-or-nothing: any fault (wrong magic or version, a count or
 // field past the end, trailing bytes, or contents that GrammarTables::Create refuses) throws

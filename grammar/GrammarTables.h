@@ -13,6 +13,7 @@
 #include "grammar/GrammarRule.h"
 #include "grammar/GrammarSymbolClasses.h"
 #include "grammar/SplitPattern.h"
+#include "grammar/TransferTables.h"
 
 class FeatureNameTable;
 
@@ -78,6 +79,7 @@ struct GrammarContents {
   std::vector<std::string> featureNames;          // compiled value names, codes 1 to N
   std::vector<std::vector<SplitPatternRecord>> splitPatterns;  // table 0 main, 1 close, ...
   std::vector<std::vector<SymbolClassEntry>> symbolClasses;
+  TransferTables transfer;  // tree rules, synthesis, conversion and classifiers
 };
 
 // A checked, read-only grammar. Built only through Create, which throws GrammarLoadError when
@@ -116,6 +118,7 @@ class GrammarTables {
   // A prepared split-pattern table; an empty one beyond the stored tables.
   const SplitPatternTable& SplitPatterns(size_t table) const;
   const GrammarSymbolClasses& SymbolClasses() const { return classes_; }
+  const TransferTables& Transfer() const { return contents_.transfer; }
   const GrammarContents& Contents() const { return contents_; }
 
   // Gives the compiled value names codes 1 to N of a name table, in their order. A table that

@@ -78,9 +78,9 @@ TEST(GrammarImage, ImageFaultsAreRefusedWithTheirPlace) {
   };
   const Case cases[] = {
       {"magic", [](auto& b) { b[0] = 'X'; }, "not a grammar image (at byte 8)"},
-      {"version", [](auto& b) { b[8] = 2; }, "format version 2 is not supported"},
+      {"version", [](auto& b) { b[8] = 3; }, "format version 3 is not supported"},
       {"feature bits", [](auto& b) { b[10] = 1; }, "unknown feature bits 1"},
-      {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "runs past the end of the image"},
+      {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "the image ends early"},
       {"trailing", [](auto& b) { b.push_back(0); }, "1 bytes follow the last table"},
       {"rule count",
        [](auto& b) {

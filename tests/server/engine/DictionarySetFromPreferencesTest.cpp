@@ -60,14 +60,7 @@ TEST_F(DictionarySetFromPreferencesTest, OpensEachKindAndNumbersUserDictionaries
                                       "file:///" + second}));
   EXPECT_EQ(set.registeredNumbers, (std::vector<int32_t>{1, 7, 10001, 10002}));
 
-  // The accessor copies an object of no known process (this one answers the version-1 tag walk).
-  const auto version1 =
-      ComPtr<FakePreferences>::Adopt(new FakePreferences(FakePreferences::Answers::OnlyVersion1));
-  version1->values = {{u"Dictionary_0", u"/elsewhere/Other.SDES"},
-                      {u"Dictionary_1", platform::Utf8ToUtf16("file:///" + technical)},
-                      {u"Dictionary_2", platform::Utf8ToUtf16(first)},
-                      {u"Dictionary_3", platform::Utf8ToUtf16("file:///" + second)}};
-  LocalPreferences local(static_cast<ITranslationPreferences*>(version1.Get()), nullptr, false);
+  LocalPreferences local(static_cast<ITranslationPreferences2*>(preferences_.Get()), nullptr, false);
   const DictionaryListRecord record = local.GetDictionary().record;
   EXPECT_EQ(record.names, set.registeredNames);
   EXPECT_EQ(record.numbers, (std::vector<uint16_t>{1, 7, 10001, 10002}));

@@ -87,6 +87,8 @@ TEST_F(DictionarySetRulesTest, SetsAndTheirErrors) {
   const std::string twin = files_.WriteCompiled("Twin.tdes", 7, 1);
   const std::string text = files_.File("words.txt");
   const std::string missing = files_.File("Missing.tdes");
+  const std::string corrupt = files_.File("Corrupt.tdes");
+  std::ofstream(corrupt) << "not a compiled dictionary";
   const std::string learn = files_.File("learn");
   struct Case {
     const char* what;
@@ -125,6 +127,8 @@ TEST_F(DictionarySetRulesTest, SetsAndTheirErrors) {
        S_OK, 0, {}},
       {"text file", {system, text}, {}, E_FAIL, 2, text},
       {"missing technical", {system, missing}, {}, E_FAIL, 2, missing},
+      // Named after the dictionary, the failure keeps its class.
+      {"corrupt technical", {system, corrupt}, {}, E_FAIL, 6, corrupt},
   };
   for (const Case& c : cases) {
     List(c.locators);

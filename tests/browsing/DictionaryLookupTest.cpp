@@ -55,6 +55,7 @@ protected:
     add("got", Fine("VT31", {{0, "oculto"}}, 13));
     add("sing", Fine("VI16", {{0, "oculto"}}, 14));
     add("walk", Fine("VT01", {{0, "andar"}}, 15));
+    add("wow", Fine("EXCLAM", {{0, "guau"}}, 16));
     const std::vector<uint8_t> bytes = WriteCompiledDictionary(description);
     technicalPath_ = files_.File("Tech.tdes");
     std::ofstream(technicalPath_, std::ios::binary)
@@ -133,7 +134,7 @@ using Calls = std::vector<std::string>;
 TEST_F(DictionaryLookupTest, StartsWithAnEmptyTextDeliversEveryShownEntry) {
   EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith")),
             (Calls{"cat (Masculine)", "cat (Feminine)", "get up (Unknown)", "walk (Unknown)",
-                   "dogdogs (Masculine)", "dogdogs (Masculine)", "END"}));
+                   "wow (Unknown)", "dogdogs (Masculine)", "dogdogs (Masculine)", "END"}));
 }
 
 TEST_F(DictionaryLookupTest, ExactMatchFindsAPhrasalVerbThroughItsFirstWord) {
@@ -151,10 +152,17 @@ TEST_F(DictionaryLookupTest, FullScansByTranslationAndEnding) {
             (Calls{"cat (Masculine)", "cat (Feminine)", "END"}));
   EXPECT_EQ(Describe(Run(u"alk", u"SourceText", u"EndsWith")), (Calls{"walk (Unknown)", "END"}));
   EXPECT_EQ(Describe(Run(u"longer than anything", u"SourceText", u"EndsWith")), (Calls{"END"}));
+}
+
+TEST_F(DictionaryLookupTest, PartOfSpeechFilterLetsSpecialEntriesThrough) {
   EXPECT_EQ(Describe(Run(u"x", u"Elsewhere", u"AllEntries", u"Noun")),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "dogdogs (Masculine)", "dogdogs (Masculine)", "END"}));
+            (Calls{"cat (Masculine)", "cat (Feminine)", "wow (Unknown)", "dogdogs (Masculine)",
+                   "dogdogs (Masculine)", "END"}));
+  EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith", u"noun")), (Calls{"wow (Unknown)", "END"}));
+  EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith", u"Verb")),
+            (Calls{"get up (Unknown)", "walk (Unknown)", "wow (Unknown)", "END"}));
   EXPECT_EQ(Describe(Run(u"x", u"SourceText", u"NoSuchMode")), (Calls{"END"}));
-  EXPECT_EQ(Describe(Run(u"", u"AnyText", u"AllEntries", u"noun")), (Calls{"END"}));
+  EXPECT_EQ(Describe(Run(u"x", u"AnyText", u"NoSuchMode")), (Calls{"END"}));
 }
 
 TEST_F(DictionaryLookupTest, RefusedResultEndsThePass) {
@@ -220,9 +228,33 @@ TEST_F(DictionaryLookupTest, UserHitsAreFilledFromTheirRecordAndReadOnly) {
   EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_TranslationSubPartOfSpeech), u"");
   EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_TranslationInflection, u"Singular"), u"perro");
   EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_TranslationGender), u"Masculine");
+  EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_TranslationInflection, u"Plural"), u"");
+  EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_TranslationInflection, u"Verb Base Form"), u"");
   const ScopedBstr value(u"Verb");
-  EXPECT_EQ(entry->put_SourcePartOfSpeech(value.Get()), E_FAIL);
-  EXPECT_EQ(entry->put_PreferredPOS(1), E_FAIL);
+  ComPtr<IDictionaryLookupResultEntry_UDEntry_ES> spanish;
+  ASSERT_EQ(QueryInterfaceInto(calls[0].Get(), IID_IDictionaryLookupResultEntry_UDEntry_ES, spanish), S_OK);
+  VARIANT empty{};
+  for (const HRESULT put :
+       {entry->put_SourcePartOfSpeech(value.Get()), entry->put_SourceSubPartOfSpeech(value.Get()),
+        entry->put_SourceInflection(value.Get(), value.Get()), entry->put_SourceInflectionPattern(value.Get()),
+        entry->put_SourceGender(value.Get()), entry->put_SourceDialect(value.Get()),
+        entry->put_TranslationPartOfSpeech(value.Get()), entry->put_TranslationSubPartOfSpeech(value.Get()),
+        entry->put_TranslationInflection(value.Get(), value.Get()),
+        entry->put_TranslationInflectionPattern(value.Get()), entry->put_TranslationGender(value.Get()),
+        entry->put_TranslationDialect(value.Get()), entry->put_SemanticSlot(value.Get(), empty),
+        entry->put_MiscelaneousAttribute(value.Get(), value.Get()), entry->put_PreferredPOS(1),
+        spanish->put_Preposition(0, value.Get()), spanish->put_AdjectivePlacement(value.Get()),
+        spanish->put_AdjectiveToBeType(value.Get())}) {
+    EXPECT_EQ(put, E_FAIL);
+  }
+  ComPtr<IDictionaryLookupResultEntry> readOnly;
+  ASSERT_EQ(QueryInterfaceInto(calls[0].Get(), IID_IDictionaryLookupResultEntry, readOnly), S_OK);
+  EXPECT_NE(static_cast<void*>(readOnly.Get()), static_cast<void*>(entry.Get()));
+  ScopedBstr gender;
+  EXPECT_EQ(readOnly->get_SourceGender(gender.Receive()), S_OK);
+  EXPECT_EQ(BstrToString(gender.Get()), u"Unknown");
+  ComPtr<IUDEntryGroup> record;
+  EXPECT_EQ(QueryInterfaceInto(calls[0].Get(), IID_IUDEntryGroup, record), E_NOINTERFACE);
   EXPECT_EQ(GetUDEntryText(entry.Get(), &Entry::get_SourcePartOfSpeech), u"Noun");
   ScopedBstr misc;
   EXPECT_EQ(entry->get_MiscelaneousAttribute(value.Get(), misc.Receive()), E_NOTIMPL);

@@ -107,6 +107,7 @@ public:
     callback_->LookupResult(nullptr);
   }
   bool EndOwed() const { return callback_ && !lastWasEnd_; }
+  void Disconnect() { callback_.Reset(); }
 
   void SourcePass(bool exact, const std::vector<Dictionary_EX>& dictionaries) {
     std::u16string lookupText = request_.text;
@@ -279,6 +280,7 @@ void DictionarySearchThreadMain(DictionaryLookupRequest& request) {
     } catch (...) {
     }
   }
+  search.Disconnect();
   request.callback.Reset();
   if (joined) CoUninitialize();
 }

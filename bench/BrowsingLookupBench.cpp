@@ -24,6 +24,7 @@
 #include "userdict/UDEntryInOSS_EX.h"
 #include "userdict/UDFileHeader.h"
 #include "userdict/UDFile_EX_50.h"
+#include "userdict/com/UDFileEJROT.h"
 
 namespace {
 
@@ -129,6 +130,9 @@ struct Fixture {
       file.Commit();
     }
 
+    // A running server keeps its user dictionaries open; without this every search would load
+    // and index the file anew.
+    keepOpen = OpenUserDictionaryFile(Utf8ToUtf16(userPath), 1);
     preferences->values[u"Dictionary_0"] = Utf8ToUtf16("file:///" + compiledPath);
     preferences->values[u"Dictionary_1"] = Utf8ToUtf16(userPath);
     preferences->nameQueryAnswer = 1;
@@ -139,6 +143,7 @@ struct Fixture {
   ~Fixture() {
     lookup.Reset();
     manager.Reset();
+    keepOpen.Reset();
     std::filesystem::remove_all(directory);
   }
 
@@ -147,6 +152,7 @@ struct Fixture {
   std::filesystem::path directory;
   ComPtr<FakePreferences> preferences{
       ComPtr<FakePreferences>::Adopt(new FakePreferences(FakePreferences::Answers::Both))};
+  ComPtr<IUDFile> keepOpen;
   ComPtr<IDispatch> manager;
   ComPtr<IDictionaryBrowsing_Lookup> lookup;
   EndCounter callback;

@@ -9,6 +9,7 @@
 #include "userdict/RecordFixtures.h"
 
 #include "browsing/EntryFieldReaders.h"
+#include "browsing/lookup/RunningSearches.h"
 #include "browsing/StringArrayValue.h"
 #include "core/GrammarSymbolNames.h"
 #include "platform/HResult.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
@@ -275,7 +277,25 @@ TEST_F(DictionaryLookupTest, SupportedListsAndNullCallback) {
             (std::vector<std::u16string>{u"StartsWith", u"EndsWith", u"ExactMatch", u"RoughMatch",
                                          u"AllEntries"}));
   VariantClear(&modes);
+  const int32_t before = ServerModule::Instance().LockCount();
   EXPECT_EQ(lookup_->Lookup(nullptr, nullptr, nullptr, nullptr, nullptr), S_OK);
+  RunningSearches::Instance().WaitUntilNone();
+  EXPECT_EQ(ServerModule::Instance().LockCount(), before);  // the search let its count go
+}
+
+TEST_F(DictionaryLookupTest, ARunningSearchHoldsTheServer) {
+  const int32_t before = ServerModule::Instance().LockCount();
+  const ComPtr<RecordingLookupCallback> callback =
+      ComPtr<RecordingLookupCallback>::Adopt(new RecordingLookupCallback);
+  std::atomic<int32_t> during{0};
+  callback->during = [&] { during = ServerModule::Instance().LockCount(); };
+  EXPECT_EQ(lookup_->Lookup(ScopedBstr(u"cat").Get(), ScopedBstr(u"SourceText").Get(),
+                            ScopedBstr(u"ExactMatch").Get(), ScopedBstr(u"AnyPOS").Get(), callback.Get()),
+            S_OK);
+  ASSERT_TRUE(callback->WaitForEnds(1));
+  EXPECT_EQ(during.load(), before + 1);
+  RunningSearches::Instance().WaitUntilNone();
+  EXPECT_EQ(ServerModule::Instance().LockCount(), before);
 }
 
 TEST_F(DictionaryLookupTest, ProcessExitDuringALookupIsClean) {

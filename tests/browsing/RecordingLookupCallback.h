@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +17,7 @@ class RecordingLookupCallback final : public IDictionaryBrowsingLookupResultCall
 public:
   // Results after this many are answered with E_FAIL.
   int acceptLimit = 1 << 30;
+  std::function<void()> during;  // run inside each call with a result
 
   // Waits (at most a generous minute, so a broken search fails instead of hanging) for the ends.
   bool WaitForEnds(int ends) {
@@ -33,6 +35,7 @@ public:
   }
 
   platform::HRESULT LookupResult(platform::IDispatch* entry) override {
+    if (entry != nullptr && during) during();
     const std::lock_guard<std::mutex> hold(mutex_);
     calls_.emplace_back(entry);
     if (entry == nullptr) {

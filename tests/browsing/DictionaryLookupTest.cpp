@@ -53,6 +53,11 @@ protected:
       description.entries.push_back(entry);
     };
     add("cat", Fine("N", {{0, "gato"}, {1, "gata"}}, 11));
+    FinePOSDescription plural;  // "cats", a form of "cat" with no paraphrases of its own
+    plural.grammarSymbol = static_cast<uint16_t>(FindGrammarSymbol("N"));
+    plural.codes = {"P", "", ""};
+    plural.cfBase = FinePOSPlace{0, 0};
+    add("cats", plural);
     add("get", Fine("VT07", {{0, "levantarse"}}, 12, "up"));
     add("got", Fine("VT31", {{0, "oculto"}}, 13));
     add("sing", Fine("VI16", {{0, "oculto"}}, 14));
@@ -135,7 +140,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(DictionaryLookupTest, StartsWithAnEmptyTextDeliversEveryShownEntry) {
   EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith")),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "get up (Unknown)", "walk (Unknown)",
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "get up (Unknown)", "walk (Unknown)",
                    "wow (Unknown)", "dogdogs (Masculine)", "dogdogs (Masculine)", "END"}));
 }
 
@@ -145,20 +150,23 @@ TEST_F(DictionaryLookupTest, ExactMatchFindsAPhrasalVerbThroughItsFirstWord) {
 
 TEST_F(DictionaryLookupTest, RoughMatchEndsTwiceAndDeliversOnce) {
   EXPECT_EQ(Describe(Run(u"Cat", u"SourceText", u"RoughMatch", u"AnyPOS", 2)),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "END", "END"}));
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "END", "END"}));
+  // The plural found by the exact pass leads to the hit the rough pass delivered.
+  EXPECT_EQ(Describe(Run(u"cats", u"SourceText", u"RoughMatch", u"AnyPOS", 2)),
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "END", "END"}));
 }
 
 TEST_F(DictionaryLookupTest, FullScansByTranslationAndEnding) {
   // A hit is the paraphrase: both genders come, whichever text matched.
   EXPECT_EQ(Describe(Run(u"GATA", u"TranslationText", u"ExactMatch")),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "END"}));
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "END"}));
   EXPECT_EQ(Describe(Run(u"alk", u"SourceText", u"EndsWith")), (Calls{"walk (Unknown)", "END"}));
   EXPECT_EQ(Describe(Run(u"longer than anything", u"SourceText", u"EndsWith")), (Calls{"END"}));
 }
 
 TEST_F(DictionaryLookupTest, PartOfSpeechFilterLetsSpecialEntriesThrough) {
   EXPECT_EQ(Describe(Run(u"x", u"Elsewhere", u"AllEntries", u"Noun")),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "wow (Unknown)", "dogdogs (Masculine)",
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "wow (Unknown)", "dogdogs (Masculine)",
                    "dogdogs (Masculine)", "END"}));
   EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith", u"noun")), (Calls{"wow (Unknown)", "END"}));
   EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith", u"Verb")),
@@ -169,10 +177,10 @@ TEST_F(DictionaryLookupTest, PartOfSpeechFilterLetsSpecialEntriesThrough) {
 
 TEST_F(DictionaryLookupTest, RefusedResultEndsThePass) {
   EXPECT_EQ(Describe(Run(u"", u"SourceText", u"StartsWith", u"AnyPOS", 1, 1)),
-            (Calls{"cat (Masculine)", "cat (Feminine)", "END"}));
+            (Calls{"catcats (Masculine)", "catcats (Feminine)", "END"}));
   // The rough pass stops, the exact pass still runs (and finds the refused hit delivered).
   EXPECT_EQ(Describe(Run(u"cat", u"SourceText", u"RoughMatch", u"AnyPOS", 2, 0)),
-            (Calls{"cat (Masculine)", "END", "END"}));
+            (Calls{"catcats (Masculine)", "END", "END"}));
 }
 
 TEST_F(DictionaryLookupTest, AnEarlyErrorStillEnds) {

@@ -101,6 +101,10 @@ class EtoJTranslator : public CoreTranslator {
   const std::vector<SentenceText20>& UnknownWords() const { return unknownWords_; }
   const FeatureMask& CarriedFeatures() const { return carriedFeatures_; }
 
+ protected:
+  // The records that NoteUnknownWord fills during the current sentence.
+  std::vector<SentenceText20>& UnknownWordRecords() { return unknownWords_; }
+
  private:
   // The outcome of a failure that left TranslateSentence: false for the sentence, or rethrown.
   bool OutcomeOfFailure(const std::vector<TokenId>& tokens);

@@ -129,6 +129,7 @@ void SentenceState::GetPOSSettings(uint16_t* count, std::unique_ptr<POSSetting[]
 }
 
 void SentenceState::ReleaseAnalysis() {
+  cells.clear();
   words.clear();
   spans.clear();
   posSettings.clear();

@@ -311,7 +311,7 @@ void EtoJTranslator::NoteUntranslated(int) {}
 
 bool EtoJTranslator::Parse(SentenceState& state) {
   const int32_t result = steps_->RunParse(state);
-  return result == kParseComplete || result == kParsePartial;
+  return result == kParseRunComplete || result == kParseRunPartial;
 }
 
 void EtoJTranslator::GenerateAndEmit(std::vector<TokenId>& outputTokens,

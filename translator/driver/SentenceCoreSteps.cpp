@@ -7,7 +7,7 @@ namespace {
 // Without a parser no sentence has a usable parse, so every sentence goes on untranslated.
 class NoParserCoreSteps final : public SentenceCoreSteps {
  public:
-  int32_t RunParse(SentenceState&) override { return kParseNoUsableParse; }
+  int32_t RunParse(SentenceState&) override { return kParseRunNoUsableParse; }
   void GenerateTarget(SentenceState&, std::string& targetText,
                       std::vector<AlignmentRecord>& records) override {
     targetText.clear();

@@ -11,9 +11,9 @@
 class SentenceState;
 
 // Results of RunParse.
-inline constexpr int32_t kParseComplete = 0;
-inline constexpr int32_t kParseNoUsableParse = 61;
-inline constexpr int32_t kParsePartial = 62;  // partly parsed, or not parsed by request
+inline constexpr int32_t kParseRunComplete = 0;
+inline constexpr int32_t kParseRunNoUsableParse = 61;
+inline constexpr int32_t kParseRunPartial = 62;  // partly parsed, or not parsed by request
 
 // The sentence driver reaches the parser and the generation stages only through this, so each
 // can be replaced on its own (tests give the driver doubles). Stateless implementations may be
@@ -22,7 +22,7 @@ class SentenceCoreSteps {
  public:
   virtual ~SentenceCoreSteps();
 
-  // Runs the chart parser over the analysed sentence; kParseComplete, kParsePartial or a
+  // Runs the chart parser over the analysed sentence; kParseRunComplete, kParseRunPartial or a
   // failure code. Throws HitLimitException when a work limit is reached.
   virtual int32_t RunParse(SentenceState& state) = 0;
 

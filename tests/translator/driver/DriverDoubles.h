@@ -61,7 +61,7 @@ struct ParseCall {
 // generation hands out the given target text and records.
 class ScriptedCoreSteps : public SentenceCoreSteps {
  public:
-  std::vector<std::function<int32_t()>> parses{[] { return kParseComplete; }};
+  std::vector<std::function<int32_t()>> parses{[] { return kParseRunComplete; }};
   std::string target;
   std::vector<AlignmentRecord> records;
   std::function<void()> beforeGenerate;
@@ -81,8 +81,8 @@ class ScriptedCoreSteps : public SentenceCoreSteps {
   }
 };
 
-// Records the reasons of untranslated sentences and, standing in for lexical analysis,
-// reports the words whose text is in unknownTexts as unknown.
+// Records the reasons of untranslated sentences and stands in for lexical analysis: the words
+// whose text is in unknownTexts, and nothing else, are unknown.
 class SpyDriver : public EtoJTranslator {
  public:
   std::vector<int> untranslated;
@@ -92,15 +92,14 @@ class SpyDriver : public EtoJTranslator {
 
   void NoteUntranslated(int reason) override { untranslated.push_back(reason); }
 
-  bool AnalyseWords(SentenceState& state, Dictionary_EX dictionary) override {
-    const bool analysed = EtoJTranslator::AnalyseWords(state, dictionary);
+  bool AnalyseWords(SentenceState& state, Dictionary_EX) override {
     for (const SentenceWord& word : state.words) {
       if (unknownTexts.count(word.text) != 0)
         NoteUnknownWord(word.text.c_str(), word.start, &UnknownWordRecords());
     }
     for (const auto& [text, start] : extraUnknown)
       NoteUnknownWord(text.c_str(), start, &UnknownWordRecords());
-    return analysed;
+    return true;
   }
 };
 

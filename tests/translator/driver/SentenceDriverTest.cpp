@@ -64,7 +64,7 @@ TEST(SentenceDriver, ATranslatedSentenceGivesItsBlanksThePiecesAndItsEnd) {
 
 TEST(SentenceDriver, AnUntranslatedSentencePassesThroughWithEmptyAlternates) {
   DriverRig rig(BlanksThenCatsSleep());
-  rig.steps.parses = {[] { return kParseNoUsableParse; }};
+  rig.steps.parses = {[] { return kParseRunNoUsableParse; }};
   const std::vector<TokenId> out = rig.PullSentence();
   EXPECT_EQ(rig.Dump(out), "Space: |Newline:\\x0A|Word:Cats|Space: |Word:sleep|Period:.|EndOfSentence");
   const auto alternates = rig.AlternatesOf(out.back());
@@ -75,7 +75,7 @@ TEST(SentenceDriver, AnUntranslatedSentencePassesThroughWithEmptyAlternates) {
 TEST(SentenceDriver, PartialParsesAreTranslations) {
   DriverRig rig(CatsSleep());
   ScriptTranslation(rig.steps);
-  rig.steps.parses = {[] { return kParsePartial; }};
+  rig.steps.parses = {[] { return kParseRunPartial; }};
   EXPECT_EQ(rig.Dump(rig.PullSentence()),
             "Word:Los gatos|Word: |Word:duermen|Word:.|EndOfSentence");
 }
@@ -99,15 +99,15 @@ TEST(SentenceDriver, ALimitAtSpeedZeroIsRetriedAtSpeed25) {
     bool translated;
   };
   const Row rows[] = {
-      {"no parse at first", {[] { return kParseNoUsableParse; }, [] { return kParseComplete; }}, true},
+      {"no parse at first", {[] { return kParseRunNoUsableParse; }, [] { return kParseRunComplete; }}, true},
       {"a work limit at first",
-       {[]() -> int32_t { throw HitLimitException(); }, [] { return kParseComplete; }},
+       {[]() -> int32_t { throw HitLimitException(); }, [] { return kParseRunComplete; }},
        true},
       {"the retry hits a limit too",
        {[]() -> int32_t { throw HitLimitException(); }, []() -> int32_t { throw HitLimitException(); }},
        false},
       {"the retry finds no parse either",
-       {[] { return kParseNoUsableParse; }, [] { return kParseNoUsableParse; }},
+       {[] { return kParseRunNoUsableParse; }, [] { return kParseRunNoUsableParse; }},
        false},
   };
   for (const Row& row : rows) {
@@ -148,7 +148,7 @@ TEST(SentenceDriver, FallbackKeepsItsOwnValueOnEveryExit) {
     params.speed = 0;
     params.fallbackAllowed = fallback;
     rig.driver.SetTranslationParams(params);
-    rig.steps.parses = {[] { return kParseNoUsableParse; }, [] { return kParseComplete; }};
+    rig.steps.parses = {[] { return kParseRunNoUsableParse; }, [] { return kParseRunComplete; }};
     rig.PullSentence();
     ASSERT_EQ(rig.steps.calls.size(), 2u);
     EXPECT_EQ(rig.steps.calls[1].fallbackAllowed, fallback);
@@ -202,7 +202,7 @@ TEST(SentenceDriver, FailuresInsideASentence) {
         } else {
           rig.steps.parses = {[&]() -> int32_t {
             row.fail();
-            return kParseComplete;
+            return kParseRunComplete;
           }};
         }
         if (row.outcome == Outcome::Propagates) {

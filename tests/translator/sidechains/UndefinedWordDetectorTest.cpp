@@ -9,6 +9,8 @@
 
 #include "../driver/DriverDoubles.h"
 #include "core/SentenceTokensDatabase.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "support/TestEntryBuilder.h"
 #include "support/PipelineSpies.h"
 
 namespace {
@@ -69,13 +71,38 @@ TEST(UndefinedWordDetector, OffsetsCountEverySentenceBefore) {
   }
 }
 
-TEST(UndefinedWordDetector, FindNextUndefinedWordLeavesTheAnswerAloneWhenNothingIsFound) {
-  CallLog log;
-  ListSource source("source", &log, {{TokenKind::Word, u"Cats sleep."}});
-  uint32_t offset = 7, length = 9;
-  EXPECT_FALSE(FindNextUndefinedWord(&source, DecorePrefs{}, &offset, &length));
-  EXPECT_EQ(offset, 7u);
-  EXPECT_EQ(length, 9u);
+// A job whose one dictionary knows the words of the tests below.
+DecorePrefs KnownWordsPrefs() {
+  Dictionary_EX dictionary = MakeTemporaryDictionary();
+  dictionary.GetRep()->SetDictionaryNumber(10000);
+  for (const char* word : {"cats", "sleep", "dogs", "bark", "loudly", "the"})
+    TestEntryBuilder(dictionary, word).FinePOS("N").Paraphrase().Rendering(0, word);
+  DecorePrefs prefs;
+  prefs.dictionaries = {dictionary};
+  return prefs;
+}
+
+TEST(UndefinedWordDetector, FindNextUndefinedWordThroughTheLexicalAnalysis) {
+  struct Row {
+    const char* what;
+    std::u16string text;
+    Found found;
+  };
+  const Row rows[] = {
+      {"every word known", u"Cats sleep. Dogs bark loudly.", {false, 7, 9}},
+      {"in the second sentence", u"Cats sleep.  Dogs blorp loudly.", {true, 18, 5}},
+      {"the first of two", u"The cats sleep. The zorp blorps.", {true, 20, 4}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CallLog log;
+    ListSource source("source", &log, {{TokenKind::Word, row.text}});
+    Found found{false, 7, 9};
+    found.found = FindNextUndefinedWord(&source, KnownWordsPrefs(), &found.offset, &found.length);
+    EXPECT_EQ(found.found, row.found.found);
+    EXPECT_EQ(found.offset, row.found.offset);
+    EXPECT_EQ(found.length, row.found.length);
+  }
 }
 
 // Hands out the given tokens, then "EOF" tokens.

@@ -126,8 +126,8 @@ class BasicTranslator {
   };
 
   // In this order, so that the members are released in the reverse: the parameters' score
-  // table, the error report, the alternates, the marked tokens, the sentence tokens, the texts, the allocator and
-  // last the settings' dictionary handles.
+  // table, the error report, the alternates, the marked tokens, the sentence tokens, the texts, the
+  // allocator and last the settings' dictionary handles.
   DecoreSettings settings_;
   uint8_t connected_ = 0;
   Producer* source_;

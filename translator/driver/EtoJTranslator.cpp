@@ -164,7 +164,8 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
     for (TokenId token : tokens) {
       const char16_t* text = nullptr;
       int length = 0;
-      if (store->GetTextAndLength(token, &text, &length)) wideLength += static_cast<uint32_t>(length);
+      if (store->GetTextAndLength(token, &text, &length))
+        wideLength += static_cast<uint32_t>(length);
     }
     if (wideLength > kMaxNarrowSentenceLength) {
       uint64_t narrowLength = 0;
@@ -315,8 +316,8 @@ bool EtoJTranslator::Parse(SentenceState& state) {
 }
 
 void EtoJTranslator::GenerateAndEmit(std::vector<TokenId>& outputTokens,
-                                     std::vector<AlternateRecord>& alternates,
-                                     SentenceState& state, const std::vector<TokenId>& tokens) {
+                                     std::vector<AlternateRecord>& alternates, SentenceState& state,
+                                     const std::vector<TokenId>& tokens) {
   std::string target;
   std::vector<AlignmentRecord> records;
   steps_->GenerateTarget(state, target, records);

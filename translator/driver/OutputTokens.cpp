@@ -39,7 +39,8 @@ uint32_t WideOffsetOfNarrowSourceOffset(const std::vector<TokenId>& tokens,
     for (size_t i = 0; i < text.size(); ++i) {
       if (narrow >= n) return wide;
       // Narrowing turns a surrogate pair into one "?".
-      const bool pair = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+      const bool pair =
+          IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
       wide += pair ? 2 : 1;
       i += pair ? 1 : 0;
       ++narrow;
@@ -106,7 +107,8 @@ void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
     if (sink.alternates != nullptr) {
       AlternateRecord alternate;
       alternate.SetAlignment(r.dictionaryNumber, r.ruleMarks, r.publicSymbol, r.alignmentKind);
-      alternate.sourceTokens = SourceTokensOfSpan(tokens, *sink.store, r.sourceStart, r.sourceLength);
+      alternate.sourceTokens =
+          SourceTokensOfSpan(tokens, *sink.store, r.sourceStart, r.sourceLength);
       alternate.targetTokens = std::move(targetTokens);
       sink.alternates->push_back(std::move(alternate));
     }

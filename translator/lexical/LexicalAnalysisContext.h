@@ -146,8 +146,7 @@ class LexicalAnalysisContext {
   // bits *argument (a uint16_t); mark the words of a cell with an attached reading in the
   // covered table *argument (a std::vector<uint8_t>).
   static int32_t ClearCell(uint16_t extra, uint16_t lastWord, SentenceState& state, void*);
-  static int32_t OrCellFlags(uint16_t extra, uint16_t lastWord, SentenceState& state,
-                             void* flags);
+  static int32_t OrCellFlags(uint16_t extra, uint16_t lastWord, SentenceState& state, void* flags);
   static int32_t MarkCoveredWords(uint16_t extra, uint16_t lastWord, SentenceState& state,
                                   void* covered);
 

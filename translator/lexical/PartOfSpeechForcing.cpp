@@ -74,10 +74,9 @@ uint16_t LexicalAnalysisContext::WordIndexAtOffset(uint16_t value, bool useEnd,
   return FindWordAtOffset(value, useEnd, state).value_or(0);
 }
 
-int32_t LexicalAnalysisContext::ForEachRelatedCell(uint16_t extra, uint16_t lastWord,
-                                                   bool contains, bool crosses, bool inside,
-                                                   bool equal, RelatedCellAction action,
-                                                   void* argument) {
+int32_t LexicalAnalysisContext::ForEachRelatedCell(uint16_t extra, uint16_t lastWord, bool contains,
+                                                   bool crosses, bool inside, bool equal,
+                                                   RelatedCellAction action, void* argument) {
   const int count = WordCount();
   const int r0 = lastWord - extra;
   const int r1 = lastWord;
@@ -108,8 +107,8 @@ int32_t LexicalAnalysisContext::ClearCell(uint16_t extra, uint16_t lastWord, Sen
   return 0;
 }
 
-int32_t LexicalAnalysisContext::OrCellFlags(uint16_t extra, uint16_t lastWord,
-                                            SentenceState& state, void* flags) {
+int32_t LexicalAnalysisContext::OrCellFlags(uint16_t extra, uint16_t lastWord, SentenceState& state,
+                                            void* flags) {
   CellIn(state, extra, lastWord).Flags |= *static_cast<const uint16_t*>(flags);
   return 0;
 }

@@ -1,7 +1,5 @@
 // Spanish text into output tokens: pieces for records, gaps and overlaps, records past the end of
 // the text, the source tokens of each piece, and the offset conversions.
-#include "translator/driver/OutputTokens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +10,7 @@
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
 #include "support/TokenStreamDump.h"
+#include "translator/driver/OutputTokens.h"
 
 namespace {
 
@@ -69,19 +68,26 @@ TEST_F(OutputTokensTest, PiecesAlwaysJoinToTheTargetText) {
   const std::u16string target = u"Los gatos duermen.";  // 18 characters
   const Row rows[] = {
       {"no records", {}, {u"Los gatos duermen."}},
-      {"gaps before, between and after", {Piece(4, 5), Piece(10, 7)},
+      {"gaps before, between and after",
+       {Piece(4, 5), Piece(10, 7)},
        {u"Los ", u"gatos", u" ", u"duermen", u"."}},
-      {"records out of order are sorted", {Piece(10, 7), Piece(0, 3)},
+      {"records out of order are sorted",
+       {Piece(10, 7), Piece(0, 3)},
        {u"Los", u" gatos ", u"duermen", u"."}},
-      {"an overlap is cut at the end of the piece before", {Piece(0, 9), Piece(4, 10)},
+      {"an overlap is cut at the end of the piece before",
+       {Piece(0, 9), Piece(4, 10)},
        {u"Los gatos", u" duer", u"men."}},
-      {"a record inside the piece before gives nothing", {Piece(0, 9), Piece(4, 2)},
+      {"a record inside the piece before gives nothing",
+       {Piece(0, 9), Piece(4, 2)},
        {u"Los gatos", u" duermen."}},
-      {"a record reaching past the end is cut at the end", {Piece(10, 40)},
+      {"a record reaching past the end is cut at the end",
+       {Piece(10, 40)},
        {u"Los gatos ", u"duermen."}},
-      {"a record beginning past the end", {Piece(4, 5), Piece(30, 4)},
+      {"a record beginning past the end",
+       {Piece(4, 5), Piece(30, 4)},
        {u"Los ", u"gatos", u" duermen."}},
-      {"an empty record makes no piece", {Piece(4, 0), Piece(4, 5)},
+      {"an empty record makes no piece",
+       {Piece(4, 0), Piece(4, 5)},
        {u"Los ", u"gatos", u" duermen."}},
   };
   for (const Row& row : rows) {
@@ -127,9 +133,12 @@ TEST_F(OutputTokensTest, SourceTokensOfSpan) {
     uint32_t start, length;
     const char* tokens;
   };
-  const Row rows[] = {{0, 3, "Word:The"},         {3, 1, "Space: "},
-                      {3, 5, "Space: |Word:cats"}, {4, 100, "Word:cats|Word:."},
-                      {8, 1, "Word:."},            {5, 2, ""},
+  const Row rows[] = {{0, 3, "Word:The"},
+                      {3, 1, "Space: "},
+                      {3, 5, "Space: |Word:cats"},
+                      {4, 100, "Word:cats|Word:."},
+                      {8, 1, "Word:."},
+                      {5, 2, ""},
                       {9, 1, ""},
                       {0, 0, ""}};
   for (const Row& row : rows) {

@@ -65,30 +65,44 @@ TEST(SentenceCollection, TranslatabilityTable) {
       {"120 words", WordsSentence(120), true, {}},
       {"121 words", WordsSentence(121), false, {kUntranslatedTooManyWords}},
       {"a word of 80 characters", WithToken(Tok(TokenKind::Word, long80)), true, {}},
-      {"a word of 81 characters", WithToken(Tok(TokenKind::Word, long81)), false,
+      {"a word of 81 characters",
+       WithToken(Tok(TokenKind::Word, long81)),
+       false,
        {kUntranslatedTokenTooLong}},
-      {"a number of 81 characters", WithToken(Tok(TokenKind::Number, long81)), false,
+      {"a number of 81 characters",
+       WithToken(Tok(TokenKind::Number, long81)),
+       false,
        {kUntranslatedTokenTooLong}},
       {"a space run of 81", WithToken(Tok(TokenKind::Space, std::u16string(81, u' '))), true, {}},
       {"a tab run of 81", WithToken(Tok(TokenKind::Tab, std::u16string(81, u'\t'))), true, {}},
-      {"a newline run of 81", WithToken(Tok(TokenKind::Newline, std::u16string(81, u'\n'))), true,
+      {"a newline run of 81",
+       WithToken(Tok(TokenKind::Newline, std::u16string(81, u'\n'))),
+       true,
        {}},
       {"a long token that is passed over", WithToken(Tok(TokenKind::TokenBreak, long81)), true, {}},
-      {"a separator", WithToken(Tok(TokenKind::Separator, u"|")), false,
+      {"a separator",
+       WithToken(Tok(TokenKind::Separator, u"|")),
+       false,
        {kUntranslatedHasSeparator}},
       {"the sentence end alone", {Bare(TokenKind::EndOfSentence)}, false, {}},
       {"the bare end of input", {}, false, {}},
       {"65,000 blanks in a sentence",
-       WithToken(Tok(TokenKind::Space, std::u16string(65000, u' '))), true, {}},
+       WithToken(Tok(TokenKind::Space, std::u16string(65000, u' '))),
+       true,
+       {}},
       {"70,000 blanks in a sentence: past 16-bit word offsets",
-       WithToken(Tok(TokenKind::Space, std::u16string(70000, u' '))), false, {}},
+       WithToken(Tok(TokenKind::Space, std::u16string(70000, u' '))),
+       false,
+       {}},
       {"70,000 units that narrow to 35,000 characters",
-       WithToken(Tok(TokenKind::Space, [] {
-         std::u16string pairs;
-         for (int i = 0; i < 35000; ++i) pairs += u"\U0001F600";
-         return pairs;
-       }())),
-       true, {}},
+       WithToken(Tok(TokenKind::Space,
+                     [] {
+                       std::u16string pairs;
+                       for (int i = 0; i < 35000; ++i) pairs += u"\U0001F600";
+                       return pairs;
+                     }())),
+       true,
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -100,10 +114,15 @@ TEST(SentenceCollection, TranslatabilityTable) {
 
 TEST(SentenceCollection, KeepsPassedOnKindsAndStopsAtTheSentenceEnd) {
   const Collected collected = Collect({
-      Tok(TokenKind::StopTranslating, u""), Tok(TokenKind::Word, u"Go"),
-      Tok(TokenKind::ContinueSentence, u"."), Tok(TokenKind::TokenBreak, u""),
-      Tok(TokenKind::IgnoredEndOfSentence, u"!"), Bare(TokenKind::NoTranslate),
-      Bare(TokenKind::UserCancel), Tok(TokenKind::Minus, u"-"), Bare(TokenKind::EndOfSentence),
+      Tok(TokenKind::StopTranslating, u""),
+      Tok(TokenKind::Word, u"Go"),
+      Tok(TokenKind::ContinueSentence, u"."),
+      Tok(TokenKind::TokenBreak, u""),
+      Tok(TokenKind::IgnoredEndOfSentence, u"!"),
+      Bare(TokenKind::NoTranslate),
+      Bare(TokenKind::UserCancel),
+      Tok(TokenKind::Minus, u"-"),
+      Bare(TokenKind::EndOfSentence),
       Tok(TokenKind::Word, u"next"),
   });
   EXPECT_EQ(collected.tokens, "Word:Go|NoTranslate|UserCancel|Minus:-|EndOfSentence");

@@ -66,7 +66,8 @@ TEST(SentenceDriver, AnUntranslatedSentencePassesThroughWithEmptyAlternates) {
   DriverRig rig(BlanksThenCatsSleep());
   rig.steps.parses = {[] { return kParseRunNoUsableParse; }};
   const std::vector<TokenId> out = rig.PullSentence();
-  EXPECT_EQ(rig.Dump(out), "Space: |Newline:\\x0A|Word:Cats|Space: |Word:sleep|Period:.|EndOfSentence");
+  EXPECT_EQ(rig.Dump(out),
+            "Space: |Newline:\\x0A|Word:Cats|Space: |Word:sleep|Period:.|EndOfSentence");
   const auto alternates = rig.AlternatesOf(out.back());
   ASSERT_TRUE(alternates);
   EXPECT_TRUE(alternates->empty());
@@ -99,12 +100,15 @@ TEST(SentenceDriver, ALimitAtSpeedZeroIsRetriedAtSpeed25) {
     bool translated;
   };
   const Row rows[] = {
-      {"no parse at first", {[] { return kParseRunNoUsableParse; }, [] { return kParseRunComplete; }}, true},
+      {"no parse at first",
+       {[] { return kParseRunNoUsableParse; }, [] { return kParseRunComplete; }},
+       true},
       {"a work limit at first",
        {[]() -> int32_t { throw HitLimitException(); }, [] { return kParseRunComplete; }},
        true},
       {"the retry hits a limit too",
-       {[]() -> int32_t { throw HitLimitException(); }, []() -> int32_t { throw HitLimitException(); }},
+       {[]() -> int32_t { throw HitLimitException(); },
+        []() -> int32_t { throw HitLimitException(); }},
        false},
       {"the retry finds no parse either",
        {[] { return kParseRunNoUsableParse; }, [] { return kParseRunNoUsableParse; }},
@@ -185,8 +189,8 @@ TEST(SentenceDriver, FailuresInsideASentence) {
       {"a file error", [] { throw FileAccessDenied("/data/user.dic"); },
        Outcome::PassesThroughWithWarning,
        "sentence left untranslated: file error 13 on \"/data/user.dic\""},
-      {"a lock that cannot be taken", [] { throw LockAttemptFailed(nullptr); },
-       Outcome::Propagates, ""},
+      {"a lock that cannot be taken", [] { throw LockAttemptFailed(nullptr); }, Outcome::Propagates,
+       ""},
       {"no token serials left", [] { throw TokenSerialsExhausted(); }, Outcome::Propagates, ""},
   };
   for (const Row& row : rows) {
@@ -277,7 +281,8 @@ TEST(SentenceDriver, PolitenessPicksTheDictionaryVariant) {
     params.politeness = politeness;
     rig.driver.SetTranslationParams(params);
     rig.PullSentence();
-    for (const Dictionary_EX& dictionary : dictionaries) EXPECT_EQ(dictionary.GetUserValue(), variant);
+    for (const Dictionary_EX& dictionary : dictionaries)
+      EXPECT_EQ(dictionary.GetUserValue(), variant);
   }
 }
 

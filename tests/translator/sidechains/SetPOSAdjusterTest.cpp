@@ -1,7 +1,5 @@
 // Part-of-speech setting adjustment: the sentence prepared by the adjuster's chain, the status of
 // each offered setting and the settings given back.
-#include "translator/sidechains/SetPOSAdjuster.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,6 +11,7 @@
 #include "core/TokenTextStore.h"
 #include "support/SentenceDump.h"
 #include "support/TokenStreamDump.h"
+#include "translator/sidechains/SetPOSAdjuster.h"
 
 static void PrintTo(const POSSetting& s, std::ostream* out) {
   *out << "{0x" << std::hex << s.code << std::dec << ", " << s.start << ", " << s.end << "}";
@@ -61,7 +60,9 @@ TEST(SetPOSAdjuster, StatusesOfSettingsOfferedInTurn) {
   const Row rows[] = {
       {"a phrase", {kNounPhrase, 0, 11}, kPOSSettingUsable, {kNounPhrase, 0, 11}},
       {"a word inside it", {kNoun, 9, 10}, kPOSSettingUsable, {kNoun, 8, 11}},
-      {"a phrase crossing the first", {kVerbPhrase, 8, 17}, kPOSSettingCrossesAnother,
+      {"a phrase crossing the first",
+       {kVerbPhrase, 8, 17},
+       kPOSSettingCrossesAnother,
        {kNounPhrase, 0, 11}},
       {"a word setting over another", {kAdjective, 4, 11}, kPOSSettingWouldNest, {kNoun, 8, 11}},
   };

@@ -1,7 +1,5 @@
 // The undefined-word scan: the detector's chain, the offsets of what it finds across
 // sentences, and its terminal stage on hand-made sentences.
-#include "translator/sidechains/UndefinedWordDetector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +8,9 @@
 #include "../driver/DriverDoubles.h"
 #include "core/SentenceTokensDatabase.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "support/TestEntryBuilder.h"
 #include "support/PipelineSpies.h"
+#include "support/TestEntryBuilder.h"
+#include "translator/sidechains/UndefinedWordDetector.h"
 
 namespace {
 
@@ -57,10 +56,14 @@ TEST(UndefinedWordDetector, OffsetsCountEverySentenceBefore) {
       {"every word known", u"Cats sleep. Dogs bark.", {}, {false, 12345, 678}},
       {"in the first sentence", u"Cats blorp. Dogs bark.", {"blorp"}, {true, 5, 5}},
       {"in the second sentence", u"Cats sleep.  Dogs blorp loudly.", {"blorp"}, {true, 18, 5}},
-      {"in the third sentence, after a line break", u"Cats sleep. Dogs bark.\nZorp it.",
-       {"Zorp"}, {true, 23, 4}},
-      {"the first of two in one sentence", u"Cats sleep. Dogs zorp blorp.",
-       {"blorp", "zorp"}, {true, 17, 4}},
+      {"in the third sentence, after a line break",
+       u"Cats sleep. Dogs bark.\nZorp it.",
+       {"Zorp"},
+       {true, 23, 4}},
+      {"the first of two in one sentence",
+       u"Cats sleep. Dogs zorp blorp.",
+       {"blorp", "zorp"},
+       {true, 17, 4}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

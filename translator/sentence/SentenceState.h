@@ -15,6 +15,7 @@
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
 #include "translator/chart/ChartCell.h"
+#include "translator/parser/BlockArena.h"
 #include "translator/sentence/SentenceWord.h"
 
 class TokenTextStore;
@@ -128,4 +129,5 @@ class SentenceState {
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
+  BlockArena chartArena;  // the parser's compacted cell contents
 };

@@ -2,7 +2,6 @@
 #include "translator/driver/EtoJTranslator.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/AlternatesStore.h"
 #include "core/FileException.h"

@@ -1,21 +1,22 @@
 // A markup tag table for tests of stages that must see markup as transparent: it reads "<NAME",
 // "</NAME" and "&NAME" the simple way and knows no scheme, so any tag name (such as "PRE")
-// classifies. Header-only; used by the English and markup tests.
+// classifies. Everything else is the SGML tables' behaviour over empty tables. Header-only; used
+// by the English and markup tests.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "core/TokenId.h"
 #include "markup/MarkupTags.h"
-#include "markup/MarkupTokenKind.h"
+#include "markup/SGMLMarkupTags.h"
 
-class FakeMarkupTags : public MarkupTags {
+class FakeMarkupTags : public SGMLMarkupTags {
 public:
   using MarkupTags::ClassifyMarkup;
 
   bool ClassifyMarkup(const char16_t* text, uint32_t length, std::u16string* name,
-                      int* type) override {
+                      int* type) const override {
     ++classifyCalls;
     uint32_t at = 0;
     int kind = 0;
@@ -39,13 +40,11 @@ public:
     return true;
   }
 
-  bool IsMarkupToken(TokenId token) const override {
-    const int kind = GetTokenKind(token);
-    return kind == MarkupTokenKind::StartTag || kind == MarkupTokenKind::EndTag ||
-           kind == MarkupTokenKind::CharRef;
+  std::unique_ptr<MarkupTags> Clone() const override {
+    return std::make_unique<FakeMarkupTags>(*this);
   }
 
-  int classifyCalls = 0;
+  mutable int classifyCalls = 0;
 
 private:
   static bool IsNameUnit(char16_t unit) {

@@ -38,7 +38,7 @@ inline std::string DumpMarkupToken(TokenId token, const TokenTextStore& store) {
 }
 
 // The stages, in chain order; a run goes up to and including the one asked for.
-enum class MarkupStage { Tokenizer, Substituter, NoTranslate, SentenceEnder };
+enum class MarkupStage { Tokenizer, Substituter, NoTranslateBrackets, NoTranslate, SentenceEnder };
 
 class MarkupInputRun {
 public:
@@ -64,9 +64,12 @@ public:
         end = between;
       }
     }
-    if (last >= MarkupStage::NoTranslate) {
+    if (last >= MarkupStage::NoTranslateBrackets) {
       brackets_ = std::make_unique<HTMLNoTranslateFilter>(end, &tags_, &allocator_, &store_);
-      spans_ = std::make_unique<NoTranslateFilter>(brackets_.get(), &allocator_, &noTranslate_);
+      end = brackets_.get();
+    }
+    if (last >= MarkupStage::NoTranslate) {
+      spans_ = std::make_unique<NoTranslateFilter>(end, &allocator_, &noTranslate_);
       end = spans_.get();
     }
     if (last >= MarkupStage::SentenceEnder) {

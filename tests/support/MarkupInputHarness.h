@@ -107,6 +107,7 @@ public:
 
   Producer& Last() { return *last_; }
   TokenTextStore& Store() { return store_; }
+  CompoundTokenDatabase* References() { return references_; }
   SGMLMarkupTags& Tags() { return tags_; }
 
 private:

@@ -113,7 +113,12 @@ TEST(SGMLTokenizerTest, ScansMarkupAcrossReadsAndOfAnyLength) {
                                     std::u16string(10000, u'y') + u"\">z";
   const std::u16string dataUrl =
       u"<img src=\"data:image/png;base64," + std::u16string(200 * 1024, u'Q') + u"\">";
-  for (const std::u16string& document : {straddling, dataUrl}) {
+  // A tag that starts after the scanner has dropped text it has passed, and runs on past where
+  // it drops text again.
+  const std::u16string afterDrop = std::u16string(100000, u'x') + u"<a b='" +
+                                   std::u16string(70000, u'y') + u"'>z" +
+                                   std::u16string(70000, u'w');
+  for (const std::u16string& document : {straddling, dataUrl, afterDrop}) {
     MarkupInputRun run({{TokenKind::Word, document}}, MarkupStage::Tokenizer);
     const std::vector<TokenId>& tokens = run.Tokens();
     int tags = 0;

@@ -1,5 +1,6 @@
 // Runs documents through the markup input stages with the built-in HTML scheme and dumps what
-// comes out, for the markup tests, the fuzz target and the benchmarks. Header-only.
+// comes out, for the markup tests, the fuzz target, the benchmarks and the round-trip tool.
+// Header-only.
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/DictionaryInterface_.h"
+#include "core/FileRangeLock.h"
 
 // E is the entry handle of the dictionary kind (Entry_EX). InOrderDictionaryIteratorInterface_ is
 // only declared here; the user dictionaries define it, outside this class, as
@@ -26,7 +27,17 @@ public:
   virtual bool Modifiable() = 0;
 };
 
-// No dictionary hands this capability out, so a translation run never locks a dictionary; the
-// class exists so that asking for it is typed like every other request.
+// The shared lock of a dictionary's file (user dictionaries), held by every translation job that
+// uses the dictionary. The jobs of one process share one slot of the file lock: the first to
+// acquire takes it, the last to release gives it back.
 template <class E>
-class Dictionary<E>::LockingInterface_ : public DictionaryInterface_ {};
+class Dictionary<E>::LockingInterface_ : public DictionaryInterface_, public FileRangeLock {
+public:
+  // The descriptor is the file's, open for writing.
+  explicit LockingInterface_(int fileHandle = -1) : FileRangeLock(fileHandle) {}
+
+  // Throws LockAttemptFailed, with the count unchanged, when the first acquire finds all ten
+  // slots taken elsewhere.
+  void AcquireShared() { EnterShared(); }
+  void ReleaseShared() { LeaveShared(); }
+};

@@ -32,9 +32,9 @@ class ThreadPooled {
   static void* operator new(std::size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* block, std::size_t size,
-                              std::align_val_t alignment) noexcept {
-    ::operator delete(block, size, alignment);
+  // The unsized global form: clang before 19 does not declare sized deallocation by default.
+  static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(block, alignment);
   }
 
  protected:

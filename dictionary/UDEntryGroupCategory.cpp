@@ -25,6 +25,7 @@ std::string GetUDSourceInflectionA(IUDEntryGroup* entry, int32_t formIndex) {
   ThrowIfFailed(entry->get_SourceInflection(formIndex, text.Receive()));
   const std::u16string wide = platform::BstrToString(text.Get());
   if (wide.empty()) return {};
+  if (auto narrow = platform::WideToMultiByte(platform::CP_WINDOWS_1252, wide)) return *narrow;
   return platform::WideToMultiByte(platform::CP_ACP, wide).value_or(std::string());
 }
 

@@ -7,8 +7,8 @@
 
 #include "dictionary/IUDEntryGroup.h"
 
-// The entry's source form formIndex (0 to 4) in the system code page; empty when the form is not
-// filled. Throws a failed HRESULT as an int32_t (E_FAIL for an index the entry refuses,
+// The entry's source form formIndex (0 to 4) in code page 1252 (the system code page only when
+// that conversion is unavailable); empty when the form is not filled. Throws a failed HRESULT as an int32_t (E_FAIL for an index the entry refuses,
 // E_POINTER for a null entry).
 std::string GetUDSourceInflectionA(IUDEntryGroup* entry, int32_t formIndex);
 

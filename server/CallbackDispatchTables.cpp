@@ -1,7 +1,10 @@
-// Names and dispatch ids of the error sink, the progress callback and the validation details.
+// Names and dispatch ids of the callbacks clients implement (error sink, progress, sources and
+// sinks) and of the validation details.
 #include "server/ISimpleTranslationProgress.h"
 #include "server/ITranslationError.h"
 #include "server/IUDValidationErrorDetails.h"
+#include "server/typelib/ITranslationSink.h"
+#include "server/typelib/ITranslationSource.h"
 
 #include "platform/DispatchMember.h"
 
@@ -32,6 +35,18 @@ constexpr DispatchMember kDetails[] = {
     DispPropertyPut<&Details::put_WhichEntry>("WhichEntry", 14),
 };
 
+constexpr DispatchMember kSource[] = {
+    DispMethodWithResult<&ITranslationSource::ReadCharacters>("ReadCharacters", 1),
+};
+
+constexpr DispatchMember kSentenceSource[] = {
+    DispMethod<&IPOSSettingTranslationSource::ReadSentence>("ReadSentence", 801),
+};
+
+constexpr DispatchMember kSink[] = {
+    DispMethod<&ITranslationSink::WriteCharacters>("WriteCharacters", 1),
+};
+
 }  // namespace
 
 const DispatchTable& DispatchTableOf(std::type_identity<ITranslationError>) {
@@ -47,5 +62,19 @@ const DispatchTable& DispatchTableOf(std::type_identity<ISimpleTranslationProgre
 const DispatchTable& DispatchTableOf(std::type_identity<IUDValidationErrorDetails>) {
   static constexpr DispatchTable table{&IID_IUDValidationErrorDetails,
                                        "IUDValidationErrorDetails", kDetails, nullptr};
+  return table;
+}
+const DispatchTable& DispatchTableOf(std::type_identity<ITranslationSource>) {
+  static constexpr DispatchTable table{&IID_ITranslationSource, "ITranslationSource", kSource,
+                                       nullptr};
+  return table;
+}
+const DispatchTable& DispatchTableOf(std::type_identity<IPOSSettingTranslationSource>) {
+  static constexpr DispatchTable table{&IID_IPOSSettingTranslationSource,
+                                       "IPOSSettingTranslationSource", kSentenceSource, nullptr};
+  return table;
+}
+const DispatchTable& DispatchTableOf(std::type_identity<ITranslationSink>) {
+  static constexpr DispatchTable table{&IID_ITranslationSink, "ITranslationSink", kSink, nullptr};
   return table;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <new>
 #include <string_view>
 
 using namespace platform;
@@ -170,9 +171,7 @@ std::string LowerHex(uint32_t value) {
 }
 
 // The system code page form of UTF-16 text.
-std::string Narrow(std::u16string_view text) {
-  return WideToMultiByte(CP_ACP, text).value_or(std::string());
-}
+std::string Narrow(std::u16string_view text) { return NarrowFromWide(text, CP_ACP); }
 
 // Fills each "%s" of the format with the next value and "%d" with the code. The result grows to
 // whatever length the values need, so no argument is cut or written past an end.
@@ -237,6 +236,14 @@ const MessageRow* FindRow(int32_t code) {
 }
 
 }  // namespace
+
+std::string NarrowFromWide(std::u16string_view text, uint32_t codePage) {
+  try {
+    return WideToMultiByte(codePage, text).value_or(std::string());
+  } catch (const std::bad_alloc&) {
+    throw static_cast<int32_t>(E_OUTOFMEMORY);
+  }
+}
 
 std::string DescribeEntryField(int32_t fieldCode) {
   static constexpr std::array<std::string_view, 13> kFields = {

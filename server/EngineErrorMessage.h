@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The message of one report, in the system code page. The severity is not used; extra fills the
 // last placeholder of the fallback text. Texts are built to their full length, however long the
@@ -27,6 +28,11 @@ std::string VariantToText(const platform::VARIANT& value);
 std::string HResultText(const platform::VARIANT& value);
 // The name of an HRESULT, or "0x" and its lower-case hexadecimal value.
 std::string HResultName(int32_t result);
+
+// UTF-16 text in a narrow code page (0 is the system code page). Characters the code page cannot
+// hold become "?"; a code page the platform does not know gives the empty text. Throws
+// E_OUTOFMEMORY (as int32_t) when memory runs out.
+std::string NarrowFromWide(std::u16string_view text, uint32_t codePage);
 
 // For an argument that holds a validation details object (VT_DISPATCH, or VT_UNKNOWN answering
 // IDispatch): the field text, "Inflection = '...'. " for an inflection name of 1 to 255

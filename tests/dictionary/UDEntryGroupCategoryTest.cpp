@@ -132,12 +132,10 @@ TEST(UDEntryGroupCategory, AFailedReadIsThrownAsItsResult) {
   EXPECT_EQ(entry->References(), 1u);
 }
 
-TEST(UDEntryGroupCategory, SourceFormsInTheSystemCodePage) {
+TEST(UDEntryGroupCategory, SourceFormsInCodePage1252) {
   EntryHolder entry;
-  Fill(entry.get(), 3, 0, 0, 0, {u"Stra\u00DFe", u""});
-  EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 0),
-            "Stra\xC3\x9F"
-            "e");
+  Fill(entry.get(), 3, 0, 0, 0, {u"Stra\u00DFe \u0100", u""});
+  EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 0), "Stra\xDF" "e ?");
   EXPECT_EQ(GetUDSourceInflectionA(entry.get(), 1), "");
   EXPECT_THROW(GetUDSourceInflectionA(entry.get(), -1), int32_t);
   EXPECT_THROW(GetUDSourceInflectionA(nullptr, 0), int32_t);

@@ -9,6 +9,7 @@
 #include "support/CountedObject.h"
 #include "support/FakeValidationErrorDetails.h"
 #include "support/RecordingTranslationError.h"
+#include "support/ThreadErrorDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@ class ReportErrorTest : public ::testing::Test {
     EXPECT_EQ(sink->reports.size(), 1u);
     if (sink->reports.empty() || !sink->reports.back()->summary) return u"<none>";
     return *sink->reports.back()->summary;
-  }
-
-  std::u16string ThreadDescription() {
-    ComPtr<IErrorInfo> info;
-    if (GetErrorInfo(0, info.Receive()) != S_OK) return u"<none>";
-    ScopedBstr text;
-    info->GetDescription(text.Receive());
-    return BstrToString(text.Get());
   }
 
   ComPtr<RecordingTranslationError> sink = MakeComObject<RecordingTranslationError>();
@@ -83,7 +76,7 @@ TEST_F(ReportErrorTest, ComposesTheEntryCheckMessages) {
     ITranslationErrorHelper(static_cast<ITranslationError*>(sink.Get()))
         .ReportError(ErrorSeverity::Error, c.code, &arg1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(ReportedSummary(), c.summary);
-    EXPECT_EQ(ThreadDescription(), c.summary);
+    EXPECT_EQ(ThreadErrorDescription(), c.summary);
   }
 }
 
@@ -136,7 +129,7 @@ TEST_F(ReportErrorTest, GivenSummaryIsSentAsItIs) {
   ITranslationErrorHelper(static_cast<ITranslationError*>(sink.Get()))
       .ReportError(ErrorSeverity::FatalError, 33, &code, nullptr, nullptr, nullptr, u"said so");
   EXPECT_EQ(ReportedSummary(), u"said so");
-  EXPECT_EQ(ThreadDescription(), u"said so");
+  EXPECT_EQ(ThreadErrorDescription(), u"said so");
 }
 
 TEST_F(ReportErrorTest, FailingSinkThrowsItsResultAndSetsNoErrorInfo) {
@@ -149,7 +142,7 @@ TEST_F(ReportErrorTest, FailingSinkThrowsItsResultAndSetsNoErrorInfo) {
     EXPECT_EQ(thrown, E_ACCESSDENIED);
   }
   EXPECT_EQ(ReportedSummary(), u"Unknown translation engine error.");
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 }
 
 TEST_F(ReportErrorTest, UnreadableDetailsStopTheReport) {
@@ -174,7 +167,7 @@ TEST_F(ReportErrorTest, SinksWithoutTheInterfaceGetNothing) {
   }
   EXPECT_EQ(plain->References(), 1u);
   plain->Release();
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 
   // A helper built from another interface of the sink finds it.
   IDispatch* dispatch = static_cast<ITranslationError*>(sink.Get());
@@ -200,5 +193,5 @@ TEST_F(ReportErrorTest, DerivedHelperDecidesMessageAndErrorInfo) {
   QuietHelper(static_cast<ITranslationError*>(sink.Get()))
       .ReportError(ErrorSeverity::Error, 152, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ReportedSummary(), u"<none>");  // a null summary
-  EXPECT_EQ(ThreadDescription(), u"<none>");
+  EXPECT_EQ(ThreadErrorDescription(), u"<none>");
 }

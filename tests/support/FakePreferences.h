@@ -6,8 +6,10 @@
 
 #include "core/ITranslationPreferences.h"
 
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 class FakePreferences final
     : public FakeDispatchObject<FakePreferences, ITranslationPreferences2, ITranslationPreferences> {
@@ -23,6 +25,7 @@ public:
   platform::HRESULT nameQueryResult = platform::S_OK;
   int32_t nameQueryAnswer = 0;
   std::u16string lastNameAsked;
+  std::vector<std::u16string> writes;  // the names written, in order
   int reads2 = 0;  // reads through ITranslationPreferences2
   int reads1 = 0;  // reads through ITranslationPreferences
 
@@ -62,6 +65,7 @@ public:
     return Lookup(prefName, prefValue);
   }
   platform::HRESULT put_Preference(platform::BSTR prefName, platform::BSTR value) override {
+    writes.push_back(platform::BstrToString(prefName));
     values[platform::BstrToString(prefName)] = platform::BstrToString(value);
     return platform::S_OK;
   }
@@ -108,8 +112,13 @@ public:
   platform::HRESULT SetPreference(platform::BSTR prefName, platform::BSTR prefValue) override {
     return put_Preference(prefName, prefValue);
   }
-  platform::HRESULT GetIthPreferenceTag(int32_t, platform::BSTR*) override {
-    return platform::E_NOTIMPL;
+  // The tags in map order; E_INVALIDARG past the end.
+  platform::HRESULT GetIthPreferenceTag(int32_t index, platform::BSTR* prefName) override {
+    *prefName = nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return platform::E_INVALIDARG;
+    const std::u16string& tag = std::next(values.begin(), index)->first;
+    *prefName = platform::SysAllocStringLen(tag.data(), static_cast<uint32_t>(tag.size()));
+    return platform::S_OK;
   }
   platform::HRESULT GetChangeCount(int32_t*) override { return platform::E_NOTIMPL; }
   platform::HRESULT Clone(platform::IUnknown**) override { return platform::E_NOTIMPL; }

@@ -9,7 +9,7 @@
 #include "markup/MarkupTags.h"
 #include "platform/CodePage.h"
 #include "platform/Variant.h"
-#include "support/RecordingTranslationError.h"
+#include "tests/support/RecordingTranslationError.h"
 
 inline std::string DumpUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 

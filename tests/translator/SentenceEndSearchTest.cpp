@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "PassThroughMarkupStages.h"
 #include "core/TokenKind.h"
-#include "support/FakeMarkupTags.h"
 #include "support/PipelineSpies.h"
 #include "translator/EOSDetectorSGML.h"
+#include "translator/SGMLMarkupStageFactory.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ std::u16string Find(const Items& items, uint32_t startCount) {
 std::u16string FindInSGML(const Items& items, uint32_t startCount) {
   CallLog log;
   ListSource source("source", &log, items);
-  FakeMarkupTags tags;
-  PassThroughMarkupFactory markup(&log, &tags);
+  SGMLMarkupStageFactory markup;
   std::u16string out;
   FindNextSentenceEndSGML(out, &source, DecorePrefs{}, "", startCount, markup);
   return out;

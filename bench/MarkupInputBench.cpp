@@ -26,8 +26,8 @@ const std::u16string& HtmlPages() {
     std::u16string joined;
     const char* folder = std::getenv("ENGINE_HTML_PAGES");
     std::error_code error;
-    std::filesystem::recursive_directory_iterator walk(folder != nullptr ? folder : "/usr/share/doc",
-                                                       error);
+    std::filesystem::recursive_directory_iterator walk(
+        folder != nullptr ? folder : "/usr/share/doc", error);
     for (; !error && walk != std::filesystem::recursive_directory_iterator() &&
            joined.size() < kCorpusUnits;
          walk.increment(error)) {

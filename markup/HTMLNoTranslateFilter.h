@@ -14,14 +14,14 @@ class TokenTextStore;
 // is missing. Elements do not nest: inside an open element the first matching end tag closes it.
 // Reads one upstream token per call at most. The tables and allocator are not owned.
 class HTMLNoTranslateFilter : public Filter {
-public:
+ public:
   HTMLNoTranslateFilter(Producer* upstream, MarkupTags* tags, TokenIdAllocator* allocator,
                         TokenTextStore* store);
   ~HTMLNoTranslateFilter() override;
 
   TokenId* NextToken(TokenId* out) override;
 
-private:
+ private:
   // The token's text when it is markup with text in the store; null otherwise.
   const char16_t* MarkupText(TokenId token) const;
   TokenId NewToken(int kind);

@@ -24,15 +24,40 @@ bool IsReferenceSpace(char16_t c) {
 // The code page 1252 punctuation that documents write as numbers in the C1 range.
 bool RemapNumeric(uint32_t value, char16_t* unit, int* kind) {
   switch (value) {
-    case 145: *unit = u'\u2018'; *kind = TokenKind::SingleOpenQuote; return true;
-    case 146: *unit = u'\u2019'; *kind = TokenKind::SingleCloseQuote; return true;
-    case 147: *unit = u'\u201C'; *kind = TokenKind::OpenQuote; return true;
-    case 148: *unit = u'\u201D'; *kind = TokenKind::CloseQuote; return true;
-    case 149: *unit = u'\u2022'; *kind = TokenKind::Dash; return true;
-    case 150: *unit = u'\u2013'; *kind = TokenKind::Dash; return true;
-    case 151: *unit = u'\u2014'; *kind = TokenKind::Dash; return true;
-    case 183: *unit = u'\u2022'; *kind = TokenKind::Dash; return true;
-    default: return false;
+    case 145:
+      *unit = u'\u2018';
+      *kind = TokenKind::SingleOpenQuote;
+      return true;
+    case 146:
+      *unit = u'\u2019';
+      *kind = TokenKind::SingleCloseQuote;
+      return true;
+    case 147:
+      *unit = u'\u201C';
+      *kind = TokenKind::OpenQuote;
+      return true;
+    case 148:
+      *unit = u'\u201D';
+      *kind = TokenKind::CloseQuote;
+      return true;
+    case 149:
+      *unit = u'\u2022';
+      *kind = TokenKind::Dash;
+      return true;
+    case 150:
+      *unit = u'\u2013';
+      *kind = TokenKind::Dash;
+      return true;
+    case 151:
+      *unit = u'\u2014';
+      *kind = TokenKind::Dash;
+      return true;
+    case 183:
+      *unit = u'\u2022';
+      *kind = TokenKind::Dash;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -144,7 +169,8 @@ void HTMLRefSubstituter::ProcessToken(TokenId token) {
                               std::u16string_view(&unit, 1));
     if (tags_->IsPreservedCharRef(reference.c_str())) {
       token = (token & ~0xFFu) | static_cast<TokenId>(MarkupTokenKind::StartTag);
-      if (database_ != nullptr) database_->SetComponents(token, {MakeCharToken(TokenKind::Word, {})});
+      if (database_ != nullptr)
+        database_->SetComponents(token, {MakeCharToken(TokenKind::Word, {})});
       pending_.push_back(token);
     }
   } else {

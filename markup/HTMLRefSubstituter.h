@@ -26,10 +26,9 @@ class TokenTextStore;
 // The tables, allocator, store and database are not owned; the database may be null (nothing
 // is recorded).
 class HTMLRefSubstituter : public Filter {
-public:
+ public:
   HTMLRefSubstituter(Producer* upstream, MarkupTags* tags, TokenIdAllocator* allocator,
-                     TokenTextStore* store, CompoundTokenDatabase* database,
-                     bool substituteNamed);
+                     TokenTextStore* store, CompoundTokenDatabase* database, bool substituteNamed);
   ~HTMLRefSubstituter() override;
 
   TokenId* NextToken(TokenId* out) override;
@@ -40,7 +39,7 @@ public:
   // A new token of the kind whose text is the given character.
   TokenId MakeCharToken(int kind, std::u16string_view text);
 
-private:
+ private:
   void ProcessToken(TokenId token);
 
   MarkupTags* tags_;

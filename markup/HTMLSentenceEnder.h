@@ -13,13 +13,13 @@ class TokenIdAllocator;
 // tokens, never putting two in a row. Every upstream token comes out once, in order. Token
 // texts are read through the tables' store; the tables and allocator are not owned.
 class HTMLSentenceEnder : public Filter {
-public:
+ public:
   HTMLSentenceEnder(Producer* upstream, MarkupTags* tags, TokenIdAllocator* allocator);
   ~HTMLSentenceEnder() override;
 
   TokenId* NextToken(TokenId* out) override;
 
-private:
+ private:
   bool IsBreaking(TokenId token) const;
   void QueueEndOfSentence();
 

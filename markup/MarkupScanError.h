@@ -7,6 +7,6 @@
 // Thrown when the scanner cannot go on: its input reported a failure. The error travels to the
 // chain's caller; it never reads as the end of the document.
 class MarkupScanError : public std::runtime_error {
-public:
+ public:
   explicit MarkupScanError(const std::string& message);
 };

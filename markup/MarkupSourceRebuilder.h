@@ -14,7 +14,7 @@ class TokenTextStore;
 // gives back the reference as written, once (a preserved reference already stands in the
 // stream); any other token its own text. Used to check that no stage loses text.
 class MarkupSourceRebuilder {
-public:
+ public:
   // references and noTranslate are the chain's two component databases; either may be null.
   MarkupSourceRebuilder(const TokenTextStore& store, const CompoundTokenDatabase* references,
                         const CompoundTokenDatabase* noTranslate);
@@ -22,7 +22,7 @@ public:
   void Add(TokenId token);
   const std::u16string& Text() const { return text_; }
 
-private:
+ private:
   void AppendOwnText(TokenId token);
 
   const TokenTextStore& store_;

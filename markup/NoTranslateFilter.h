@@ -16,7 +16,7 @@ class TokenIdAllocator;
 // in order. The bracketing tokens are dropped; the end of input closes a span left open. The
 // allocator and database are not owned; the database is required.
 class NoTranslateFilter : public Filter {
-public:
+ public:
   NoTranslateFilter(Producer* upstream, TokenIdAllocator* allocator,
                     CompoundTokenDatabase* database);
   ~NoTranslateFilter() override;
@@ -27,7 +27,7 @@ public:
   // nothing is collected.
   virtual bool MakeNoTranslateToken(TokenId* out);
 
-private:
+ private:
   void CloseSpan();
 
   std::deque<TokenId> output_;

@@ -11,7 +11,9 @@
 namespace {
 
 // Characters that may stand alone in a tag body.
-bool IsOrdinary(char16_t c) { return c != u'>' && c != u'"' && c != u'[' && c != u']' && c != u'-'; }
+bool IsOrdinary(char16_t c) {
+  return c != u'>' && c != u'"' && c != u'[' && c != u']' && c != u'-';
+}
 
 bool IsReferenceNameUnit(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||

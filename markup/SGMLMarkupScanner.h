@@ -20,7 +20,7 @@ class MarkupTags;
 // no position is scanned as a body twice and hostile input such as many unclosed tags costs
 // linear time.
 class SGMLMarkupScanner {
-public:
+ public:
   // The most characters one read asks for.
   static constexpr int kReadSize = 8192;
 
@@ -39,14 +39,14 @@ public:
   const char16_t* MatchText() const { return matchText_; }
   uint32_t MatchLength() const { return matchLength_; }
 
-protected:
+ protected:
   // Fills buffer with up to capacity characters and returns their number; 0 at the end of the
   // input, a negative number on a failure of the input.
   virtual int LexerInput(char16_t* buffer, int capacity) = 0;
 
   void SetScannerTags(const MarkupTags* tags) { tags_ = tags; }
 
-private:
+ private:
   enum class Condition { Initial, Comment, Raw };
   static constexpr int64_t kUnknown = -2;
   static constexpr int64_t kNoEnd = -1;
@@ -77,16 +77,16 @@ private:
 
   const MarkupTags* tags_;
   Condition condition_ = Condition::Initial;
-  std::u16string buffer_;       // characters from base_ on
+  std::u16string buffer_;         // characters from base_ on
   std::vector<int64_t> bodyEnd_;  // BodyEnd per buffered position, kUnknown when not yet known
-  uint64_t base_ = 0;           // absolute position of buffer_[0]
-  uint64_t position_ = 0;       // absolute position of the next match
+  uint64_t base_ = 0;             // absolute position of buffer_[0]
+  uint64_t position_ = 0;         // absolute position of the next match
   bool inputEnded_ = false;
   bool ended_ = false;
   std::u16string rawStartTag_;  // the atomic start tag whose end tag closes RAW
   uint32_t rawDepth_ = 0;
   uint64_t rawEndCountedAt_ = UINT64_MAX;  // an end tag already counted through its line end
-  std::vector<uint64_t> pending_;  // BodyEnd's work stack, kept to reuse its memory
+  std::vector<uint64_t> pending_;          // BodyEnd's work stack, kept to reuse its memory
   std::u16string readBuffer_;
   const char16_t* matchText_ = nullptr;
   uint32_t matchLength_ = 0;

@@ -28,7 +28,7 @@ class TokenTextStore;
 // failure of the scanner's input throws MarkupScanError out of NextToken; it never ends the
 // document early.
 class SGMLTokenizer : public Filter, protected SGMLMarkupScanner {
-public:
+ public:
   // tags is not owned; when it is not null its token store is set to store.
   SGMLTokenizer(Producer* upstream, MarkupTags* tags, TokenIdAllocator* allocator,
                 TokenTextStore* store);
@@ -38,14 +38,14 @@ public:
   TokenTextStore* SetTokenTextStore(TokenTextStore* store) override;
   TokenId* NextToken(TokenId* out) override;
 
-protected:
+ protected:
   // The upstream producer's next token.
   TokenId* PullUpstream(TokenId* out);
   // Hands the scanner the text of upstream words, at most capacity units at a time, queueing the
   // tokens of other kinds at the current input position; 0 at the upstream end of input.
   int LexerInput(char16_t* buffer, int capacity) override;
 
-private:
+ private:
   // One scanned token; kind 0 means none. The token id is made only for tokens that are kept.
   struct Piece {
     int kind = 0;

@@ -68,8 +68,9 @@ std::size_t FirstDifference(const std::u16string& a, const std::u16string& b) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: markup-round-trip FOLDER...\n"
-                         "checks every .html file under the folders\n");
+    std::fprintf(stderr,
+                 "usage: markup-round-trip FOLDER...\n"
+                 "checks every .html file under the folders\n");
     return 2;
   }
   std::size_t checked = 0;

@@ -17,7 +17,7 @@ namespace {
 // The stage accessors share the stage classes' names, so the classes are named from the global
 // scope here.
 class SGMLSentenceEndStages : public MarkupSentenceStages {
-public:
+ public:
   SGMLSentenceEndStages(TokenTextStore* texts, CompoundTokenDatabase* referenceComponents,
                         CompoundTokenDatabase* noTranslateComponents,
                         platform::IUnknown* errorObject)
@@ -47,7 +47,7 @@ public:
                 texts_, errorObject_);
   }
 
-private:
+ private:
   TokenTextStore* texts_;
   platform::IUnknown* errorObject_;
   SGMLMarkupTags tags_;
@@ -68,6 +68,6 @@ SGMLMarkupStageFactory::~SGMLMarkupStageFactory() = default;
 std::unique_ptr<MarkupSentenceStages> SGMLMarkupStageFactory::MakeSentenceEndStages(
     TokenTextStore* texts, CompoundTokenDatabase* referenceComponents,
     CompoundTokenDatabase* noTranslateComponents) {
-  return std::make_unique<SGMLSentenceEndStages>(texts, referenceComponents,
-                                                 noTranslateComponents, errorObject_);
+  return std::make_unique<SGMLSentenceEndStages>(texts, referenceComponents, noTranslateComponents,
+                                                 errorObject_);
 }

@@ -14,7 +14,7 @@ struct IUnknown;
 // reference database), the two no-translate stages (recording in the no-translate database)
 // and the markup sentence ender, all sharing one tag table that starts empty.
 class SGMLMarkupStageFactory : public MarkupStageFactory {
-public:
+ public:
   // errorObject receives the problems of scheme reads; null reports nothing. Not owned; it must
   // outlive the stages made.
   explicit SGMLMarkupStageFactory(platform::IUnknown* errorObject = nullptr);
@@ -24,6 +24,6 @@ public:
       TokenTextStore* texts, CompoundTokenDatabase* referenceComponents,
       CompoundTokenDatabase* noTranslateComponents) override;
 
-private:
+ private:
   platform::IUnknown* errorObject_;
 };

@@ -1,11 +1,10 @@
 // Character references become characters: named, preserved, numeric and undeclared ones.
-#include "markup/HTMLRefSubstituter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/TokenKind.h"
+#include "markup/HTMLRefSubstituter.h"
 #include "support/MarkupInputHarness.h"
 
 namespace {
@@ -43,12 +42,12 @@ TEST(HTMLRefSubstituterTest, ReplacesReferencesByTheirCharacters) {
        "Dash:\u2022{CharRef:&#183;}"},
       {"hexadecimal in both cases", u"&#xE9;&#Xe9;&xE9;",
        "Word:\u00E9{CharRef:&#xE9;}|Word:\u00E9{CharRef:&#Xe9;}|Word:\u00E9{CharRef:&xE9;}"},
-      {"whole names only", u"&notin;&sube;", "Word:\u2209{CharRef:&notin;}|Word:\u2286{CharRef:&sube;}"},
+      {"whole names only", u"&notin;&sube;",
+       "Word:\u2209{CharRef:&notin;}|Word:\u2286{CharRef:&sube;}"},
       {"letter case counts", u"&AMP;", "CharRef:&AMP;"},
       {"undeclared complete", u"&foo;", "CharRef:&foo;"},
       {"undeclared before a blank", u"&foo x", "Word:&|Word:f|Word:o|Word:o|Word: |Word:x"},
-      {"undeclared before a line end", u"&foo\nx",
-       "Word:&|Word:f|Word:o|Word:o|Word:\\x0A|Word:x"},
+      {"undeclared before a line end", u"&foo\nx", "Word:&|Word:f|Word:o|Word:o|Word:\\x0A|Word:x"},
       {"declared before a line end keeps the line end", u"caf&eacute\nx",
        "Word:c|Word:a|Word:f|Word:\u00E9{CharRef:&eacute}|Word:\\x0A|Word:x"},
       {"past U+FFFF gives a surrogate pair", u"&#65601;&#x10FFFF;",
@@ -74,10 +73,14 @@ TEST(HTMLRefSubstituterTest, ParsesNumericReferences) {
     bool parses;
     uint32_t value;
   };
-  const Numeric cases[] = {{u"&#233;", true, 233},     {u"&#xE9;", true, 0xE9},
-                           {u"&xe9", true, 0xE9},      {u"&#x;", true, 0},
-                           {u"&#65601;", true, 65601}, {u"&#1a;", false, 0},
-                           {u"&#xg;", false, 0},       {u"", false, 0},
+  const Numeric cases[] = {{u"&#233;", true, 233},
+                           {u"&#xE9;", true, 0xE9},
+                           {u"&xe9", true, 0xE9},
+                           {u"&#x;", true, 0},
+                           {u"&#65601;", true, 65601},
+                           {u"&#1a;", false, 0},
+                           {u"&#xg;", false, 0},
+                           {u"", false, 0},
                            {u"&#99999999999;", true, UINT32_MAX}};
   for (const Numeric& c : cases) {
     uint32_t value = 0;

@@ -1,6 +1,4 @@
 // Sentence ends around breaking markup and no-translate tokens.
-#include "markup/HTMLSentenceEnder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "core/TokenKind.h"
+#include "markup/HTMLSentenceEnder.h"
 #include "markup/MarkupTokenKind.h"
 #include "support/MarkupInputHarness.h"
 
@@ -43,12 +42,14 @@ TEST(HTMLSentenceEnderTest, EndsSentencesAroundBreakingMarkup) {
     std::string tokens;
   };
   const Case cases[] = {
-      {"P end then P start", {{TokenKind::Word, u"a"}, {kEnd, u"</p>"}, {kStart, u"<p>"}},
+      {"P end then P start",
+       {{TokenKind::Word, u"a"}, {kEnd, u"</p>"}, {kStart, u"<p>"}},
        "Word:a|EndOfSentence|EndTag:</p>|EndOfSentence|StartTag:<p>|EndOfSentence"},
       {"after an upstream end",
        {{TokenKind::Word, u"a"}, {TokenKind::EndOfSentence, u""}, {kStart, u"<p>"}},
        "Word:a|EndOfSentence:|StartTag:<p>|EndOfSentence"},
-      {"as the first token", {{kStart, u"<LI class=x>"}, {TokenKind::Word, u"a"}},
+      {"as the first token",
+       {{kStart, u"<LI class=x>"}, {TokenKind::Word, u"a"}},
        "EndOfSentence|StartTag:<LI class=x>|EndOfSentence|Word:a"},
       {"markup that does not break",
        {{kStart, u"<b>"},
@@ -60,7 +61,8 @@ TEST(HTMLSentenceEnderTest, EndsSentencesAroundBreakingMarkup) {
         {kStart, u"<unknown>"}},
        "StartTag:<b>|StartTag:<a href=x>|StartTag:<span>|StartTag:<!-- c -->|"
        "StartTag:<!DOCTYPE html>|CharRef:&foo;|StartTag:<unknown>"},
-      {"no-translate", {{TokenKind::Word, u"a"}, {TokenKind::NoTranslate, u""}},
+      {"no-translate",
+       {{TokenKind::Word, u"a"}, {TokenKind::NoTranslate, u""}},
        "Word:a|EndOfSentence|NoTranslate:|EndOfSentence"},
       {"script and style",
        {{kStart, u"<script>x"}, {kEnd, u"</script>"}, {kStart, u"<style>y"}, {kEnd, u"</STYLE>"}},

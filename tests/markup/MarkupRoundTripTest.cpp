@@ -1,6 +1,4 @@
 // Nothing is lost: the tokens of the four input stages give the document back unit for unit.
-#include "markup/MarkupSourceRebuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "core/TokenKind.h"
+#include "markup/MarkupSourceRebuilder.h"
 #include "support/MarkupInputHarness.h"
 
 namespace {

@@ -1,13 +1,12 @@
 // Elements kept from translation: bracketed by the first stage, folded into one token by the
 // second.
-#include "markup/NoTranslateFilter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/TokenKind.h"
 #include "markup/HTMLNoTranslateFilter.h"
+#include "markup/NoTranslateFilter.h"
 #include "support/MarkupInputHarness.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // The markup scanner and tokenizer: token tables, splits of the input, long and hostile markup,
 // and scanner failures.
-#include "markup/SGMLTokenizer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "core/TokenKind.h"
 #include "markup/MarkupScanError.h"
+#include "markup/SGMLTokenizer.h"
 #include "support/MarkupInputHarness.h"
 
 namespace {
@@ -52,8 +51,7 @@ TEST(SGMLTokenizerTest, CutsDocumentsIntoMarkupAndCharacters) {
       {"declaration", u"<!DOCTYPE html>", "StartTag:<!DOCTYPE html>"},
       {"nested script", u"<SCRIPT>a<B>b<script>c</SCRIPT>d</SCRIPT>e",
        "StartTag:<SCRIPT>a<B>b<script>c</SCRIPT>d|TokenBreak|EndTag:</SCRIPT>|TokenBreak|Word:e"},
-      {"line end before a nested end tag counts once",
-       u"<script><script>a\n</script>b</script>c",
+      {"line end before a nested end tag counts once", u"<script><script>a\n</script>b</script>c",
        "StartTag:<script><script>a\\x0A</script>b|TokenBreak|EndTag:</script>|TokenBreak|Word:c"},
       {"style inside script runs to the end", u"<script>a<style>b</script>c",
        "StartTag:<script>a<style>b</script>c|TokenBreak"},
@@ -109,8 +107,8 @@ TEST(SGMLTokenizerTest, GivesTheSameTokensHoweverTheTextIsSplit) {
 
 TEST(SGMLTokenizerTest, ScansMarkupAcrossReadsAndOfAnyLength) {
   // A tag that straddles the first 8192-unit read, and a start tag holding a 200 KB data URL.
-  const std::u16string straddling = std::u16string(8190, u'x') + u"<a href=\"" +
-                                    std::u16string(10000, u'y') + u"\">z";
+  const std::u16string straddling =
+      std::u16string(8190, u'x') + u"<a href=\"" + std::u16string(10000, u'y') + u"\">z";
   const std::u16string dataUrl =
       u"<img src=\"data:image/png;base64," + std::u16string(200 * 1024, u'Q') + u"\">";
   // A tag that starts after the scanner has dropped text it has passed, and runs on past where
@@ -137,8 +135,8 @@ TEST(SGMLTokenizerTest, ScansMarkupAcrossReadsAndOfAnyLength) {
 // Each of these would make a scanner that forgets failed look-ahead quadratic; the test would
 // not finish.
 TEST(SGMLTokenizerTest, ScansHostileInputInLinearTime) {
-  const std::u16string units[] = {u"<a [", u"<a \"", u"<a '", u"<a", u"</a", u"<!--", u"&a",
-                                  u"<", u"<a [\"", u"\n</a \"", u"<script>"};
+  const std::u16string units[] = {u"<a [", u"<a \"", u"<a '",   u"<a",       u"</a",     u"<!--",
+                                  u"&a",   u"<",     u"<a [\"", u"\n</a \"", u"<script>"};
   for (const std::u16string& unit : units) {
     // The named case at full size; the others smaller, still far past where quadratic shows.
     const int repeats = unit == u"<a [" ? 100000 : 20000;
@@ -151,16 +149,16 @@ TEST(SGMLTokenizerTest, ScansHostileInputInLinearTime) {
 
 // The scanner's input fails after the first read.
 class FailingTokenizer : public SGMLTokenizer {
-public:
+ public:
   using SGMLTokenizer::SGMLTokenizer;
 
-protected:
+ protected:
   int LexerInput(char16_t* buffer, int capacity) override {
     if (reads_++ > 0) return -1;
     return SGMLTokenizer::LexerInput(buffer, capacity);
   }
 
-private:
+ private:
   int reads_ = 0;
 };
 

@@ -42,7 +42,7 @@ inline std::string DumpMarkupToken(TokenId token, const TokenTextStore& store) {
 enum class MarkupStage { Tokenizer, Substituter, NoTranslateBrackets, NoTranslate, SentenceEnder };
 
 class MarkupInputRun {
-public:
+ public:
   // upstream: the source's tokens (kind and text). between, when given, is wired after the
   // substituter (and before the no-translate stages), as the English tokenizer stands in a job.
   MarkupInputRun(std::vector<std::pair<int, std::u16string>> upstream, MarkupStage last,
@@ -111,7 +111,7 @@ public:
   CompoundTokenDatabase* References() { return references_; }
   SGMLMarkupTags& Tags() { return tags_; }
 
-private:
+ private:
   std::string DumpWithComponents(TokenId token) {
     std::string dump = DumpMarkupToken(token, store_);
     std::vector<TokenId> parts;

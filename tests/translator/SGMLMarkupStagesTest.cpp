@@ -1,7 +1,5 @@
 // The markup input stages with the English tokenizer between them, as a job chain has them, and
 // the real markup stages in the sentence-end search over HTML.
-#include "translator/SGMLMarkupStageFactory.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "english/LexTokenizer.h"
 #include "support/MarkupInputHarness.h"
 #include "translator/EOSDetectorSGML.h"
+#include "translator/SGMLMarkupStageFactory.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The sentence-end search through the real English stages: where the finder ends sentences,
 // what the start position's line start changes, and markup text without paragraph rules.
-#include "translator/EOSDetector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "core/TokenKind.h"
 #include "support/PipelineSpies.h"
+#include "translator/EOSDetector.h"
 #include "translator/EOSDetectorSGML.h"
 #include "translator/SGMLMarkupStageFactory.h"
 

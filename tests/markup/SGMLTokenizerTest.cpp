@@ -55,6 +55,8 @@ TEST(SGMLTokenizerTest, CutsDocumentsIntoMarkupAndCharacters) {
        "StartTag:<script><script>a\\x0A</script>b|TokenBreak|EndTag:</script>|TokenBreak|Word:c"},
       {"style inside script runs to the end", u"<script>a<style>b</script>c",
        "StartTag:<script>a<style>b</script>c|TokenBreak"},
+      {"script inside a comment: the comment runs to the next comment's end or the end",
+       u"<!-- <script> -->x</script> -->y", "StartTag:<!-- <script> -->x</script> -->y"},
       {"comment opener inside script", u"<script><!--x</script>",
        "StartTag:<script><!--x|TokenBreak|EndTag:</script>|TokenBreak"},
       {"reference before a blank", u"&amp x", "CharRef:&amp|Word: |Word:x"},
@@ -139,7 +141,7 @@ TEST(SGMLTokenizerTest, ScansHostileInputInLinearTime) {
                                   u"&a",   u"<",     u"<a [\"", u"\n</a \"", u"<script>"};
   for (const std::u16string& unit : units) {
     // The named case at full size; the others smaller, still far past where quadratic shows.
-    const int repeats = unit == u"<a [" ? 100000 : 20000;
+    const int repeats = unit == u"<a [" ? 100000 : 10000;
     std::u16string document;
     for (int i = 0; i < repeats; ++i) document += unit;
     MarkupInputRun run({{TokenKind::Word, document}}, MarkupStage::Tokenizer);

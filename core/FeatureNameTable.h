@@ -27,6 +27,11 @@ public:
   // starts with code 0 only.
   static FeatureNameTable& Instance();
 
+  // Gives the names codes 1 to N in their order, as a loaded grammar does for its compiled names.
+  // Names already at those codes must be the same names; a name that already has another code,
+  // or a different name at one of those codes, throws std::logic_error and changes nothing.
+  void SupplyCompiledNames(std::span<const std::string> compiledNames);
+
   // The code of a name; a name not yet in the table is added with the next free code.
   uint32_t CodeOf(std::string_view name);
 

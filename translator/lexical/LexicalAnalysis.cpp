@@ -1,8 +1,10 @@
 #include "translator/lexical/LexicalAnalysis.h"
 
+#include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/sentence/SentenceState.h"
 
-// Stand-in until the chart stages exist: builds no chart and finds no unknown word.
-uint16_t AnalyseSentenceLexically(SentenceState&, Dictionary_EX, Dictionary_EX, Dictionary_EX) {
-  return 0;
+uint16_t AnalyseSentenceLexically(SentenceState& state, Dictionary_EX mainDictionary,
+                                  Dictionary_EX recognisedForms, Dictionary_EX unknownWords) {
+  LexicalAnalysisContext context(state);
+  return context.AnalyseSentenceLexically(mainDictionary, recognisedForms, unknownWords);
 }

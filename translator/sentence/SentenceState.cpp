@@ -129,6 +129,8 @@ void SentenceState::GetPOSSettings(uint16_t* count, std::unique_ptr<POSSetting[]
 }
 
 void SentenceState::ReleaseAnalysis() {
+  cells.clear();
+  chartArena.Reset(/*keep=*/false);
   words.clear();
   spans.clear();
   posSettings.clear();

@@ -14,6 +14,8 @@
 #include "dictionary/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
+#include "translator/chart/ChartCell.h"
+#include "translator/parser/BlockArena.h"
 #include "translator/sentence/SentenceWord.h"
 
 class TokenTextStore;
@@ -114,6 +116,8 @@ class SentenceState {
   uint16_t wordCount = 0;
   uint8_t fragmentUsed = 0;
   int32_t forestNodeCount = 0;
+  // The chart: wordCount(wordCount + 1) / 2 cells, numbered by ChartCellIndex.
+  std::vector<ChartCell> cells;
   std::vector<FinePOS_EX> readings;
   float treeCount = 0.0f;
   std::vector<SentenceWord> words;
@@ -125,4 +129,5 @@ class SentenceState {
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
+  BlockArena chartArena;  // the parser's compacted cell contents
 };

@@ -113,8 +113,9 @@ TEST(SentenceState, AnalyseWordsKeepsTheCallbackAndAsksForOneParseWhenOneIsKept)
   int data = 0;
   SentenceState single(TranslationParams{});
   single.LoadPreparedTokens({Word("a", 0, 1)}, {}, {});
-  EXPECT_EQ(single.AnalyseWords(&NoteUnknown, &data, MakeTemporaryDictionary()),
-            kSentenceWordsKnown);
+  Dictionary_EX knowsA = MakeTemporaryDictionary();
+  TestEntryBuilder(knowsA, "a").FinePOS("ART").Paraphrase().Rendering(0, "un");
+  EXPECT_EQ(single.AnalyseWords(&NoteUnknown, &data, knowsA), kSentenceWordsKnown);
   EXPECT_EQ(single.unknownWordCallback, &NoteUnknown);
   EXPECT_EQ(single.unknownWordData, &data);
   EXPECT_EQ(single.flags & kSingleBestParseFlag, kSingleBestParseFlag);

@@ -1,0 +1,70 @@
+// Feature-set encoding of grammar codes.
+#include "grammar/FeatureSetEncoding.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/FeatureNameTable.h"
+
+void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
+                    uint16_t value) {
+  if (size_t{firstBit} + bitCount > payload.size() * 16) {
+    throw std::out_of_range("feature bits " + std::to_string(firstBit) + "+" +
+                            std::to_string(bitCount) + " run past a payload of " +
+                            std::to_string(payload.size()) + " words");
+  }
+  for (unsigned k = 0; k < bitCount; ++k) {
+    if (((value >> (bitCount - 1 - k)) & 1u) == 0) continue;
+    const unsigned bit = firstBit + k;
+    payload[bit / 16] = static_cast<uint16_t>(payload[bit / 16] | (0x8000u >> (bit % 16)));
+  }
+}
+
+size_t EncodeFeatureSet(std::span<uint16_t> payload, std::string_view text, uint16_t setId,
+                        const FeatureTables& tables, FeatureNameTable& names) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    if (payload.empty()) throw std::out_of_range("no room for a value word's code");
+    const uint32_t code = names.CodeOf(text);
+    if (code > 0xFFFF) {
+      throw std::overflow_error("feature value \"" + std::string(text) + "\" has code " +
+                                std::to_string(code) + ", which does not fit a 16-bit word");
+    }
+    payload[0] = static_cast<uint16_t>(code);
+    return 1;
+  }
+  const FeatureGroupRow& set = tables.Group(setId);
+  if (set.wordCount > payload.size()) {
+    throw std::out_of_range("no room for the payload of feature set " + std::to_string(setId));
+  }
+  size_t next = 0;
+  for (size_t i = 0; i < set.featureCount; ++i) {
+    const char c = next < text.size() ? text[next++] : '_';
+    const FeatureDescriptor& position = tables.Feature(size_t{set.firstFeature} + i);
+    for (const FeatureLetter& pair : position.letters) {
+      if (pair.letter != c) continue;
+      SetFeatureBits(payload.first(set.wordCount), position.position, position.width, pair.value);
+      break;
+    }
+  }
+  return set.wordCount;
+}
+
+size_t EncodeFeatureBundle(std::array<uint16_t, kMaxBundleWords>& bundle, uint16_t symbol,
+                           const GrammarCodeTexts& codes, const FeatureTables& tables,
+                           FeatureNameTable& names) {
+  bundle.fill(0);
+  const SymbolFeatureGroups ids = tables.GroupsOfSymbol(symbol);
+  static constexpr unsigned kShifts[3] = {12, 8, 4};
+  size_t position = 1;
+  uint16_t head = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    // An empty code ends the encoding: the codes after it are read as empty too.
+    if (codes[k].empty()) break;
+    const auto payload = std::span<uint16_t>(bundle).subspan(position, kMaxGroupWords);
+    position += EncodeFeatureSet(payload, codes[k], ids[k], tables, names);
+    head = static_cast<uint16_t>(head | ids[k] << kShifts[k]);
+  }
+  if (position == 1) return 0;
+  bundle[0] = head;
+  return position;
+}

@@ -1,0 +1,248 @@
+// Reading and writing grammar images field by field.
+#include "grammar/GrammarImage.h"
+
+#include <cstring>
+#include <string>
+
+#include "grammar/GrammarLoadError.h"
+#include "grammar/ImageCursor.h"
+#include "grammar/ImageWriter.h"
+
+namespace {
+
+constexpr uint8_t kMagic[8] = {'G', 'R', 'A', 'M', 'M', 'A', 'R', 0x1A};
+constexpr size_t kLeftSymbolSize = 14;
+constexpr size_t kClassSlots = 100;
+constexpr size_t kClassSize = 4 + 4 * kClassSlots;
+
+std::array<uint16_t, 3> ReadTriple(ImageCursor& in) {
+  std::array<uint16_t, 3> out{};
+  for (uint16_t& word : out) word = in.U16();
+  return out;
+}
+
+void WriteTriple(ImageWriter& out, const std::array<uint16_t, 3>& words) {
+  for (uint16_t word : words) out.U16(word);
+}
+
+GrammarRule ReadRule(ImageCursor& in) {
+  GrammarRule rule;
+  rule.flags = in.U8();
+  rule.firstWordIndex = in.U8();
+  rule.resultSymbol = in.U16();
+  rule.field4 = in.U16();
+  rule.leftSymbol = in.U16();
+  rule.field8 = in.U16();
+  rule.rightSymbol = in.U16();
+  rule.field12 = in.U16();
+  rule.features.resultValues = ReadTriple(in);
+  rule.features.leftConstraint = ReadTriple(in);
+  rule.features.rightConstraint = ReadTriple(in);
+  rule.transferCode = in.U16();
+  rule.features.operationCount = in.U16();
+  rule.features.operationStart = in.U16();
+  rule.weight = in.F32();
+  return rule;
+}
+
+void WriteRule(ImageWriter& out, const GrammarRule& rule) {
+  out.U8(rule.flags);
+  out.U8(rule.firstWordIndex);
+  out.U16(rule.resultSymbol);
+  out.U16(rule.field4);
+  out.U16(rule.leftSymbol);
+  out.U16(rule.field8);
+  out.U16(rule.rightSymbol);
+  out.U16(rule.field12);
+  WriteTriple(out, rule.features.resultValues);
+  WriteTriple(out, rule.features.leftConstraint);
+  WriteTriple(out, rule.features.rightConstraint);
+  out.U16(rule.transferCode);
+  out.U16(rule.features.operationCount);
+  out.U16(rule.features.operationStart);
+  out.F32(rule.weight);
+}
+
+FeaturePositionRecord ReadPosition(ImageCursor& in) {
+  FeaturePositionRecord position;
+  position.bitCount = in.U16();
+  position.firstBit = in.U16();
+  position.spare = in.U16();
+  const uint16_t pairCount = in.U16();
+  if (pairCount > FeaturePositionRecord::kMaxPairs) {
+    in.Fail("a feature position record lists " + std::to_string(pairCount) +
+            " pairs, more than 50");
+  }
+  const auto pairs = in.Bytes(2 * FeaturePositionRecord::kMaxPairs);
+  for (size_t p = 0; p < pairCount; ++p) {
+    position.pairs.push_back({static_cast<char>(pairs[2 * p]), pairs[2 * p + 1]});
+  }
+  return position;
+}
+
+SplitPatternRecord ReadSplitPattern(ImageCursor& in) {
+  SplitPatternRecord record;
+  const auto text = in.Bytes(SplitPatternRecord::kTextSize);
+  const void* end = std::memchr(text.data(), 0, text.size());
+  if (end == nullptr) in.Fail("a split pattern text is not zero-terminated within 32 bytes");
+  record.text.assign(reinterpret_cast<const char*>(text.data()),
+                     static_cast<const uint8_t*>(end) - text.data());
+  record.flags = in.U16();
+  record.result = in.U16();
+  record.splitOffset = in.U16();
+  in.Bytes(SplitPatternRecord::kSize - SplitPatternRecord::kTextSize - 6);
+  return record;
+}
+
+GrammarContents ReadContents(ImageCursor& in) {
+  const auto magic = in.Bytes(sizeof kMagic);
+  if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) in.Fail("this is not a grammar image");
+  const uint16_t version = in.U16();
+  if (version != kGrammarImageVersion) {
+    in.Fail("format version " + std::to_string(version) + " is not supported (expected " +
+            std::to_string(kGrammarImageVersion) + ")");
+  }
+  const uint16_t featureBits = in.U16();
+  if (featureBits != 0) in.Fail("unknown feature bits " + std::to_string(featureBits));
+
+  GrammarContents contents;
+  for (uint32_t n = in.Count(GrammarRuleRecord::kSize, "rule"); n > 0; --n) {
+    contents.rules.push_back(ReadRule(in));
+  }
+  for (uint32_t n = in.Count(kLeftSymbolSize, "left-symbol"); n > 0; --n) {
+    LeftSymbolRecord block;
+    block.firstRule = in.U16();
+    block.unaryCount0 = in.U16();
+    block.binaryCount0 = in.U16();
+    block.unaryCount1 = in.U16();
+    block.binaryCount1 = in.U16();
+    block.rightList0 = in.U16();
+    block.rightList1 = in.U16();
+    contents.leftSymbols.push_back(block);
+  }
+  for (uint32_t n = in.Count(4, "right-list"); n > 0; --n) {
+    RightListEntry entry;
+    entry.symbol = in.U16();
+    entry.ruleCount = in.U16();
+    contents.rightLists.push_back(entry);
+  }
+  for (uint32_t n = in.Count(8, "operation unit"); n > 0; --n) {
+    for (int w = 0; w < 4; ++w) contents.operations.push_back(in.U16());
+  }
+  for (uint32_t n = in.Count(6, "symbol group"); n > 0; --n) {
+    contents.symbolGroups.push_back(ReadTriple(in));
+  }
+  for (uint32_t n = in.Count(FeaturePositionRecord::kSize, "feature position"); n > 0; --n) {
+    contents.positions.push_back(ReadPosition(in));
+  }
+  for (uint32_t n = in.Count(8, "value granule"); n > 0; --n) {
+    for (int w = 0; w < 4; ++w) contents.valueWords.push_back(in.U16());
+  }
+  for (uint32_t n = in.Count(2, "value name"); n > 0; --n) {
+    const uint16_t length = in.U16();
+    const auto bytes = in.Bytes(length);
+    contents.featureNames.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  for (uint32_t tables = in.Count(4, "split-pattern table"); tables > 0; --tables) {
+    auto& table = contents.splitPatterns.emplace_back();
+    for (uint32_t n = in.Count(SplitPatternRecord::kSize, "split pattern"); n > 0; --n) {
+      table.push_back(ReadSplitPattern(in));
+    }
+  }
+  for (uint32_t classes = in.Count(kClassSize, "symbol class"); classes > 0; --classes) {
+    const uint32_t count = in.U32();
+    if (count > kClassSlots) {
+      in.Fail("symbol class " + std::to_string(contents.symbolClasses.size()) + " lists " +
+              std::to_string(count) + " symbols, more than 100");
+    }
+    auto& entries = contents.symbolClasses.emplace_back();
+    for (size_t slot = 0; slot < kClassSlots; ++slot) {
+      SymbolClassEntry entry;
+      entry.symbol = in.U16();
+      entry.flag = in.U8();
+      in.U8();
+      if (slot < count) entries.push_back(entry);
+    }
+  }
+  if (in.Remaining() != 0) {
+    in.Fail(std::to_string(in.Remaining()) + " bytes follow the last table");
+  }
+  return contents;
+}
+
+}  // namespace
+
+std::unique_ptr<const GrammarTables> LoadGrammarImage(std::span<const uint8_t> image) {
+  ImageCursor in(image);
+  GrammarContents contents = ReadContents(in);
+  return GrammarTables::Create(std::move(contents));
+}
+
+std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
+  const GrammarContents& contents = grammar.Contents();
+  ImageWriter out;
+  out.Bytes(kMagic);
+  out.U16(kGrammarImageVersion);
+  out.U16(0);
+  out.U32(static_cast<uint32_t>(contents.rules.size()));
+  for (const GrammarRule& rule : contents.rules) WriteRule(out, rule);
+  out.U32(static_cast<uint32_t>(contents.leftSymbols.size()));
+  for (const LeftSymbolRecord& block : contents.leftSymbols) {
+    for (uint16_t word : {block.firstRule, block.unaryCount0, block.binaryCount0, block.unaryCount1,
+                          block.binaryCount1, block.rightList0, block.rightList1}) {
+      out.U16(word);
+    }
+  }
+  out.U32(static_cast<uint32_t>(contents.rightLists.size()));
+  for (const RightListEntry& entry : contents.rightLists) {
+    out.U16(entry.symbol);
+    out.U16(entry.ruleCount);
+  }
+  out.U32(static_cast<uint32_t>(contents.operations.size() / 4));
+  for (uint16_t word : contents.operations) out.U16(word);
+  out.U32(static_cast<uint32_t>(contents.symbolGroups.size()));
+  for (const SymbolFeatureGroups& ids : contents.symbolGroups) WriteTriple(out, ids);
+  out.U32(static_cast<uint32_t>(contents.positions.size()));
+  for (const FeaturePositionRecord& position : contents.positions) {
+    out.U16(position.bitCount);
+    out.U16(position.firstBit);
+    out.U16(position.spare);
+    out.U16(static_cast<uint16_t>(position.pairs.size()));
+    for (const FeatureLetter& pair : position.pairs) {
+      out.U8(static_cast<uint8_t>(pair.letter));
+      out.U8(pair.value);
+    }
+    out.Zeros(2 * (FeaturePositionRecord::kMaxPairs - position.pairs.size()));
+  }
+  out.U32(static_cast<uint32_t>(contents.valueWords.size() / 4));
+  for (uint16_t word : contents.valueWords) out.U16(word);
+  out.U32(static_cast<uint32_t>(contents.featureNames.size()));
+  for (const std::string& name : contents.featureNames) {
+    out.U16(static_cast<uint16_t>(name.size()));
+    out.Bytes(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+  }
+  out.U32(static_cast<uint32_t>(contents.splitPatterns.size()));
+  for (const auto& table : contents.splitPatterns) {
+    out.U32(static_cast<uint32_t>(table.size()));
+    for (const SplitPatternRecord& record : table) {
+      out.Bytes(
+          std::span(reinterpret_cast<const uint8_t*>(record.text.data()), record.text.size()));
+      out.Zeros(SplitPatternRecord::kTextSize - record.text.size());
+      out.U16(record.flags);
+      out.U16(record.result);
+      out.U16(record.splitOffset);
+      out.Zeros(SplitPatternRecord::kSize - SplitPatternRecord::kTextSize - 6);
+    }
+  }
+  out.U32(static_cast<uint32_t>(contents.symbolClasses.size()));
+  for (const auto& entries : contents.symbolClasses) {
+    out.U32(static_cast<uint32_t>(entries.size()));
+    for (const SymbolClassEntry& entry : entries) {
+      out.U16(entry.symbol);
+      out.U8(entry.flag);
+      out.U8(0);
+    }
+    out.Zeros(4 * (kClassSlots - entries.size()));
+  }
+  return out.Take();
+}

@@ -1,0 +1,41 @@
+// The lexical analysis of one sentence, step by step, and the chart it fills.
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ParseLimits.h"
+#include "translator/sentence/SentenceState.h"
+
+uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDictionary,
+                                                          Dictionary_EX recognisedForms,
+                                                          Dictionary_EX unknownWords) {
+  const uint16_t count = WordCount();
+  State->cells = std::vector<ChartCell>(ChartCellCount(count));
+  ConfigureParseLimits();
+  const uint16_t unknownCount = LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
+  FindHyphenSequences();
+  RecogniseCapitalisedSequences(recognisedForms);
+  ForceSetPOS(recognisedForms);
+  EditPriorityLattice();
+  // Alternates runs keep every class-4 reading open.
+  if ((State->flags & kSingleBestParseFlag) != 0) CommitClass4Readings();
+  AccumulateSentenceFeatures();
+  DropFeatureMismatchedReadings();
+  ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
+  MarkWordCells();
+  return unknownCount;
+}
+
+void LexicalAnalysisContext::ConfigureParseLimits() {
+  const ParseLimits limits = ParseLimitsFor(WordCount(), State->speed);
+  State->beamWidth = limits.beamWidth;
+  State->beamMargin = limits.beamMargin;
+  State->pruneMargin = limits.pruneMargin;
+}
+
+uint16_t LexicalAnalysisContext::WordCount() const { return State->wordCount; }
+
+ChartCell& LexicalAnalysisContext::Cell(uint16_t extra, uint16_t lastWord) const {
+  return State->cells[ChartCellIndex(extra, lastWord)];
+}
+
+FinePOS_EX LexicalAnalysisContext::ReadingOf(const ChartItem& item) const {
+  return State->EntryOfWord(item.firstIndex);
+}

@@ -1,0 +1,38 @@
+#include "translator/lexical/ReadingFacts.h"
+
+#include "dictionary/DictionaryRep_.h"
+#include "dictionary/EntryRep_EX.h"
+#include "dictionary/IteratorElements.h"
+
+uint16_t DictionaryNumberOf(const FinePOS_EX& reading) {
+  return reading.GetRep()->GetDictionary().GetRep()->GetDictionaryNumber();
+}
+
+int EffectivePriorityClass(const FinePOS_EX& reading, bool honourClass2, bool honourClass5) {
+  const int priority = reading.GetRep()->GetPriority(reading.GetIndex()) & 7;
+  if ((priority == 2 && !honourClass2) || (priority == 5 && !honourClass5)) return 0;
+  return priority;
+}
+
+int16_t CategoryValueOf(const FinePOS_EX& reading) {
+  return reading.GetRep()->GetGrammarSymbol(reading.GetIndex());
+}
+
+FinePOSCodes GrammarCodesOf(const FinePOS_EX& reading) {
+  if (const FinePOSCodes* stored = reading.GetRep()->GetCodesPointer(reading.GetIndex())) {
+    return *stored;
+  }
+  return reading.GetRep()->GetCodes(reading.GetIndex());
+}
+
+std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading) {
+  return IteratorElements(reading.GetRep()->GetParaphrases(reading.GetIndex()));
+}
+
+bool IsFeatureRestricted(const FinePOS_EX& reading) {
+  return reading.GetRep()->GetFeatureCount(reading.GetIndex()) > 0;
+}
+
+bool IsFeatureRestricted(const Paraphrase_EX& translation) {
+  return !translation.GetRep()->GetFeatureMask(translation.GetIndex()).IsClear();
+}

@@ -1,0 +1,33 @@
+// What lexical analysis asks of a reading (a fine part of speech as it enters the chart) and of
+// its translations.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/FinePOS_EX.h"
+#include "core/Paraphrase_EX.h"
+#include "dictionary/FinePOSCodes.h"
+
+// The grammatical category value of nouns.
+inline constexpr int16_t kNounCategoryValue = 22;
+
+// The number of the dictionary that holds the reading's entry.
+uint16_t DictionaryNumberOf(const FinePOS_EX& reading);
+
+// The reading's priority class, where class 2 counts as 0 unless honourClass2 is set and class 5
+// counts as 0 unless honourClass5 is set.
+int EffectivePriorityClass(const FinePOS_EX& reading, bool honourClass2, bool honourClass5);
+
+int16_t CategoryValueOf(const FinePOS_EX& reading);
+
+// The three grammar codes: the stored ones, else a copy.
+FinePOSCodes GrammarCodesOf(const FinePOS_EX& reading);
+
+// The reading's translations in their order.
+std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading);
+
+// A reading is restricted to sentences of matching features when it has feature settings; a
+// translation is when its feature mask is not clear.
+bool IsFeatureRestricted(const FinePOS_EX& reading);
+bool IsFeatureRestricted(const Paraphrase_EX& translation);

@@ -1,0 +1,458 @@
+// Grouping, packing, beam and compaction of the items of one chart cell.
+#include "translator/parser/CellWorkingStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/HitLimitException.h"
+#include "grammar/FeatureSetEncoding.h"
+#include "grammar/GrammarTables.h"
+#include "translator/parser/ChartParseState.h"
+#include "translator/parser/ParseServices.h"
+
+namespace {
+
+// Encoded symbols from here up are anonymous symbols, which the beam never prunes.
+constexpr uint16_t kFirstAnonymousEncoded = 2 * GrammarTables::kFirstAnonymousSymbol;
+
+bool ClosureRuns(const ParseContext& context) { return context.closureDepth >= 0; }
+
+FeatureArena& Store(ParseContext& context) {
+  ChartCell& cell = *context.cell;
+  if (!cell.FeatureStore) {
+    cell.FeatureStore = std::make_unique<FeatureArena>(context.grammar->Features());
+  }
+  return *cell.FeatureStore;
+}
+
+// Order of feature classes: flags 0x10 and 0x80 first, then no bundle before any bundle, then the
+// bundle's words from its head on.
+int CompareKeys(uint8_t flagsA, std::span<const uint16_t> a, uint8_t flagsB,
+                std::span<const uint16_t> b) {
+  const int maskedA = flagsA & (kItemPreferredFlag | kItemPriorityFlag);
+  const int maskedB = flagsB & (kItemPreferredFlag | kItemPriorityFlag);
+  if (maskedA != maskedB) return maskedA < maskedB ? -1 : 1;
+  if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareToEntry(const ParseContext& context, uint8_t flags, std::span<const uint16_t> bundle,
+                   const ChartEntry& entry) {
+  return CompareKeys(flags, bundle, entry.best.flags,
+                     ItemBundle(*context.cell, entry.best.bundleOffset));
+}
+
+// The group of an encoded symbol, or the place where it belongs.
+size_t FindGroup(const ParseContext& context, uint16_t symbol) {
+  const auto at = std::lower_bound(context.groups.begin(), context.groups.end(), symbol,
+                                   [](const SymbolGroup& g, uint16_t s) { return g.symbol < s; });
+  return static_cast<size_t>(at - context.groups.begin());
+}
+
+bool HasGroup(const ParseContext& context, size_t g, uint16_t symbol) {
+  return g < context.groups.size() && context.groups[g].symbol == symbol;
+}
+
+// The entry with this feature key, or the place where it belongs; found tells which.
+size_t FindEntry(const ParseContext& context, const SymbolGroup& group, uint8_t flags,
+                 std::span<const uint16_t> bundle, bool& found) {
+  size_t lo = 0, hi = group.entries.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    const int c = CompareToEntry(context, flags, bundle, group.entries[mid]);
+    if (c == 0) {
+      found = true;
+      return mid;
+    }
+    if (c < 0) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  found = false;
+  return lo;
+}
+
+size_t BeamCapacity(const ParseContext& context) {
+  return std::min<size_t>(context.state->sentence.beamWidth, ParseContext::kBeamCapacity);
+}
+
+void NoteInTopList(ParseContext& context, ChartEntry& entry, uint16_t symbol, bool deduplicate) {
+  if (!context.topListOn || symbol >= kFirstAnonymousEncoded) return;
+  entry.entryFlags |= ChartEntry::kExcluded;
+  auto& list = context.topList;
+  const float score = entry.best.score;
+  // A newcomer goes behind the records of equal score.
+  size_t insert = 0;
+  while (insert < list.size() && list[insert].score >= score) ++insert;
+  const size_t width = BeamCapacity(context);
+  if (insert >= width) return;
+  bool removed = false;
+  if (deduplicate) {
+    const auto bundle = ItemBundle(*context.cell, entry.best.bundleOffset);
+    for (size_t r = list.size(); r-- > insert;) {
+      if (list[r].symbol == symbol &&
+          CompareKeys(list[r].item.flags, ItemBundle(*context.cell, list[r].item.bundleOffset),
+                      entry.best.flags, bundle) == 0) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(r));
+        removed = true;
+        break;
+      }
+    }
+  }
+  if (!removed && list.size() >= width) list.pop_back();
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(insert),
+              BeamRecord{score, symbol, entry.best});
+}
+
+void SetChanged(ParseContext& context, size_t g, size_t e) {
+  context.changedGroup = static_cast<uint32_t>(g);
+  context.changedEntry = static_cast<uint32_t>(e);
+}
+
+void InitEntry(ParseContext& context, ChartEntry& entry, uint16_t symbol, const ChartItem& item,
+               std::span<const uint16_t> bundle, bool forced) {
+  entry.best = item;
+  entry.best.bundleOffset = bundle.empty() ? 0 : Store(context).Store(bundle);
+  entry.single = true;
+  entry.serial = ++context.serial;
+  const uint16_t required = context.cell->RequiredCategory;
+  if (required != 0) {
+    if (!forced && !context.services->POSSettingAllows(required, item.grammarSymbol)) {
+      entry.entryFlags |= ChartEntry::kExcluded;
+      entry.best.flags |= kItemExcludedFlag;
+    } else {
+      entry.best.flags |= kItemRequiredCategoryFlag;
+    }
+  }
+  NoteInTopList(context, entry, symbol, /*deduplicate=*/false);
+}
+
+bool SameDerivation(const ChartItem& a, const ChartItem& b) {
+  return a.split == b.split && a.firstIndex == b.firstIndex && a.secondIndex == b.secondIndex &&
+         a.ruleIndex == b.ruleIndex;
+}
+
+void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& item, bool forced) {
+  SymbolGroup& group = context.groups[g];
+  ChartEntry& entry = group.entries[e];
+  const bool required = context.cell->RequiredCategory != 0;
+  if (!required && ClosureRuns(context) && (entry.entryFlags & ChartEntry::kExcluded) != 0) {
+    entry.entryFlags &= ~ChartEntry::kExcluded;
+    SetChanged(context, g, e);
+  }
+  const float entryScore = entry.best.score;
+  ChartItem* slot = nullptr;
+  if (ClosureRuns(context)) {
+    if (entry.single) {
+      if (SameDerivation(entry.best, item)) slot = &entry.best;
+    } else {
+      for (ChartItem& alternative : entry.alternatives) {
+        if (SameDerivation(alternative, item)) {
+          slot = &alternative;
+          break;
+        }
+      }
+    }
+  }
+  if (slot == nullptr) {
+    if (entry.single) {
+      entry.single = false;
+      entry.alternatives.push_back(entry.best);
+    }
+    slot = &entry.alternatives.emplace_back();
+  }
+  *slot = item;
+  if (required) {
+    if (forced) {
+      slot->flags |= kItemRequiredCategoryFlag;
+      entry.entryFlags &= ~ChartEntry::kExcluded;
+    } else {
+      slot->flags |= kItemExcludedFlag;
+    }
+  }
+  if (item.score > entryScore) {
+    entry.best.score = item.score;
+    NoteInTopList(context, entry, group.symbol, /*deduplicate=*/true);
+    SetChanged(context, g, e);
+  } else if (entry.single) {
+    entry.best.score = entryScore;
+  }
+}
+
+// The entry of an encoded symbol with a serial, or null.
+ChartEntry* EntryBySerial(ParseContext& context, uint16_t symbol, uint16_t serial) {
+  const size_t g = FindGroup(context, symbol);
+  if (!HasGroup(context, g, symbol)) return nullptr;
+  for (ChartEntry& entry : context.groups[g].entries) {
+    if (entry.serial == serial) return &entry;
+  }
+  return nullptr;
+}
+
+template <typename Visit>
+void ForEachItem(ChartEntry& entry, Visit visit) {
+  if (entry.single) {
+    visit(entry.best);
+  } else {
+    for (ChartItem& item : entry.alternatives) visit(item);
+  }
+}
+
+}  // namespace
+
+std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset) {
+  if (offset == 0 || !cell.FeatureStore) return {};
+  return cell.FeatureStore->Bundle(offset);
+}
+
+void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& given,
+             std::span<const uint16_t> bundle, bool forced) {
+  if (++context.state->sentence.itemsAdded > context.itemLimit) throw HitLimitException();
+  ChartItem item = given;
+  const size_t g = FindGroup(context, encodedSymbol);
+  if (!HasGroup(context, g, encodedSymbol)) {
+    SymbolGroup group;
+    group.symbol = encodedSymbol;
+    context.groups.insert(context.groups.begin() + static_cast<std::ptrdiff_t>(g),
+                          std::move(group));
+    if (ClosureRuns(context)) {
+      for (int d = 0; d <= context.closureDepth; ++d) {
+        if (context.closureStack[d].group >= g) ++context.closureStack[d].group;
+      }
+    }
+  }
+  SymbolGroup& group = context.groups[g];
+  bool found = false;
+  const size_t e = group.entries.empty() ? 0 : FindEntry(context, group, item.flags, bundle, found);
+  if (found) {
+    item.bundleOffset = group.entries[e].best.bundleOffset;
+    MergeIntoEntry(context, g, e, item, forced);
+    return;
+  }
+  group.entries.insert(group.entries.begin() + static_cast<std::ptrdiff_t>(e), ChartEntry{});
+  if (ClosureRuns(context)) {
+    for (int d = 0; d <= context.closureDepth; ++d) {
+      ClosurePosition& position = context.closureStack[d];
+      if (position.group == g && position.entry >= e) ++position.entry;
+    }
+    SetChanged(context, g, e);
+  }
+  if (group.entries.size() == 1) {
+    group.unionBundle.assign(bundle.begin(), bundle.end());
+  } else if (!bundle.empty()) {
+    for (size_t w = 1; w < group.unionBundle.size() && w < bundle.size(); ++w) {
+      group.unionBundle[w] = static_cast<uint16_t>(group.unionBundle[w] | bundle[w]);
+    }
+  }
+  InitEntry(context, group.entries[e], encodedSymbol, item, bundle, forced);
+}
+
+void PruneByBeam(ParseContext& context) {
+  const ChartParseState& state = *context.state;
+  float threshold = -1e30f;
+  float step = 0.0f;
+  if (state.sentence.beamWidth != 0 && state.sentence.beamMargin > 0.0f &&
+      !context.topList.empty()) {
+    step = state.sentence.beamMargin / static_cast<float>(state.sentence.beamWidth);
+    threshold = context.topList.front().score - state.sentence.beamMargin;
+  }
+  for (const BeamRecord& record : context.topList) {
+    if (record.score < threshold) break;
+    const size_t g = FindGroup(context, record.symbol);
+    if (HasGroup(context, g, record.symbol)) {
+      bool found = false;
+      const size_t e = FindEntry(context, context.groups[g], record.item.flags,
+                                 ItemBundle(*context.cell, record.item.bundleOffset), found);
+      if (found) context.groups[g].entries[e].entryFlags &= ~ChartEntry::kExcluded;
+    }
+    threshold += step;
+  }
+}
+
+bool ApplyForcedCategory(ParseContext& context) {
+  ChartCell& cell = *context.cell;
+  const uint16_t required = cell.RequiredCategory;
+  if ((required & 0x8000) != 0) cell.Flags |= kCellForcedCategoryImposedFlag;
+  bool found = false;
+  for (SymbolGroup& group : context.groups) {
+    if (!context.services->POSSettingAllows(required, static_cast<uint16_t>(group.symbol / 2))) {
+      continue;
+    }
+    found = true;
+    for (ChartEntry& allowed : group.entries) {
+      if ((allowed.entryFlags & ChartEntry::kKept) != 0) continue;
+      std::vector<ChartEntry*> pending{&allowed};
+      while (!pending.empty()) {
+        ChartEntry* entry = pending.back();
+        pending.pop_back();
+        std::vector<ChartItem> unaries;
+        ForEachItem(*entry, [&](ChartItem& item) {
+          item.flags &= static_cast<uint8_t>(~kItemExcludedFlag);
+          if (item.split == kUnaryItemSplit) unaries.push_back(item);
+        });
+        for (const ChartItem& unary : unaries) {
+          ChartEntry* part = EntryBySerial(context, unary.firstIndex, unary.secondIndex);
+          if (part == nullptr || (part->entryFlags & ChartEntry::kKept) != 0) continue;
+          part->entryFlags = static_cast<uint16_t>((part->entryFlags | ChartEntry::kKept) &
+                                                   ~ChartEntry::kExcluded);
+          pending.push_back(part);
+        }
+      }
+    }
+  }
+  if (found) return false;
+
+  cell.Flags |= kCellForcedCategoryImposedFlag;
+  EndCell(context);
+  context.serial = 0;
+  context.closureDepth = -1;
+  ChartParseState& state = *context.state;
+  for (const FinePOS_EX& reading : cell.ForcedReadings) {
+    const uint32_t index = context.services->AddReading(reading);
+    if (index > 0xFFFF) throw HitLimitException();
+    ChartItem item;
+    item.split = kLexicalItemSplit;
+    item.firstIndex = static_cast<uint16_t>(index);
+    item.grammarSymbol = context.services->CategoryOfReading(index);
+    if (item.grammarSymbol >= GrammarTables::kSymbolLimit) continue;
+    if (state.sentence.beamWidth != 0) {
+      item.score = context.services->ScoreLexicalReading(index, context.spanLen, context.spanEnd);
+    }
+    std::array<uint16_t, kMaxBundleWords> bundle{};
+    const size_t length = EncodeFeatureBundle(bundle, item.grammarSymbol,
+                                              context.services->GrammarCodesOfReading(index),
+                                              context.grammar->Features(), *context.names);
+    AddItem(context, static_cast<uint16_t>(item.grammarSymbol * 2), item,
+            std::span<const uint16_t>(bundle.data(), length), /*forced=*/false);
+  }
+  return true;
+}
+
+void CompactCell(ParseContext& context) {
+  ChartCell& cell = *context.cell;
+  size_t total = 0;
+  for (SymbolGroup& group : context.groups) {
+    for (ChartEntry& entry : group.entries) {
+      if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
+      entry.firstOutput = static_cast<uint16_t>(total);
+      ForEachItem(entry, [&](ChartItem& item) { total += (item.flags & kItemExcludedFlag) == 0; });
+    }
+    if (total >= ParseContext::kMaxItemsPerCell) throw HitLimitException();
+  }
+  cell.FreeItems();
+  if (total == 0) return;
+  auto* items = static_cast<ChartItem*>(
+      context.state->sentence.chartArena.Allocate(total * sizeof(ChartItem)));
+  size_t at = 0;
+  for (SymbolGroup& group : context.groups) {
+    for (ChartEntry& entry : group.entries) {
+      if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
+      const size_t first = at;
+      ForEachItem(entry, [&](ChartItem& source) {
+        if ((source.flags & kItemExcludedFlag) != 0) return;
+        ChartItem item = source;
+        if (!entry.single) item.score = entry.best.score;
+        item.grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
+        if (at != first) item.flags |= kItemExcludedFlag;
+        item.flags |= kItemMoreAlternativesFlag;
+        if (item.split == kUnaryItemSplit) {
+          const ChartEntry* part = EntryBySerial(context, item.firstIndex, item.secondIndex);
+          item.firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
+          item.secondIndex = ParseContext::kNone;
+        }
+        new (&items[at++]) ChartItem(item);
+      });
+      if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreAlternativesFlag);
+    }
+  }
+  cell.Items = items;
+  cell.ItemCount = static_cast<uint16_t>(total);
+  cell.ItemCapacity = 0;
+}
+
+void PreferMarkedItems(ParseContext& context) {
+  ChartCell& cell = *context.cell;
+  std::span<ChartItem> items(cell.Items, cell.ItemCount);
+  for (size_t p = 0; p < items.size(); ++p) {
+    const ChartItem preferred = items[p];
+    if ((preferred.flags & kItemPreferredFlag) == 0 || preferred.grammarSymbol >= 14999) continue;
+    const bool priority = (preferred.flags & kItemPriorityFlag) != 0;
+    auto allowed = [&](const ChartItem& x) {
+      return (x.flags & kItemPriorityFlag) == 0 || priority;
+    };
+    std::vector<size_t> dropped;
+    for (size_t x = 0; x < items.size(); ++x) {
+      ChartItem& item = items[x];
+      if (item.grammarSymbol != preferred.grammarSymbol ||
+          (item.flags & (kItemPreferredFlag | kItemExcludedFlag)) != 0 || !allowed(item)) {
+        continue;
+      }
+      item.flags |= kItemExcludedFlag;
+      dropped.push_back(x);
+    }
+    // The unary items built on a dropped item lose the first item of their entry's run.
+    while (!dropped.empty()) {
+      const size_t x = dropped.back();
+      dropped.pop_back();
+      for (size_t u = 0; u < items.size(); ++u) {
+        const ChartItem& unary = items[u];
+        if (unary.split != kUnaryItemSplit || unary.firstIndex != x ||
+            (unary.flags & kItemPreferredFlag) != 0 || !allowed(unary)) {
+          continue;
+        }
+        size_t head = u;
+        while (head > 0 && (items[head - 1].flags & kItemMoreAlternativesFlag) != 0) --head;
+        if ((items[head].flags & kItemExcludedFlag) == 0) {
+          items[head].flags |= kItemExcludedFlag;
+          dropped.push_back(head);
+        }
+      }
+    }
+  }
+}
+
+void BuildSymbolList(ParseContext& context, ChartCell& cell) {
+  cell.SymbolList = nullptr;
+  if (cell.ItemCount == 0) return;
+  const bool required = cell.RequiredCategory != 0;
+  std::vector<SymbolListEntry> list;
+  bool agrees = false;
+  for (size_t k = 0; k < cell.ItemCount; ++k) {
+    ChartItem& item = cell.Items[k];
+    const uint16_t symbol = item.EncodedSymbol();
+    if (list.empty() || list.back().symbol != symbol) {
+      if (!list.empty() && required && !agrees) list.back().flags = 0;
+      if (list.size() == ParseContext::kMaxSymbolsPerCell) throw HitLimitException();
+      SymbolListEntry entry;
+      entry.symbol = symbol;
+      entry.flags = SymbolListEntry::kUsable;
+      const size_t g = FindGroup(context, symbol);
+      if (HasGroup(context, g, symbol) && !context.groups[g].unionBundle.empty()) {
+        entry.bundle = Store(context).Store(context.groups[g].unionBundle);
+      }
+      list.push_back(entry);
+      agrees = false;
+    }
+    ++list.back().count;
+    agrees = agrees || (item.flags & kItemRequiredCategoryFlag) != 0;
+    item.flags &= static_cast<uint8_t>(~kItemRequiredCategoryFlag);
+  }
+  if (required && !agrees) list.back().flags = 0;
+  list.push_back({GrammarTables::kEndOfSymbolList, 0, 0, 0});
+  auto* stored = static_cast<SymbolListEntry*>(
+      context.state->sentence.chartArena.Allocate(list.size() * sizeof(SymbolListEntry)));
+  for (size_t k = 0; k < list.size(); ++k) new (&stored[k]) SymbolListEntry(list[k]);
+  cell.SymbolList = stored;
+}
+
+void EndCell(ParseContext& context) {
+  context.groups.clear();
+  context.topList.clear();
+}

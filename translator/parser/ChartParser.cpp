@@ -1,0 +1,422 @@
+// Cell building, binary joins, unary closure, sweeps and the flat chain.
+#include "translator/parser/ChartParser.h"
+
+#include <new>
+
+#include "core/FeatureBundle.h"
+#include "core/FeatureNameTable.h"
+#include "core/HitLimitException.h"
+#include "grammar/GrammarTables.h"
+#include "platform/CriticalSection.h"
+#include "translator/parser/CellWorkingStore.h"
+#include "translator/parser/ChartParseState.h"
+#include "translator/parser/IslandSpans.h"
+#include "translator/parser/ParseServices.h"
+
+namespace {
+
+// Cells of every translation of the process are built one at a time.
+platform::CriticalSection& ChartLock() {
+  static platform::CriticalSection lock;
+  return lock;
+}
+
+ChartCell& CellAt(ParseContext& context, uint16_t i, uint16_t j) {
+  return context.state->sentence.cells[ChartCellIndex(i, j)];
+}
+
+bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
+  return ((itemFlags & kItemRuleMatchFlag) != 0) == ruleBit;
+}
+
+void StartCell(ParseContext& context) {
+  context.serial = 0;
+  context.closureDepth = -1;
+  ChartCell& cell = *context.cell;
+  ChartParseState& state = *context.state;
+  const GrammarTables& grammar = *context.grammar;
+  // Copy first: the lexical array is freed once its items are entries.
+  const std::vector<ChartItem> lexical(cell.Items, cell.Items + cell.ItemCount);
+  cell.FreeItems();
+  for (ChartItem item : lexical) {
+    item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
+    // A category no grammar has cannot be encoded; such a reading takes no part.
+    if (item.grammarSymbol >= GrammarTables::kSymbolLimit) continue;
+    if (state.sentence.beamWidth != 0) {
+      item.score =
+          context.services->ScoreLexicalReading(item.firstIndex, context.spanLen, context.spanEnd);
+    }
+    std::array<uint16_t, kMaxBundleWords> bundle{};
+    const size_t length = EncodeFeatureBundle(
+        bundle, item.grammarSymbol, context.services->GrammarCodesOfReading(item.firstIndex),
+        grammar.Features(), *context.names);
+    AddItem(context, item.EncodedSymbol(), item, std::span<const uint16_t>(bundle.data(), length),
+            /*forced=*/false);
+  }
+}
+
+void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ruleIndex,
+                     const ChartItem& left, uint16_t leftIndex, const ChartItem& right,
+                     uint16_t rightIndex, const FeatureResultSlots& slots) {
+  ChartItem item;
+  item.grammarSymbol = rule.resultSymbol;
+  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariantFlag : 0) |
+                                    ((left.flags | right.flags) & kItemPriorityFlag));
+  item.split = static_cast<uint8_t>(context.split);
+  item.firstIndex = leftIndex;
+  item.secondIndex = rightIndex;
+  item.ruleIndex = ruleIndex;
+  if (context.state->sentence.beamWidth != 0) {
+    item.score = context.services->RulePriorScore(item) + left.score + right.score;
+  }
+  std::array<uint16_t, kMaxBundleWords> out{};
+  const auto bundle = FeatureBundle::Merge(context.grammar->Features(), slots, rule.features, out);
+  AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
+          item, bundle, /*forced=*/false);
+}
+
+void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount,
+                      uint16_t leftFirst, uint16_t leftCount, std::span<const uint16_t> leftGroup,
+                      uint16_t rightFirst, uint16_t rightCount,
+                      std::span<const uint16_t> rightGroup) {
+  const GrammarTables& grammar = *context.grammar;
+  const FeatureTables& features = grammar.Features();
+  const ChartCell& leftCell = *context.leftCell;
+  const ChartCell& rightCell = *context.rightCell;
+  const unsigned firstWord = context.spanEnd - context.spanLen;
+  for (uint32_t r = firstRule; r < firstRule + ruleCount; ++r) {
+    const GrammarRule& rule = grammar.Rule(r);
+    if (rule.firstWordIndex > firstWord) continue;
+    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
+    if (!FeatureBundle::Subsumes(features, rule.features.leftConstraint, leftGroup) ||
+        !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup)) {
+      continue;
+    }
+    for (uint16_t l = leftFirst; l < leftFirst + leftCount; ++l) {
+      const ChartItem& left = leftCell.Items[l];
+      if ((left.flags & kItemExcludedFlag) != 0 || !MarkedAs(left.flags, rule.LeftMarked()))
+        continue;
+      const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
+      if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
+        continue;
+      for (uint16_t rr = rightFirst; rr < rightFirst + rightCount; ++rr) {
+        const ChartItem& right = rightCell.Items[rr];
+        if ((right.flags & kItemExcludedFlag) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
+          continue;
+        const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
+        if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
+          continue;
+        }
+        FeatureResultSlots slots;
+        if (!FeatureBundle::Unify(features, slots, rule.features, grammar.Operations(), leftBundle,
+                                  rightBundle)) {
+          continue;
+        }
+        BuildBinaryItem(context, rule, static_cast<uint16_t>(r), left, l, right, rr, slots);
+      }
+    }
+  }
+}
+
+void CombineCells(ParseContext& context) {
+  const ChartCell& left = *context.leftCell;
+  const ChartCell& right = *context.rightCell;
+  if (left.ItemCount == 0 || right.ItemCount == 0 || left.SymbolList == nullptr ||
+      right.SymbolList == nullptr) {
+    return;
+  }
+  const GrammarTables& grammar = *context.grammar;
+  constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
+  uint32_t leftFirst = 0;
+  for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
+    if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
+    const LeftSymbolRecord& block = grammar.LeftSymbol(l->symbol / 2u);
+    const unsigned variant = l->symbol % 2u;
+    if (block.BinaryCount(variant) == 0) continue;
+    const auto list = grammar.RightList(block.RightList(variant));
+    const auto leftGroup = ItemBundle(left, l->bundle);
+    uint32_t rule = block.BinaryStart(variant);
+    const SymbolListEntry* r = right.SymbolList;
+    uint32_t rightFirst = 0;
+    size_t e = 0;
+    while (e < list.size() && list[e].symbol != kEnd && r->symbol != kEnd) {
+      if (r->symbol == list[e].symbol) {
+        if ((r->flags & SymbolListEntry::kUsable) != 0) {
+          ApplyBinaryRules(context, rule, list[e].ruleCount, static_cast<uint16_t>(leftFirst),
+                           l->count, leftGroup, static_cast<uint16_t>(rightFirst), r->count,
+                           ItemBundle(right, r->bundle));
+        }
+        rule += list[e].ruleCount;
+        ++e;
+        rightFirst += r->count;
+        ++r;
+      } else if (r->symbol < list[e].symbol) {
+        rightFirst += r->count;
+        ++r;
+      } else {
+        rule += list[e].ruleCount;
+        ++e;
+      }
+    }
+  }
+}
+
+void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ruleIndex,
+                    uint16_t partSymbol, const ChartItem& part, uint16_t partSerial, bool forced) {
+  const FeatureTables& features = context.grammar->Features();
+  FeatureResultSlots slots;
+  const auto partBundle = ItemBundle(*context.cell, part.bundleOffset);
+  if (!FeatureBundle::Unify(features, slots, rule.features, context.grammar->Operations(),
+                            partBundle, {})) {
+    return;
+  }
+  ChartItem item;
+  item.grammarSymbol = rule.resultSymbol;
+  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariantFlag : 0) |
+                                    (part.flags & (kItemPreferredFlag | kItemPriorityFlag)));
+  item.split = kUnaryItemSplit;
+  item.firstIndex = partSymbol;
+  item.secondIndex = partSerial;
+  item.ruleIndex = ruleIndex;
+  if (context.state->sentence.beamWidth != 0) {
+    item.score = context.services->RulePriorScore(item) + part.score;
+  }
+  std::array<uint16_t, kMaxBundleWords> out{};
+  const auto bundle = FeatureBundle::Merge(features, slots, rule.features, out);
+  AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
+          item, bundle, forced);
+}
+
+bool Before(const ClosurePosition& a, const ClosurePosition& b) {
+  return a.group < b.group || (a.group == b.group && a.entry < b.entry);
+}
+
+void ApplyUnaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount) {
+  const GrammarTables& grammar = *context.grammar;
+  const bool required = context.cell->RequiredCategory != 0;
+  auto current = [&]() -> const ChartEntry& {
+    const ClosurePosition& at = context.closureStack[context.closureDepth];
+    return context.groups[at.group].entries[at.entry];
+  };
+  const bool excluded = (current().entryFlags & ChartEntry::kExcluded) != 0;
+  if (!required && excluded) return;
+  const bool forced = required && !excluded;
+  for (uint32_t r = firstRule; r < firstRule + ruleCount; ++r) {
+    const GrammarRule& rule = grammar.Rule(r);
+    // The store may have moved: read the entry again for every rule.
+    const ClosurePosition at = context.closureStack[context.closureDepth];
+    const ChartEntry& entry = current();
+    const ChartItem part = entry.best;
+    const uint16_t partSerial = entry.serial;
+    if (!MarkedAs(part.flags, rule.LeftMarked())) continue;
+    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
+    if (!FeatureBundle::IsCompatible(grammar.Features(), rule.features.leftConstraint,
+                                     ItemBundle(*context.cell, part.bundleOffset))) {
+      continue;
+    }
+    context.changedGroup = ParseContext::kNone;
+    context.changedEntry = ParseContext::kNone;
+    BuildUnaryItem(context, rule, static_cast<uint16_t>(r), context.groups[at.group].symbol, part,
+                   partSerial, forced);
+    if (context.changedGroup == ParseContext::kNone) continue;
+    const ClosurePosition changed{context.changedGroup, context.changedEntry};
+    if (!Before(changed, context.closureStack[0])) continue;
+    // The main loop has passed this entry: close it here.
+    if (static_cast<size_t>(context.closureDepth) + 1 >= ParseContext::kClosureDepth) {
+      throw HitLimitException();
+    }
+    context.closureStack[++context.closureDepth] = changed;
+    const uint16_t symbol = context.groups[changed.group].symbol;
+    if (symbol / 2u < GrammarTables::kFirstAnonymousSymbol) {
+      const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
+      const unsigned variant = symbol % 2u;
+      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
+    }
+    --context.closureDepth;
+  }
+}
+
+void CloseUnary(ParseContext& context) {
+  if (context.groups.empty()) return;
+  context.closureDepth = 0;
+  ClosurePosition& main = context.closureStack[0];
+  main = {0, 0};
+  const GrammarTables& grammar = *context.grammar;
+  for (; main.group < context.groups.size(); ++main.group, main.entry = 0) {
+    const uint16_t symbol = context.groups[main.group].symbol;
+    if (symbol / 2u >= GrammarTables::kFirstAnonymousSymbol) continue;
+    const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
+    const unsigned variant = symbol % 2u;
+    if (block.UnaryCount(variant) == 0) continue;
+    for (; main.entry < context.groups[main.group].entries.size(); ++main.entry) {
+      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
+    }
+  }
+  context.closureDepth = -1;
+}
+
+void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
+  platform::CriticalSectionHolder hold(ChartLock());
+  ChartParseState& state = *context.state;
+  context.spanLen = i;
+  context.spanEnd = j;
+  context.cell = &CellAt(context, i, j);
+  ChartCell& cell = *context.cell;
+  try {
+    context.topListOn = false;
+    StartCell(context);
+    if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
+    context.topList.clear();
+    for (uint16_t k = 0; k < i; ++k) {
+      context.split = k;
+      context.leftCell =
+          &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
+      context.rightCell = &CellAt(context, k, j);
+      if ((context.leftCell->Flags & kCellClosedFlag) != 0 ||
+          (context.rightCell->Flags & kCellClosedFlag) != 0) {
+        continue;
+      }
+      CombineCells(context);
+    }
+    context.topListOn = false;
+    if (cell.RequiredCategory == 0) PruneByBeam(context);
+    CloseUnary(context);
+    if (cell.RequiredCategory != 0 && ApplyForcedCategory(context)) CloseUnary(context);
+    CompactCell(context);
+    if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
+    BuildSymbolList(context, cell);
+    EndCell(context);
+  } catch (...) {
+    context.closureDepth = -1;
+    context.topListOn = false;
+    EndCell(context);
+    throw;
+  }
+}
+
+}  // namespace
+
+void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
+  for (uint16_t i = 0; i <= i0; ++i) {
+    for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
+      const ChartCell& cell = CellAt(context, i, j);
+      if ((cell.Flags & kCellClosedFlag) != 0) continue;
+      if ((cell.Flags & kCellIslandFlag) != 0 && i != i0) continue;
+      BuildCell(context, i, j);
+    }
+  }
+  for (uint16_t i = 0; i < i0; ++i) {
+    for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
+      CellAt(context, i, j).Flags |= kCellClosedFlag;
+    }
+  }
+}
+
+void SweepChart(ParseContext& context) {
+  ChartParseState& state = *context.state;
+  state.sentence.itemsAdded = 0;
+  const uint16_t n = state.sentence.wordCount;
+  if (n == 0) return;
+  for (uint16_t i = 0; i + 1 < n; ++i) {
+    for (uint16_t j = i; j < n; ++j) {
+      if ((CellAt(context, i, j).Flags & kCellIslandFlag) != 0) CombineSpan(context, i, j);
+    }
+  }
+  CombineSpan(context, static_cast<uint16_t>(n - 1), static_cast<uint16_t>(n - 1));
+}
+
+void BuildFlatChain(ParseContext& context) {
+  ChartParseState& state = *context.state;
+  state.sentence.flags |= kAlternatePathFlag;
+  const uint16_t n = state.sentence.wordCount;
+  uint16_t next = 0;
+  for (uint16_t s = 0; s < n; ++s) {
+    for (uint16_t j = static_cast<uint16_t>(n - 1);; --j) {
+      const uint16_t i = static_cast<uint16_t>(j - s);
+      ChartCell& cell = CellAt(context, i, j);
+      int best = -1;
+      float bestScore = 0.0f;
+      if (s == next) {
+        for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+          const ChartItem& item = cell.Items[k];
+          if (item.split != kLexicalItemSplit) continue;
+          if (item.grammarSymbol == 0 &&
+              context.services->CategoryOfReading(item.firstIndex) >= GrammarTables::kSymbolLimit) {
+            continue;
+          }
+          const float score = context.services->ScoreLexicalReading(item.firstIndex, i, j);
+          if (best < 0 || score > bestScore) {
+            best = k;
+            bestScore = score;
+          }
+        }
+      }
+      if (best >= 0) {
+        ChartItem item = cell.Items[best];
+        // Cells never built still hold the reading's symbol unset.
+        if (item.grammarSymbol == 0)
+          item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
+        item.bundleOffset = 0;
+        item.flags &=
+            kItemPriorityFlag | kItemPreferredFlag | kItemRuleMatchFlag | kItemVariantFlag;
+        cell.Items[0] = item;
+        cell.ItemCount = 1;
+        auto* list = static_cast<SymbolListEntry*>(
+            state.sentence.chartArena.Allocate(2 * sizeof(SymbolListEntry)));
+        new (&list[0]) SymbolListEntry{item.EncodedSymbol(), 1, 0, SymbolListEntry::kUsable};
+        new (&list[1]) SymbolListEntry{GrammarTables::kEndOfSymbolList, 0, 0, 0};
+        cell.SymbolList = list;
+        next = static_cast<uint16_t>(j + 1);
+      } else {
+        cell.FreeItems();
+        cell.ItemCount = 0;
+        cell.Items = nullptr;
+        cell.SymbolList = nullptr;
+      }
+      if (j == s) break;
+    }
+  }
+}
+
+void ReleaseChartContents(ChartParseState& state) {
+  for (ChartCell& cell : state.sentence.cells) {
+    cell.FreeItems();
+    cell.SymbolList = nullptr;
+  }
+  state.sentence.chartArena.Reset(/*keep=*/false);
+}
+
+int RunParse(ParseContext& context) {
+  ChartParseState& state = *context.state;
+  try {
+    context.services->MarkPhraseBoundaries(state);
+    MarkIslandSpans(state, *context.grammar, *context.services);
+    if ((state.sentence.flags & kDoNotParseFlag) != 0) {
+      BuildFlatChain(context);
+    } else {
+      SweepChart(context);
+    }
+    context.services->SelectBestParses(state);
+    ReleaseChartContents(state);
+  } catch (const std::exception& e) {
+    const bool limit = dynamic_cast<const HitLimitException*>(&e) != nullptr ||
+                       dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    if (!limit || (state.sentence.flags & kAlternatePathFlag) != 0 ||
+        state.sentence.fallbackAllowed == 0)
+      throw;
+    context.services->ReleaseForest(state);
+    for (ChartCell& cell : state.sentence.cells) cell.FeatureStore.reset();
+    BuildFlatChain(context);
+    context.services->SelectBestParses(state);
+    ReleaseChartContents(state);
+    return kParsePartial;
+  }
+  if (!state.bestParseFound || state.firstTreeCount < 0.5f) return kParseNoUsableParse;
+  if (state.sentence.fragmentUsed != 0 || (state.sentence.flags & kDoNotParseFlag) != 0)
+    return kParsePartial;
+  return kParseComplete;
+}
+
+ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar_,
+                           ParseServices& services_, FeatureNameTable& names_)
+    : state(&state_), grammar(&grammar_), services(&services_), names(&names_) {}

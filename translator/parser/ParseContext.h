@@ -1,0 +1,82 @@
+// The working record of one parse run and the working store of the cell being built.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/FeatureTables.h"
+#include "translator/chart/ChartCell.h"
+#include "translator/chart/ChartItem.h"
+
+class FeatureNameTable;
+class GrammarTables;
+class ParseServices;
+struct ChartParseState;
+
+// One (symbol, feature class) of the cell: its best item and, once a second derivation came,
+// every derivation.
+struct ChartEntry {
+  static constexpr uint16_t kExcluded = 0x01;
+  static constexpr uint16_t kKept = 0x02;  // kept by a forced category
+
+  ChartItem best;                       // its score is the entry's score
+  std::vector<ChartItem> alternatives;  // every derivation once single is false
+  bool single = true;
+  uint16_t serial = 0;       // unique in the cell, from 1 in order of creation
+  uint16_t firstOutput = 0;  // index of its first item in the compacted cell
+  uint16_t entryFlags = 0;
+};
+
+// The entries of one encoded symbol, ordered by feature key, and the union of their bundles.
+struct SymbolGroup {
+  uint16_t symbol = 0;
+  std::vector<ChartEntry> entries;
+  std::vector<uint16_t> unionBundle;  // empty: none
+};
+
+// One place in the beam list.
+struct BeamRecord {
+  float score = 0.0f;
+  uint16_t symbol = 0;  // encoded
+  ChartItem item;       // the entry's best item when it was noted
+};
+
+struct ClosurePosition {
+  uint32_t group = 0;
+  uint32_t entry = 0;
+};
+
+// Everything is sized for one sentence; the store is emptied at the end of every cell.
+struct ParseContext {
+  static constexpr size_t kClosureDepth = 50;
+  static constexpr size_t kBeamCapacity = 101;
+  static constexpr size_t kMaxSymbolsPerCell = 3000;
+  static constexpr uint32_t kMaxItemsPerSentence = 600000;
+  static constexpr uint32_t kMaxItemsPerCell = 65000;
+  static constexpr uint32_t kNone = 65535;
+
+  ParseContext(ChartParseState& state, const GrammarTables& grammar, ParseServices& services,
+               FeatureNameTable& names);
+
+  ChartParseState* state;
+  const GrammarTables* grammar;
+  ParseServices* services;
+  FeatureNameTable* names;
+  bool topListOn = false;
+  uint16_t spanLen = 0;  // i of the current cell
+  uint16_t spanEnd = 0;  // j of the current cell
+  ChartCell* leftCell = nullptr;
+  ChartCell* rightCell = nullptr;
+  ChartCell* cell = nullptr;
+  uint16_t split = 0;
+  std::vector<SymbolGroup> groups;
+  std::array<ClosurePosition, kClosureDepth> closureStack{};
+  int16_t closureDepth = -1;
+  uint32_t changedGroup = kNone;
+  uint32_t changedEntry = kNone;
+  std::vector<BeamRecord> topList;  // at most the beam width
+  uint16_t serial = 0;
+  // Items one sentence may add; tests lower it.
+  uint32_t itemLimit = kMaxItemsPerSentence;
+};

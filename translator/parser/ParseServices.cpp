@@ -1,0 +1,4 @@
+// Anchor of the parse services interface.
+#include "translator/parser/ParseServices.h"
+
+ParseServices::~ParseServices() = default;

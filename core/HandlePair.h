@@ -9,9 +9,6 @@
 // representations (one reference more on each) and destroying a record releases both. A tree
 // node owns its record; so does the alternate-word generator for its current candidate.
 struct HandlePair {
-  HandlePair(FinePOS_EX reading, Paraphrase_EX translation)
-      : reading(reading), translation(translation) {}
-
   FinePOS_EX reading;
   Paraphrase_EX translation;
 };

@@ -10,6 +10,7 @@
 
 #include "core/ArgumentSlotInfo.h"
 #include "core/HandlePair.h"
+#include "translator/matching/SymbolClasses.h"  // kFirstAnonymousSymbol
 
 struct ForestNode;
 
@@ -39,8 +40,6 @@ inline constexpr uint32_t kSymbolT = 47;        // "<t>"
 inline constexpr uint32_t kSymbolT2 = 48;       // "<t2>"
 inline constexpr uint32_t kSymbolT3 = 49;       // "<t3>"
 inline constexpr uint32_t kSymbolT4 = 50;       // "<t4>"
-// Codes from here up are anonymous symbols without a name.
-inline constexpr uint32_t kFirstAnonymousSymbol = 15000;
 
 inline constexpr uint16_t kNoNodePosition = 65535;
 inline constexpr size_t kNodeCodeSize = 25;

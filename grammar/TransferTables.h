@@ -15,11 +15,11 @@ struct TreeRuleItem {
   static constexpr uint8_t kInsertBefore = 0x04;
 
   std::string text;
-  uint32_t parameter = 0;   // code-string index (kind 2) or default symbol (action kind 1)
-  std::string secondText;   // action kinds 12, 19 and 27
+  uint32_t parameter = 0;  // code-string index (kind 2) or default symbol (action kind 1)
+  std::string secondText;  // action kinds 12, 19 and 27
   uint8_t flags = 0;
-  uint8_t kind = 0;         // 1 to 54
-  uint8_t navigation = 0;   // bits 0-1 mode, bits 2-7 a signed 6-bit count
+  uint8_t kind = 0;        // 1 to 54
+  uint8_t navigation = 0;  // bits 0-1 mode, bits 2-7 a signed 6-bit count
 
   bool IsAction() const { return (flags & kAction) != 0; }
 };

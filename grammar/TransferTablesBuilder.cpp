@@ -35,7 +35,9 @@ ClassifierTrie LayOut(const BuildNode& root, uint16_t base, uint16_t endWord) {
   trie.wordBase = base;
   const uint32_t bitLimit = (uint32_t{endWord} - base) * 32u;
   uint32_t nextBit = 1;
-  auto takeBit = [&]() -> uint16_t { return nextBit < bitLimit && nextBit < 65536 ? static_cast<uint16_t>(nextBit++) : 0; };
+  auto takeBit = [&]() -> uint16_t {
+    return nextBit < bitLimit && nextBit < 65536 ? static_cast<uint16_t>(nextBit++) : 0;
+  };
   std::vector<const BuildNode*> queue{&root};
   std::vector<size_t> indexOf{0};
   for (size_t q = 0; q < queue.size(); ++q) {
@@ -69,7 +71,8 @@ const ClassifierTrieNode* Walk(const ClassifierTrie& trie, std::string_view text
   for (const char c : text) {
     at = nullptr;
     for (uint16_t i = 0; i < count; ++i) {
-      if (trie.nodes[first + i].character == static_cast<unsigned char>(c)) at = &trie.nodes[first + i];
+      if (trie.nodes[first + i].character == static_cast<unsigned char>(c))
+        at = &trie.nodes[first + i];
     }
     if (at == nullptr) return nullptr;
     count = at->childCount;
@@ -119,7 +122,8 @@ TransferTablesBuilder& TransferTablesBuilder::FirstTable() {
   return *this;
 }
 
-TransferTablesBuilder& TransferTablesBuilder::Rule(uint8_t maskA, uint8_t maskB, uint16_t grammarLine) {
+TransferTablesBuilder& TransferTablesBuilder::Rule(uint8_t maskA, uint8_t maskB,
+                                                   uint16_t grammarLine) {
   TreeRule rule;
   rule.firstTerm = static_cast<uint32_t>(Table().terms.size());
   rule.grammarLine = grammarLine;
@@ -139,7 +143,8 @@ TransferTablesBuilder& TransferTablesBuilder::Term(unsigned linkMode, unsigned o
   return *this;
 }
 
-TransferTablesBuilder& TransferTablesBuilder::Condition(uint8_t kind, std::string text, uint32_t parameter) {
+TransferTablesBuilder& TransferTablesBuilder::Condition(uint8_t kind, std::string text,
+                                                        uint32_t parameter) {
   if (Table().terms.empty()) throw std::logic_error("tree rule item before its term");
   TreeRuleItem item;
   item.kind = kind;
@@ -150,8 +155,9 @@ TransferTablesBuilder& TransferTablesBuilder::Condition(uint8_t kind, std::strin
   return *this;
 }
 
-TransferTablesBuilder& TransferTablesBuilder::Action(uint8_t kind, std::string text, std::string secondText,
-                                                     uint32_t parameter, uint8_t insert, uint8_t navigation) {
+TransferTablesBuilder& TransferTablesBuilder::Action(uint8_t kind, std::string text,
+                                                     std::string secondText, uint32_t parameter,
+                                                     uint8_t insert, uint8_t navigation) {
   Condition(kind, std::move(text), parameter);
   TreeRuleItem& item = Table().items.back();
   item.secondText = std::move(secondText);
@@ -160,8 +166,10 @@ TransferTablesBuilder& TransferTablesBuilder::Action(uint8_t kind, std::string t
   return *this;
 }
 
-TransferTablesBuilder& TransferTablesBuilder::Synthesis(uint16_t transferCode, std::vector<Element> elements,
-                                                        std::vector<ConversionPair> pairs, int16_t weight) {
+TransferTablesBuilder& TransferTablesBuilder::Synthesis(uint16_t transferCode,
+                                                        std::vector<Element> elements,
+                                                        std::vector<ConversionPair> pairs,
+                                                        int16_t weight) {
   auto& rules = tables_.synthesisRules;
   if (rules.size() <= transferCode) rules.resize(size_t{transferCode} + 1);
   SynthesisRule& rule = rules[transferCode];
@@ -178,7 +186,8 @@ TransferTablesBuilder& TransferTablesBuilder::Synthesis(uint16_t transferCode, s
     out.firstTerm = static_cast<uint16_t>(tables_.synthesisTerms.size());
     out.agreementBits = element.agreementBits;
     tables_.elements.push_back(out);
-    tables_.synthesisTerms.insert(tables_.synthesisTerms.end(), element.terms.begin(), element.terms.end());
+    tables_.synthesisTerms.insert(tables_.synthesisTerms.end(), element.terms.begin(),
+                                  element.terms.end());
   }
   tables_.pairs.insert(tables_.pairs.end(), pairs.begin(), pairs.end());
   return *this;
@@ -209,7 +218,8 @@ TransferTablesBuilder& TransferTablesBuilder::StandardDefinitions() {
   embed41.embedding = 1;
   embed41.selectors = {1, 2, 3};
   Definition(embed41);
-  for (const auto& [code, literal] : {std::pair<uint16_t, const char*>{62, "Nom"}, {60, "Nom_ga"}, {61, "Nom_ha"}}) {
+  for (const auto& [code, literal] :
+       {std::pair<uint16_t, const char*>{62, "Nom"}, {60, "Nom_ga"}, {61, "Nom_ha"}}) {
     ConversionDefinition d;
     d.code = code;
     d.dataTerms = 1;
@@ -251,24 +261,38 @@ TransferTables TransferTablesBuilder::Build() {
     }
     if (word.empty() || HasWildcard(word)) return;
     if (!suffix) AddWord(forward[k], word);
-    if (!prefix && kLayouts[k].reverseBase != 0) AddWord(reverse[k], std::string(word.rbegin(), word.rend()));
+    if (!prefix && kLayouts[k].reverseBase != 0)
+      AddWord(reverse[k], std::string(word.rbegin(), word.rend()));
   };
   for (const TreeRuleTable* table : {&tables_.mainRules, &tables_.firstRules}) {
     for (const TreeRuleItem& item : table->items) {
       switch (item.kind) {
-        case 1: feed(ClassifierKind::Symbol, item.text); break;
-        case 14: if (!item.IsAction()) feed(ClassifierKind::Headword, item.text); break;
-        case 15: if (!item.IsAction()) feed(ClassifierKind::ReferencedHeadword, item.text); break;
-        case 11: feed(ClassifierKind::Features, item.text); break;
-        case 13: feed(ClassifierKind::Text, item.text); break;
-        default: break;
+        case 1:
+          feed(ClassifierKind::Symbol, item.text);
+          break;
+        case 14:
+          if (!item.IsAction()) feed(ClassifierKind::Headword, item.text);
+          break;
+        case 15:
+          if (!item.IsAction()) feed(ClassifierKind::ReferencedHeadword, item.text);
+          break;
+        case 11:
+          feed(ClassifierKind::Features, item.text);
+          break;
+        case 13:
+          feed(ClassifierKind::Text, item.text);
+          break;
+        default:
+          break;
       }
     }
   }
   for (size_t k = 0; k < kClassifierCount; ++k) {
-    tables_.classifiers[k].forward = LayOut(forward[k], kLayouts[k].forwardBase, kLayouts[k].forwardEnd);
+    tables_.classifiers[k].forward =
+        LayOut(forward[k], kLayouts[k].forwardBase, kLayouts[k].forwardEnd);
     if (kLayouts[k].reverseBase != 0) {
-      tables_.classifiers[k].reverse = LayOut(reverse[k], kLayouts[k].reverseBase, kLayouts[k].reverseEnd);
+      tables_.classifiers[k].reverse =
+          LayOut(reverse[k], kLayouts[k].reverseBase, kLayouts[k].reverseEnd);
     }
   }
   // A rule needs the bit of a symbol (or symbol prefix) that one of its conditions names: rule
@@ -282,7 +306,8 @@ TransferTables TransferTablesBuilder::Build() {
         if (term.LinkMode() == 2) continue;  // a repeatable term may be absent
         for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
           const TreeRuleItem& item = table->items[i];
-          if (item.IsAction() || item.kind != 1 || item.text == "GONE" || item.text.empty()) continue;
+          if (item.IsAction() || item.kind != 1 || item.text == "GONE" || item.text.empty())
+            continue;
           std::string_view word = item.text;
           uint16_t bit = 0;
           if (word.size() > 1 && word.back() == '*' && word.front() != '*') {
@@ -312,13 +337,15 @@ void CheckTransferTables(const TransferTables& tables) {
   auto fail = [](const std::string& what) { throw GrammarLoadError("transfer tables: " + what); };
   for (const TreeRuleTable* table : {&tables.mainRules, &tables.firstRules}) {
     for (const TreeRule& rule : table->rules) {
-      if (uint64_t{rule.firstTerm} + rule.termCount > table->terms.size()) fail("a tree rule's terms leave the term table");
+      if (uint64_t{rule.firstTerm} + rule.termCount > table->terms.size())
+        fail("a tree rule's terms leave the term table");
       for (const uint16_t bit : rule.requiredBits) {
         if (bit >= kPresenceBitmapBits) fail("a required bit lies outside the presence bitmap");
       }
     }
     for (const TreeRuleTerm& term : table->terms) {
-      if (uint64_t{term.firstItem} + term.itemCount > table->items.size()) fail("a term's items leave the item table");
+      if (uint64_t{term.firstItem} + term.itemCount > table->items.size())
+        fail("a term's items leave the item table");
     }
   }
   if (!tables.synthesisRules.empty()) {
@@ -326,29 +353,38 @@ void CheckTransferTables(const TransferTables& tables) {
     if (zero.elementCount != 0 || zero.pairCount != 0) fail("synthesis record 0 is not empty");
   }
   for (const SynthesisRule& rule : tables.synthesisRules) {
-    if (size_t{rule.firstElement} + rule.elementCount > tables.elements.size()) fail("a synthesis record's elements leave their table");
-    if (size_t{rule.firstPair} + rule.pairCount > tables.pairs.size()) fail("a synthesis record's conversion pairs leave their table");
+    if (size_t{rule.firstElement} + rule.elementCount > tables.elements.size())
+      fail("a synthesis record's elements leave their table");
+    if (size_t{rule.firstPair} + rule.pairCount > tables.pairs.size())
+      fail("a synthesis record's conversion pairs leave their table");
   }
   for (const SynthesisElement& element : tables.elements) {
-    if (size_t{element.firstTerm} + element.termCount > tables.synthesisTerms.size()) fail("an element's synthesis terms leave their table");
+    if (size_t{element.firstTerm} + element.termCount > tables.synthesisTerms.size())
+      fail("an element's synthesis terms leave their table");
   }
   for (const ConversionDefinition& d : tables.definitions) {
-    if (d.literal.size() >= ConversionDefinition::kLiteralSize) fail("a conversion literal is too long");
-    if (d.selectors.size() > ConversionDefinition::kMaxSelectors) fail("a conversion definition has too many selectors");
+    if (d.literal.size() >= ConversionDefinition::kLiteralSize)
+      fail("a conversion literal is too long");
+    if (d.selectors.size() > ConversionDefinition::kMaxSelectors)
+      fail("a conversion definition has too many selectors");
     for (const uint16_t s : d.selectors) {
-      if (s != kConversionNewNode && (s == 0 || (d.dataTerms != kSourceTextTermCount && s > d.dataTerms))) fail("a conversion selector names no data term");
+      if (s != kConversionNewNode &&
+          (s == 0 || (d.dataTerms != kSourceTextTermCount && s > d.dataTerms)))
+        fail("a conversion selector names no data term");
     }
   }
   for (const Classifier& c : tables.classifiers) {
     for (const ClassifierTrie* trie : {&c.forward, &c.reverse}) {
       auto checkRange = [&](uint16_t first, uint16_t count) {
-        if (size_t{first} + count > trie->nodes.size()) fail("a classifier node's children leave the node array");
+        if (size_t{first} + count > trie->nodes.size())
+          fail("a classifier node's children leave the node array");
       };
       checkRange(trie->rootFirstChild, trie->rootChildCount);
       for (const ClassifierTrieNode& node : trie->nodes) {
         checkRange(node.firstChild, node.childCount);
         for (const uint16_t bit : {node.endBit, node.passBit}) {
-          if (bit != 0 && trie->wordBase * 32u + bit >= kPresenceBitmapBits) fail("a classifier bit lies outside the presence bitmap");
+          if (bit != 0 && trie->wordBase * 32u + bit >= kPresenceBitmapBits)
+            fail("a classifier bit lies outside the presence bitmap");
         }
       }
     }

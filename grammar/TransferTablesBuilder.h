@@ -19,8 +19,7 @@ class TransferTablesBuilder {
   TransferTablesBuilder& Term(unsigned linkMode = 0, unsigned overlapMode = 0);
   TransferTablesBuilder& Condition(uint8_t kind, std::string text, uint32_t parameter = 0);
   TransferTablesBuilder& Action(uint8_t kind, std::string text, std::string secondText = {},
-                                uint32_t parameter = 0, uint8_t insert = 0,
-                                uint8_t navigation = 0);
+                                uint32_t parameter = 0, uint8_t insert = 0, uint8_t navigation = 0);
 
   // A synthesis record at the transfer code; missing codes below it become empty records.
   struct Element {

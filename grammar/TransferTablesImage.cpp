@@ -195,7 +195,8 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     const auto literal = in.Bytes(ConversionDefinition::kLiteralSize);
     const void* end = std::memchr(literal.data(), 0, literal.size());
     if (end == nullptr) in.Fail("a conversion literal is not zero-terminated within 26 bytes");
-    d.literal.assign(reinterpret_cast<const char*>(literal.data()), static_cast<const uint8_t*>(end) - literal.data());
+    d.literal.assign(reinterpret_cast<const char*>(literal.data()),
+                     static_cast<const uint8_t*>(end) - literal.data());
     bool ended = false;
     for (size_t s = 0; s <= ConversionDefinition::kMaxSelectors; ++s) {
       const uint16_t selector = in.U16();
@@ -222,9 +223,9 @@ void WriteTransferTables(ImageWriter& out, const TransferTables& tables) {
   out.Bytes(rules.Take());
   out.U32(static_cast<uint32_t>(tables.synthesisRules.size()));
   for (const SynthesisRule& rule : tables.synthesisRules) {
-    for (const uint16_t word : {rule.flag, rule.grammarLine, static_cast<uint16_t>(rule.weight), rule.spare6,
-                                uint16_t{0}, rule.spare10, rule.elementCount, rule.firstElement, rule.pairCount,
-                                rule.firstPair}) {
+    for (const uint16_t word :
+         {rule.flag, rule.grammarLine, static_cast<uint16_t>(rule.weight), rule.spare6, uint16_t{0},
+          rule.spare10, rule.elementCount, rule.firstElement, rule.pairCount, rule.firstPair}) {
       out.U16(word);
     }
   }

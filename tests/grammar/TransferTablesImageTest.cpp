@@ -1,5 +1,3 @@
-#include "grammar/TransferTablesImage.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 #include "grammar/TransferTablesBuilder.h"
+#include "grammar/TransferTablesImage.h"
 
 namespace {
 
@@ -15,12 +14,21 @@ using testing::HasSubstr;
 TransferTables FixtureTransferTables() {
   TransferTablesBuilder builder;
   builder.Rule(1 << 2, 2, 269)
-      .Term().Condition(25, "ADJ")
-      .Term(1, 2).Condition(1, "N").Condition(20, "1").Action(1, "GONE")
+      .Term()
+      .Condition(25, "ADJ")
+      .Term(1, 2)
+      .Condition(1, "N")
+      .Condition(20, "1")
+      .Action(1, "GONE")
       .Action(12, "a", "os", 0, TreeRuleItem::kInsertAfter, 5);
-  builder.FirstTable().Rule(TreeRule::kBottomUp).Term().Condition(13, "zxjOPENQ *").Action(27, "*ar", "\\1a");
+  builder.FirstTable()
+      .Rule(TreeRule::kBottomUp)
+      .Term()
+      .Condition(13, "zxjOPENQ *")
+      .Action(27, "*ar", "\\1a");
   builder.StandardDefinitions();
-  builder.Synthesis(3, {{0, 22, {{5, 0, 22, 1}}, 5}, {0, 0, {}, 0}}, {{1, 0}, {kConversionSeparator, 0}, {62, 7}}, -2048);
+  builder.Synthesis(3, {{0, 22, {{5, 0, 22, 1}}, 5}, {0, 0, {}, 0}},
+                    {{1, 0}, {kConversionSeparator, 0}, {62, 7}}, -2048);
   return builder.Build();
 }
 
@@ -34,7 +42,8 @@ std::string LoadError(const std::vector<uint8_t>& image) {
 }
 
 TEST(TransferTablesImage, WrittenTablesLoadBackTheSame) {
-  const auto grammar = grammar_fixture::TinyGrammar().SetTransferTables(FixtureTransferTables()).Build();
+  const auto grammar =
+      grammar_fixture::TinyGrammar().SetTransferTables(FixtureTransferTables()).Build();
   const std::vector<uint8_t> image = WriteGrammarImage(*grammar);
   const auto loaded = LoadGrammarImage(image);
   EXPECT_EQ(WriteGrammarImage(*loaded), image);
@@ -48,12 +57,13 @@ TEST(TransferTablesImage, WrittenTablesLoadBackTheSame) {
   EXPECT_EQ(t.synthesisRules[3].weight, -2048);
   EXPECT_EQ(t.definitions.size(), 11u);
   EXPECT_EQ(t.definitions[7].literal, "Nom");
-  EXPECT_EQ(t.classifiers[0].forward.nodes.size(), grammar->Transfer().classifiers[0].forward.nodes.size());
+  EXPECT_EQ(t.classifiers[0].forward.nodes.size(),
+            grammar->Transfer().classifiers[0].forward.nodes.size());
 }
 
 TEST(TransferTablesImage, FaultsAreRefusedWhole) {
-  const std::vector<uint8_t> good =
-      WriteGrammarImage(*grammar_fixture::TinyGrammar().SetTransferTables(FixtureTransferTables()).Build());
+  const std::vector<uint8_t> good = WriteGrammarImage(
+      *grammar_fixture::TinyGrammar().SetTransferTables(FixtureTransferTables()).Build());
   for (size_t at = 0; at < good.size(); at += 7) {
     std::vector<uint8_t> image = good;
     image.resize(at);

@@ -16,9 +16,11 @@ const std::map<std::string, uint32_t, std::less<>> kNumberValues = {{"s", 0}, {"
 
 std::string FeatureTemplate(uint32_t posClass) {
   static const std::map<char, std::string> kTemplates = {
-      {'N', "NMS0_0_0"}, {'A', "A0_B0___"}, {'P', "P__"}, {'R', "R_"}, {'Y', "Y_"},
-      {'V', "Va000000000000_"}, {'C', "C_"}, {'E', "E_"}, {'D', "D_"}, {'I', "I"},
-      {'J', "J"}, {'U', "U"}, {'W', "W_1S_"}, {'Q', "Q"}};
+      {'N', "NMS0_0_0"}, {'A', "A0_B0___"}, {'P', "P__"},
+      {'R', "R_"},       {'Y', "Y_"},       {'V', "Va000000000000_"},
+      {'C', "C_"},       {'E', "E_"},       {'D', "D_"},
+      {'I', "I"},        {'J', "J"},        {'U', "U"},
+      {'W', "W_1S_"},    {'Q', "Q"}};
   if (posClass >= kPartOfSpeechLetters.size()) return {};
   const char letter = kPartOfSpeechLetters[posClass][0];
   const auto it = kTemplates.find(letter);
@@ -37,9 +39,11 @@ uint32_t AgreementBits(std::string_view description) {
       const std::string_view key = pair.substr(0, eq);
       const std::string_view value = pair.substr(eq + 1);
       if (key == "gen") {
-        if (auto it = kGenderValues.find(value); it != kGenderValues.end()) bits = (bits & ~1u) | it->second;
+        if (auto it = kGenderValues.find(value); it != kGenderValues.end())
+          bits = (bits & ~1u) | it->second;
       } else if (key == "num") {
-        if (auto it = kNumberValues.find(value); it != kNumberValues.end()) bits = (bits & ~2u) | (it->second << 1);
+        if (auto it = kNumberValues.find(value); it != kNumberValues.end())
+          bits = (bits & ~2u) | (it->second << 1);
       }
     }
     start = end + 1;
@@ -49,7 +53,9 @@ uint32_t AgreementBits(std::string_view description) {
 
 void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
   ForEachPostOrder(root, [&](ParseNode* node) {
-    if ((node->flags & kNodeSourceWordsFlag) != 0 || node->transferCode == 0 || node->transferCode == 65535) return;
+    if ((node->flags & kNodeSourceWordsFlag) != 0 || node->transferCode == 0 ||
+        node->transferCode == 65535)
+      return;
     if (node->transferCode >= tables.synthesisRules.size()) return;
     const SynthesisRule& rule = tables.synthesisRules[node->transferCode];
     if (rule.elementCount <= 1) return;
@@ -58,21 +64,28 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
     ParseNode* child = node->firstChild;
     for (uint16_t e = 0; e + 1 < rule.elementCount && child != nullptr; ++e) {
       const SynthesisElement& element = tables.elements[rule.firstElement + e];
-      if (element.elementClass < kElementChildFirst || element.elementClass > kElementChildLast) continue;
+      if (element.elementClass < kElementChildFirst || element.elementClass > kElementChildLast)
+        continue;
       ParseNode* matched = child;
       child = child->next;
       const std::string& f = matched->features;
       if (f.empty() || f[0] != 'N' || f.size() < 5) continue;
       if ((element.agreementBits & 1) != 0) {
         const char g = f[1];
-        gender = gender == 0 ? g : (gender == 'M' || g == 'M') ? 'M' : (gender == 'F' || g == 'F') ? 'F' : 'M';
+        gender = gender == 0                   ? g
+                 : (gender == 'M' || g == 'M') ? 'M'
+                 : (gender == 'F' || g == 'F') ? 'F'
+                                               : 'M';
       }
       if ((element.agreementBits & 4) != 0) {
         number = ++numberCount == 1 ? f[2] : 'P';
       }
       if ((element.agreementBits & 2) != 0) {
         const char p = f[4];
-        person = person == 0 ? p : (person == '1' || p == '1') ? '1' : (person == '2' || p == '2') ? '2' : '_';
+        person = person == 0                   ? p
+                 : (person == '1' || p == '1') ? '1'
+                 : (person == '2' || p == '2') ? '2'
+                                               : '_';
       }
     }
     if (gender == 0 && number == 0 && person == 0) return;
@@ -86,6 +99,7 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
 
 void ApplyAgreementForm(ParseNode& node, std::string_view description) {
   std::string form;
-  if (node.sense) form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
+  if (node.sense)
+    form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
   SetNodeString(node.text, form.c_str());
 }

@@ -57,14 +57,16 @@ ParseNode* FindTarget(ParseNode* node, uint16_t selector, std::set<const ParseNo
 void ApplySourceText(ParseNode* node, const SentenceState* state) {
   if (state == nullptr) return;
   const std::u16string braced = state->BracedSourceText(node->FirstWord(), node->lastWord);
-  const std::string narrow = platform::WideToMultiByte(platform::CP_WINDOWS_1252, braced).value_or("{}");
+  const std::string narrow =
+      platform::WideToMultiByte(platform::CP_WINDOWS_1252, braced).value_or("{}");
   SetNodeString(node->text, narrow.c_str());
   DeleteParseNode(node->firstChild);
 }
 
 }  // namespace
 
-void ApplyConversionCode(const TransferTables& tables, ParseNode* node, uint16_t code, const SentenceState* state) {
+void ApplyConversionCode(const TransferTables& tables, ParseNode* node, uint16_t code,
+                         const SentenceState* state) {
   const ConversionDefinition* definition = nullptr;
   for (const ConversionDefinition& d : tables.definitions) {
     if (d.code == code) {
@@ -146,9 +148,12 @@ void ApplyConversionCode(const TransferTables& tables, ParseNode* node, uint16_t
   for (ParseNode* term : terms) DeleteParseNode(term);
 }
 
-void ApplyConversionCodes(const TransferTables& tables, ParseNode* root, unsigned mode, const SentenceState* state) {
+void ApplyConversionCodes(const TransferTables& tables, ParseNode* root, unsigned mode,
+                          const SentenceState* state) {
   ForEachPostOrder(root, [&](ParseNode* node) {
-    if (node->transferCode == 0 || node->transferCode == 65535 || node->transferCode >= tables.synthesisRules.size()) return;
+    if (node->transferCode == 0 || node->transferCode == 65535 ||
+        node->transferCode >= tables.synthesisRules.size())
+      return;
     const SynthesisRule& rule = tables.synthesisRules[node->transferCode];
     std::set<const ParseNode*> used;
     bool applying = mode == 0;

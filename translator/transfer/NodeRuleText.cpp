@@ -49,8 +49,9 @@ class RuleTextReader {
     const bool beginsWith = Take('*');
     if (word.empty() && !endsWith) return Error("a term has no test");
     if (word.size() > kMaxNodeRuleWord) return Error("a word is longer than 30 characters");
-    term.mode = endsWith ? NodeRuleTerm::MatchMode::EndsWith
-                         : beginsWith ? NodeRuleTerm::MatchMode::BeginsWith : NodeRuleTerm::MatchMode::Exact;
+    term.mode = endsWith     ? NodeRuleTerm::MatchMode::EndsWith
+                : beginsWith ? NodeRuleTerm::MatchMode::BeginsWith
+                             : NodeRuleTerm::MatchMode::Exact;
     if (partOfSpeech) {
       term.test = NodeRuleTerm::TestKind::PartOfSpeech;
     } else if (endsWith || word.empty() || IsUpper(word[0]) || IsDigit(word[0])) {
@@ -78,17 +79,28 @@ class RuleTextReader {
     }
     if (AtEnd()) return Error("an operation is missing");
     switch (text_[pos_++]) {
-      case '+': term.operation = NodeRuleTerm::WrapAfter; break;
-      case '=': term.operation = NodeRuleTerm::LastChild; break;
-      case '#': term.operation = NodeRuleTerm::Itself; break;
-      case '-': term.operation = NodeRuleTerm::WrapBefore; break;
-      default: term.operation = NodeRuleTerm::InsertAfter; break;
+      case '+':
+        term.operation = NodeRuleTerm::WrapAfter;
+        break;
+      case '=':
+        term.operation = NodeRuleTerm::LastChild;
+        break;
+      case '#':
+        term.operation = NodeRuleTerm::Itself;
+        break;
+      case '-':
+        term.operation = NodeRuleTerm::WrapBefore;
+        break;
+      default:
+        term.operation = NodeRuleTerm::InsertAfter;
+        break;
     }
     SkipBlanks();
     if (!AtEnd() && IsUpper(Peek())) {
       std::string symbol;
-      while (!AtEnd() && (IsUpper(Peek()) || IsLower(Peek()) || IsDigit(Peek()) || Peek() == '_' ||
-                          (Peek() == '-' && !(pos_ + 1 < text_.size() && IsLower(text_[pos_ + 1]))))) {
+      while (!AtEnd() &&
+             (IsUpper(Peek()) || IsLower(Peek()) || IsDigit(Peek()) || Peek() == '_' ||
+              (Peek() == '-' && !(pos_ + 1 < text_.size() && IsLower(text_[pos_ + 1]))))) {
         symbol += text_[pos_++];
       }
       if (symbol.size() > kMaxNodeRuleWord) return Error("a word is longer than 30 characters");
@@ -97,7 +109,8 @@ class RuleTextReader {
     }
     if (!AtEnd() && (IsLower(Peek()) || Peek() == '-')) {
       std::string text;
-      while (!AtEnd() && (IsWordChar(Peek()) || Peek() == ' ') && Peek() != '_') text += text_[pos_++];
+      while (!AtEnd() && (IsWordChar(Peek()) || Peek() == ' ') && Peek() != '_')
+        text += text_[pos_++];
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (text.size() > kMaxNodeRuleText) return Error("a new text is longer than 60 characters");
       term.newText = std::move(text);
@@ -109,7 +122,8 @@ class RuleTextReader {
       while (!AtEnd() && IsWordChar(Peek())) classWord += text_[pos_++];
       term.newClass = 1;
       for (size_t i = 0; i < kPartOfSpeechLetters.size() && !classWord.empty(); ++i) {
-        if (kPartOfSpeechLetters[i].size() == 1 && kPartOfSpeechLetters[i][0] == classWord[0]) term.newClass = static_cast<uint32_t>(i);
+        if (kPartOfSpeechLetters[i].size() == 1 && kPartOfSpeechLetters[i][0] == classWord[0])
+          term.newClass = static_cast<uint32_t>(i);
       }
     }
     return true;
@@ -143,8 +157,8 @@ class RuleTextReader {
 };
 
 bool Transparent(const ParseNode* node) {
-  return node->symbol == kSymbolSkip || node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
-         node->symbol == kSymbolOpenQ;
+  return node->symbol == kSymbolSkip || node->symbol == kSymbolCloseQ ||
+         node->symbol == kSymbolGone || node->symbol == kSymbolOpenQ;
 }
 
 ParseNode* Following(ParseNode* node) {
@@ -154,19 +168,25 @@ ParseNode* Following(ParseNode* node) {
 
 bool ModeMatches(const NodeRuleTerm& term, std::string_view value) {
   switch (term.mode) {
-    case NodeRuleTerm::MatchMode::BeginsWith: return value.starts_with(term.word);
-    case NodeRuleTerm::MatchMode::EndsWith: return value.ends_with(term.word);
-    default: return value == term.word;
+    case NodeRuleTerm::MatchMode::BeginsWith:
+      return value.starts_with(term.word);
+    case NodeRuleTerm::MatchMode::EndsWith:
+      return value.ends_with(term.word);
+    default:
+      return value == term.word;
   }
 }
 
 bool TermHolds(const NodeRuleTerm& term, const ParseNode* node) {
   switch (term.test) {
-    case NodeRuleTerm::TestKind::Symbol: return ModeMatches(term, ParseNodeSymbolName(node->symbol));
-    case NodeRuleTerm::TestKind::Headword: return node->sense && ModeMatches(term, NodeHeadword(*node));
+    case NodeRuleTerm::TestKind::Symbol:
+      return ModeMatches(term, ParseNodeSymbolName(node->symbol));
+    case NodeRuleTerm::TestKind::Headword:
+      return node->sense && ModeMatches(term, NodeHeadword(*node));
     default:
-      return ModeMatches(term, node->posClass < kPartOfSpeechLetters.size() ? kPartOfSpeechLetters[node->posClass]
-                                                                            : std::string_view());
+      return ModeMatches(term, node->posClass < kPartOfSpeechLetters.size()
+                                   ? kPartOfSpeechLetters[node->posClass]
+                                   : std::string_view());
   }
 }
 

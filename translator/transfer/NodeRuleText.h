@@ -14,7 +14,14 @@ struct ParseNode;
 struct NodeRuleTerm {
   enum class TestKind : uint8_t { Symbol, Headword, PartOfSpeech };
   enum class MatchMode : uint8_t { Exact, BeginsWith, EndsWith };
-  enum Operation : uint8_t { InsertAfter = 0, WrapAfter = 1, LastChild = 2, TestOnly = 3, Itself = 4, WrapBefore = 5 };
+  enum Operation : uint8_t {
+    InsertAfter = 0,
+    WrapAfter = 1,
+    LastChild = 2,
+    TestOnly = 3,
+    Itself = 4,
+    WrapBefore = 5
+  };
 
   TestKind test = TestKind::Symbol;
   std::string word;

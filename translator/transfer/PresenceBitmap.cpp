@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Entry_EX.h"
-#include "dictionary/EntryRep_EX.h"
 #include "dictionary/ArgumentFrame.h"
+#include "dictionary/EntryRep_EX.h"
 #include "dictionary/SemanticClassNames.h"
 #include "translator/tree/ParseNode.h"
 
@@ -14,7 +14,8 @@ namespace {
 const SemanticClassAncestry kEmptyAncestry;
 std::atomic<const SemanticClassAncestry*> installedAncestry{&kEmptyAncestry};
 
-void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse, PresenceBitmap& bitmap) {
+void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse,
+              PresenceBitmap& bitmap) {
   uint16_t count = trie.rootChildCount;
   uint16_t first = trie.rootFirstChild;
   const size_t n = text.size();
@@ -86,7 +87,8 @@ std::string NodeHeadword(const ParseNode& node) {
 // The reading's entry keeps the headword of the entry it refers to.
 std::string NodeReferencedHeadword(const ParseNode& node) { return NodeHeadword(node); }
 
-void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root, PresenceBitmap& bitmap) {
+void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root,
+                         PresenceBitmap& bitmap) {
   bitmap.reset();
   const SemanticClassAncestry& ancestry = InstalledSemanticClassAncestry();
   const ParseNode* node = root;
@@ -100,7 +102,8 @@ void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root, Pr
     FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
     if (node->sense) {
       FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(*node), bitmap);
-      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(*node), bitmap);
+      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(*node),
+                     bitmap);
     }
     FeedClassifier(tables, ClassifierKind::Features, node->features, bitmap);
     if (node->text) FeedClassifier(tables, ClassifierKind::Text, node->TextView(), bitmap);

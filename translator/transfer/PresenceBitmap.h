@@ -36,7 +36,8 @@ const SemanticClassAncestry& InstalledSemanticClassAncestry();
 void FeedClassifier(const Classifier& classifier, std::string_view text, PresenceBitmap& bitmap);
 void FeedClassifier(const TransferTables& tables, ClassifierKind kind, std::string_view text,
                     PresenceBitmap& bitmap);
-void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root, PresenceBitmap& bitmap);
+void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root,
+                         PresenceBitmap& bitmap);
 bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap);
 
 // The headwords of a node's sense ("" without one).

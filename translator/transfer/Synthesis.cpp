@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr uint32_t kMarkerSymbols[] = {kSymbolE, kSymbolT, kSymbolT2, kSymbolT3, kSymbolT4, kSymbolDe};
+constexpr uint32_t kMarkerSymbols[] = {kSymbolE,  kSymbolT,  kSymbolT2,
+                                       kSymbolT3, kSymbolT4, kSymbolDe};
 
 // Replaces node by its children (in order) under its predecessor; returns the first node now
 // in node's place, or node's old next sibling when it had no children.
@@ -64,7 +65,8 @@ void Rebuild(const TransferTables& tables, ParseNode* node) {
       ParseNode* next = cursor == node ? node->firstChild : cursor->next;
       if (next == nullptr) break;
       cursor = next;
-    } else if (element.elementClass >= kElementMarkerFirst && element.elementClass <= kElementMarkerLast) {
+    } else if (element.elementClass >= kElementMarkerFirst &&
+               element.elementClass <= kElementMarkerLast) {
       auto* marker = new ParseNode;
       marker->symbol = kMarkerSymbols[element.elementClass - kElementMarkerFirst];
       marker->flags = kNodeGeneratedFlag;
@@ -90,7 +92,8 @@ void Rebuild(const TransferTables& tables, ParseNode* node) {
       const SynthesisTerm& term = tables.synthesisTerms[element.firstTerm + t];
       auto* made = new ParseNode;
       made->symbol = term.symbol;
-      made->flags = static_cast<uint16_t>(kNodeGeneratedFlag | (term.termClass == 22 ? kNodeForestFlag1 : 0));
+      made->flags =
+          static_cast<uint16_t>(kNodeGeneratedFlag | (term.termClass == 22 ? kNodeForestFlag1 : 0));
       items.push_back({made, term.nesting});
     }
   };
@@ -222,8 +225,8 @@ bool FillE(ParseNode* root) {
   ParseNode* b = marker;
   for (ParseNode* a = ParseNodeParent(marker); a != nullptr; b = a, a = ParseNodeParent(a)) {
     ParseNode* f = a->firstChild;
-    if (!NodeSymbolInClass(0, a->symbol) || !NodeSymbolInClass(1, b->symbol) ||
-        f == nullptr || f->next != b || !NodeSymbolInClass(2, f->symbol)) {
+    if (!NodeSymbolInClass(0, a->symbol) || !NodeSymbolInClass(1, b->symbol) || f == nullptr ||
+        f->next != b || !NodeSymbolInClass(2, f->symbol)) {
       continue;
     }
     auto* comp = new ParseNode;
@@ -248,7 +251,9 @@ void FillT2T3(ParseNode* node) {
         for (; c != nullptr; c = c->next) {
           if (c->symbol == kSymbolT2) t2 = c;
           if (c->symbol == kSymbolT3) t3 = c;
-          if (filler2 == nullptr && (c->flags & kNodeForestFlag1) != 0 && NodeSymbolInClass(8, c->symbol)) filler2 = c;
+          if (filler2 == nullptr && (c->flags & kNodeForestFlag1) != 0 &&
+              NodeSymbolInClass(8, c->symbol))
+            filler2 = c;
           if (filler3 == nullptr && c->symbol == kSymbolAux) filler3 = c;
           if ((c->flags & kNodeGeneratedFlag) != 0) self(self, c->firstChild);
         }
@@ -283,7 +288,9 @@ void ApplySynthesis(const TransferTables& tables, ParseNode* root) {
     }
     Rebuild(tables, node);
   });
-  DissolveBelow(root, [](const ParseNode* node) { return ParseNodeSymbolName(node->symbol).starts_with("@"); });
+  DissolveBelow(root, [](const ParseNode* node) {
+    return ParseNodeSymbolName(node->symbol).starts_with("@");
+  });
   PropagateSlot0(root);
 }
 

@@ -16,7 +16,8 @@ void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode*
         if (node->symbol == kSymbolGlom) SetNodeString(node->text, "||");
       });
     }
-    ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs, true);
+    ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
+                       true);
     return;
   }
   DissolveAnonymousNodes(root);
@@ -27,5 +28,6 @@ void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode*
   ApplyConversionCodes(tables, root, 0, &state);
   ApplyConversionCodes(tables, root, 1, &state);
   ApplyNodeRules(root, report);
-  ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs, false);
+  ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
+                     false);
 }

@@ -24,16 +24,27 @@ bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
 bool CodeCharMatches(char p, char c) {
   switch (p) {
-    case '&': case '*': case '@': case 'X': case 'Y': case 'Z': return true;
-    case 'S': return c == 'S' || c == 'C';
-    case 'P': return c == 'P' || c == 'C';
-    case 'C': return c == 'C' || c == 'S' || c == 'P';
-    default: return p == c;
+    case '&':
+    case '*':
+    case '@':
+    case 'X':
+    case 'Y':
+    case 'Z':
+      return true;
+    case 'S':
+      return c == 'S' || c == 'C';
+    case 'P':
+      return c == 'P' || c == 'C';
+    case 'C':
+      return c == 'C' || c == 'S' || c == 'P';
+    default:
+      return p == c;
   }
 }
 
 bool CodeStringMatches(std::string_view pattern, std::string_view code) {
-  if ((!pattern.empty() && IsLower(pattern[0])) || (!code.empty() && IsLower(code[0]))) return pattern == code;
+  if ((!pattern.empty() && IsLower(pattern[0])) || (!code.empty() && IsLower(code[0])))
+    return pattern == code;
   if (pattern.size() != code.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (!CodeCharMatches(pattern[i], code[i])) return false;
@@ -106,7 +117,11 @@ class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, const TreeRule& rule,
           PresenceBitmap& bitmap, const TreeRuleSettings& settings)
-      : tables_(tables), table_(table), rule_(rule), bitmap_(bitmap), settings_(settings),
+      : tables_(tables),
+        table_(table),
+        rule_(rule),
+        bitmap_(bitmap),
+        settings_(settings),
         nodes_(rule.termCount, nullptr) {}
 
   // Whether term 0 holds at node and the rest of the rule matches from it.
@@ -123,8 +138,8 @@ class RuleRun {
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_.firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const {
-    return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone || node->symbol == kSymbolOpenQ ||
-           (node->symbol == kSymbolSkip && skip_);
+    return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
+           node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
   }
 
   bool TestTerm(size_t k, ParseNode* node) {
@@ -189,7 +204,9 @@ class RuleRun {
   bool Condition(const TreeRuleItem& item, ParseNode* node);
   bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
   void Action(const TreeRuleItem& item, ParseNode* node);
-  void Feed(ClassifierKind kind, std::string_view text) { FeedClassifier(tables_, kind, text, bitmap_); }
+  void Feed(ClassifierKind kind, std::string_view text) {
+    FeedClassifier(tables_, kind, text, bitmap_);
+  }
 
   const TransferTables& tables_;
   const TreeRuleTable& table_;
@@ -258,7 +275,8 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
           below = parent;
           parent = ParseNodeParent(below);
         }
-        if (parent == nullptr || !MatchNamePattern(name, ParseNodeSymbolName(parent->symbol))) return false;
+        if (parent == nullptr || !MatchNamePattern(name, ParseNodeSymbolName(parent->symbol)))
+          return false;
         below = parent;
       }
       return true;
@@ -284,7 +302,9 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       return AncestorsUp(item, node, true, false);
     case 26:
       return !ancestors_.empty() && AncestorsUp(item, node, false, true);
-    case 20: case 21: case 53:
+    case 20:
+    case 21:
+    case 53:
       return true;
     case 23:
       skip_ = false;
@@ -296,13 +316,16 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
         wanted = wanted * 10 + static_cast<unsigned>(text[digits++] - '0');
       }
       unsigned count = 0;
-      for (const ParseNode* c = node->firstChild; c != nullptr; c = c->next) count += HasNonGoneLeaf(c) ? 1 : 0;
+      for (const ParseNode* c = node->firstChild; c != nullptr; c = c->next)
+        count += HasNonGoneLeaf(c) ? 1 : 0;
       const char sign = digits < text.size() ? text[digits] : 0;
       return sign == '+' ? count >= wanted : sign == '-' ? count <= wanted : count == wanted;
     }
     case 27:
       return node->text && WildcardMatch(text, node->TextView());
-    case 50: case 51: case 52:
+    case 50:
+    case 51:
+    case 52:
       return FrameClassesPresent(*node, item.kind - 50u, text.c_str());
     default:
       return false;
@@ -453,7 +476,14 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
       SetNodeString(node->text, text.c_str());
       Feed(ClassifierKind::Text, text);
       return;
-    case 14: case 15: case 17: case 18: case 24: case 25: case 26: case 53: {
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 24:
+    case 25:
+    case 26:
+    case 53: {
       const unsigned marks = DecimalOf(text);
       if (marks >= 1 && marks <= 65535) node->ruleMarks |= static_cast<uint16_t>(marks);
       return;
@@ -489,8 +519,8 @@ bool NameContains(ParseNode* root, std::string_view part) {
   return found;
 }
 
-bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap, const TreeRuleSettings& settings,
-                bool skipPrefilter) {
+bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
+                const TreeRuleSettings& settings, bool skipPrefilter) {
   if (settings.singleTermMode && rule.termCount > 1) return false;
   if (!skipPrefilter) {
     for (const uint16_t bit : rule.requiredBits) {
@@ -517,14 +547,15 @@ bool MatchNamePattern(std::string_view pattern, std::string_view name) {
   if (pattern == "*") return true;
   const bool leading = pattern.size() > 1 && pattern.front() == '*';
   const bool trailing = pattern.size() > 1 && pattern.back() == '*';
-  if (leading && trailing) return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
+  if (leading && trailing)
+    return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
   if (leading) return name.ends_with(pattern.substr(1));
   if (trailing) return name.starts_with(pattern.substr(0, pattern.size() - 1));
   return pattern == name;
 }
 
-void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root, int32_t limit,
-                    const TreeRuleSettings& settings, bool skipPrefilter) {
+void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,
+                    int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
   PresenceBitmap bitmap;
@@ -535,7 +566,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     RuleRun run(tables, table, rule, bitmap, settings);
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
-      for (ParseNode* node = LeftmostLeaf(root); node != nullptr && applied < kMaxApplicationsPerRule;) {
+      for (ParseNode* node = LeftmostLeaf(root);
+           node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (run.Match(node)) {
           run.Apply();
           ++applied;
@@ -563,7 +595,8 @@ void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t 
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality) {
-  ApplyTreeRules(tables, tables.firstRules, root, static_cast<int32_t>(tables.firstRules.rules.size()),
+  ApplyTreeRules(tables, tables.firstRules, root,
+                 static_cast<int32_t>(tables.firstRules.rules.size()),
                  {politeness, imperativePlurality, 1, false});
   return true;
 }

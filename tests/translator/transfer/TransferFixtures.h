@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ParseTreeNotation.h"
-#include "support/TestEntryBuilder.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RegionalVariantTree.h"
+#include "support/ParseTreeNotation.h"
+#include "support/TestEntryBuilder.h"
 #include "translator/tree/ParseNode.h"
 
 // The node reached from root by child indexes ({} is the root itself).

@@ -4,13 +4,13 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/SymbolClassFixture.h"
 #include "tests/translator/transfer/TransferFixtures.h"
+#include "translator/TranslationParams.h"
 #include "translator/output/SentenceText.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/ConversionCodes.h"
 #include "translator/transfer/Synthesis.h"
 #include "translator/transfer/TransferTree.h"
-#include "translator/TranslationParams.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ uint16_t Sym(const char* name) { return static_cast<uint16_t>(FindGrammarSymbol(
 Element Child(uint8_t agreement = 0, std::vector<SynthesisTerm> terms = {}) {
   return {0, 22, std::move(terms), agreement};
 }
-Element Marker(uint8_t elementClass, std::vector<SynthesisTerm> terms = {}) { return {0, elementClass, std::move(terms), 0}; }
+Element Marker(uint8_t elementClass, std::vector<SynthesisTerm> terms = {}) {
+  return {0, elementClass, std::move(terms), 0};
+}
 Element Last(std::vector<SynthesisTerm> terms = {}) { return {0, 0, std::move(terms), 0}; }
 SynthesisTerm NewNode(const char* symbol, uint8_t nesting = 0, uint8_t termClass = 21) {
   return {Sym(symbol), 0, termClass, nesting};
@@ -35,15 +37,27 @@ TEST(Synthesis, TermsMarkersAndMissingChildren) {
     const char* expected;
   };
   const Case cases[] = {
-      {"no terms and no markers keep the order", {Child(), Child(), Last()}, "NP(ART N)", "NP[0](ART[0] N[0])"},
-      {"terms before a child and after the last", {Child(0, {NewNode("5ADVP")}), Child(), Last({NewNode("PP")})},
-       "NP(ART N)", "NP[0](5ADVP[0] ART[0] N[0] PP[0])"},
-      {"nesting count 1 wraps the child", {Child(0, {NewNode("NUMBER1_999ZILLION", 1)}), Last()}, "NP(N)",
+      {"no terms and no markers keep the order",
+       {Child(), Child(), Last()},
+       "NP(ART N)",
+       "NP[0](ART[0] N[0])"},
+      {"terms before a child and after the last",
+       {Child(0, {NewNode("5ADVP")}), Child(), Last({NewNode("PP")})},
+       "NP(ART N)",
+       "NP[0](5ADVP[0] ART[0] N[0] PP[0])"},
+      {"nesting count 1 wraps the child",
+       {Child(0, {NewNode("NUMBER1_999ZILLION", 1)}), Last()},
+       "NP(N)",
        "NP[0](NUMBER1_999ZILLION[0](N[0]))"},
-      {"markers between children", {Child(), Marker(26), Child(), Marker(27), Last()}, "S1(NP VP)",
+      {"markers between children",
+       {Child(), Marker(26), Child(), Marker(27), Last()},
+       "S1(NP VP)",
        "S1[0](NP[0] <t2>[0] VP[0] <t3>[0])"},
       {"a marker first", {Marker(24), Child(), Last()}, "S1(NP)", "S1[0](<e>[0] NP[0])"},
-      {"missing children become GONE", {Child(), Child(), Child(), Last()}, "NP(N)", "NP[0](N[0] GONE[0] GONE[0])"},
+      {"missing children become GONE",
+       {Child(), Child(), Child(), Last()},
+       "NP(N)",
+       "NP[0](N[0] GONE[0] GONE[0])"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +156,8 @@ TEST(ConversionCodes, SourceTextReplacesTheChildren) {
 TEST(ConversionCodes, PairsByModeAndSelector) {
   TransferTablesBuilder builder;
   builder.StandardDefinitions();
-  builder.Synthesis(5, {Child(), Child(), Last()}, {{1, 0}, {kConversionSeparator, 0}, {1, Sym("Nom")}});
+  builder.Synthesis(5, {Child(), Child(), Last()},
+                    {{1, 0}, {kConversionSeparator, 0}, {1, Sym("Nom")}});
   builder.Synthesis(6, {Child(), Last()}, {{1, Sym("PP")}, {1, 0}});
   const TransferTables tables = builder.Build();
   OwnedParseTree tree = ParseTreeFromNotation("NP(ADJ Nom(N ART))");
@@ -200,16 +215,35 @@ TransferTables SpanishFixtureTables() {
   builder.StandardDefinitions();
   builder.Synthesis(10, {Child(), Child(), Child(1 | 2 | 4), Last()}, {{2, 0}});  // ART ADJ N
   builder.Synthesis(11, {Child(), Child(1 | 2 | 4), Last()});                     // ART N
-  builder.Synthesis(12, {Child(), Child(), Last()});                               // NP VP
+  builder.Synthesis(12, {Child(), Child(), Last()});                              // NP VP
   for (const auto& [features, description] :
-       {std::pair<const char*, const char*>{"NMS*", "gen=m,num=s"}, {"NFS*", "gen=f,num=s"},
-        {"NMP*", "gen=m,num=p"}, {"NFP*", "gen=f,num=p"}}) {
-    builder.Rule().Term().Condition(1, "ART").Action(54, description).Term().Condition(1, "N").Condition(11, features);
-    builder.Rule().Term().Condition(1, "N").Condition(11, features).Term().Condition(1, "ADJ").Action(54, description);
+       {std::pair<const char*, const char*>{"NMS*", "gen=m,num=s"},
+        {"NFS*", "gen=f,num=s"},
+        {"NMP*", "gen=m,num=p"},
+        {"NFP*", "gen=f,num=p"}}) {
+    builder.Rule()
+        .Term()
+        .Condition(1, "ART")
+        .Action(54, description)
+        .Term()
+        .Condition(1, "N")
+        .Condition(11, features);
+    builder.Rule()
+        .Term()
+        .Condition(1, "N")
+        .Condition(11, features)
+        .Term()
+        .Condition(1, "ADJ")
+        .Action(54, description);
   }
   builder.Rule()
-      .Term().Condition(1, "NP").Condition(11, "N?P*")
-      .Term().Condition(1, "VI01").Condition(27, "*er").Action(27, "*er", "\\1en");
+      .Term()
+      .Condition(1, "NP")
+      .Condition(11, "N?P*")
+      .Term()
+      .Condition(1, "VI01")
+      .Condition(27, "*er")
+      .Action(27, "*er", "\\1en");
   return builder.Build();
 }
 
@@ -217,7 +251,8 @@ TEST(TransferTree, TheRedHouses) {
   const TransferTables tables = SpanishFixtureTables();
   SpanishWord the("the", "ART", {"el", "la", "los", "las"});
   SpanishWord red("red", "ADJ", {"rojo", "roja", "rojos", "rojas"});
-  OwnedParseTree tree = ParseTreeFromNotation(R"(NP[0-2](ART[0]@0-3"el" ADJ[1]@4-7"rojo" N[2]@8-14"casas"))");
+  OwnedParseTree tree =
+      ParseTreeFromNotation(R"(NP[0-2](ART[0]@0-3"el" ADJ[1]@4-7"rojo" N[2]@8-14"casas"))");
   tree->transferCode = 10;
   At(tree.get(), {0})->sense = the.Sense();
   At(tree.get(), {1})->sense = red.Sense();
@@ -225,15 +260,16 @@ TEST(TransferTree, TheRedHouses) {
   TranslationParams params;
   SentenceState state(params);
   TransferTree(tables, state, tree.get());
-  EXPECT_EQ(DumpParseTree(tree.get()), R"(NP[0-2](ART[0]@0-3"las" N[2]@8-14"casas" ADJ[1]@4-7"rojas"))");
+  EXPECT_EQ(DumpParseTree(tree.get()),
+            R"(NP[0-2](ART[0]@0-3"las" N[2]@8-14"casas" ADJ[1]@4-7"rojas"))");
   EXPECT_EQ(GenerateSentenceText(tree.get(), false), "las casas rojas");
 }
 
 TEST(TransferTree, TheGirlsEat) {
   const TransferTables tables = SpanishFixtureTables();
   SpanishWord the("the", "ART", {"el", "la", "los", "las"});
-  OwnedParseTree tree =
-      ParseTreeFromNotation(R"(S1[0-2](#15002[0-1](NP[0-1](ART[0]@0-3"el" N[1]@4-9"niñas")) VI01[2]@10-13"comer"))");
+  OwnedParseTree tree = ParseTreeFromNotation(
+      R"(S1[0-2](#15002[0-1](NP[0-1](ART[0]@0-3"el" N[1]@4-9"niñas")) VI01[2]@10-13"comer"))");
   tree->transferCode = 12;
   At(tree.get(), {0, 0})->transferCode = 11;
   At(tree.get(), {0, 0, 0})->sense = the.Sense();

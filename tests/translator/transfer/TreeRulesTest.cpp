@@ -1,5 +1,3 @@
-#include "translator/transfer/TreeRules.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeRules.h"
 
 namespace {
 
@@ -33,29 +32,52 @@ TEST(TreeRuleConditions, EachKindMarksTheNodesItHoldsOn) {
       {"symbol", 1, "N", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
       {"symbol prefix", 1, "N*", nullptr, R"(S1[0-2](NP[0-1]"X"(ART[0]"el" N[1]"X") VP[2]"come"))"},
       {"symbol suffix", 1, "*P", nullptr, R"(S1[0-2](NP[0-1]"X"(ART[0]"el" N[1]"casa") VP[2]"X"))"},
-      {"codes", 2, "NP&", [](ParseNode* t) { std::strcpy(At(t, {0, 1})->codes[0], "NPS"); },
+      {"codes", 2, "NP&",
+       [](ParseNode* t) {
+         std::strcpy(At(t, {0, 1})->codes[0], "NPS");
+       },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
-      {"codes, C for S", 2, "NCC", [](ParseNode* t) { std::strcpy(At(t, {0, 1})->codes[0], "NSP"); },
+      {"codes, C for S", 2, "NCC",
+       [](ParseNode* t) {
+         std::strcpy(At(t, {0, 1})->codes[0], "NSP");
+       },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
-      {"features", 11, "NF?*", [](ParseNode* t) { At(t, {0, 1})->features = "NFS0_0_0"; },
+      {"features", 11, "NF?*",
+       [](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+       },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
-      {"features aligned at the end", 11, "*0_0", [](ParseNode* t) { At(t, {0, 1})->features = "NFS0_0_0"; },
+      {"features aligned at the end", 11, "*0_0",
+       [](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+       },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
       {"text", 13, "c*", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"X"))"},
-      {"semantic class", 16, "human", [&](ParseNode* t) { At(t, {0, 1})->slots[1].codes[0] = human; },
+      {"semantic class", 16, "human",
+       [&](ParseNode* t) {
+         At(t, {0, 1})->slots[1].codes[0] = human;
+       },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
-      {"excluded semantic class", 16, "-human", [&](ParseNode* t) { At(t, {0, 1})->slots[1].codes[0] = human; },
+      {"excluded semantic class", 16, "-human",
+       [&](ParseNode* t) {
+         At(t, {0, 1})->slots[1].codes[0] = human;
+       },
        R"(S1[0-2]"X"(NP[0-1]"X"(ART[0]"X" N[1]"casa") VP[2]"X"))"},
-      {"begins an ancestor", 17, "NP", nullptr, R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"casa") VP[2]"come"))"},
-      {"ends an ancestor", 24, "NP", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
-      {"ancestor chain", 12, "NP S1", nullptr, R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"X") VP[2]"come"))"},
-      {"child count", 22, "2", nullptr, R"(S1[0-2]"X"(NP[0-1]"X"(ART[0]"el" N[1]"casa") VP[2]"come"))"},
+      {"begins an ancestor", 17, "NP", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"casa") VP[2]"come"))"},
+      {"ends an ancestor", 24, "NP", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"ancestor chain", 12, "NP S1", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"X") VP[2]"come"))"},
+      {"child count", 22, "2", nullptr,
+       R"(S1[0-2]"X"(NP[0-1]"X"(ART[0]"el" N[1]"casa") VP[2]"come"))"},
       {"wildcard text", 27, "?a*a", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
       {"slot 0 frame", 50, "human", [&](ParseNode* t) { At(t, {1})->slots[0].codes[0] = human; },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"X"))"},
       {"slot 1 frame", 51, "human", [&](ParseNode* t) { At(t, {1})->slots[0].codes[0] = human; },
        R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"come"))"},
-      {"kind 53 always", 53, "", [](ParseNode* t) { DeleteParseNode(t->firstChild); }, R"(S1[0-2]"X")"},
+      {"kind 53 always", 53, "", [](ParseNode* t) { DeleteParseNode(t->firstChild); },
+       R"(S1[0-2]"X")"},
       {"a kind the tables do not use", 40, "*", nullptr, kPhrase},
   };
   for (const ConditionCase& c : cases) {
@@ -81,9 +103,16 @@ TEST(TreeRuleConditions, HeadwordsComeFromTheSense) {
 
 TEST(TreeRuleConditions, BeginAndEndOfTheSameConstituent) {
   TransferTablesBuilder builder;
-  builder.Rule().Term().Condition(25, "NP").Action(13, "first").Term().Condition(26, "NP").Action(13, "last");
+  builder.Rule()
+      .Term()
+      .Condition(25, "NP")
+      .Action(13, "first")
+      .Term()
+      .Condition(26, "NP")
+      .Action(13, "last");
   // ART begins NP but the verb does not end it.
-  builder.Rule().Term().Condition(25, "NP").Action(13, "no").Term(1).Condition(1, "VP").Condition(26, "");
+  builder.Rule().Term().Condition(25, "NP").Action(13, "no").Term(1).Condition(1, "VP").Condition(
+      26, "");
   const TransferTables tables = builder.Build();
   OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
   EXPECT_EQ(RunMain(tables, tree.get()),
@@ -107,7 +136,14 @@ TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
 
 TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
   TransferTablesBuilder builder;
-  builder.Rule().Term().Condition(1, "ART").Term(2).Condition(1, "ADJ").Term().Condition(1, "N").Action(13, "X");
+  builder.Rule()
+      .Term()
+      .Condition(1, "ART")
+      .Term(2)
+      .Condition(1, "ADJ")
+      .Term()
+      .Condition(1, "N")
+      .Action(13, "X");
   const TransferTables tables = builder.Build();
   for (const char* tree : {R"(NP(ART N))", R"(NP(ART ADJ N))", R"(NP(ART ADJ ADJ N))"}) {
     OwnedParseTree t = ParseTreeFromNotation(tree);
@@ -131,37 +167,60 @@ TEST(TreeRuleActions, GoneInsertCaptureAndTextRewrites) {
        R"(NP(N"casa" ADJP(ADJ"roja") ADV"muy"))", R"(NP[0](N[0]"casa" GONE[0] ADV[0]"X"))"},
       {"insert after, then act on the new node",
        [](TransferTablesBuilder& b) {
-         b.Rule().Term().Condition(1, "N").Action(1, "ADJ", "", 0, TreeRuleItem::kInsertAfter).Action(13, "nueva");
+         b.Rule()
+             .Term()
+             .Condition(1, "N")
+             .Action(1, "ADJ", "", 0, TreeRuleItem::kInsertAfter)
+             .Action(13, "nueva");
        },
        R"(NP(N"casa"))", R"(NP[0](N[0]"casa" ADJ[0]"nueva"))"},
       {"insert before",
        [](TransferTablesBuilder& b) {
-         b.Rule().Term().Condition(1, "N").Action(1, "ART", "", 0, TreeRuleItem::kInsertBefore).Action(13, "la");
+         b.Rule()
+             .Term()
+             .Condition(1, "N")
+             .Action(1, "ART", "", 0, TreeRuleItem::kInsertBefore)
+             .Action(13, "la");
        },
        R"(NP(N"casa"))", R"(NP[0](ART[0]"la" N[0]"casa"))"},
       {"a capture moves the adjective after the noun",
        [](TransferTablesBuilder& b) {
          b.Rule()
-             .Term().Condition(1, "ADJ").Condition(20, "1").Action(1, "GONE")
-             .Term().Condition(1, "N").Action(21, "1", "", 0, TreeRuleItem::kInsertAfter);
+             .Term()
+             .Condition(1, "ADJ")
+             .Condition(20, "1")
+             .Action(1, "GONE")
+             .Term()
+             .Condition(1, "N")
+             .Action(21, "1", "", 0, TreeRuleItem::kInsertAfter);
        },
        R"(NP(ART"la" ADJ"roja" N"casa"))", R"(NP[0](ART[0]"la" GONE[0] N[0]"casa" ADJ[0]"roja"))"},
-      {"suffix replacement", [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(12, "a", "os"); },
+      {"suffix replacement",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(12, "a", "os"); },
        R"(NP(N"casa"))", R"(NP[0](N[0]"casos"))"},
-      {"prefix replacement", [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(19, "ca", "pa"); },
+      {"prefix replacement",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(19, "ca", "pa"); },
        R"(NP(N"casa"))", R"(NP[0](N[0]"pasa"))"},
       {"a prefix longer than the text changes nothing",
        [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(19, "casas", "x"); },
        R"(NP(N"casa"))", R"(NP[0](N[0]"casa"))"},
-      {"wildcard rewrite", [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "VP").Action(27, "*ar", "\\1a"); },
+      {"wildcard rewrite",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "VP").Action(27, "*ar", "\\1a");
+       },
        R"(S1(VP"hablar" VP"comer"))", R"(S1[0](VP[0]"habla" VP[0]"comer"))"},
       {"navigation up one ancestor",
-       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(13, "P", "", 0, 0, 1 << 2); },
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Action(13, "P", "", 0, 0, 1 << 2);
+       },
        R"(NP(N"casa"))", R"(NP[0]"P"(N[0]"casa"))"},
       {"navigation to the last sibling",
-       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "ART").Action(13, "Z", "", 0, 0, (1 << 2) | 3); },
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ART").Action(13, "Z", "", 0, 0, (1 << 2) | 3);
+       },
        R"(NP(ART N ADJ))", R"(NP[0](ART[0] N[0] ADJ[0]"Z"))"},
-      {"|| needs ShowGLOMs", [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "GLOM").Action(13, "||"); },
+      {"|| needs ShowGLOMs",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "GLOM").Action(13, "||"); },
        R"(S1(GLOM"x"))", R"(S1[0](GLOM[0]"x"))"},
   };
   for (const Case& c : cases) {
@@ -230,9 +289,9 @@ TEST(TreeRuleSelection, BottomUpPathVisitsChildrenFirst) {
 
 TEST(TreeRulePrefilter, SkipsOnlyRulesThatCouldNotApply) {
   TransferTablesBuilder builder;
-  builder.Rule().Term().Condition(1, "ART").Action(1, "DET");         // feeds DET
-  builder.Rule().Term().Condition(1, "DET").Action(13, "la");         // needs DET, present by now
-  builder.Rule().Term().Condition(1, "ADVP").Action(13, "never");     // ADVP is nowhere
+  builder.Rule().Term().Condition(1, "ART").Action(1, "DET");      // feeds DET
+  builder.Rule().Term().Condition(1, "DET").Action(13, "la");      // needs DET, present by now
+  builder.Rule().Term().Condition(1, "ADVP").Action(13, "never");  // ADVP is nowhere
   builder.Rule().Term().Condition(1, "N*").Term().Condition(1, "ADJ").Action(13, "roja");
   builder.Rule().Term().Condition(1, "VP").Action(27, "*er", "\\1en");
   const TransferTables tables = builder.Build();

@@ -2,6 +2,7 @@
 
 #include "grammar/GrammarLoadError.h"
 #include "grammar/TransferTablesBuilder.h"
+#include "support/PreparedSentences.h"
 #include "tests/translator/transfer/SymbolClassFixture.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/TranslationParams.h"
@@ -146,11 +147,21 @@ TEST(ConversionCodes, SourceTextReplacesTheChildren) {
   TransferTablesBuilder builder;
   builder.StandardDefinitions();
   const TransferTables tables = builder.Build();
-  TranslationParams params;
-  SentenceState state(params);
-  OwnedParseTree tree = ParseTreeFromNotation("NP[0-1](ART N)");
-  ApplyConversionCode(tables, tree.get(), 900, &state);
-  EXPECT_EQ(DumpParseTree(tree.get()), R"(NP[0-1]"{}")");
+  PreparedSentences run(u"Visit Caf\u00e9 Lumi\u00e8re today\n");
+  ASSERT_EQ(run.sentences.size(), 1u);
+  SentenceState state(TranslationParams{});
+  state.SetSourceTokens(run.Chain().GetTokenTextStore(), run.sentences[0].tokens);
+  state.LoadPreparedTokens(run.sentences[0].words, run.sentences[0].spans,
+                           run.sentences[0].phrases);
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1[0-3](VP[0] NP[1-2](N[1] N[2]) ADV[3]))");
+  ApplyConversionCode(tables, At(tree.get(), {1}), 900, &state);
+  // Narrowed to code page 1252; the braces keep the text apart until output drops them.
+  EXPECT_EQ(DumpParseTree(tree.get()), "S1[0-3](VP[0] NP[1-2]\"{Caf\xe9 Lumi\xe8re}\" ADV[3])");
+  // Without the sentence's tokens the text is only the braces.
+  SentenceState empty(TranslationParams{});
+  OwnedParseTree other = ParseTreeFromNotation("NP[0-1](ART N)");
+  ApplyConversionCode(tables, other.get(), 900, &empty);
+  EXPECT_EQ(DumpParseTree(other.get()), R"(NP[0-1]"{}")");
 }
 
 TEST(ConversionCodes, PairsByModeAndSelector) {

@@ -18,6 +18,7 @@
 #include "translator/sentence/SentenceWord.h"
 
 class TokenTextStore;
+struct ForestNode;
 
 // Called by lexical analysis for every word no dictionary knows: its narrow text, its start
 // offset and the data given with the callback.
@@ -128,4 +129,10 @@ class SentenceState {
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
+
+  // Per word: 1 where a phrase ends (one more entry: the sentence end), 1 where a comma stands.
+  std::vector<uint8_t> boundaryMarks;
+  std::vector<uint8_t> commaMarks;
+  // The candidate parses left by best-parse selection, linked by their next field.
+  ForestNode* bestParses = nullptr;
 };

@@ -43,14 +43,14 @@ void ParseSentence(benchmark::State& run) {
   for (auto _ : run) {
     run.PauseTiming();
     Sentence s(*grammar, std::vector<std::string>(words, "w"));
-    s.state.beamWidth = beam;
-    s.state.beamMargin = 3.0f;
+    s.sentence.beamWidth = beam;
+    s.sentence.beamMargin = 3.0f;
     for (size_t w = 0; w < words; ++w) {
       s.AddReading(w, w, {Sym(pattern[w % pattern.size()]), {}, -0.1f * static_cast<float>(w % 3)});
     }
     run.ResumeTiming();
     benchmark::DoNotOptimize(RunParse(s.context));
-    items = s.state.itemsAdded;
+    items = s.sentence.itemsAdded;
   }
   run.counters["items"] = items;
 }

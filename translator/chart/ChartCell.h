@@ -10,8 +10,7 @@
 #include "core/FinePOS_EX.h"
 #include "translator/chart/ChartItem.h"
 
-struct CellSymbolList;
-struct ItemNodeList;
+struct ItemNodeList;  // n-best selection's records
 
 // Bits of ChartCell::Flags.
 inline constexpr uint16_t kCellStartsCapitalFlag = 0x0001;  // single words: begins with a capital
@@ -26,6 +25,17 @@ inline constexpr uint16_t kCellForcedCategoryImposedFlag = 0x0100;
 inline constexpr uint16_t kCellClass4CommittedFlag = 0x0200;
 inline constexpr uint16_t kCellHasClass4ItemFlag = 0x0400;
 inline constexpr uint16_t kCellCutsHyphenSequenceFlag = 0x0800;
+
+// One entry of a cell's symbol list, which the parser writes when it has built the cell: the
+// cell's items are grouped by encoded symbol, and the list ends with symbol 65535 and count 0.
+struct SymbolListEntry {
+  static constexpr uint8_t kUsable = 0x01;  // usable as a part of longer spans
+
+  uint16_t symbol = 0;  // encoded: grammar symbol x 2 + variant
+  uint16_t count = 0;   // items of the symbol, consecutive in the cell
+  uint16_t bundle = 0;  // the union bundle of the symbol's items in the cell's store
+  uint8_t flags = 0;
+};
 
 // A new cell is all zero. The cell owns its item array while ItemCapacity is not 0 (the parser
 // points Items into its own arena and sets the capacity to 0 when it compacts the cell), its
@@ -59,7 +69,7 @@ class ChartCell {
   uint16_t ItemCapacity = 0;
   uint16_t ItemCount = 0;
   std::unique_ptr<FeatureArena> FeatureStore;  // made by the parser
-  CellSymbolList* SymbolList = nullptr;        // written by the parser, in its arena
+  SymbolListEntry* SymbolList = nullptr;       // written by the parser, in its arena
   ItemNodeList* ItemNodeLists = nullptr;       // written by n-best selection
   uint16_t SegmentCost = 0;                    // 0: not computed
   uint16_t SegmentFirstLength = 0;

@@ -4,13 +4,15 @@
 #include <cstdint>
 
 // Bits of ChartItem::flags.
-inline constexpr uint8_t kItemExcludedFlag = 0x01;  // excluded, or not its entry's best
-inline constexpr uint8_t kItemMoreAlternativesFlag = 0x02;
-inline constexpr uint8_t kItemVariantFlag = 0x04;    // the reading's primed form
-inline constexpr uint8_t kItemRuleMatchFlag = 0x08;  // the reading's lexical flag
-inline constexpr uint8_t kItemPreferredFlag = 0x10;  // effective priority class 1 or 4
-inline constexpr uint8_t kItemRequiredCategoryFlag = 0x40;
-inline constexpr uint8_t kItemPriorityFlag = 0x80;  // effective priority class 2 or 5
+inline constexpr uint8_t kItemExcludedFlag = 0x01;          // excluded, or not its entry's best
+inline constexpr uint8_t kItemMoreAlternativesFlag = 0x02;  // the next item is another derivation
+                                                            // of the same entry
+inline constexpr uint8_t kItemVariantFlag = 0x04;           // the reading's primed form
+inline constexpr uint8_t kItemRuleMatchFlag = 0x08;         // the reading's lexical flag
+inline constexpr uint8_t kItemPreferredFlag = 0x10;         // effective priority class 1 or 4
+inline constexpr uint8_t kItemRequiredCategoryFlag = 0x40;  // agrees with the cell's required
+                                                            // category; only while it is built
+inline constexpr uint8_t kItemPriorityFlag = 0x80;          // effective priority class 2 or 5
 
 // Values of ChartItem::split besides the binary splits 0 to 253.
 inline constexpr uint8_t kLexicalItemSplit = 0xFE;
@@ -32,4 +34,9 @@ struct ChartItem {
   float score = 0.0f;
 
   bool IsLexical() const { return split == kLexicalItemSplit; }
+  // The symbol as grammar rules and symbol lists name it: grammar symbol x 2 + variant bit.
+  uint16_t EncodedSymbol() const {
+    return static_cast<uint16_t>(grammarSymbol * 2 + ((flags & kItemVariantFlag) != 0 ? 1 : 0));
+  }
+  bool operator==(const ChartItem&) const = default;
 };

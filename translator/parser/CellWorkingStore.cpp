@@ -30,8 +30,8 @@ FeatureArena& Store(ParseContext& context) {
 // bundle's words from its head on.
 int CompareKeys(uint8_t flagsA, std::span<const uint16_t> a, uint8_t flagsB,
                 std::span<const uint16_t> b) {
-  const int maskedA = flagsA & (kItemPreferred | kItemPriority);
-  const int maskedB = flagsB & (kItemPreferred | kItemPriority);
+  const int maskedA = flagsA & (kItemPreferredFlag | kItemPriorityFlag);
+  const int maskedB = flagsB & (kItemPreferredFlag | kItemPriorityFlag);
   if (maskedA != maskedB) return maskedA < maskedB ? -1 : 1;
   if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
   const size_t n = std::min(a.size(), b.size());
@@ -43,7 +43,8 @@ int CompareKeys(uint8_t flagsA, std::span<const uint16_t> a, uint8_t flagsB,
 
 int CompareToEntry(const ParseContext& context, uint8_t flags, std::span<const uint16_t> bundle,
                    const ChartEntry& entry) {
-  return CompareKeys(flags, bundle, entry.best.flags, ItemBundle(*context.cell, entry.best.bundle));
+  return CompareKeys(flags, bundle, entry.best.flags,
+                     ItemBundle(*context.cell, entry.best.bundleOffset));
 }
 
 // The group of an encoded symbol, or the place where it belongs.
@@ -79,7 +80,7 @@ size_t FindEntry(const ParseContext& context, const SymbolGroup& group, uint8_t 
 }
 
 size_t BeamCapacity(const ParseContext& context) {
-  return std::min<size_t>(context.state->beamWidth, ParseContext::kBeamCapacity);
+  return std::min<size_t>(context.state->sentence.beamWidth, ParseContext::kBeamCapacity);
 }
 
 void NoteInTopList(ParseContext& context, ChartEntry& entry, uint16_t symbol, bool deduplicate) {
@@ -94,10 +95,10 @@ void NoteInTopList(ParseContext& context, ChartEntry& entry, uint16_t symbol, bo
   if (insert >= width) return;
   bool removed = false;
   if (deduplicate) {
-    const auto bundle = ItemBundle(*context.cell, entry.best.bundle);
+    const auto bundle = ItemBundle(*context.cell, entry.best.bundleOffset);
     for (size_t r = list.size(); r-- > insert;) {
       if (list[r].symbol == symbol &&
-          CompareKeys(list[r].item.flags, ItemBundle(*context.cell, list[r].item.bundle),
+          CompareKeys(list[r].item.flags, ItemBundle(*context.cell, list[r].item.bundleOffset),
                       entry.best.flags, bundle) == 0) {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(r));
         removed = true;
@@ -118,23 +119,24 @@ void SetChanged(ParseContext& context, size_t g, size_t e) {
 void InitEntry(ParseContext& context, ChartEntry& entry, uint16_t symbol, const ChartItem& item,
                std::span<const uint16_t> bundle, bool forced) {
   entry.best = item;
-  entry.best.bundle = bundle.empty() ? 0 : Store(context).Store(bundle);
+  entry.best.bundleOffset = bundle.empty() ? 0 : Store(context).Store(bundle);
   entry.single = true;
   entry.serial = ++context.serial;
   const uint16_t required = context.cell->RequiredCategory;
   if (required != 0) {
-    if (!forced && !context.services->POSSettingAllows(required, item.symbol)) {
+    if (!forced && !context.services->POSSettingAllows(required, item.grammarSymbol)) {
       entry.entryFlags |= ChartEntry::kExcluded;
-      entry.best.flags |= kItemExcluded;
+      entry.best.flags |= kItemExcludedFlag;
     } else {
-      entry.best.flags |= kItemAgreesRequired;
+      entry.best.flags |= kItemRequiredCategoryFlag;
     }
   }
   NoteInTopList(context, entry, symbol, /*deduplicate=*/false);
 }
 
 bool SameDerivation(const ChartItem& a, const ChartItem& b) {
-  return a.split == b.split && a.first == b.first && a.second == b.second && a.rule == b.rule;
+  return a.split == b.split && a.firstIndex == b.firstIndex && a.secondIndex == b.secondIndex &&
+         a.ruleIndex == b.ruleIndex;
 }
 
 void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& item, bool forced) {
@@ -169,10 +171,10 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
   *slot = item;
   if (required) {
     if (forced) {
-      slot->flags |= kItemAgreesRequired;
+      slot->flags |= kItemRequiredCategoryFlag;
       entry.entryFlags &= ~ChartEntry::kExcluded;
     } else {
-      slot->flags |= kItemExcluded;
+      slot->flags |= kItemExcludedFlag;
     }
   }
   if (item.score > entryScore) {
@@ -212,7 +214,7 @@ std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset) {
 
 void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& given,
              std::span<const uint16_t> bundle, bool forced) {
-  if (++context.state->itemsAdded > context.itemLimit) throw HitLimitException();
+  if (++context.state->sentence.itemsAdded > context.itemLimit) throw HitLimitException();
   ChartItem item = given;
   const size_t g = FindGroup(context, encodedSymbol);
   if (!HasGroup(context, g, encodedSymbol)) {
@@ -230,7 +232,7 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
   bool found = false;
   const size_t e = group.entries.empty() ? 0 : FindEntry(context, group, item.flags, bundle, found);
   if (found) {
-    item.bundle = group.entries[e].best.bundle;
+    item.bundleOffset = group.entries[e].best.bundleOffset;
     MergeIntoEntry(context, g, e, item, forced);
     return;
   }
@@ -256,9 +258,10 @@ void PruneByBeam(ParseContext& context) {
   const ChartParseState& state = *context.state;
   float threshold = -1e30f;
   float step = 0.0f;
-  if (state.beamWidth != 0 && state.beamMargin > 0.0f && !context.topList.empty()) {
-    step = state.beamMargin / static_cast<float>(state.beamWidth);
-    threshold = context.topList.front().score - state.beamMargin;
+  if (state.sentence.beamWidth != 0 && state.sentence.beamMargin > 0.0f &&
+      !context.topList.empty()) {
+    step = state.sentence.beamMargin / static_cast<float>(state.sentence.beamWidth);
+    threshold = context.topList.front().score - state.sentence.beamMargin;
   }
   for (const BeamRecord& record : context.topList) {
     if (record.score < threshold) break;
@@ -266,7 +269,7 @@ void PruneByBeam(ParseContext& context) {
     if (HasGroup(context, g, record.symbol)) {
       bool found = false;
       const size_t e = FindEntry(context, context.groups[g], record.item.flags,
-                                 ItemBundle(*context.cell, record.item.bundle), found);
+                                 ItemBundle(*context.cell, record.item.bundleOffset), found);
       if (found) context.groups[g].entries[e].entryFlags &= ~ChartEntry::kExcluded;
     }
     threshold += step;
@@ -276,7 +279,7 @@ void PruneByBeam(ParseContext& context) {
 bool ApplyForcedCategory(ParseContext& context) {
   ChartCell& cell = *context.cell;
   const uint16_t required = cell.RequiredCategory;
-  if ((required & 0x8000) != 0) cell.Flags |= kCellForced;
+  if ((required & 0x8000) != 0) cell.Flags |= kCellForcedCategoryImposedFlag;
   bool found = false;
   for (SymbolGroup& group : context.groups) {
     if (!context.services->POSSettingAllows(required, static_cast<uint16_t>(group.symbol / 2))) {
@@ -291,11 +294,11 @@ bool ApplyForcedCategory(ParseContext& context) {
         pending.pop_back();
         std::vector<ChartItem> unaries;
         ForEachItem(*entry, [&](ChartItem& item) {
-          item.flags &= static_cast<uint8_t>(~kItemExcluded);
-          if (item.split == kUnarySplit) unaries.push_back(item);
+          item.flags &= static_cast<uint8_t>(~kItemExcludedFlag);
+          if (item.split == kUnaryItemSplit) unaries.push_back(item);
         });
         for (const ChartItem& unary : unaries) {
-          ChartEntry* part = EntryBySerial(context, unary.first, unary.second);
+          ChartEntry* part = EntryBySerial(context, unary.firstIndex, unary.secondIndex);
           if (part == nullptr || (part->entryFlags & ChartEntry::kKept) != 0) continue;
           part->entryFlags = static_cast<uint16_t>((part->entryFlags | ChartEntry::kKept) &
                                                    ~ChartEntry::kExcluded);
@@ -306,7 +309,7 @@ bool ApplyForcedCategory(ParseContext& context) {
   }
   if (found) return false;
 
-  cell.Flags |= kCellForced;
+  cell.Flags |= kCellForcedCategoryImposedFlag;
   EndCell(context);
   context.serial = 0;
   context.closureDepth = -1;
@@ -315,18 +318,18 @@ bool ApplyForcedCategory(ParseContext& context) {
     const uint32_t index = context.services->AddReading(reading);
     if (index > 0xFFFF) throw HitLimitException();
     ChartItem item;
-    item.split = kLexicalSplit;
-    item.first = static_cast<uint16_t>(index);
-    item.symbol = context.services->CategoryOfReading(index);
-    if (item.symbol >= GrammarTables::kSymbolLimit) continue;
-    if (state.beamWidth != 0) {
+    item.split = kLexicalItemSplit;
+    item.firstIndex = static_cast<uint16_t>(index);
+    item.grammarSymbol = context.services->CategoryOfReading(index);
+    if (item.grammarSymbol >= GrammarTables::kSymbolLimit) continue;
+    if (state.sentence.beamWidth != 0) {
       item.score = context.services->ScoreLexicalReading(index, context.spanLen, context.spanEnd);
     }
     std::array<uint16_t, kMaxBundleWords> bundle{};
-    const size_t length =
-        EncodeFeatureBundle(bundle, item.symbol, context.services->GrammarCodesOfReading(index),
-                            context.grammar->Features(), *context.names);
-    AddItem(context, static_cast<uint16_t>(item.symbol * 2), item,
+    const size_t length = EncodeFeatureBundle(bundle, item.grammarSymbol,
+                                              context.services->GrammarCodesOfReading(index),
+                                              context.grammar->Features(), *context.names);
+    AddItem(context, static_cast<uint16_t>(item.grammarSymbol * 2), item,
             std::span<const uint16_t>(bundle.data(), length), /*forced=*/false);
   }
   return true;
@@ -339,34 +342,34 @@ void CompactCell(ParseContext& context) {
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       entry.firstOutput = static_cast<uint16_t>(total);
-      ForEachItem(entry, [&](ChartItem& item) { total += (item.flags & kItemExcluded) == 0; });
+      ForEachItem(entry, [&](ChartItem& item) { total += (item.flags & kItemExcludedFlag) == 0; });
     }
     if (total >= ParseContext::kMaxItemsPerCell) throw HitLimitException();
   }
   cell.FreeItems();
   if (total == 0) return;
-  auto* items =
-      static_cast<ChartItem*>(context.state->chartArena.Allocate(total * sizeof(ChartItem)));
+  auto* items = static_cast<ChartItem*>(
+      context.state->sentence.chartArena.Allocate(total * sizeof(ChartItem)));
   size_t at = 0;
   for (SymbolGroup& group : context.groups) {
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       const size_t first = at;
       ForEachItem(entry, [&](ChartItem& source) {
-        if ((source.flags & kItemExcluded) != 0) return;
+        if ((source.flags & kItemExcludedFlag) != 0) return;
         ChartItem item = source;
         if (!entry.single) item.score = entry.best.score;
-        item.symbol = static_cast<uint16_t>(group.symbol / 2);
-        if (at != first) item.flags |= kItemExcluded;
-        item.flags |= kItemMoreFollow;
-        if (item.split == kUnarySplit) {
-          const ChartEntry* part = EntryBySerial(context, item.first, item.second);
-          item.first = part != nullptr ? part->firstOutput : ParseContext::kNone;
-          item.second = ParseContext::kNone;
+        item.grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
+        if (at != first) item.flags |= kItemExcludedFlag;
+        item.flags |= kItemMoreAlternativesFlag;
+        if (item.split == kUnaryItemSplit) {
+          const ChartEntry* part = EntryBySerial(context, item.firstIndex, item.secondIndex);
+          item.firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
+          item.secondIndex = ParseContext::kNone;
         }
         new (&items[at++]) ChartItem(item);
       });
-      if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreFollow);
+      if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreAlternativesFlag);
     }
   }
   cell.Items = items;
@@ -379,17 +382,19 @@ void PreferMarkedItems(ParseContext& context) {
   std::span<ChartItem> items(cell.Items, cell.ItemCount);
   for (size_t p = 0; p < items.size(); ++p) {
     const ChartItem preferred = items[p];
-    if ((preferred.flags & kItemPreferred) == 0 || preferred.symbol >= 14999) continue;
-    const bool priority = (preferred.flags & kItemPriority) != 0;
-    auto allowed = [&](const ChartItem& x) { return (x.flags & kItemPriority) == 0 || priority; };
+    if ((preferred.flags & kItemPreferredFlag) == 0 || preferred.grammarSymbol >= 14999) continue;
+    const bool priority = (preferred.flags & kItemPriorityFlag) != 0;
+    auto allowed = [&](const ChartItem& x) {
+      return (x.flags & kItemPriorityFlag) == 0 || priority;
+    };
     std::vector<size_t> dropped;
     for (size_t x = 0; x < items.size(); ++x) {
       ChartItem& item = items[x];
-      if (item.symbol != preferred.symbol || (item.flags & (kItemPreferred | kItemExcluded)) != 0 ||
-          !allowed(item)) {
+      if (item.grammarSymbol != preferred.grammarSymbol ||
+          (item.flags & (kItemPreferredFlag | kItemExcludedFlag)) != 0 || !allowed(item)) {
         continue;
       }
-      item.flags |= kItemExcluded;
+      item.flags |= kItemExcludedFlag;
       dropped.push_back(x);
     }
     // The unary items built on a dropped item lose the first item of their entry's run.
@@ -398,14 +403,14 @@ void PreferMarkedItems(ParseContext& context) {
       dropped.pop_back();
       for (size_t u = 0; u < items.size(); ++u) {
         const ChartItem& unary = items[u];
-        if (unary.split != kUnarySplit || unary.first != x || (unary.flags & kItemPreferred) != 0 ||
-            !allowed(unary)) {
+        if (unary.split != kUnaryItemSplit || unary.firstIndex != x ||
+            (unary.flags & kItemPreferredFlag) != 0 || !allowed(unary)) {
           continue;
         }
         size_t head = u;
-        while (head > 0 && (items[head - 1].flags & kItemMoreFollow) != 0) --head;
-        if ((items[head].flags & kItemExcluded) == 0) {
-          items[head].flags |= kItemExcluded;
+        while (head > 0 && (items[head - 1].flags & kItemMoreAlternativesFlag) != 0) --head;
+        if ((items[head].flags & kItemExcludedFlag) == 0) {
+          items[head].flags |= kItemExcludedFlag;
           dropped.push_back(head);
         }
       }
@@ -436,13 +441,13 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
       agrees = false;
     }
     ++list.back().count;
-    agrees = agrees || (item.flags & kItemAgreesRequired) != 0;
-    item.flags &= static_cast<uint8_t>(~kItemAgreesRequired);
+    agrees = agrees || (item.flags & kItemRequiredCategoryFlag) != 0;
+    item.flags &= static_cast<uint8_t>(~kItemRequiredCategoryFlag);
   }
   if (required && !agrees) list.back().flags = 0;
   list.push_back({GrammarTables::kEndOfSymbolList, 0, 0, 0});
   auto* stored = static_cast<SymbolListEntry*>(
-      context.state->chartArena.Allocate(list.size() * sizeof(SymbolListEntry)));
+      context.state->sentence.chartArena.Allocate(list.size() * sizeof(SymbolListEntry)));
   for (size_t k = 0; k < list.size(); ++k) new (&stored[k]) SymbolListEntry(list[k]);
   cell.SymbolList = stored;
 }

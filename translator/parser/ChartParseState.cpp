@@ -1,10 +1,11 @@
-// The empty chart of a sentence.
+// The parser's view of a sentence state.
 #include "translator/parser/ChartParseState.h"
 
 #include <stdexcept>
 
-ChartParseState::ChartParseState(std::vector<std::string> words) : wordTexts(std::move(words)) {
-  if (wordTexts.size() > 0xFFFF) throw std::length_error("more than 65535 words in a sentence");
-  wordCount = static_cast<uint16_t>(wordTexts.size());
-  cells.resize(size_t{wordCount} * (wordCount + 1u) / 2);
+ChartParseState::ChartParseState(SentenceState& state) : sentence(state) {
+  if (sentence.cells.size() != ChartCellCount(sentence.wordCount) ||
+      sentence.words.size() != sentence.wordCount) {
+    throw std::invalid_argument("the sentence state holds no chart for its words");
+  }
 }

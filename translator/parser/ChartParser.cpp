@@ -22,11 +22,11 @@ platform::CriticalSection& ChartLock() {
 }
 
 ChartCell& CellAt(ParseContext& context, uint16_t i, uint16_t j) {
-  return context.state->cells[CellIndex(i, j)];
+  return context.state->sentence.cells[ChartCellIndex(i, j)];
 }
 
 bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
-  return ((itemFlags & kItemRuleMatch) != 0) == ruleBit;
+  return ((itemFlags & kItemRuleMatchFlag) != 0) == ruleBit;
 }
 
 void StartCell(ParseContext& context) {
@@ -39,17 +39,17 @@ void StartCell(ParseContext& context) {
   const std::vector<ChartItem> lexical(cell.Items, cell.Items + cell.ItemCount);
   cell.FreeItems();
   for (ChartItem item : lexical) {
-    item.symbol = context.services->CategoryOfReading(item.first);
+    item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
     // A category no grammar has cannot be encoded; such a reading takes no part.
-    if (item.symbol >= GrammarTables::kSymbolLimit) continue;
-    if (state.beamWidth != 0) {
+    if (item.grammarSymbol >= GrammarTables::kSymbolLimit) continue;
+    if (state.sentence.beamWidth != 0) {
       item.score =
-          context.services->ScoreLexicalReading(item.first, context.spanLen, context.spanEnd);
+          context.services->ScoreLexicalReading(item.firstIndex, context.spanLen, context.spanEnd);
     }
     std::array<uint16_t, kMaxBundleWords> bundle{};
-    const size_t length = EncodeFeatureBundle(bundle, item.symbol,
-                                              context.services->GrammarCodesOfReading(item.first),
-                                              grammar.Features(), *context.names);
+    const size_t length = EncodeFeatureBundle(
+        bundle, item.grammarSymbol, context.services->GrammarCodesOfReading(item.firstIndex),
+        grammar.Features(), *context.names);
     AddItem(context, item.EncodedSymbol(), item, std::span<const uint16_t>(bundle.data(), length),
             /*forced=*/false);
   }
@@ -59,14 +59,14 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
                      const ChartItem& left, uint16_t leftIndex, const ChartItem& right,
                      uint16_t rightIndex, const FeatureResultSlots& slots) {
   ChartItem item;
-  item.symbol = rule.resultSymbol;
-  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariant : 0) |
-                                    ((left.flags | right.flags) & kItemPriority));
+  item.grammarSymbol = rule.resultSymbol;
+  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariantFlag : 0) |
+                                    ((left.flags | right.flags) & kItemPriorityFlag));
   item.split = static_cast<uint8_t>(context.split);
-  item.first = leftIndex;
-  item.second = rightIndex;
-  item.rule = ruleIndex;
-  if (context.state->beamWidth != 0) {
+  item.firstIndex = leftIndex;
+  item.secondIndex = rightIndex;
+  item.ruleIndex = ruleIndex;
+  if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + left.score + right.score;
   }
   std::array<uint16_t, kMaxBundleWords> out{};
@@ -87,22 +87,23 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
   for (uint32_t r = firstRule; r < firstRule + ruleCount; ++r) {
     const GrammarRule& rule = grammar.Rule(r);
     if (rule.firstWordIndex > firstWord) continue;
-    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSpanRules) == 0) continue;
+    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
     if (!FeatureBundle::Subsumes(features, rule.features.leftConstraint, leftGroup) ||
         !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup)) {
       continue;
     }
     for (uint16_t l = leftFirst; l < leftFirst + leftCount; ++l) {
       const ChartItem& left = leftCell.Items[l];
-      if ((left.flags & kItemExcluded) != 0 || !MarkedAs(left.flags, rule.LeftMarked())) continue;
-      const auto leftBundle = ItemBundle(leftCell, left.bundle);
+      if ((left.flags & kItemExcludedFlag) != 0 || !MarkedAs(left.flags, rule.LeftMarked()))
+        continue;
+      const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
       if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
         continue;
       for (uint16_t rr = rightFirst; rr < rightFirst + rightCount; ++rr) {
         const ChartItem& right = rightCell.Items[rr];
-        if ((right.flags & kItemExcluded) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
+        if ((right.flags & kItemExcludedFlag) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
           continue;
-        const auto rightBundle = ItemBundle(rightCell, right.bundle);
+        const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
         if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
           continue;
         }
@@ -164,20 +165,20 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
                     uint16_t partSymbol, const ChartItem& part, uint16_t partSerial, bool forced) {
   const FeatureTables& features = context.grammar->Features();
   FeatureResultSlots slots;
-  const auto partBundle = ItemBundle(*context.cell, part.bundle);
+  const auto partBundle = ItemBundle(*context.cell, part.bundleOffset);
   if (!FeatureBundle::Unify(features, slots, rule.features, context.grammar->Operations(),
                             partBundle, {})) {
     return;
   }
   ChartItem item;
-  item.symbol = rule.resultSymbol;
-  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariant : 0) |
-                                    (part.flags & (kItemPreferred | kItemPriority)));
-  item.split = kUnarySplit;
-  item.first = partSymbol;
-  item.second = partSerial;
-  item.rule = ruleIndex;
-  if (context.state->beamWidth != 0) {
+  item.grammarSymbol = rule.resultSymbol;
+  item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariantFlag : 0) |
+                                    (part.flags & (kItemPreferredFlag | kItemPriorityFlag)));
+  item.split = kUnaryItemSplit;
+  item.firstIndex = partSymbol;
+  item.secondIndex = partSerial;
+  item.ruleIndex = ruleIndex;
+  if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + part.score;
   }
   std::array<uint16_t, kMaxBundleWords> out{};
@@ -208,9 +209,9 @@ void ApplyUnaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCou
     const ChartItem part = entry.best;
     const uint16_t partSerial = entry.serial;
     if (!MarkedAs(part.flags, rule.LeftMarked())) continue;
-    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSpanRules) == 0) continue;
+    if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
     if (!FeatureBundle::IsCompatible(grammar.Features(), rule.features.leftConstraint,
-                                     ItemBundle(*context.cell, part.bundle))) {
+                                     ItemBundle(*context.cell, part.bundleOffset))) {
       continue;
     }
     context.changedGroup = ParseContext::kNone;
@@ -264,15 +265,15 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
   try {
     context.topListOn = false;
     StartCell(context);
-    if (state.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
+    if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
     context.topList.clear();
     for (uint16_t k = 0; k < i; ++k) {
       context.split = k;
       context.leftCell =
           &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
       context.rightCell = &CellAt(context, k, j);
-      if ((context.leftCell->Flags & kCellClosed) != 0 ||
-          (context.rightCell->Flags & kCellClosed) != 0) {
+      if ((context.leftCell->Flags & kCellClosedFlag) != 0 ||
+          (context.rightCell->Flags & kCellClosedFlag) != 0) {
         continue;
       }
       CombineCells(context);
@@ -282,7 +283,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     CloseUnary(context);
     if (cell.RequiredCategory != 0 && ApplyForcedCategory(context)) CloseUnary(context);
     CompactCell(context);
-    if ((state.flags & kParseSingleBest) != 0) PreferMarkedItems(context);
+    if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
     BuildSymbolList(context, cell);
     EndCell(context);
   } catch (...) {
@@ -299,26 +300,26 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   for (uint16_t i = 0; i <= i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       const ChartCell& cell = CellAt(context, i, j);
-      if ((cell.Flags & kCellClosed) != 0) continue;
-      if ((cell.Flags & kCellIsland) != 0 && i != i0) continue;
+      if ((cell.Flags & kCellClosedFlag) != 0) continue;
+      if ((cell.Flags & kCellIslandFlag) != 0 && i != i0) continue;
       BuildCell(context, i, j);
     }
   }
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
-      CellAt(context, i, j).Flags |= kCellClosed;
+      CellAt(context, i, j).Flags |= kCellClosedFlag;
     }
   }
 }
 
 void SweepChart(ParseContext& context) {
   ChartParseState& state = *context.state;
-  state.itemsAdded = 0;
-  const uint16_t n = state.wordCount;
+  state.sentence.itemsAdded = 0;
+  const uint16_t n = state.sentence.wordCount;
   if (n == 0) return;
   for (uint16_t i = 0; i + 1 < n; ++i) {
     for (uint16_t j = i; j < n; ++j) {
-      if ((CellAt(context, i, j).Flags & kCellIsland) != 0) CombineSpan(context, i, j);
+      if ((CellAt(context, i, j).Flags & kCellIslandFlag) != 0) CombineSpan(context, i, j);
     }
   }
   CombineSpan(context, static_cast<uint16_t>(n - 1), static_cast<uint16_t>(n - 1));
@@ -326,8 +327,8 @@ void SweepChart(ParseContext& context) {
 
 void BuildFlatChain(ParseContext& context) {
   ChartParseState& state = *context.state;
-  state.flags |= kParseFlatChain;
-  const uint16_t n = state.wordCount;
+  state.sentence.flags |= kAlternatePathFlag;
+  const uint16_t n = state.sentence.wordCount;
   uint16_t next = 0;
   for (uint16_t s = 0; s < n; ++s) {
     for (uint16_t j = static_cast<uint16_t>(n - 1);; --j) {
@@ -338,12 +339,12 @@ void BuildFlatChain(ParseContext& context) {
       if (s == next) {
         for (uint16_t k = 0; k < cell.ItemCount; ++k) {
           const ChartItem& item = cell.Items[k];
-          if (item.split != kLexicalSplit) continue;
-          if (item.symbol == 0 &&
-              context.services->CategoryOfReading(item.first) >= GrammarTables::kSymbolLimit) {
+          if (item.split != kLexicalItemSplit) continue;
+          if (item.grammarSymbol == 0 &&
+              context.services->CategoryOfReading(item.firstIndex) >= GrammarTables::kSymbolLimit) {
             continue;
           }
-          const float score = context.services->ScoreLexicalReading(item.first, i, j);
+          const float score = context.services->ScoreLexicalReading(item.firstIndex, i, j);
           if (best < 0 || score > bestScore) {
             best = k;
             bestScore = score;
@@ -353,13 +354,15 @@ void BuildFlatChain(ParseContext& context) {
       if (best >= 0) {
         ChartItem item = cell.Items[best];
         // Cells never built still hold the reading's symbol unset.
-        if (item.symbol == 0) item.symbol = context.services->CategoryOfReading(item.first);
-        item.bundle = 0;
-        item.flags &= kItemPriority | kItemPreferred | kItemRuleMatch | kItemVariant;
+        if (item.grammarSymbol == 0)
+          item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
+        item.bundleOffset = 0;
+        item.flags &=
+            kItemPriorityFlag | kItemPreferredFlag | kItemRuleMatchFlag | kItemVariantFlag;
         cell.Items[0] = item;
         cell.ItemCount = 1;
-        auto* list =
-            static_cast<SymbolListEntry*>(state.chartArena.Allocate(2 * sizeof(SymbolListEntry)));
+        auto* list = static_cast<SymbolListEntry*>(
+            state.sentence.chartArena.Allocate(2 * sizeof(SymbolListEntry)));
         new (&list[0]) SymbolListEntry{item.EncodedSymbol(), 1, 0, SymbolListEntry::kUsable};
         new (&list[1]) SymbolListEntry{GrammarTables::kEndOfSymbolList, 0, 0, 0};
         cell.SymbolList = list;
@@ -376,11 +379,11 @@ void BuildFlatChain(ParseContext& context) {
 }
 
 void ReleaseChartContents(ChartParseState& state) {
-  for (ChartCell& cell : state.cells) {
+  for (ChartCell& cell : state.sentence.cells) {
     cell.FreeItems();
     cell.SymbolList = nullptr;
   }
-  state.chartArena.Reset(/*keep=*/false);
+  state.sentence.chartArena.Reset(/*keep=*/false);
 }
 
 int RunParse(ParseContext& context) {
@@ -388,7 +391,7 @@ int RunParse(ParseContext& context) {
   try {
     context.services->MarkPhraseBoundaries(state);
     MarkIslandSpans(state, *context.grammar, *context.services);
-    if ((state.flags & kParseDoNotParse) != 0) {
+    if ((state.sentence.flags & kDoNotParseFlag) != 0) {
       BuildFlatChain(context);
     } else {
       SweepChart(context);
@@ -398,16 +401,19 @@ int RunParse(ParseContext& context) {
   } catch (const std::exception& e) {
     const bool limit = dynamic_cast<const HitLimitException*>(&e) != nullptr ||
                        dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-    if (!limit || (state.flags & kParseFlatChain) != 0 || state.fallbackAllowed == 0) throw;
+    if (!limit || (state.sentence.flags & kAlternatePathFlag) != 0 ||
+        state.sentence.fallbackAllowed == 0)
+      throw;
     context.services->ReleaseForest(state);
-    for (ChartCell& cell : state.cells) cell.FeatureStore.reset();
+    for (ChartCell& cell : state.sentence.cells) cell.FeatureStore.reset();
     BuildFlatChain(context);
     context.services->SelectBestParses(state);
     ReleaseChartContents(state);
     return kParsePartial;
   }
   if (!state.bestParseFound || state.firstTreeCount < 0.5f) return kParseNoUsableParse;
-  if (state.fragmentUsed != 0 || (state.flags & kParseDoNotParse) != 0) return kParsePartial;
+  if (state.sentence.fragmentUsed != 0 || (state.sentence.flags & kDoNotParseFlag) != 0)
+    return kParsePartial;
   return kParseComplete;
 }
 

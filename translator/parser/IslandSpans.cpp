@@ -41,7 +41,7 @@ class IslandMarker {
       : state_(state), patterns_(patterns), services_(services) {}
 
   void Run() {
-    const int n = state_.wordCount;
+    const int n = state_.sentence.wordCount;
     int last = n - 1;
     const std::string& beforeLast = Word(n - 2);
     const bool plain = !beforeLast.empty() && static_cast<unsigned char>(beforeLast[0]) < 0x80 &&
@@ -55,18 +55,18 @@ class IslandMarker {
   }
 
  private:
-  const std::string& Word(int p) const { return state_.wordTexts[static_cast<size_t>(p)]; }
+  const std::string& Word(int p) const { return state_.WordText(static_cast<size_t>(p)); }
 
   void MarkIsland(int first, int last) {
-    if (first < 0 || first > last || last >= state_.wordCount) return;
+    if (first < 0 || first > last || last >= state_.sentence.wordCount) return;
     const auto extra = static_cast<uint16_t>(last - first);
     ChartCell& cell = state_.Cell(extra, static_cast<size_t>(last));
-    if ((cell.Flags & kCellProtected) != 0) return;
+    if ((cell.Flags & kCellProtectedFlag) != 0) return;
     if (HasFlaggedCrossingCell(state_, extra, static_cast<uint16_t>(last),
-                               kCellIsland | kCellClass4)) {
+                               kCellIslandFlag | kCellClass4CommittedFlag)) {
       return;
     }
-    cell.Flags |= kCellIsland;
+    cell.Flags |= kCellIslandFlag;
   }
 
   void PairEnclosures(int from, int to) {
@@ -145,7 +145,7 @@ class IslandMarker {
     const int count = static_cast<int>(exception.WordCount());
     const int start =
         (exception.Flags() & SplitPattern::kLooksBefore) != 0 ? p - count : p + primaryCount;
-    if (start < 0 || start + count > state_.wordCount) return false;
+    if (start < 0 || start + count > state_.sentence.wordCount) return false;
     for (int k = 0; k < count; ++k) {
       if (!WordMatches(start + k, exception.Word(static_cast<size_t>(k)))) return false;
     }
@@ -165,7 +165,7 @@ class IslandMarker {
       }
       const int count = static_cast<int>(record.WordCount());
       int matched = 0;
-      while (matched < count && p + matched < state_.wordCount &&
+      while (matched < count && p + matched < state_.sentence.wordCount &&
              WordMatches(p + matched, record.Word(static_cast<size_t>(matched)))) {
         ++matched;
       }
@@ -261,9 +261,11 @@ bool HasFlaggedCrossingCell(const ChartParseState& state, uint16_t extra, uint16
                             uint16_t mask) {
   const int j = last;
   const int s = last - extra;
-  const int n = state.wordCount;
+  const int n = state.sentence.wordCount;
   auto flagged = [&](int first, int end) {
-    return (state.cells[CellIndex(static_cast<size_t>(end - first), static_cast<size_t>(end))]
+    return (state.sentence
+                .cells[ChartCellIndex(static_cast<uint32_t>(end - first),
+                                      static_cast<uint32_t>(end))]
                 .Flags &
             mask) != 0;
   };
@@ -282,7 +284,7 @@ bool HasFlaggedCrossingCell(const ChartParseState& state, uint16_t extra, uint16
 
 void MarkIslandSpans(ChartParseState& state, const GrammarTables& grammar,
                      ParseServices& services) {
-  if (state.wordCount < kMinIslandWords) return;
-  if (state.wordCount > kMaxIslandWords) throw HitLimitException();
+  if (state.sentence.wordCount < kMinIslandWords) return;
+  if (state.sentence.wordCount > kMaxIslandWords) throw HitLimitException();
   IslandMarker(state, grammar.SplitPatterns(0), services).Run();
 }

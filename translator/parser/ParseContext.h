@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/FeatureTables.h"
-#include "translator/parser/ChartCell.h"
-#include "translator/parser/ChartItem.h"
+#include "translator/chart/ChartCell.h"
+#include "translator/chart/ChartItem.h"
 
 class FeatureNameTable;
 class GrammarTables;

@@ -130,6 +130,7 @@ void SentenceState::GetPOSSettings(uint16_t* count, std::unique_ptr<POSSetting[]
 
 void SentenceState::ReleaseAnalysis() {
   cells.clear();
+  chartArena.Reset(/*keep=*/false);
   words.clear();
   spans.clear();
   posSettings.clear();

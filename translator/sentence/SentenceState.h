@@ -15,6 +15,7 @@
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
 #include "translator/chart/ChartCell.h"
+#include "translator/parser/BlockArena.h"
 #include "translator/sentence/SentenceWord.h"
 
 class TokenTextStore;
@@ -129,6 +130,7 @@ class SentenceState {
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
+  BlockArena chartArena;  // the parser's compacted cell contents
 
   // Per word: 1 where a phrase ends (one more entry: the sentence end), 1 where a comma stands.
   std::vector<uint8_t> boundaryMarks;

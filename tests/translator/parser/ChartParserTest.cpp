@@ -118,8 +118,8 @@ TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
   Sentence s(*Grammar().grammar, {"dog"});
   s.AddReading(0, 0, {Sym("N"), {}, 1.0f});
   s.AddReading(0, 0, {Sym("N"), {}, 2.0f});
-  s.AddReading(0, 0, {Sym("N"), {}, 0.5f}, kItemPreferred);  // its own feature class
-  s.state.beamWidth = 5;
+  s.AddReading(0, 0, {Sym("N"), {}, 0.5f}, kItemPreferredFlag);  // its own feature class
+  s.sentence.beamWidth = 5;
   SweepChart(s.context);
   ChartCell& cell = s.Cell(0, 0);
   // N: the entry of flag 0 holds both readings, first active, with the best score; then the
@@ -130,9 +130,9 @@ TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
             "N/lex:0 ~N/lex:1 N/lex:2 NP/u:2#5 NP/u:4#5");
   EXPECT_EQ(cell.Items[2].score, 2.0f);
   EXPECT_EQ(cell.Items[3].score, 2.0f);
-  EXPECT_EQ(cell.Items[2].flags & kItemMoreFollow, kItemMoreFollow);
-  EXPECT_EQ(cell.Items[3].flags & kItemMoreFollow, 0);
-  EXPECT_EQ(cell.Items[4].flags & kItemPreferred, kItemPreferred);
+  EXPECT_EQ(cell.Items[2].flags & kItemMoreAlternativesFlag, kItemMoreAlternativesFlag);
+  EXPECT_EQ(cell.Items[3].flags & kItemMoreAlternativesFlag, 0);
+  EXPECT_EQ(cell.Items[4].flags & kItemPreferredFlag, kItemPreferredFlag);
 }
 
 TEST(ChartParser, FeatureBundlesSeparateEntries) {
@@ -144,15 +144,15 @@ TEST(ChartParser, FeatureBundlesSeparateEntries) {
   // "0S" sets a higher bit than "0P", so its entry comes second; the two "0P" share the first.
   EXPECT_EQ(DumpItems(s.Cell(0, 0)), "ART/lex:0 ~ART/lex:2 ART/lex:1");
   const ChartCell& cell = s.Cell(0, 0);
-  EXPECT_EQ(cell.Items[0].bundle, cell.Items[1].bundle);
-  EXPECT_NE(cell.Items[0].bundle, cell.Items[2].bundle);
+  EXPECT_EQ(cell.Items[0].bundleOffset, cell.Items[1].bundleOffset);
+  EXPECT_NE(cell.Items[0].bundleOffset, cell.Items[2].bundleOffset);
 }
 
 TEST(ChartParser, SingleBestParsesDropCompetitorsOfPreferredItems) {
   Sentence s(*Grammar().grammar, {"dog"});
   s.AddReading(0, 0, {Sym("N"), {}, 1.0f});
-  s.AddReading(0, 0, {Sym("N"), {}, 0.5f}, kItemPreferred);
-  s.state.flags = kParseSingleBest;
+  s.AddReading(0, 0, {Sym("N"), {}, 0.5f}, kItemPreferredFlag);
+  s.sentence.flags = kSingleBestParseFlag;
   SweepChart(s.context);
   // The plain N loses to the preferred one, and so do the NP and ADVP built on it.
   EXPECT_EQ(DumpItems(s.Cell(0, 0)), "~ADVP/u:4#6 ADVP/u:5#6 ~N/lex:0 N/lex:1 ~NP/u:2#5 NP/u:3#5");
@@ -176,26 +176,26 @@ TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
   };
   for (const Case& c : cases) {
     Sentence s(*Grammar().grammar, {"x"});
-    s.state.beamWidth = c.width;
-    s.state.beamMargin = c.margin;
+    s.sentence.beamWidth = c.width;
+    s.sentence.beamMargin = c.margin;
     s.context.cell = &s.Cell(0, 0);
     s.context.topListOn = true;
     const char* symbols[] = {"N", "NP", "VP", "PP", "S"};
     for (size_t k = 0; k < 5; ++k) {
       ChartItem item;
-      item.symbol = Sym(symbols[k]);
+      item.grammarSymbol = Sym(symbols[k]);
       item.score = c.scores[k];
-      AddItem(s.context, static_cast<uint16_t>(item.symbol * 2), item, {}, false);
+      AddItem(s.context, static_cast<uint16_t>(item.grammarSymbol * 2), item, {}, false);
     }
     ChartItem anonymous;  // anonymous symbols are never pruned
-    anonymous.symbol = 15000;
+    anonymous.grammarSymbol = 15000;
     AddItem(s.context, 30000, anonymous, {}, false);
     s.context.topListOn = false;
     PruneByBeam(s.context);
     CompactCell(s.context);
     std::string kept;
     for (size_t k = 0; k < s.Cell(0, 0).ItemCount; ++k) {
-      kept += (kept.empty() ? "" : " ") + SymbolName(s.Cell(0, 0).Items[k].symbol);
+      kept += (kept.empty() ? "" : " ") + SymbolName(s.Cell(0, 0).Items[k].grammarSymbol);
     }
     EXPECT_EQ(kept, c.kept) << c.name;
     EndCell(s.context);
@@ -244,7 +244,7 @@ TEST(ChartParser, UnaryCyclesEndAndDeepChainsHitTheClosureLimit) {
   Sentence run(*deep, {"x"});
   run.AddReading(0, 0, {100});
   EXPECT_EQ(RunParse(run.context), kParsePartial);
-  EXPECT_NE(run.state.flags & kParseFlatChain, 0);
+  EXPECT_NE(run.sentence.flags & kAlternatePathFlag, 0);
 }
 
 struct ForcedCell : Sentence {
@@ -265,7 +265,7 @@ TEST(ChartParser, ForcedCategoriesKeepAllowedDerivationsOrRebuildTheCell) {
   SweepChart(allowed.context);
   // NP is allowed: it and the N below it stay; N is not usable as a part by itself.
   EXPECT_EQ(DumpSymbols(allowed.Cell(0, 0)), "ADVP*1 N*1! NP*1");
-  EXPECT_EQ(allowed.Cell(0, 0).Flags & kCellForced, 0);
+  EXPECT_EQ(allowed.Cell(0, 0).Flags & kCellForcedCategoryImposedFlag, 0);
 
   ForcedCell rebuilt;
   rebuilt.services.allowed[65] = {Sym("PRN")};
@@ -273,7 +273,7 @@ TEST(ChartParser, ForcedCategoriesKeepAllowedDerivationsOrRebuildTheCell) {
   // Nothing derived is allowed: the cell is rebuilt from its forced reading (reading 1).
   EXPECT_EQ(DumpItems(rebuilt.Cell(0, 0)),
             "ADVP/u:1" + R("advp-np") + " NP/u:2" + R("np-prn") + " PRN/lex:1");
-  EXPECT_NE(rebuilt.Cell(0, 0).Flags & kCellForced, 0);
+  EXPECT_NE(rebuilt.Cell(0, 0).Flags & kCellForcedCategoryImposedFlag, 0);
 }
 
 TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
@@ -293,9 +293,9 @@ TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
   };
   auto islands = [](ChartParseState& state) {
     std::string out;
-    for (size_t last = 0; last < state.wordCount; ++last) {
+    for (size_t last = 0; last < state.sentence.wordCount; ++last) {
       for (size_t first = 0; first <= last; ++first) {
-        if ((state.Cell(last - first, last).Flags & kCellIsland) != 0) {
+        if ((state.Cell(last - first, last).Flags & kCellIslandFlag) != 0) {
           out += (out.empty() ? "" : " ") + std::to_string(first) + ".." + std::to_string(last);
         }
       }
@@ -315,7 +315,7 @@ TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
   // The inner island is built first and closes its inside; the island around it then uses it
   // as a part and closes it with the rest of its own inside.
   auto closed = [&](size_t first, size_t last) {
-    return (s.Cell(first, last).Flags & kCellClosed) != 0;
+    return (s.Cell(first, last).Flags & kCellClosedFlag) != 0;
   };
   CombineSpan(s.context, 2, 8);
   EXPECT_TRUE(closed(6, 7));
@@ -329,9 +329,9 @@ TEST(ChartParser, LongSentencesGetIslandsThatAreBuiltFirstAndClosed) {
   Sentence whole(*grammar, words(60));
   for (size_t w = 0; w < 60; ++w) whole.AddReading(w, w, {Sym("N")});
   RunParse(whole.context);
-  EXPECT_NE(whole.Cell(6, 8).Flags & kCellIsland, 0);
-  EXPECT_TRUE((whole.Cell(32, 58).Flags & kCellClosed) != 0);
-  EXPECT_FALSE((whole.Cell(0, 59).Flags & kCellClosed) != 0);
+  EXPECT_NE(whole.Cell(6, 8).Flags & kCellIslandFlag, 0);
+  EXPECT_TRUE((whole.Cell(32, 58).Flags & kCellClosedFlag) != 0);
+  EXPECT_FALSE((whole.Cell(0, 59).Flags & kCellClosedFlag) != 0);
   EXPECT_EQ(DumpSymbols(s.Cell(7, 7)), "N*1 NP*1");
 }
 
@@ -354,11 +354,11 @@ TEST(ChartParser, ItemLimitFallsBackToTheFlatChainOfLongestReadings) {
   EXPECT_EQ(chain, (std::vector<std::string>{"0..0 ART/lex:0 | ART*1", "1..1 N/lex:1 | N*1",
                                              "2..3 VP/lex:4 | VP*1"}));
   EXPECT_EQ(s.services.forestReleases, 1);
-  EXPECT_NE(s.state.flags & kParseFlatChain, 0);
+  EXPECT_NE(s.sentence.flags & kAlternatePathFlag, 0);
 
   SeeCats strict;
   strict.context.itemLimit = 5;
-  strict.state.fallbackAllowed = 0;
+  strict.sentence.fallbackAllowed = 0;
   EXPECT_THROW(RunParse(strict.context), HitLimitException);
 }
 
@@ -376,18 +376,18 @@ TEST(ChartParser, RunResults) {
       {"no parse", false, 1.0f, 0, 0, kParseNoUsableParse},
       {"no tree", true, 0.0f, 0, 0, kParseNoUsableParse},
       {"fragment", true, 2.0f, 1, 0, kParsePartial},
-      {"do not parse", true, 1.0f, 0, kParseDoNotParse, kParsePartial},
+      {"do not parse", true, 1.0f, 0, kDoNotParseFlag, kParsePartial},
   };
   for (const Case& c : cases) {
     SeeCats s;
     s.services.bestParseFound = c.found;
     s.services.treeCount = c.trees;
     s.services.fragment = c.fragment;
-    s.state.flags = c.flags;
+    s.sentence.flags = c.flags;
     EXPECT_EQ(RunParse(s.context), c.result) << c.name;
     EXPECT_EQ(s.services.setUps, 1) << c.name;
     // The chart contents are released; the cells stay.
-    for (const ChartCell& cell : s.state.cells) {
+    for (const ChartCell& cell : s.sentence.cells) {
       EXPECT_EQ(cell.ItemCount, 0) << c.name;
       EXPECT_EQ(cell.SymbolList, nullptr) << c.name;
     }
@@ -400,8 +400,8 @@ TEST(ChartParser, CellsWithMoreThan3000SymbolsHitTheLimit) {
     s.context.cell = &s.Cell(0, 0);
     for (uint16_t encoded = 0; encoded < symbols; ++encoded) {
       ChartItem item;
-      item.symbol = static_cast<uint16_t>(encoded / 2);
-      item.flags = (encoded % 2) != 0 ? kItemVariant : 0;
+      item.grammarSymbol = static_cast<uint16_t>(encoded / 2);
+      item.flags = (encoded % 2) != 0 ? kItemVariantFlag : 0;
       AddItem(s.context, encoded, item, {}, false);
     }
     CompactCell(s.context);

@@ -35,7 +35,7 @@ std::string Islands(const std::string& placed, size_t at = 1) {
   std::string out;
   for (size_t last = 0; last < 60; ++last) {
     for (size_t first = 0; first <= last; ++first) {
-      if ((s.Cell(first, last).Flags & kCellIsland) != 0) {
+      if ((s.Cell(first, last).Flags & kCellIslandFlag) != 0) {
         out += (out.empty() ? "" : " ") + std::to_string(first) + ".." + std::to_string(last);
       }
     }

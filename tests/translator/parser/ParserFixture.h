@@ -17,6 +17,7 @@
 #include "translator/parser/ChartParseState.h"
 #include "translator/parser/ChartParser.h"
 #include "translator/parser/ParseServices.h"
+#include "translator/sentence/SentenceState.h"
 
 namespace parser_fixture {
 
@@ -52,13 +53,15 @@ class ScriptedServices : public ParseServices {
   float ScoreLexicalReading(uint32_t index, uint16_t, uint16_t) override {
     return readings.at(index).score;
   }
-  float RulePriorScore(const ChartItem& item) override { return grammar_.Rule(item.rule).weight; }
+  float RulePriorScore(const ChartItem& item) override {
+    return grammar_.Rule(item.ruleIndex).weight;
+  }
   void SelectBestParses(ChartParseState& state) override {
     ++selections;
     if (onSelect) onSelect(state);
     state.bestParseFound = bestParseFound;
     state.firstTreeCount = treeCount;
-    state.fragmentUsed = fragment;
+    state.sentence.fragmentUsed = fragment;
   }
   void ReleaseForest(ChartParseState&) override { ++forestReleases; }
 
@@ -91,16 +94,16 @@ inline std::string DumpItems(const ChartCell& cell) {
   for (size_t k = 0; k < cell.ItemCount; ++k) {
     const ChartItem& item = cell.Items[k];
     if (!out.empty()) out += ' ';
-    if ((item.flags & kItemExcluded) != 0) out += '~';
-    out += SymbolName(item.symbol);
-    if ((item.flags & kItemVariant) != 0) out += '+';
-    if (item.split == kLexicalSplit) {
-      out += "/lex:" + std::to_string(item.first);
-    } else if (item.split == kUnarySplit) {
-      out += "/u:" + std::to_string(item.first) + "#" + std::to_string(item.rule);
+    if ((item.flags & kItemExcludedFlag) != 0) out += '~';
+    out += SymbolName(item.grammarSymbol);
+    if ((item.flags & kItemVariantFlag) != 0) out += '+';
+    if (item.split == kLexicalItemSplit) {
+      out += "/lex:" + std::to_string(item.firstIndex);
+    } else if (item.split == kUnaryItemSplit) {
+      out += "/u:" + std::to_string(item.firstIndex) + "#" + std::to_string(item.ruleIndex);
     } else {
-      out += "/k" + std::to_string(item.split) + ":" + std::to_string(item.first) + "," +
-             std::to_string(item.second) + "#" + std::to_string(item.rule);
+      out += "/k" + std::to_string(item.split) + ":" + std::to_string(item.firstIndex) + "," +
+             std::to_string(item.secondIndex) + "#" + std::to_string(item.ruleIndex);
     }
   }
   return out;
@@ -121,27 +124,40 @@ inline std::string DumpSymbols(const ChartCell& cell) {
   return out;
 }
 
-// A sentence whose single-word cells hold the readings given per word.
+// A sentence state of the words with the empty chart that lexical analysis starts from; beam
+// off, fallback allowed, no flags.
+inline std::unique_ptr<SentenceState> EmptyChart(std::vector<std::string> texts) {
+  auto state = std::make_unique<SentenceState>(TranslationParams{});
+  std::vector<SentenceWord> words(texts.size());
+  for (size_t k = 0; k < texts.size(); ++k) words[k].text = std::move(texts[k]);
+  state->LoadPreparedTokens(std::move(words), {}, {});
+  state->cells = std::vector<ChartCell>(ChartCellCount(state->wordCount));
+  return state;
+}
+
+// A sentence whose cells hold the lexical items given per span.
 struct Sentence {
   Sentence(const GrammarTables& grammar, std::vector<std::string> words)
-      : services(grammar), state(std::move(words)), context(state, grammar, services, names) {}
+      : services(grammar),
+        owned(EmptyChart(std::move(words))),
+        sentence(*owned),
+        state(sentence),
+        context(state, grammar, services, names) {}
 
   // A lexical item over words first..last for a new reading.
   void AddReading(size_t first, size_t last, Reading reading, uint8_t flags = 0) {
-    ChartItem item;
-    item.split = kLexicalSplit;
-    item.flags = flags;
-    item.first = static_cast<uint16_t>(services.Add(std::move(reading)));
-    ChartCell& cell = state.Cell(last - first, last);
-    std::vector<ChartItem> items(cell.Items, cell.Items + cell.ItemCount);
-    items.push_back(item);
-    cell.SetItems(items);
+    ChartItem* item = Cell(first, last).NewItem();
+    item->split = kLexicalItemSplit;
+    item->flags = flags;
+    item->firstIndex = static_cast<uint16_t>(services.Add(std::move(reading)));
   }
 
   ChartCell& Cell(size_t first, size_t last) { return state.Cell(last - first, last); }
 
   FeatureNameTable names;
   ScriptedServices services;
+  std::unique_ptr<SentenceState> owned;
+  SentenceState& sentence;
   ChartParseState state;
   ParseContext context;
 };

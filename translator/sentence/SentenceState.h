@@ -20,6 +20,7 @@
 
 class TokenTextStore;
 struct ForestNode;
+struct ForestStore;
 
 // Called by lexical analysis for every word no dictionary knows: its narrow text, its start
 // offset and the data given with the callback.
@@ -137,4 +138,6 @@ class SentenceState {
   std::vector<uint8_t> commaMarks;
   // The candidate parses left by best-parse selection, linked by their next field.
   ForestNode* bestParses = nullptr;
+  // The forest's nodes and records (made by best-parse selection).
+  std::unique_ptr<ForestStore> forest;
 };

@@ -30,7 +30,9 @@ std::string_view WordOf(const ArgumentSlotInfo& slot, size_t i) {
 
 void SetWord(ArgumentSlotInfo& slot, size_t i, std::string_view text) {
   std::memset(slot.words[i], 0, ArgumentSlotInfo::kWordSize);
-  std::memcpy(slot.words[i], text.data(), std::min(text.size(), ArgumentSlotInfo::kWordSize - 1));
+  if (!text.empty()) {
+    std::memcpy(slot.words[i], text.data(), std::min(text.size(), ArgumentSlotInfo::kWordSize - 1));
+  }
 }
 
 bool HasCode(const ArgumentSlotInfo& slot, uint16_t code) {

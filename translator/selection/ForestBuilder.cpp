@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/HitLimitException.h"
-#include "grammar/GrammarTables.h"
 #include "dictionary/EntryRep_EX.h"
+#include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/scoring/ItemScore.h"
 #include "translator/scoring/ScoreFeatures.h"
@@ -179,14 +179,13 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
       const uint16_t split = d.split;
       if (split < b) {
         if (IsOpenCommaList(context, d, b, a)) d.ruleIndex |= kOpenCommaListRuleBit;
-        ForestNode* left = BuildItemForest(static_cast<uint16_t>(b - split - 1),
-                                           static_cast<uint16_t>(a - split - 1), d.firstIndex,
-                                           context);
+        ForestNode* left =
+            BuildItemForest(static_cast<uint16_t>(b - split - 1),
+                            static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
         ForestNode* right = BuildItemForest(split, a, d.secondIndex, context);
         for (ForestNode* l = left; l != nullptr; l = l->next) {
           for (ForestNode* r = right; r != nullptr; r = r->next) {
-            const float score =
-                ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
+            const float score = ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
             AddDerivation(*FindOrAddNode(list.head, scratch), score, l, r, rule);
           }
         }
@@ -273,7 +272,11 @@ void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* lef
     }
   } else {
     ForestDerivation& d = TakeDerivation();
-    d = {node.derivations, left, right, rule, score,
+    d = {node.derivations,
+         left,
+         right,
+         rule,
+         score,
          static_cast<uint32_t>(state_->forestNodeCount++)};
     node.derivations = &d;
   }

@@ -45,8 +45,8 @@ class ForestBuilder {
   ChartCell& Cell(uint32_t b, uint32_t a);
   ItemNodeList& NewList(ChartCell& cell, uint16_t itemIndex);
   ForestDerivation& TakeDerivation();
-  void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags,
-                 ItemNodeList& list, ScoringContext& context);
+  void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags, ItemNodeList& list,
+                 ScoringContext& context);
   bool SingleBest() const;
 
   SentenceState* state_;

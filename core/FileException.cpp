@@ -5,6 +5,10 @@
 #include <cstring>
 
 FileException::FileException(const char* fileName, int32_t code) : code_(code) {
+  SetFileName(fileName);
+}
+
+void FileException::SetFileName(const char* fileName) {
   const std::size_t length = fileName == nullptr ? 0 : std::strlen(fileName);
   if (length <= kMaxWholeName) {
     if (length > 0) std::memcpy(fileName_, fileName, length);

@@ -18,6 +18,8 @@ public:
   static FileException FromName(const char* fileName);
 
   int32_t Code() const { return code_; }
+  // Names another file, by the same rule as the constructor; the class and code stay.
+  void SetFileName(const char* fileName);
   const char* FileName() const { return fileName_; }
 
 private:

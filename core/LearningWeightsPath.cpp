@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxDictionaryPath = 255;
-
 void CutAtLast(std::string& text, char mark) {
   const std::size_t at = text.rfind(mark);
   if (at != std::string::npos) text.resize(at);
@@ -27,8 +25,6 @@ std::string OpenLearningWeights(const char* dictionaryPath, const char* learning
   platform::MakeDirectory(directory.c_str());
 
   std::string name = dictionaryPath == nullptr ? std::string() : dictionaryPath;
-  if (name.size() > kMaxDictionaryPath) name.resize(kMaxDictionaryPath);
-  CutAtLast(name, '.');
   KeepAfterLast(name, ":");
   KeepAfterLast(name, "/\\");
   CutAtLast(name, '.');

@@ -48,6 +48,22 @@ uint16_t GrammarBuilder::Symbol(std::string_view name) {
     anonymous_.emplace(std::string(name), code);
     return code;
   }
+  // "$code" names a symbol below 15000 by its code, for names the builder cannot spell (a few
+  // named symbols start with '@') and for codes without a name.
+  if (name.size() > 1 && name[0] == '$') {
+    unsigned code = 0;
+    for (const char c : name.substr(1)) {
+      if (c < '0' || c > '9' || code >= GrammarTables::kFirstAnonymousSymbol) {
+        code = GrammarTables::kFirstAnonymousSymbol;
+        break;
+      }
+      code = code * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (code >= GrammarTables::kFirstAnonymousSymbol) {
+      throw GrammarLoadError("symbol code \"" + std::string(name) + "\" is not below 15000");
+    }
+    return static_cast<uint16_t>(code);
+  }
   const int code = FindGrammarSymbol(name);
   if (code < 0) throw GrammarLoadError("unknown grammar symbol \"" + std::string(name) + "\"");
   return static_cast<uint16_t>(code);

@@ -35,7 +35,8 @@ class GrammarBuilder {
   };
 
   // The code of a symbol name: a named grammar symbol, or an anonymous symbol ("@..."), which
-  // gets the next code from 15000 on its first use. Throws GrammarLoadError for an unknown name.
+  // gets the next code from 15000 on its first use, or "$code" for a code below 15000. Throws
+  // GrammarLoadError for an unknown name.
   uint16_t Symbol(std::string_view name);
 
   GrammarBuilder& AddRule(RuleSpec rule);

@@ -12,7 +12,8 @@ inline constexpr platform::IID IID_IInternalObjectIdentification =
 
 // Not a dual interface: it has no IDispatch side.
 struct IInternalObjectIdentification : platform::IUnknown {
-  // The process id and a 32-bit value standing for the object's address.
+  // The process id and a 32-bit value standing for the object (never its address). What an
+  // object answers here is not trusted to decide that it is one of this process's own.
   virtual platform::HRESULT GetInternalObjectID(int32_t* pid, int32_t* thisPtr) = 0;
 
 protected:

@@ -16,13 +16,17 @@
 #include "platform/HResult.h"
 #include "server/DictionarySetExceptions.h"
 #include "server/ITranslationErrorHelper.h"
+#include "server/preferences/DecorePrefsCache.h"
+#include "server/preferences/DictionaryOpeners.h"
 #include "userdict/com/UDFileEJROT.h"
 #include "userdict/model/DictionaryRep_EX_50UserDict.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -60,6 +64,21 @@ bool UseLearning(const PreferencesHolder& holder) {
   return false;
 }
 
+// An absolute path without "." or ".." components names one directory as it stands; a doubled
+// or trailing separator changes nothing.
+bool IsFullPath(const std::string& directory) {
+  if (directory.empty() || directory.front() != '/') return false;
+  std::size_t start = 0;
+  while (start <= directory.size()) {
+    std::size_t end = directory.find_first_of("/\\", start);
+    if (end == std::string::npos) end = directory.size();
+    const std::string_view part(directory.data() + start, end - start);
+    if (part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // The learning directory, or nothing when learning is off.
 std::optional<std::string> LearningDirectory(const PreferencesHolder& holder) {
   if (!UseLearning(holder)) return std::nullopt;
@@ -67,8 +86,7 @@ std::optional<std::string> LearningDirectory(const PreferencesHolder& holder) {
   const std::string directory = StripFileUrlPrefix(
       platform::WideToMultiByte(platform::CP_ACP, text).value_or(std::string()));
   if (directory.empty()) throw UseLearningButNoLearningDirectorySpecified();
-  const std::optional<std::string> full = platform::GetFullPathName(directory);
-  if (!full || *full != directory) throw LearningDirectoryNotFullPath(directory.c_str());
+  if (!IsFullPath(directory)) throw LearningDirectoryNotFullPath(directory.c_str());
   return directory;
 }
 
@@ -150,9 +168,10 @@ Dictionary_EX OpenDictionaryBySuffix(const std::string& path, const char* learni
       return dictionary;
     }
     throw FileException(path.c_str(), 0);
-  } catch (const FileException& failure) {
-    // Whatever file failed inside, the caller learns which dictionary it was.
-    throw FileException(path.c_str(), failure.Code());
+  } catch (FileException& failure) {
+    // Whatever file failed inside, the caller learns which dictionary it was; the class stays.
+    failure.SetFileName(path.c_str());
+    throw;
   } catch (int32_t result) {
     if (result == platform::STG_E_LOCKVIOLATION) throw FileException(path.c_str(), 0);
     throw;
@@ -167,6 +186,21 @@ Dictionary_EX OpenDefaultSystemDictionary(const char16_t* learningDirectory) {
   uint16_t counter = kFirstUserDictionaryCounter;
   return OpenDictionaryBySuffix(GetModuleDirectory() + kSystemDictionaryFileName,
                                 directory ? directory->c_str() : nullptr, nullptr, counter);
+}
+
+void UseDictionarySetOpeners() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetDefaultDictionaryOpeners(DictionaryOpeners{
+        [](DecorePrefsCache& cache, platform::IUnknown* preferences,
+           platform::IDispatch* errorInterface) {
+          OpenDictionaries(cache.dictionarySet, preferences, errorInterface);
+        },
+        [](const std::string& path, platform::IDispatch* errorInterface) {
+          uint16_t counter = kFirstUserDictionaryCounter;
+          OpenDictionaryBySuffix(path, nullptr, errorInterface, counter);
+        }});
+  });
 }
 
 void OpenDictionaries(PreferencesDictionarySet& set, platform::IUnknown* preferences,

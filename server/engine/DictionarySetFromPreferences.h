@@ -20,13 +20,17 @@ inline constexpr uint16_t kFirstUserDictionaryCounter = 10000;
 // dictionary's canonical name and number once. A locator with the system suffix stands for the
 // system dictionary of the program's directory, registered as "builtin://" and its file name;
 // any other as "file:///" and its path. Learning ("UseLearning" not 0) needs a full-path
-// "LearningDirectory". Throws the dictionary-set exceptions (a missing system dictionary only
+// "LearningDirectory": absolute, without "." or ".." components. Throws the dictionary-set exceptions (a missing system dictionary only
 // when set.allowNoSystemDictionary is clear), FileException naming the path of a dictionary that
 // cannot be opened, and the HRESULTs (int32_t) of failing preference reads. Warnings go to the
 // error object, which may be null. The set's pending list is emptied; the opened flag is the
 // caller's.
 void OpenDictionaries(PreferencesDictionarySet& set, platform::IUnknown* preferences,
                       platform::IDispatch* errorInterface);
+
+// Makes OpenDictionaries and OpenDictionaryBySuffix the openers that decoding and validation of
+// preferences use where no other is installed. Idempotent.
+void UseDictionarySetOpeners();
 
 // Opens one dictionary by the extension of path (in any letter case): ".qbues" a user dictionary
 // (numbered ++counter, statistics on when there is a learning directory), ".sdes" and ".tdes" a

@@ -1,32 +1,45 @@
 // Access to the decoded preferences of a client's preferences object.
 #include "server/engine/LocalPreferences.h"
 
+#include "core/PreferencesHolder.h"
+#include "markup/SGMLCatalog.h"
 #include "platform/HResult.h"
+#include "server/engine/TranslationPreferences.h"
+#include "server/preferences/PreferenceTags.h"
 
 #include <algorithm>
-#include "server/engine/DictionarySetFromPreferences.h"
 
-LocalPreferences::LocalPreferences(platform::IDispatch* preferences,
-                                   platform::IUnknown* errorInterface, bool allowNoSystemDictionary)
-    : preferences_(preferences), allowNoSystemDictionary_(allowNoSystemDictionary) {
+using namespace platform;
+
+LocalPreferences::LocalPreferences(IDispatch* preferences, IUnknown* errorInterface,
+                                   bool allowNoSystemDictionary)
+    : allowNoSystemDictionary_(allowNoSystemDictionary) {
   if (errorInterface != nullptr) {
-    platform::QueryInterfaceInto(errorInterface, platform::IID_IDispatch, errorInterface_);
+    QueryInterfaceInto(errorInterface, IID_IDispatch, errorInterface_);
   }
+  preferences_ = TranslationPreferences::FindLocal(preferences);
+  if (preferences_) return;
+  // Another process's object, or an object of some other kind: its pairs as they are now.
+  ComPtr<TranslationPreferences> copy = TranslationPreferences::CreateObject();
+  const HRESULT merged =
+      static_cast<ITranslationPreferences2*>(copy.Get())->MergeInPreferences(preferences);
+  if (FAILED(merged)) throw merged;
+  preferences_ = std::move(copy);
 }
 
-const PreferencesDictionarySet& LocalPreferences::Decoded() {
-  if (!decoded_) {
-    auto set = std::make_unique<PreferencesDictionarySet>();
-    set->allowNoSystemDictionary = allowNoSystemDictionary_;
-    OpenDictionaries(*set, preferences_.Get(), errorInterface_.Get());
-    set->dictionariesOpened = true;
-    decoded_ = std::move(set);
-  }
-  return *decoded_;
+LocalPreferences::~LocalPreferences() = default;
+
+IDispatch* LocalPreferences::Preferences() const {
+  return static_cast<ITranslationPreferences2*>(preferences_.Get());
+}
+
+std::shared_ptr<const DecorePrefsCache> LocalPreferences::GetCachedDecorePrefs() {
+  return preferences_->CachedDecorePrefs(errorInterface_.Get(), allowNoSystemDictionary_);
 }
 
 LocalDictionarySet LocalPreferences::GetDictionary() {
-  const PreferencesDictionarySet& decoded = Decoded();
+  const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
+  const PreferencesDictionarySet& decoded = cache->dictionarySet;
   LocalDictionarySet result;
   for (std::size_t i = 0; i < decoded.registeredNames.size(); ++i) {
     const auto number = static_cast<uint16_t>(decoded.registeredNumbers[i]);
@@ -40,8 +53,28 @@ LocalDictionarySet LocalPreferences::GetDictionary() {
   return result;
 }
 
-DecorePrefs LocalPreferences::CopyDecorePrefs() {
-  DecorePrefs prefs;
-  prefs.dictionaries = Decoded().dictionaries;
-  return prefs;
+DecorePrefs LocalPreferences::CopyDecorePrefs() { return GetCachedDecorePrefs()->decorePrefs; }
+
+bool LocalPreferences::IsHTML() { return GetCachedDecorePrefs()->html; }
+
+bool LocalPreferences::IsSGML() { return GetCachedDecorePrefs()->sgml; }
+
+std::u16string LocalPreferences::HTMLBaseURL() {
+  const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
+  return cache->html ? cache->htmlBaseURL : std::u16string();
+}
+
+std::string LocalPreferences::SGMLSchemeURL() {
+  const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
+  std::string path;
+  if (!SGMLCatalogFindSchemeFile(cache->sgmlDocType, path)) return {};
+  return "file:///" + path;
+}
+
+bool LocalPreferences::HandleInputEMailPrefixes() {
+  const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
+  if (cache->html || cache->sgml) return false;
+  const std::string text =
+      GetPreferenceText(MakePreferencesHolder(Preferences()), kHandleInputEMailPrefixesTag);
+  return text.empty() || ReadDecimalInteger(text) != 0;
 }

@@ -6,7 +6,10 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SafeArray.h"
+#include "server/EngineHResults.h"
 #include "server/TypeLibrary.h"
+#include "server/engine/DictionarySetFromPreferences.h"
+#include "server/engine/LocalPreferences.h"
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
 #include "server/preferences/DecodeOptions.h"
@@ -15,9 +18,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string_view>
+#include <unistd.h>
+#include <unordered_map>
 
 using namespace platform;
 
@@ -26,7 +33,6 @@ namespace {
 constexpr std::u16string_view kSystemSuffix = u".sdes";
 constexpr std::u16string_view kTechnicalSuffix = u".tdes";
 constexpr std::u16string_view kUserSuffix = u".qbues";
-constexpr std::string_view kSystemDictionaryFileName = "Quenbrook E to S Dictionary.sdes";
 constexpr std::string_view kFileUrlPrefix = "file:///";
 
 // The storage stream that holds the pairs, and its two opening modes.
@@ -138,13 +144,45 @@ std::vector<std::u16string> ListTags(const PreferencesHolder& holder) {
   }
 }
 
+// The live preferences objects of this process, by COM identity. Only objects found here are
+// used in place; any other object is copied, so nothing a client says about itself is trusted.
+struct LiveObjects {
+  std::mutex lock;
+  std::unordered_map<IUnknown*, TranslationPreferences*> objects;
+};
+
+LiveObjects& Live() {
+  static LiveObjects live;
+  return live;
+}
+
+int32_t NextSerial() {
+  static std::atomic<int32_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
+
+TranslationPreferences::TranslationPreferences() : serial_(NextSerial()) {
+  UseDictionarySetOpeners();
+  const std::lock_guard<std::mutex> hold(Live().lock);
+  Live().objects.emplace(Identity(), this);
+}
+
+TranslationPreferences::~TranslationPreferences() {
+  const std::lock_guard<std::mutex> hold(Live().lock);
+  Live().objects.erase(Identity());
+}
+
+ComPtr<TranslationPreferences> TranslationPreferences::CreateObject() {
+  return MakeComObject<TranslationPreferences>();
+}
 
 HRESULT TranslationPreferences::Create(IDispatch** result) {
   if (result == nullptr) return E_INVALIDARG;
   *result = nullptr;
   try {
-    ComPtr<TranslationPreferences> object = MakeComObject<TranslationPreferences>();
+    ComPtr<TranslationPreferences> object = CreateObject();
     *result = static_cast<ITranslationPreferences2*>(object.Get());
     (*result)->AddRef();
     return S_OK;
@@ -153,15 +191,28 @@ HRESULT TranslationPreferences::Create(IDispatch** result) {
   }
 }
 
+ComPtr<TranslationPreferences> TranslationPreferences::FindLocal(IUnknown* object) {
+  if (object == nullptr) return {};
+  ComPtr<IUnknown> identity;
+  if (FAILED(QueryInterfaceInto(object, IID_IUnknown, identity)) || !identity) return {};
+  // The identity reference keeps a matching object alive while it is looked up and taken.
+  const std::lock_guard<std::mutex> hold(Live().lock);
+  const auto found = Live().objects.find(identity.Get());
+  if (found == Live().objects.end()) return {};
+  return ComPtr<TranslationPreferences>(found->second);
+}
+
 std::span<const InterfaceMapEntry<TranslationPreferences>> TranslationPreferences::InterfaceMap() {
   using Self = TranslationPreferences;
-  static constexpr std::array<InterfaceMapEntry<Self>, 6> map = {{
+  static constexpr std::array<InterfaceMapEntry<Self>, 8> map = {{
       MapInterface<Self, ITranslationPreferences2>(IID_ITranslationPreferences2),
       MapInterface<Self, ITranslationPreferences2>(IID_IDispatch),
       MapInterface<Self, ITranslationPreferences>(IID_ITranslationPreferences),
       MapInterface<Self, ISupportErrorInfo>(IID_ISupportErrorInfo),
       MapInterface<Self, IPersistStorage>(IID_IPersistStorage),
       MapInterface<Self, IPersistStream>(IID_IPersistStream),
+      MapInterface<Self, IInternalObjectIdentification>(IID_IInternalObjectIdentification),
+      MapInterface<Self, ICachedDecorePrefs>(IID_ICachedDecorePrefs),
   }};
   return map;
 }
@@ -214,6 +265,38 @@ std::shared_ptr<const DecorePrefsCache> TranslationPreferences::DecodedPreferenc
       MultiByteToWide(CP_ACP, GetPreferenceText(holder, kSGMLPublicDocTypeIDTag)).value_or(u"");
   cache_ = std::move(cache);
   return cache_;
+}
+
+std::shared_ptr<const DecorePrefsCache> TranslationPreferences::CachedDecorePrefs(
+    IDispatch* errorInterface, bool allowNoSystemDictionary) {
+  try {
+    return RunReported(errorInterface,
+                       [&] { return DecodedPreferences(errorInterface, allowNoSystemDictionary); });
+  } catch (...) {
+    throw E_ERROR_ALREADY_REPORTED;
+  }
+}
+
+HRESULT TranslationPreferences::GetInternalObjectID(int32_t* pid, int32_t* thisPtr) {
+  if (pid == nullptr || thisPtr == nullptr) return E_POINTER;
+  *pid = static_cast<int32_t>(::getpid());
+  *thisPtr = serial_;
+  return S_OK;
+}
+
+HRESULT TranslationPreferences::GetCachedDecorePrefs(IUnknown* errorInterface,
+                                                     DecorePrefsCache** pDecorePrefs,
+                                                     int32_t allowNoSD) {
+  if (pDecorePrefs != nullptr) *pDecorePrefs = nullptr;
+  return RunForResult(
+      [&] {
+        ComPtr<IDispatch> errorObject;
+        if (errorInterface != nullptr) {
+          QueryInterfaceInto(errorInterface, IID_IDispatch, errorObject);
+        }
+        CachedDecorePrefs(errorObject.Get(), allowNoSD != 0);
+      },
+      ResultLadder::CachedPreferences);
 }
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
@@ -336,7 +419,9 @@ HRESULT TranslationPreferences::Validate(IDispatch* errorInterface) {
                {kAutomaticallyAdjustLearningTag, kHandleInputEMailPrefixesTag}) {
             if (GetPreferenceText(self, tag).empty()) self.WriteText(tag, u"1");
           }
-          DecodedPreferences(errorInterface, /*allowNoSystemDictionary=*/false);
+          LocalPreferences(static_cast<IDispatch*>(Identity()), errorInterface,
+                           /*allowNoSystemDictionary=*/false)
+              .CopyDecorePrefs();
         });
       },
       ResultLadder::Validate);

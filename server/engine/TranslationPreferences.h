@@ -8,9 +8,11 @@
 #include "platform/ErrorInfo.h"
 #include "platform/storage/PersistStream.h"
 #include "server/My_IDispatchImpl.h"
+#include "server/IInternalObjectIdentification.h"
 #include "server/ServerModule.h"
 #include "server/preferences/DecorePrefsCache.h"
 #include "server/preferences/PreferencesStream.h"
+#include "server/typelib/ICachedDecorePrefs.h"
 #include "server/typelib/ITranslationPreferencesDispatch.h"
 
 #include <cstdint>
@@ -24,16 +26,23 @@ class TranslationPreferences final
                                  My_IDispatchImpl<ITranslationPreferences2>,
                                  My_IDispatchImpl<ITranslationPreferences>,
                                  platform::ISupportErrorInfo, platform::IPersistStorage,
-                                 platform::IPersistStream> {
+                                 platform::IPersistStream, IInternalObjectIdentification,
+                                 ICachedDecorePrefs> {
 public:
   // What IPersistStream::GetSizeMax answers at least.
   static constexpr uint64_t kSizeMaxFloor = 10240;
 
-  TranslationPreferences() = default;
+  TranslationPreferences();
 
   // A new empty object; *result receives its IDispatch with one reference. E_INVALIDARG for a
   // null result, E_OUTOFMEMORY when it cannot be made.
   static platform::HRESULT Create(platform::IDispatch** result);
+  // The same, as the object itself. Throws std::bad_alloc.
+  static platform::ComPtr<TranslationPreferences> CreateObject();
+
+  // The live preferences object of this process that `object` is (compared by COM identity), or
+  // null for any other object, whatever it claims about itself. The caller holds `object`.
+  static platform::ComPtr<TranslationPreferences> FindLocal(platform::IUnknown* object);
 
   static std::span<const platform::InterfaceMapEntry<TranslationPreferences>> InterfaceMap();
 
@@ -43,6 +52,19 @@ public:
   // nothing is kept.
   std::shared_ptr<const DecorePrefsCache> DecodedPreferences(platform::IDispatch* errorInterface,
                                                             bool allowNoSystemDictionary);
+  // The same for running jobs: a failure is reported to the error object (may be null) once,
+  // here, and thrown on as E_ERROR_ALREADY_REPORTED.
+  std::shared_ptr<const DecorePrefsCache> CachedDecorePrefs(platform::IDispatch* errorInterface,
+                                                           bool allowNoSystemDictionary);
+
+  // IInternalObjectIdentification: this process's id and the object's serial number, which
+  // stands for the object without being its address.
+  platform::HRESULT GetInternalObjectID(int32_t* pid, int32_t* thisPtr) override;
+  // ICachedDecorePrefs: builds the cache when there is none. No address is handed out
+  // (*pDecorePrefs is set to null); engine code reaches the cache through CachedDecorePrefs.
+  platform::HRESULT GetCachedDecorePrefs(platform::IUnknown* errorInterface,
+                                         DecorePrefsCache** pDecorePrefs,
+                                         int32_t allowNoSD) override;
 
   // ITranslationPreferences2.
   platform::HRESULT get_Preference(platform::BSTR prefName, platform::BSTR* prefValue) override;
@@ -92,7 +114,7 @@ public:
   platform::HRESULT GetSizeMax(uint64_t* size) override;
 
 private:
-  ~TranslationPreferences() override = default;
+  ~TranslationPreferences() override;
 
   platform::IUnknown* Identity() { return static_cast<ITranslationPreferences2*>(this); }
   PreferencePairs SnapshotPairs();
@@ -106,6 +128,7 @@ private:
   void DropDecodedPreferences();
 
   ServerLockHolder moduleLock_;
+  const int32_t serial_;
   PreferencePairs pairs_;  // guarded by ObjectLock(), as are the two below
   bool dirty_ = false;
   uint32_t changeCount_ = 0;

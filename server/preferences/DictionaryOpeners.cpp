@@ -19,9 +19,17 @@ DictionaryOpeners& Installed() {
   return openers;
 }
 
+DictionaryOpeners& Defaults() {
+  static DictionaryOpeners openers;
+  return openers;
+}
+
 DictionaryOpeners Current() {
   const std::lock_guard<std::mutex> hold(OpenersLock());
-  return Installed();
+  DictionaryOpeners current = Installed();
+  if (!current.openSet) current.openSet = Defaults().openSet;
+  if (!current.openOne) current.openOne = Defaults().openOne;
+  return current;
 }
 
 }  // namespace
@@ -29,6 +37,11 @@ DictionaryOpeners Current() {
 DictionaryOpeners InstallDictionaryOpeners(DictionaryOpeners openers) {
   const std::lock_guard<std::mutex> hold(OpenersLock());
   return std::exchange(Installed(), std::move(openers));
+}
+
+void SetDefaultDictionaryOpeners(DictionaryOpeners openers) {
+  const std::lock_guard<std::mutex> hold(OpenersLock());
+  Defaults() = std::move(openers);
 }
 
 void OpenDictionarySet(DecorePrefsCache& cache, platform::IUnknown* preferences,

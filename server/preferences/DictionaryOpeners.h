@@ -24,7 +24,11 @@ struct DictionaryOpeners {
 // Installs the openers and returns the ones they replace. Either may be empty.
 DictionaryOpeners InstallDictionaryOpeners(DictionaryOpeners openers);
 
-// Call the installed opener; without one they throw E_NOTIMPL.
+// Sets the openers used where none is installed: the real dictionary opening sets them, so an
+// installed opener (a test's) always takes precedence and removing it brings the real one back.
+void SetDefaultDictionaryOpeners(DictionaryOpeners openers);
+
+// Call the installed opener, else the default one; without either they throw E_NOTIMPL.
 void OpenDictionarySet(DecorePrefsCache& cache, platform::IUnknown* preferences,
                        platform::IDispatch* errorInterface);
 void OpenOneDictionary(const std::string& path, platform::IDispatch* errorInterface);

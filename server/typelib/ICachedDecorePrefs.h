@@ -14,9 +14,9 @@ inline constexpr platform::IID IID_ICachedDecorePrefs =
 
 // In-process only; not a dual interface.
 struct ICachedDecorePrefs : platform::IUnknown {
-  // The preferences object's cache, built on first use. Failures are reported to errorInterface
-  // and answered with E_ERROR_ALREADY_REPORTED. The cache's address is handed out whole: a
-  // 32-bit integer cannot hold it on a 64-bit system.
+  // Builds the preferences object's cache when there is none. Failures are reported to
+  // errorInterface and answered with E_ERROR_ALREADY_REPORTED. No address is handed out: the
+  // engine's objects set *pDecorePrefs to null and reach their cache as a counted reference.
   virtual platform::HRESULT GetCachedDecorePrefs(platform::IUnknown* errorInterface,
                                                  DecorePrefsCache** pDecorePrefs,
                                                  int32_t allowNoSD) = 0;

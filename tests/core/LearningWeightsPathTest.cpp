@@ -17,11 +17,15 @@ TEST(OpenLearningWeights, NamesTheFileAfterTheDictionary) {
   const Case cases[] = {
       {"/home/u/dicts/My.qbues", "My- Weights.xml"},
       {"C:\\dicts\\Quenbrook E to S Dictionary.sdes", "Quenbrook E to S Dictionary- Weights.xml"},
-      {"C:/dicts\\mixed/Law.v2.tdes", "Law- Weights.xml"},
+      {"C:/dicts\\mixed/Law.v2.tdes", "Law.v2- Weights.xml"},
+      // Only the final extension goes, so dotted names keep files of their own.
+      {"/d/Med.A.tdes", "Med.A- Weights.xml"},
+      {"/d/Med.B.tdes", "Med.B- Weights.xml"},
+      {"/d.x/NoExtension", "NoExtension- Weights.xml"},
       {"D:Plain.sdes", "Plain- Weights.xml"},
       {"NoFolder.sdes", "NoFolder- Weights.xml"},
       {"/dicts/../../etc/passwd.sdes", "passwd- Weights.xml"},
-      {"/dicts/..sdes", "- Weights.xml"},
+      {"/dicts/..sdes", ".- Weights.xml"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OpenLearningWeights(c.dictionary, learning.c_str()), learning + "/" + c.fileName)
@@ -33,15 +37,11 @@ TEST(OpenLearningWeights, NamesTheFileAfterTheDictionary) {
             learning + "/My- Weights.xml");
 }
 
-TEST(OpenLearningWeights, OnlyTheFirst255CharactersOfThePathCount) {
+TEST(OpenLearningWeights, TheWholePathCounts) {
   TempDirectory folder;
-  const std::string inFolder = "/" + std::string(250, 'd') + "/Name.sdes";
-  EXPECT_EQ(OpenLearningWeights(inFolder.c_str(), folder.Path().c_str()),
-            folder.Path() + "/Nam- Weights.xml");
-  // Cut at 255 characters, the path ends inside the long directory name.
   const std::string longFolder = "/" + std::string(260, 'd') + "/Name.sdes";
   EXPECT_EQ(OpenLearningWeights(longFolder.c_str(), folder.Path().c_str()),
-            folder.Path() + "/" + std::string(254, 'd') + "- Weights.xml");
+            folder.Path() + "/Name- Weights.xml");
 }
 
 TEST(OpenLearningWeights, NeverLandsOutsideTheDirectory) {

@@ -5,6 +5,7 @@
 #include "support/FakeDispatchObject.h"
 
 #include "core/ITranslationPreferences.h"
+#include "platform/SafeArray.h"
 
 #include <iterator>
 #include <map>
@@ -77,7 +78,23 @@ public:
     values.clear();
     return platform::S_OK;
   }
-  platform::HRESULT get_PreferenceTags(platform::VARIANT*) override { return platform::E_NOTIMPL; }
+  // The tags in map order, as an array of texts from 0, as a client's object lists them.
+  platform::HRESULT get_PreferenceTags(platform::VARIANT* tags) override {
+    platform::SAFEARRAY* array =
+        platform::SafeArrayCreateVector(platform::VT_BSTR, 0, static_cast<uint32_t>(values.size()));
+    int32_t index = 0;
+    for (const auto& pair : values) {
+      platform::BSTR tag =
+          platform::SysAllocStringLen(pair.first.data(), static_cast<uint32_t>(pair.first.size()));
+      platform::SafeArrayPutElement(array, &index, platform::VT_BSTR, &tag);
+      platform::SysFreeString(tag);
+      ++index;
+    }
+    platform::VariantInit(tags);
+    tags->vt = platform::VT_ARRAY | platform::VT_BSTR;
+    tags->parray = array;
+    return platform::S_OK;
+  }
   platform::HRESULT get_ChangeCount(uint32_t*) override { return platform::E_NOTIMPL; }
   platform::HRESULT IncrementChangeCount() override { return platform::E_NOTIMPL; }
   platform::HRESULT Clone(platform::IDispatch**) override { return platform::E_NOTIMPL; }

@@ -1,0 +1,326 @@
+// Writing grammar tables as source, in the order the compiler reads them back.
+#include "grammar/source/GrammarDumper.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "core/GrammarSymbolNames.h"
+#include "grammar/GrammarLoadError.h"
+#include "grammar/GrammarTables.h"
+#include "grammar/source/FeatureInstruction.h"
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& what) {
+  throw GrammarLoadError("the grammar cannot be written as source: " + what);
+}
+
+bool IsPlainToken(std::string_view text) {
+  if (text.empty() || text[0] == '~' || text[0] == '$' || text == "->" || text == "-") return false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '"' || c == '#' || c == ';' || c == ':' || c == '/' ||
+        c == '\n' || c == '\r' || c == '\0') {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string SymbolText(uint16_t code) {
+  if (code >= GrammarTables::kFirstAnonymousSymbol) return "~" + std::to_string(code);
+  const char* name = GrammarSymbolName(code);
+  if (name != nullptr && IsPlainToken(name) && FindGrammarSymbol(name) == code) return name;
+  return "$" + std::to_string(code);
+}
+
+std::string Variant(const std::string& symbol, unsigned variant) {
+  return variant == 0 ? symbol : symbol + ":1";
+}
+
+std::string SetText(uint16_t set) {
+  if (set == 0) return "-";
+  if (set == kCodeGroup) return "code";
+  if (set >= kFeatureGroupCount || kEngineFeatureGroups[set].name.empty()) {
+    Refuse("feature set " + std::to_string(set) + " has no name");
+  }
+  return std::string(kEngineFeatureGroups[set].name);
+}
+
+std::string Hex(uint16_t word) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", word);
+  return text;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Letter(uint8_t position) { return std::string(1, static_cast<char>('A' + position)); }
+
+std::string ValueText(uint16_t id) { return id == 0 ? "-" : "v" + std::to_string(id); }
+
+std::string Triple(const std::array<uint16_t, 3>& ids) {
+  return ValueText(ids[0]) + " " + ValueText(ids[1]) + " " + ValueText(ids[2]);
+}
+
+void DumpValues(const GrammarContents& contents, std::string& out) {
+  const auto& words = contents.valueWords;
+  if (words.size() % 4 != 0) Refuse("the value table is not made of whole granules");
+  for (size_t at = 4; at < words.size();) {
+    const uint16_t flags = words[at];
+    const uint16_t set = flags & 0xFF;
+    if ((flags & ~0x3FF) != 0 || set == 0 || set >= kFeatureGroupCount ||
+        (set != kCodeGroup && kEngineFeatureGroups[set].name.empty())) {
+      Refuse("value " + std::to_string(at / 4) + " has flags " + Hex(flags));
+    }
+    const size_t count = kEngineFeatureGroups[set].wordCount;
+    const bool required = (flags & 0x100) != 0, forbidden = (flags & 0x200) != 0;
+    const size_t length = 1 + (required ? count : 0) + (forbidden ? count : 0);
+    const size_t end = (at + length + 3) / 4 * 4;
+    if (end > words.size()) Refuse("value " + std::to_string(at / 4) + " runs past the table");
+    for (size_t i = at + length; i < end; ++i) {
+      if (words[i] != 0) Refuse("value " + std::to_string(at / 4) + " has stray words");
+    }
+    out += "value " + ValueText(static_cast<uint16_t>(at / 4)) + " " + SetText(set);
+    if (set == kCodeGroup && required && !forbidden) {
+      const uint16_t code = words[at + 1];
+      const bool named = code >= 1 && code <= contents.featureNames.size();
+      // A bare number must not read back as a value name.
+      if (!named && std::find(contents.featureNames.begin(), contents.featureNames.end(),
+                              std::to_string(code)) != contents.featureNames.end()) {
+        Refuse("code " + std::to_string(code) + " would read back as the value name of that text");
+      }
+      // Quoted, a name never reads as "require" or "forbid".
+      out += " " + (named ? Quoted(contents.featureNames[code - 1u]) : std::to_string(code)) + "\n";
+      at = end;
+      continue;
+    }
+    size_t word = at + 1;
+    if (required) {
+      out += " require";
+      for (size_t i = 0; i < count; ++i) out += " " + Hex(words[word++]);
+    }
+    if (forbidden) {
+      out += " forbid";
+      for (size_t i = 0; i < count; ++i) out += " " + Hex(words[word++]);
+    }
+    out += "\n";
+    at = end;
+  }
+}
+
+void DumpPositions(const GrammarContents& contents, std::string& out) {
+  for (uint16_t set = 1; set < kFeatureGroupCount; ++set) {
+    const FeatureGroupRow& row = kEngineFeatureGroups[set];
+    for (uint16_t i = 0; i < row.featureCount; ++i) {
+      const size_t index = size_t{row.firstFeature} + i;
+      if (index >= contents.positions.size()) Refuse("the position table is short");
+      const FeaturePositionRecord& p = contents.positions[index];
+      if (p.spare != 0)
+        Refuse("position record " + std::to_string(index + 1) + " has a spare word");
+      if (p.bitCount == 1 && p.firstBit == i && p.pairs.empty()) continue;
+      out += "position " + SetText(set) + " " + std::to_string(i + 1) + " bits " +
+             std::to_string(p.bitCount) + " first " + std::to_string(p.firstBit);
+      for (const FeatureLetter& pair : p.pairs) {
+        const auto c = static_cast<unsigned char>(pair.letter);
+        out += " ";
+        if (c > 0x20 && c < 0x7F && c != '#' && c != '"' && c != ';') {
+          out += pair.letter;
+        } else {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "0x%02X", c);
+          out += hex;
+        }
+        out += "=" + std::to_string(pair.value);
+      }
+      out += "\n";
+    }
+  }
+}
+
+void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned leftVariant,
+              unsigned rightVariant, std::string& out) {
+  const uint8_t known = GrammarRule::kResultVariant | GrammarRule::kLeftMarked |
+                        GrammarRule::kRightMarked | GrammarRule::kSpanFlagOnly | 0x80;
+  if ((rule.flags & ~known) != 0 || rule.field4 != 0 || rule.field8 != 0 || rule.field12 != 0) {
+    Refuse("a rule of " + SymbolText(rule.resultSymbol) + " sets flags or kept fields");
+  }
+  out += "rule " + Variant(SymbolText(rule.resultSymbol), rule.flags & 1) + " -> " +
+         Variant(SymbolText(rule.leftSymbol), leftVariant);
+  if (rule.rightSymbol != 0) out += " " + Variant(SymbolText(rule.rightSymbol), rightVariant);
+  out += "\n";
+  std::string flags;
+  if (rule.flags & GrammarRule::kLeftMarked) flags += " left-marked";
+  if (rule.flags & GrammarRule::kRightMarked) flags += " right-marked";
+  if (rule.flags & GrammarRule::kSpanFlagOnly) flags += " span-flag-only";
+  if (rule.flags & 0x80) flags += " dialog";
+  if (!flags.empty()) out += "  flags" + flags + "\n";
+  if (rule.firstWordIndex != 0) out += "  first-word " + std::to_string(rule.firstWordIndex) + "\n";
+  const GrammarRuleRecord& f = rule.features;
+  if (f.resultValues != std::array<uint16_t, 3>{})
+    out += "  values " + Triple(f.resultValues) + "\n";
+  if (f.leftConstraint != FeatureConstraint{}) out += "  left " + Triple(f.leftConstraint) + "\n";
+  if (f.rightConstraint != FeatureConstraint{})
+    out += "  right " + Triple(f.rightConstraint) + "\n";
+  if (f.operationCount != 0) {
+    const auto words = std::span<const uint16_t>(contents.operations)
+                           .subspan(size_t{f.operationStart} * 4, f.operationCount);
+    std::vector<FeatureInstruction> program;
+    if (const auto fault = DecodeFeatureProgram(words, program)) {
+      Refuse("the feature program of a rule of " + SymbolText(rule.resultSymbol) + ": " + *fault);
+    }
+    std::string text;
+    using Kind = FeatureInstruction::Kind;
+    for (const FeatureInstruction& i : program) {
+      if (!text.empty()) text += "; ";
+      switch (i.kind) {
+        case Kind::Pass:
+          text += "pass " + Letter(i.target) + " " + Letter(i.source);
+          break;
+        case Kind::And:
+          text += "and " + Letter(i.target) + " " + Letter(i.source);
+          break;
+        case Kind::Match:
+          text += "match " + Letter(i.target) + " " + Letter(i.source);
+          break;
+        case Kind::Test:
+          text += "test " + Letter(i.target) + " " + std::to_string(i.operand1) + " " +
+                  Letter(i.source) + " " + std::to_string(i.operand2);
+          break;
+        case Kind::CopyLeft:
+          text += "copy left " + Letter(i.source) + " to " + Letter(i.target);
+          break;
+        case Kind::CopyRight:
+          text += "copy right " + Letter(i.source) + " to " + Letter(i.target);
+          break;
+        case Kind::Store:
+          text += "store " + Letter(i.target);
+          break;
+        case Kind::Set:
+          if (i.operand2 >= GrammarTables::kFirstAnonymousSymbol) {
+            Refuse("\"set\" names the anonymous symbol " + std::to_string(i.operand2));
+          }
+          text += "set " + Letter(i.target) + " " + SymbolText(i.operand2) + " " +
+                  std::to_string(i.operand1);
+          break;
+        case Kind::End:
+          text += "end";
+          break;
+      }
+    }
+    out += "  ops " + text + "\n";
+  }
+  if (rule.transferCode != 0) out += "  transfer " + std::to_string(rule.transferCode) + "\n";
+  if (rule.weight != 1.0f) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, rule.weight);
+    out += "  weight " + std::string(text, result.ptr) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string DumpGrammarSource(const GrammarTables& grammar) {
+  const GrammarContents& contents = grammar.Contents();
+  std::string out = "# A compiled grammar written back as source.\n";
+
+  uint32_t lastAnonymous = 0;
+  auto seeAnonymous = [&](uint16_t code) {
+    if (code >= GrammarTables::kFirstAnonymousSymbol && code != GrammarTables::kEndOfSymbolList) {
+      lastAnonymous = std::max<uint32_t>(lastAnonymous, code);
+    }
+  };
+  for (size_t r = 1; r < contents.rules.size(); ++r) {
+    seeAnonymous(contents.rules[r].resultSymbol);
+    seeAnonymous(contents.rules[r].leftSymbol);
+    seeAnonymous(contents.rules[r].rightSymbol);
+  }
+  for (size_t s = 0; s < contents.symbolGroups.size(); ++s) {
+    if (contents.symbolGroups[s] != SymbolFeatureGroups{}) seeAnonymous(static_cast<uint16_t>(s));
+  }
+  for (const auto& entries : contents.symbolClasses) {
+    for (const SymbolClassEntry& e : entries) seeAnonymous(e.symbol);
+  }
+  if (lastAnonymous != 0) {
+    out += "anonymous";
+    for (uint32_t code = GrammarTables::kFirstAnonymousSymbol; code <= lastAnonymous; ++code) {
+      out += " ~" + std::to_string(code);
+    }
+    out += "\n";
+  }
+
+  for (const std::string& name : contents.featureNames) {
+    if (name.find_first_of("\r\n") != std::string::npos) {
+      Refuse("value name " + Quoted(name) + " holds a line break");
+    }
+    out += "name " + (IsPlainToken(name) ? name : Quoted(name)) + "\n";
+  }
+  for (size_t s = 0; s < contents.symbolGroups.size(); ++s) {
+    const SymbolFeatureGroups& sets = contents.symbolGroups[s];
+    if (sets == SymbolFeatureGroups{}) continue;
+    out += "sets " + SymbolText(static_cast<uint16_t>(s)) + " " + SetText(sets[0]) + " " +
+           SetText(sets[1]) + " " + SetText(sets[2]) + "\n";
+  }
+  DumpPositions(contents, out);
+  DumpValues(contents, out);
+
+  // Each rule's part variants come from the block and right list that hold it.
+  std::vector<int> leftVariant(contents.rules.size(), -1), rightVariant(contents.rules.size(), 0);
+  for (const LeftSymbolRecord& block : contents.leftSymbols) {
+    for (unsigned v = 0; v < 2; ++v) {
+      for (uint32_t r = block.UnaryStart(v); r < block.UnaryStart(v) + block.UnaryCount(v); ++r) {
+        leftVariant.at(r) = static_cast<int>(v);
+      }
+      if (block.BinaryCount(v) == 0) continue;
+      uint32_t r = block.BinaryStart(v);
+      for (const RightListEntry& entry : grammar.RightList(block.RightList(v))) {
+        if (entry.symbol == GrammarTables::kEndOfSymbolList) break;
+        for (uint16_t i = 0; i < entry.ruleCount; ++i, ++r) {
+          leftVariant.at(r) = static_cast<int>(v);
+          rightVariant.at(r) = entry.symbol & 1;
+        }
+      }
+    }
+  }
+  for (size_t r = 1; r < contents.rules.size(); ++r) {
+    if (leftVariant[r] < 0) Refuse("rule " + std::to_string(r) + " lies in no symbol block");
+    DumpRule(contents, contents.rules[r], static_cast<unsigned>(leftVariant[r]),
+             static_cast<unsigned>(rightVariant[r]), out);
+  }
+
+  for (size_t c = 0; c < contents.symbolClasses.size(); ++c) {
+    if (contents.symbolClasses[c].empty()) continue;
+    out += "class " + std::to_string(c);
+    for (const SymbolClassEntry& e : contents.symbolClasses[c]) {
+      out += " " + SymbolText(e.symbol);
+      if (e.flag != 0) out += "/" + std::to_string(e.flag);
+    }
+    out += "\n";
+  }
+  static constexpr std::pair<uint16_t, const char*> kSplitFlags[] = {
+      {1, "at-clause-start"}, {2, "looks-before"},         {4, "looks-after"},
+      {8, "reports"},         {16, "not-after-dash-pair"},
+  };
+  for (size_t t = 0; t < contents.splitPatterns.size(); ++t) {
+    for (const SplitPatternRecord& p : contents.splitPatterns[t]) {
+      if ((p.flags & ~0x1F) != 0) Refuse("split pattern " + Quoted(p.text) + " has unknown flags");
+      out += "split " + std::to_string(t) + " " + Quoted(p.text) + " offset " +
+             std::to_string(p.splitOffset);
+      if (p.result != 0) out += " result " + std::to_string(p.result);
+      for (const auto& [bit, name] : kSplitFlags) {
+        if (p.flags & bit) out += std::string(" ") + name;
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}

@@ -1,0 +1,783 @@
+// The grammar source language: reading lines into builder calls, and the checks that need the
+// whole grammar (unary chains, top symbol, table sizes).
+#include "grammar/source/GrammarSourceCompiler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "core/GrammarSymbolNames.h"
+#include "core/SymbolClassTable.h"
+#include "grammar/GrammarBuilder.h"
+#include "grammar/GrammarImage.h"
+#include "grammar/GrammarLoadError.h"
+#include "grammar/source/FeatureInstruction.h"
+#include "grammar/source/GrammarSourceError.h"
+
+namespace {
+
+// Bounds the layouts and the parser put on a grammar.
+constexpr size_t kMaxIncludeDepth = 16;
+constexpr size_t kMaxUnaryChain = 49;  // the parser's closure stack holds 50 positions
+constexpr size_t kSplitTableCount = 6;
+constexpr uint16_t kReservedSymbol = 14999;
+constexpr uint16_t kTopSymbol = 42;  // "S"
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+struct Place {
+  std::string file;
+  size_t line = 0;
+};
+
+struct SymbolRef {
+  uint16_t code = 0;
+  unsigned variant = 0;
+  std::string builderName;  // "$code" or "@name"
+  std::string text;         // as written, without the variant
+};
+
+struct RuleDraft {
+  Place place;
+  Place opsPlace;
+  GrammarBuilder::RuleSpec spec;
+  SymbolRef result, left, right;
+  std::vector<FeatureInstruction> instructions;
+};
+
+struct SplitFlagName {
+  std::string_view name;
+  uint16_t bit;
+};
+constexpr SplitFlagName kSplitFlags[] = {
+    {"at-clause-start", 1}, {"looks-before", 2},         {"looks-after", 4},
+    {"reports", 8},         {"not-after-dash-pair", 16},
+};
+
+struct RuleFlagName {
+  std::string_view name;
+  uint8_t bit;
+};
+constexpr RuleFlagName kRuleFlags[] = {
+    {"left-marked", GrammarRule::kLeftMarked},
+    {"right-marked", GrammarRule::kRightMarked},
+    {"span-flag-only", GrammarRule::kSpanFlagOnly},
+    {"dialog", 0x80},
+};
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+class SourceCompiler {
+ public:
+  explicit SourceCompiler(const GrammarSourceLoader& loader) : loader_(loader) {}
+
+  std::unique_ptr<const GrammarTables> Run(std::string_view file, std::string_view text) {
+    mainFile_ = std::string(file);
+    const auto slash = mainFile_.find_last_of('/');
+    ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
+    FinishRule();
+    return Finish();
+  }
+
+ private:
+  // ---- faults ----
+
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw GrammarSourceError(here_.file, here_.line, message);
+  }
+  [[noreturn]] static void FailAt(const Place& place, const std::string& message) {
+    throw GrammarSourceError(place.file, place.line, message);
+  }
+
+  // ---- files and lines ----
+
+  void ReadFile(const std::string& name, const std::string& folder, std::string_view text) {
+    if (std::find(openFiles_.begin(), openFiles_.end(), name) != openFiles_.end()) {
+      Fail("include of " + Quote(name) + " loops back to a file that includes it");
+    }
+    if (openFiles_.size() >= kMaxIncludeDepth) {
+      Fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files at " +
+           Quote(name));
+    }
+    openFiles_.push_back(name);
+    const Place outer = here_;
+    here_ = {name, 0};
+    size_t at = 0;
+    while (at <= text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      ++here_.line;
+      ReadLine(line, folder);
+      at = end + 1;
+    }
+    here_ = outer;
+    openFiles_.pop_back();
+  }
+
+  std::vector<Token> Tokenize(std::string_view line) const {
+    std::vector<Token> tokens;
+    size_t at = 0;
+    while (at < line.size()) {
+      const char c = line[at];
+      if (c == ' ' || c == '\t') {
+        ++at;
+      } else if (c == '#') {
+        break;
+      } else if (c == ';') {
+        tokens.push_back({";", false});
+        ++at;
+      } else if (c == '"') {
+        Token token{"", true};
+        for (++at;; ++at) {
+          if (at >= line.size()) Fail("quoted text is not closed");
+          if (line[at] == '"') break;
+          if (line[at] == '\\' && at + 1 < line.size()) ++at;
+          token.text += line[at];
+        }
+        ++at;
+        tokens.push_back(std::move(token));
+      } else {
+        const size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != ';' &&
+               line[at] != '"') {
+          ++at;
+        }
+        tokens.push_back({std::string(line.substr(start, at - start)), false});
+      }
+    }
+    return tokens;
+  }
+
+  void ReadLine(std::string_view line, const std::string& folder) {
+    const std::vector<Token> tokens = Tokenize(line);
+    if (tokens.empty()) return;
+    const bool indented = line[0] == ' ' || line[0] == '\t';
+    if (indented) {
+      if (!rule_) Fail("an indented line belongs to a rule, but no rule is open");
+      ReadRuleAttribute(tokens);
+      return;
+    }
+    FinishRule();
+    const std::string& keyword = tokens[0].text;
+    if (tokens[0].quoted) Fail("a statement cannot start with quoted text " + Quote(keyword));
+    if (keyword == "include") {
+      ReadInclude(tokens, folder);
+    } else if (keyword == "top") {
+      ExpectCount(tokens, 2, "top SYMBOL");
+      const SymbolRef top = ReadSymbol(tokens[1], /*variantAllowed=*/true);
+      if (top.code != kTopSymbol || top.variant != 0) {
+        Fail("the top symbol must be \"S\" variant 0, not " + Quote(tokens[1].text));
+      }
+      topPlace_ = here_;
+    } else if (keyword == "anonymous") {
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i].text.empty() || tokens[i].text[0] != '~') {
+          Fail("an anonymous symbol is written ~NAME, not " + Quote(tokens[i].text));
+        }
+        ReadSymbol(tokens[i], /*variantAllowed=*/false);
+      }
+    } else if (keyword == "name") {
+      ReadNames(tokens);
+    } else if (keyword == "sets") {
+      ReadSets(tokens);
+    } else if (keyword == "position") {
+      ReadPosition(tokens);
+    } else if (keyword == "value") {
+      ReadValue(tokens);
+    } else if (keyword == "rule") {
+      ReadRuleHead(tokens);
+    } else if (keyword == "class") {
+      ReadClass(tokens);
+    } else if (keyword == "split") {
+      ReadSplit(tokens);
+    } else {
+      Fail("unknown statement " + Quote(keyword));
+    }
+  }
+
+  void ExpectCount(const std::vector<Token>& tokens, size_t count, std::string_view form) const {
+    if (tokens.size() != count) Fail("expected \"" + std::string(form) + "\"");
+  }
+
+  // ---- values of fields ----
+
+  unsigned long ReadNumber(const Token& token, unsigned long max, std::string_view what) const {
+    const std::string& text = token.text;
+    unsigned long value = 0;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (text.empty() || error != std::errc() || end != last || value > max) {
+      Fail(std::string(what) + " " + Quote(text) + " is not a number from 0 to " +
+           std::to_string(max));
+    }
+    return value;
+  }
+
+  SymbolRef ReadSymbol(const Token& token, bool variantAllowed) {
+    SymbolRef ref;
+    std::string text = token.text;
+    const auto colon = text.find(':');
+    if (colon != std::string::npos && !token.quoted) {
+      const std::string variant = text.substr(colon + 1);
+      text.resize(colon);
+      if (!variantAllowed) Fail("symbol " + Quote(token.text) + " takes no variant here");
+      if (variant != "0" && variant != "1") {
+        Fail("variant " + Quote(variant) + " of " + Quote(text) + " is not 0 or 1");
+      }
+      ref.variant = variant == "1" ? 1 : 0;
+    }
+    ref.text = text;
+    if (!token.quoted && text.size() > 1 && text[0] == '~') {
+      ref.builderName = "@" + text.substr(1);
+      if (!anonymousSeen_.count(ref.builderName) &&
+          builder_.Symbol(ref.builderName) == GrammarTables::kEndOfSymbolList) {
+        Fail("anonymous symbol " + Quote(text) + " would get code 65535, which ends symbol lists");
+      }
+      anonymousSeen_.insert(ref.builderName);
+      ref.code = builder_.Symbol(ref.builderName);
+      return ref;
+    }
+    if (!token.quoted && text.size() > 1 && text[0] == '$') {
+      const unsigned long code = ReadNumber({text.substr(1), false}, 0xFFFF, "symbol code");
+      if (code == kReservedSymbol) {
+        Fail("symbol " + Quote(text) + " is 14999, which no grammar may use");
+      }
+      if (code >= GrammarTables::kFirstAnonymousSymbol) {
+        Fail("symbol " + Quote(text) + " is not below 15000; write anonymous symbols as ~NAME");
+      }
+      ref.code = static_cast<uint16_t>(code);
+    } else {
+      const int code = FindGrammarSymbol(text);
+      if (code < 0) Fail("unknown grammar symbol " + Quote(text));
+      ref.code = static_cast<uint16_t>(code);
+    }
+    ref.builderName = "$" + std::to_string(ref.code);
+    return ref;
+  }
+
+  uint16_t ReadSet(const Token& token, bool noneAllowed) const {
+    if (token.text == "-" && noneAllowed) return 0;
+    if (token.text == "code") return kCodeGroup;
+    for (uint16_t id = 1; id < kFeatureGroupCount; ++id) {
+      if (!kEngineFeatureGroups[id].name.empty() && kEngineFeatureGroups[id].name == token.text) {
+        return id;
+      }
+    }
+    Fail("unknown feature set " + Quote(token.text));
+  }
+
+  uint16_t ReadValueRef(const Token& token) const {
+    if (token.text == "-") return 0;
+    const auto found = values_.find(token.text);
+    if (found == values_.end()) Fail("unknown value " + Quote(token.text));
+    return found->second;
+  }
+
+  uint8_t ReadPositionLetter(const Token& token) const {
+    if (token.text == "A") return 0;
+    if (token.text == "B") return 1;
+    if (token.text == "C") return 2;
+    Fail("position " + Quote(token.text) + " is not A, B or C");
+  }
+
+  // Runs a builder call, turning its faults into faults of the current line.
+  template <typename Call>
+  void Build(Call call) {
+    try {
+      call();
+    } catch (const GrammarLoadError& e) {
+      Fail(e.what());
+    }
+  }
+
+  // ---- statements ----
+
+  void ReadInclude(const std::vector<Token>& tokens, const std::string& folder) {
+    ExpectCount(tokens, 2, "include \"FILE\"");
+    const std::string& path = tokens[1].text;
+    // Included files stay below the main file's folder.
+    bool inside = !path.empty() && path[0] != '/' && path.find('\\') == std::string::npos;
+    for (size_t at = 0; inside && at <= path.size();) {
+      size_t end = path.find('/', at);
+      if (end == std::string::npos) end = path.size();
+      const std::string_view part(path.data() + at, end - at);
+      if (part.empty() || part == "." || part == "..") inside = false;
+      at = end + 1;
+    }
+    if (!inside) {
+      Fail("include path " + Quote(path) +
+           " must be relative, with no \".\", \"..\" or empty parts");
+    }
+    const std::string name = folder + path;
+    std::optional<std::string> text;
+    if (loader_) text = loader_(name);
+    if (!text) Fail("cannot read included file " + Quote(name));
+    const auto slash = name.find_last_of('/');
+    ReadFile(name, slash == std::string::npos ? "" : name.substr(0, slash + 1), *text);
+  }
+
+  void ReadNames(const std::vector<Token>& tokens) {
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      const std::string& name = tokens[i].text;
+      if (name.empty() || name.size() > 0xFFFF) Fail("a value name needs 1 to 65535 bytes");
+      if (names_.count(name)) Fail("value name " + Quote(name) + " is given twice");
+      if (names_.size() >= 0xFFFF) Fail("more than 65535 value names at " + Quote(name));
+      names_.emplace(name, static_cast<uint16_t>(names_.size() + 1));
+      builder_.AddFeatureName(name);
+    }
+  }
+
+  void ReadSets(const std::vector<Token>& tokens) {
+    if (tokens.size() < 3 || tokens.size() > 5) Fail("expected \"sets SYMBOL SET [SET [SET]]\"");
+    const SymbolRef symbol = ReadSymbol(tokens[1], /*variantAllowed=*/false);
+    SymbolFeatureGroups sets{};
+    for (size_t i = 2; i < tokens.size(); ++i) sets[i - 2] = ReadSet(tokens[i], true);
+    if (sets == SymbolFeatureGroups{})
+      Fail("\"sets\" gives " + Quote(symbol.text) + " no feature set");
+    if (!symbolSets_.emplace(symbol.code, sets).second) {
+      Fail("the feature sets of " + Quote(symbol.text) + " are given twice");
+    }
+    Build([&] { builder_.SetSymbolSets(symbol.builderName, sets); });
+  }
+
+  void ReadPosition(const std::vector<Token>& tokens) {
+    if (tokens.size() < 7 || tokens[3].text != "bits" || tokens[5].text != "first") {
+      Fail("expected \"position SET N bits B first F [C=V...]\"");
+    }
+    const uint16_t set = ReadSet(tokens[1], false);
+    const FeatureGroupRow& row = kEngineFeatureGroups[set];
+    if (row.featureCount == 0) Fail("feature set " + Quote(tokens[1].text) + " has no positions");
+    const auto position =
+        static_cast<uint16_t>(ReadNumber(tokens[2], row.featureCount, "position"));
+    if (position == 0) Fail("positions count from 1");
+    const auto bits = static_cast<uint16_t>(ReadNumber(tokens[4], 3, "bit count"));
+    if (bits == 0) Fail("a position reads 1 to 3 bits");
+    const auto first = static_cast<uint16_t>(ReadNumber(tokens[6], 0xFFFF, "first bit"));
+    if (first + bits > row.wordCount * 16u) {
+      Fail("bits " + std::to_string(first) + " to " + std::to_string(first + bits - 1) +
+           " lie beyond the " + std::to_string(row.wordCount * 16u) + " bits of set " +
+           Quote(tokens[1].text));
+    }
+    if (tokens.size() - 7 > FeaturePositionRecord::kMaxPairs) {
+      Fail("a position lists at most 50 character pairs");
+    }
+    std::string pairs;
+    for (size_t i = 7; i < tokens.size(); ++i) {
+      const std::string& pair = tokens[i].text;
+      const auto equals = pair.find('=', 1);
+      if (equals == std::string::npos) Fail("pair " + Quote(pair) + " is not CHARACTER=VALUE");
+      std::string character = pair.substr(0, equals);
+      if (character.size() != 1) {
+        character = std::string(
+            1, static_cast<char>(ReadNumber({character, false}, 0xFF, "pair character")));
+      }
+      if (character[0] == ' ' || character[0] == '\0') {
+        Fail("pair " + Quote(pair) + ": a blank or zero byte cannot be a pair character");
+      }
+      const auto value = ReadNumber({pair.substr(equals + 1), false}, (1u << bits) - 1,
+                                    "value of pair " + Quote(pair));
+      pairs += character + "=" + std::to_string(value) + " ";
+    }
+    if (!positions_.insert({set, position}).second) {
+      Fail("position " + std::to_string(position) + " of set " + Quote(tokens[1].text) +
+           " is given twice");
+    }
+    Build([&] { builder_.SetPosition(set, position, bits, first, pairs); });
+  }
+
+  void ReadValue(const std::vector<Token>& tokens) {
+    if (tokens.size() < 3) Fail("expected \"value NAME SET [require W...] [forbid W...]\"");
+    const std::string& name = tokens[1].text;
+    if (name == "-" || name.empty()) Fail("value name " + Quote(name) + " is not allowed");
+    if (values_.count(name)) Fail("value " + Quote(name) + " is given twice");
+    const uint16_t set = ReadSet(tokens[2], false);
+    // A granule index names a value; the next record must still start below 65536 granules.
+    if (valueGranules_ + 1 + 2 * kMaxGroupWords / 4 + 1 > 0x10000) {
+      Fail("the value table is full at value " + Quote(name));
+    }
+    uint16_t id = 0;
+    if (set == kCodeGroup && tokens.size() == 4 &&
+        (tokens[3].quoted || (tokens[3].text != "require" && tokens[3].text != "forbid"))) {
+      const auto found = names_.find(tokens[3].text);
+      const auto code = found != names_.end()
+                            ? found->second
+                            : static_cast<uint16_t>(ReadNumber(tokens[3], 0xFFFF, "code"));
+      id = builder_.AddCodeValue(code);
+      valueGranules_ = id + 1u;
+    } else {
+      const size_t words = kEngineFeatureGroups[set].wordCount;
+      std::vector<uint16_t> required, forbidden;
+      for (size_t i = 3; i < tokens.size();) {
+        std::vector<uint16_t>* part = tokens[i].text == "require"  ? &required
+                                      : tokens[i].text == "forbid" ? &forbidden
+                                                                   : nullptr;
+        if (part == nullptr || !part->empty()) {
+          Fail("expected \"require\" or \"forbid\" once each, not " + Quote(tokens[i].text));
+        }
+        for (++i; i < tokens.size() && tokens[i].text != "require" && tokens[i].text != "forbid";
+             ++i) {
+          part->push_back(static_cast<uint16_t>(ReadNumber(tokens[i], 0xFFFF, "word")));
+        }
+        if (part->size() != words) {
+          Fail("a value of set " + Quote(tokens[2].text) + " needs " + std::to_string(words) +
+               " words after \"" + (part == &required ? "require" : "forbid") + "\"");
+        }
+      }
+      Build([&] { id = builder_.AddValue(set, required, forbidden); });
+      valueGranules_ = id + (1u + required.size() + forbidden.size() + 3) / 4;
+    }
+    values_.emplace(name, id);
+  }
+
+  void ReadRuleHead(const std::vector<Token>& tokens) {
+    if ((tokens.size() != 4 && tokens.size() != 5) || tokens[2].text != "->") {
+      Fail("expected \"rule RESULT -> LEFT [RIGHT]\"");
+    }
+    RuleDraft draft;
+    draft.place = here_;
+    draft.result = ReadSymbol(tokens[1], true);
+    draft.left = ReadSymbol(tokens[3], true);
+    if (tokens.size() == 5) draft.right = ReadSymbol(tokens[4], true);
+    draft.spec.result = draft.result.builderName;
+    draft.spec.left = draft.left.builderName;
+    draft.spec.leftVariant = draft.left.variant;
+    if (tokens.size() == 5) {
+      draft.spec.right = draft.right.builderName;
+      draft.spec.rightVariant = draft.right.variant;
+    }
+    draft.spec.flags = static_cast<uint8_t>(draft.result.variant);
+    rule_ = std::move(draft);
+  }
+
+  void ReadValueTriple(const std::vector<Token>& tokens, std::array<uint16_t, 3>& out) const {
+    if (tokens.size() < 2 || tokens.size() > 4) {
+      Fail("expected 1 to 3 values (\"-\" for none) after " + Quote(tokens[0].text));
+    }
+    out = {};
+    for (size_t i = 1; i < tokens.size(); ++i) out[i - 1] = ReadValueRef(tokens[i]);
+  }
+
+  void ReadRuleAttribute(const std::vector<Token>& tokens) {
+    RuleDraft& rule = *rule_;
+    const std::string& key = tokens[0].text;
+    if (key == "flags") {
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        const auto found = std::find_if(std::begin(kRuleFlags), std::end(kRuleFlags),
+                                        [&](const auto& f) { return f.name == tokens[i].text; });
+        if (found == std::end(kRuleFlags)) Fail("unknown rule flag " + Quote(tokens[i].text));
+        rule.spec.flags |= found->bit;
+      }
+    } else if (key == "first-word") {
+      ExpectCount(tokens, 2, "first-word N");
+      rule.spec.firstWordIndex = static_cast<uint8_t>(ReadNumber(tokens[1], 255, "first word"));
+    } else if (key == "values") {
+      ReadValueTriple(tokens, rule.spec.resultValues);
+    } else if (key == "left") {
+      ReadValueTriple(tokens, rule.spec.leftConstraint);
+    } else if (key == "right") {
+      if (rule.spec.right.empty()) Fail("a unary rule has no right part to constrain");
+      ReadValueTriple(tokens, rule.spec.rightConstraint);
+    } else if (key == "ops") {
+      rule.opsPlace = here_;
+      ReadInstructions(tokens, rule);
+    } else if (key == "transfer") {
+      ExpectCount(tokens, 2, "transfer N");
+      rule.spec.transferCode =
+          static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFF, "transfer code"));
+    } else if (key == "weight") {
+      ExpectCount(tokens, 2, "weight W");
+      const std::string& text = tokens[1].text;
+      float weight = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), weight);
+      if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(weight)) {
+        Fail("weight " + Quote(text) + " is not a finite number");
+      }
+      rule.spec.weight = weight;
+    } else {
+      Fail("unknown rule attribute " + Quote(key));
+    }
+  }
+
+  void ReadInstructions(const std::vector<Token>& tokens, RuleDraft& rule) {
+    for (size_t at = 1; at < tokens.size();) {
+      size_t end = at;
+      while (end < tokens.size() && tokens[end].text != ";") ++end;
+      const std::vector<Token> words(tokens.begin() + static_cast<std::ptrdiff_t>(at),
+                                     tokens.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end + 1;
+      if (words.empty()) continue;
+      const std::string& op = words[0].text;
+      auto expect = [&](size_t count, std::string_view form) {
+        if (words.size() != count) Fail("expected \"" + std::string(form) + "\"");
+      };
+      FeatureInstruction instruction;
+      using Kind = FeatureInstruction::Kind;
+      if (op == "pass" || op == "and" || op == "match") {
+        expect(3, op + " X Y");
+        instruction.kind = op == "pass" ? Kind::Pass : op == "and" ? Kind::And : Kind::Match;
+        instruction.target = ReadPositionLetter(words[1]);
+        instruction.source = ReadPositionLetter(words[2]);
+      } else if (op == "test") {
+        expect(5, "test X F Y G");
+        instruction.kind = Kind::Test;
+        instruction.target = ReadPositionLetter(words[1]);
+        instruction.operand1 = static_cast<uint16_t>(ReadNumber(words[2], 0xFFFF, "feature"));
+        instruction.source = ReadPositionLetter(words[3]);
+        instruction.operand2 = static_cast<uint16_t>(ReadNumber(words[4], 0xFFFF, "feature"));
+      } else if (op == "copy") {
+        expect(5, "copy left|right Y to X");
+        if (words[1].text != "left" && words[1].text != "right") {
+          Fail("copy takes from \"left\" or \"right\", not " + Quote(words[1].text));
+        }
+        if (words[3].text != "to") Fail("expected \"copy left|right Y to X\"");
+        instruction.kind = words[1].text == "left" ? Kind::CopyLeft : Kind::CopyRight;
+        instruction.source = ReadPositionLetter(words[2]);
+        instruction.target = ReadPositionLetter(words[4]);
+      } else if (op == "store") {
+        expect(2, "store X");
+        instruction.kind = Kind::Store;
+        instruction.target = ReadPositionLetter(words[1]);
+      } else if (op == "set") {
+        expect(4, "set X SYMBOL F");
+        instruction.kind = Kind::Set;
+        instruction.target = ReadPositionLetter(words[1]);
+        instruction.operand2 = ReadSymbol(words[2], false).code;
+        instruction.operand1 = static_cast<uint16_t>(ReadNumber(words[3], 0xFFFF, "feature"));
+      } else if (op == "end") {
+        expect(1, "end");
+        instruction.kind = Kind::End;
+      } else {
+        Fail("unknown feature instruction " + Quote(op));
+      }
+      if (!rule.instructions.empty() && rule.instructions.back().kind == Kind::End) {
+        Fail("feature instruction " + Quote(op) + " follows \"end\"");
+      }
+      rule.instructions.push_back(instruction);
+    }
+  }
+
+  void ReadClass(const std::vector<Token>& tokens) {
+    if (tokens.size() < 3) Fail("expected \"class N SYMBOL[/FLAG]...\"");
+    const auto number = ReadNumber(tokens[1], SymbolClassTable::kClassCount - 1, "class number");
+    for (size_t i = 2; i < tokens.size(); ++i) {
+      Token symbol = tokens[i];
+      uint8_t flag = 0;
+      const auto slash = symbol.text.find('/');
+      if (slash != std::string::npos) {
+        flag =
+            static_cast<uint8_t>(ReadNumber({symbol.text.substr(slash + 1), false}, 255, "flag"));
+        symbol.text.resize(slash);
+      }
+      const SymbolRef ref = ReadSymbol(symbol, false);
+      if (++classSizes_[number] > GrammarSymbolClasses::kMaxEntries) {
+        Fail("class " + std::to_string(number) + " gets more than 100 entries at " +
+             Quote(tokens[i].text));
+      }
+      Build([&] { builder_.AddToClass(number, ref.builderName, flag); });
+    }
+  }
+
+  void ReadSplit(const std::vector<Token>& tokens) {
+    if (tokens.size() < 5 || tokens[3].text != "offset") {
+      Fail("expected \"split TABLE \\\"TEXT\\\" offset N [result N] [FLAG...]\"");
+    }
+    const auto table = ReadNumber(tokens[1], kSplitTableCount - 1, "split table");
+    const std::string& text = tokens[2].text;
+    if (text.size() >= SplitPatternRecord::kTextSize) {
+      Fail("split text " + Quote(text) + " is longer than 31 bytes");
+    }
+    if (text.find('\0') != std::string::npos) Fail("split text holds a zero byte");
+    const auto offset = static_cast<uint16_t>(ReadNumber(tokens[4], 0xFFFF, "split offset"));
+    uint16_t result = 0, flags = 0;
+    for (size_t i = 5; i < tokens.size(); ++i) {
+      if (tokens[i].text == "result" && i + 1 < tokens.size()) {
+        result = static_cast<uint16_t>(ReadNumber(tokens[++i], 0xFFFF, "split result"));
+        continue;
+      }
+      const auto found = std::find_if(std::begin(kSplitFlags), std::end(kSplitFlags),
+                                      [&](const auto& f) { return f.name == tokens[i].text; });
+      if (found == std::end(kSplitFlags)) Fail("unknown split flag " + Quote(tokens[i].text));
+      flags |= found->bit;
+    }
+    try {
+      SplitPattern(SplitPatternRecord{text, flags, result, offset});
+    } catch (const GrammarLoadError&) {
+      Fail("split text " + Quote(text) + " has more than 6 words");
+    }
+    Build([&] { builder_.AddSplitPattern(table, text, flags, offset, result); });
+  }
+
+  // ---- the grammar as a whole ----
+
+  void FinishRule() {
+    if (!rule_) return;
+    RuleDraft& rule = *rule_;
+    for (const FeatureInstruction& instruction : rule.instructions) {
+      instruction.AppendWords(rule.spec.operations);
+    }
+    if (rule.spec.operations.size() > 0xFFFF) {
+      FailAt(rule.opsPlace, "the feature program has more than 65535 words");
+    }
+    operationUnits_ += (rule.spec.operations.size() + 3) / 4;
+    if (operationUnits_ >= 0x10000) {
+      FailAt(rule.place, "the operation area passes 65536 units at this rule");
+    }
+    if (rules_.size() + 1 >= 0x10000) FailAt(rule.place, "more than 65535 rules");
+    rules_.push_back(std::move(rule));
+    rule_.reset();
+  }
+
+  void CheckRules() const {
+    for (const RuleDraft& rule : rules_) {
+      const bool unary = rule.spec.right.empty();
+      if (unary && rule.left.code >= GrammarTables::kFirstAnonymousSymbol) {
+        FailAt(rule.place, "a unary rule cannot start from the anonymous symbol " +
+                               Quote(rule.left.text) + " (the parser never closes over it)");
+      }
+      if ((rule.spec.flags & 0x80) != 0 && rule.spec.transferCode == 0) {
+        FailAt(rule.place,
+               "the rule is scored (\"dialog\") but has no transfer code, which keys its prior");
+      }
+      for (const FeatureInstruction& instruction : rule.instructions) {
+        if (instruction.kind != FeatureInstruction::Kind::Set) continue;
+        const auto found = symbolSets_.find(instruction.operand2);
+        const uint16_t set = found == symbolSets_.end() ? 0 : found->second[instruction.target];
+        const std::string letter(1, static_cast<char>('A' + instruction.target));
+        const char* name = GrammarSymbolName(instruction.operand2);
+        const std::string symbol = name ? name : "$" + std::to_string(instruction.operand2);
+        if (set == 0 || set == kCodeGroup) {
+          FailAt(rule.opsPlace, "\"set " + letter + " " + symbol + "\": " + Quote(symbol) +
+                                    " has no feature set with features at position " + letter);
+        }
+        if (instruction.operand1 + 1u >= kEngineFeatureGroups[set].featureCount) {
+          FailAt(rule.opsPlace, "\"set\" feature " + std::to_string(instruction.operand1) +
+                                    " needs two features from it, beyond the " +
+                                    std::to_string(kEngineFeatureGroups[set].featureCount) +
+                                    " of set " + Quote(kEngineFeatureGroups[set].name));
+        }
+      }
+    }
+    CheckUnaryChains();
+  }
+
+  // Unary rules form a graph over encoded symbols; the longest path may hold 49 rules.
+  void CheckUnaryChains() const {
+    std::map<uint32_t, std::vector<size_t>> from;  // encoded left symbol -> unary rules
+    std::map<uint32_t, size_t> incoming;
+    for (size_t i = 0; i < rules_.size(); ++i) {
+      const RuleDraft& rule = rules_[i];
+      if (!rule.spec.right.empty()) continue;
+      const uint32_t left = rule.left.code * 2u + rule.left.variant;
+      const uint32_t result = rule.result.code * 2u + rule.result.variant;
+      from[left].push_back(i);
+      ++incoming[result];
+      incoming.emplace(left, 0);
+    }
+    std::vector<uint32_t> ready;
+    for (const auto& [node, count] : incoming) {
+      if (count == 0) ready.push_back(node);
+    }
+    std::map<uint32_t, size_t> depth;  // rules in the longest chain that ends at a node
+    std::set<uint32_t> done;
+    while (!ready.empty()) {
+      const uint32_t node = ready.back();
+      ready.pop_back();
+      done.insert(node);
+      const auto edges = from.find(node);
+      if (edges == from.end()) continue;
+      for (const size_t i : edges->second) {
+        const RuleDraft& rule = rules_[i];
+        const uint32_t result = rule.result.code * 2u + rule.result.variant;
+        const size_t reached = depth[node] + 1;
+        if (reached > kMaxUnaryChain) {
+          FailAt(rule.place, "this rule ends a chain of " + std::to_string(reached) +
+                                 " unary rules; the parser follows at most 49");
+        }
+        depth[result] = std::max(depth[result], reached);
+        if (--incoming.at(result) == 0) ready.push_back(result);
+      }
+    }
+    for (const RuleDraft& rule : rules_) {
+      if (rule.spec.right.empty() && !done.count(rule.left.code * 2u + rule.left.variant)) {
+        FailAt(rule.place,
+               "unary rules loop through " + Quote(rule.left.text) + ", an endless chain");
+      }
+    }
+  }
+
+  std::unique_ptr<const GrammarTables> Finish() {
+    CheckRules();
+    if (topPlace_) {
+      const bool made = std::any_of(rules_.begin(), rules_.end(), [](const RuleDraft& rule) {
+        return rule.result.code == kTopSymbol && rule.result.variant == 0;
+      });
+      if (!made) FailAt(*topPlace_, "no rule makes the top symbol \"S\" variant 0");
+    }
+    for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
+    try {
+      GrammarContents contents = builder_.Contents();
+      if (contents.rightLists.size() > 0xFFFF) {
+        throw GrammarLoadError("the right-symbol lists need more than 65535 entries");
+      }
+      return GrammarTables::Create(std::move(contents));
+    } catch (const GrammarLoadError& e) {
+      throw GrammarSourceError(mainFile_, 0, e.what());
+    }
+  }
+
+  const GrammarSourceLoader& loader_;
+  GrammarBuilder builder_;
+  std::string mainFile_;
+  Place here_;
+  std::vector<std::string> openFiles_;
+  std::optional<RuleDraft> rule_;
+  std::vector<RuleDraft> rules_;
+  std::optional<Place> topPlace_;
+  std::set<std::string> anonymousSeen_;
+  std::map<std::string, uint16_t> names_;
+  std::map<std::string, uint16_t> values_;
+  size_t valueGranules_ = 1;
+  std::map<uint16_t, SymbolFeatureGroups> symbolSets_;
+  std::set<std::pair<uint16_t, uint16_t>> positions_;
+  std::map<size_t, size_t> classSizes_;
+  size_t operationUnits_ = 1;  // unit 0 holds the empty list
+};
+
+}  // namespace
+
+GrammarSourceLoader GrammarSourceFiles() {
+  return [](const std::string& name) -> std::optional<std::string> {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) return std::nullopt;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+  };
+}
+
+std::unique_ptr<const GrammarTables> CompileGrammarSource(std::string_view file,
+                                                          std::string_view text,
+                                                          const GrammarSourceLoader& loader) {
+  return SourceCompiler(loader).Run(file, text);
+}
+
+std::vector<uint8_t> CompileGrammarSourceToImage(std::string_view file, std::string_view text,
+                                                 const GrammarSourceLoader& loader) {
+  return WriteGrammarImage(*CompileGrammarSource(file, text, loader));
+}

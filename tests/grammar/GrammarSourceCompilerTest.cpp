@@ -1,0 +1,285 @@
+// Compiling grammar source: equality with builder-made fixtures, the dump round trip, includes and
+// every refusal with its exact message.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "grammar/GrammarFixture.h"
+#include "grammar/GrammarImage.h"
+#include "grammar/GrammarLoadError.h"
+#include "grammar/source/GrammarDumper.h"
+#include "grammar/source/GrammarSourceCompiler.h"
+#include "grammar/source/GrammarSourceError.h"
+
+namespace {
+
+// The small fixture grammar, written as source across two files.
+constexpr const char* kSmallMain = R"(# The small fixture grammar.
+include "sub/features.grammar"
+top S
+rule NP -> N
+rule NP -> ART N
+  left singular
+rule ~ADJN -> ADJ N
+rule NP -> ART ~ADJN
+rule NP -> ~ADJN PP
+rule VP -> VT01 NP
+  weight 1.5
+rule PP -> PREP NP
+rule NP -> NP PP
+rule S -> NP VP
+split 0 ":" offset 1
+split 0 "10" offset 0 looks-before
+split 0 ", but he" offset 2
+class 18 N PRN
+class 19 VT01
+)";
+
+constexpr const char* kSmallFeatures = R"(name about by
+sets ART XART
+sets PREP code XPP2
+position XART 1 bits 1 first 0 0=1 1=0
+position XART 2 bits 2 first 1 S=2 P=1 C=3 D=1
+position XART 3 bits 1 first 3 0=1 1=0
+position XART 4 bits 1 first 4 0=1 1=0
+position XART 5 bits 3 first 5 0=0 1=1 2=2 3=3 4=4 5=5 6=6
+value singular XART require 0x2000
+)";
+
+GrammarSourceLoader FilesOf(std::map<std::string, std::string> files) {
+  return [files](const std::string& name) -> std::optional<std::string> {
+    const auto found = files.find(name);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+std::vector<uint8_t> Image(const GrammarTables& grammar) { return WriteGrammarImage(grammar); }
+
+// Compiling the dump of a grammar gives its image again, byte for byte.
+void ExpectRoundTrip(const GrammarTables& grammar) {
+  const std::string source = DumpGrammarSource(grammar);
+  SCOPED_TRACE(source);
+  EXPECT_EQ(CompileGrammarSourceToImage("dump.grammar", source), Image(grammar));
+}
+
+TEST(GrammarSourceCompilerTest, SourceOfTheFixtureGivesTheBuilderImage) {
+  const auto loader = FilesOf({{"g/sub/features.grammar", kSmallFeatures}});
+  const auto compiled = CompileGrammarSource("g/main.grammar", kSmallMain, loader);
+  const auto built = grammar_fixture::SmallGrammar().Build();
+  EXPECT_EQ(Image(*compiled), Image(*built));
+  EXPECT_EQ(LoadGrammarImage(Image(*compiled))->Rules().size(), built->Rules().size());
+}
+
+TEST(GrammarSourceCompilerTest, DumpsCompileBackToTheSameImage) {
+  ExpectRoundTrip(*grammar_fixture::SmallGrammar().Build());
+  ExpectRoundTrip(*grammar_fixture::TinyGrammar().Build());
+
+  // Every construct of the language once.
+  constexpr const char* kEverything = R"(anonymous ~late ~early
+name sg pl "3rd" "two words" require
+sets ~early XNP1 - XART
+sets NP XNP1 XPP2 code
+sets @TEMPAUX1 XS0
+position XNP1 2 bits 2 first 3 0x23=1 ==2 a=3
+value sg-only XNP1 require 1 0 0 forbid 0 2 0
+value plural code pl
+value by-number code 7
+value spaced code "two words"
+value by-require code "require"
+value bare XS0
+rule NP:1 -> ART:1 N:1
+  flags left-marked right-marked span-flag-only dialog
+  first-word 3
+  values sg-only - plural
+  left bare
+  right - by-number
+  ops pass C A; and A B; match B C; test A 3 C 1; copy left B to A; copy right C to B; store C; set A NP 4; end
+  transfer 77
+  weight -0.125
+rule ~early -> ~late N
+rule VP -> @TEMPAUX1 $1890
+  weight 3.4028235e+38
+rule @TEMPAUX1 -> $1890:1
+class 0 NP/3 N ~early
+class 5 VP
+split 2 "\"a\" \\b" offset 3 result 9 at-clause-start reports not-after-dash-pair
+)";
+  const auto grammar = CompileGrammarSource("all.grammar", kEverything);
+  ExpectRoundTrip(*grammar);
+  const GrammarRule& first = grammar->Rule(1);
+  EXPECT_EQ(first.flags, 0x01 | 0x08 | 0x10 | 0x20 | 0x80);
+  EXPECT_EQ(first.transferCode, 77);
+  EXPECT_EQ(first.features.operationCount, 13);
+  EXPECT_EQ(grammar->Operations()[first.features.operationStart * 4u], 0x1000 | (2 << 5) | 0);
+}
+
+TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
+  const auto grammar =
+      CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
+  // Stored order: ADJ's rules by right symbol (N, then ~b), then ART's.
+  std::vector<uint16_t> results;
+  for (const GrammarRule& rule : grammar->Rules().subspan(1)) results.push_back(rule.resultSymbol);
+  EXPECT_EQ(results, (std::vector<uint16_t>{15000, 15001, 26}));
+}
+
+TEST(GrammarSourceCompilerTest, AUnaryChainOf49RulesIsAccepted) {
+  std::string source;
+  for (int i = 0; i < 49; ++i) {
+    source += "rule $" + std::to_string(101 + i) + " -> $" + std::to_string(100 + i) + "\n";
+  }
+  EXPECT_NO_THROW(CompileGrammarSource("chain.grammar", source));
+}
+
+struct BadSource {
+  const char* source;
+  const char* message;
+};
+
+class GrammarSourceRefusalTest : public testing::TestWithParam<BadSource> {};
+
+TEST_P(GrammarSourceRefusalTest, StopsWithFileLineAndWhatIsWrong) {
+  try {
+    CompileGrammarSource("t.grammar", GetParam().source);
+    ADD_FAILURE() << "compiled: " << GetParam().source;
+  } catch (const GrammarSourceError& e) {
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+}
+
+std::string LongChain() {
+  std::string source;
+  for (int i = 0; i < 50; ++i) {
+    source += "rule $" + std::to_string(101 + i) + " -> $" + std::to_string(100 + i) + "\n";
+  }
+  return source;
+}
+const std::string kLongChain = LongChain();
+
+std::string FullClass() {
+  std::string source = "class 3";
+  for (int i = 0; i < 101; ++i) source += " $" + std::to_string(100 + i);
+  return source + "\n";
+}
+const std::string kFullClass = FullClass();
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, GrammarSourceRefusalTest,
+    testing::Values(
+        // unknown names
+        BadSource{"rule NP -> FOO\n", "t.grammar:1: unknown grammar symbol \"FOO\""},
+        BadSource{"\n\nrule NP -> ART N\n  left nosuch\n", "t.grammar:4: unknown value \"nosuch\""},
+        BadSource{"sets NP XNOPE\n", "t.grammar:1: unknown feature set \"XNOPE\""},
+        BadSource{"rule NP -> N\n  flags loud\n", "t.grammar:2: unknown rule flag \"loud\""},
+        BadSource{"rule NP -> N\n  colour red\n", "t.grammar:2: unknown rule attribute \"colour\""},
+        BadSource{"grammar x\n", "t.grammar:1: unknown statement \"grammar\""},
+        BadSource{"split 0 \"x\" offset 0 sometimes\n",
+                  "t.grammar:1: unknown split flag \"sometimes\""},
+        BadSource{"  left a\n",
+                  "t.grammar:1: an indented line belongs to a rule, but no rule is open"},
+        // symbol 14999 and anonymous codes
+        BadSource{"rule NP -> $14999 N\n",
+                  "t.grammar:1: symbol \"$14999\" is 14999, which no grammar may use"},
+        BadSource{
+            "rule NP -> $15000 N\n",
+            "t.grammar:1: symbol \"$15000\" is not below 15000; write anonymous symbols as ~NAME"},
+        // a unary rule on an anonymous symbol
+        BadSource{"rule NP -> ADJ N\nrule NP -> ~X\n",
+                  "t.grammar:2: a unary rule cannot start from the anonymous symbol \"~X\" (the "
+                  "parser never closes over it)"},
+        // unary chains deeper than 49, and loops
+        BadSource{kLongChain.c_str(),
+                  "t.grammar:50: this rule ends a chain of 50 unary rules; the parser follows at "
+                  "most 49"},
+        BadSource{"rule NP -> N\nrule N -> NP\n",
+                  "t.grammar:1: unary rules loop through \"N\", an endless chain"},
+        // a scored rule without a transfer code
+        BadSource{"rule S -> NP VP\n  flags dialog\n",
+                  "t.grammar:1: the rule is scored (\"dialog\") but has no transfer code, which "
+                  "keys its prior"},
+        // operation lists that do not decode
+        BadSource{"rule NP -> ART N\n  ops copy left A to B; end; store A\n",
+                  "t.grammar:2: feature instruction \"store\" follows \"end\""},
+        BadSource{"rule NP -> ART N\n  ops frob A\n",
+                  "t.grammar:2: unknown feature instruction \"frob\""},
+        BadSource{"rule NP -> ART N\n  ops and A D\n",
+                  "t.grammar:2: position \"D\" is not A, B or C"},
+        BadSource{"rule NP -> ART N\n  ops test A 1 B\n", "t.grammar:2: expected \"test X F Y G\""},
+        // references outside their table
+        BadSource{
+            "rule NP -> ART N\n  ops set A NP 3\n",
+            "t.grammar:2: \"set A NP\": \"NP\" has no feature set with features at position A"},
+        BadSource{"sets NP XART\nrule NP -> ART N\n  ops set A NP 4\n",
+                  "t.grammar:3: \"set\" feature 4 needs two features from it, beyond the 5 of set "
+                  "\"XART\""},
+        BadSource{"class 39 N\n", "t.grammar:1: class number \"39\" is not a number from 0 to 38"},
+        BadSource{"split 6 \"x\" offset 0\n",
+                  "t.grammar:1: split table \"6\" is not a number from 0 to 5"},
+        BadSource{"position XART 6 bits 1 first 0\n",
+                  "t.grammar:1: position \"6\" is not a number from 0 to 5"},
+        BadSource{"value c code nosuchname\n",
+                  "t.grammar:1: code \"nosuchname\" is not a number from 0 to 65535"},
+        BadSource{"rule NP -> N:2\n", "t.grammar:1: variant \"2\" of \"N\" is not 0 or 1"},
+        // counts and offsets the layouts cannot address
+        BadSource{
+            "split 0 \"abcdefghij abcdefghij abcdefghij\" offset 0\n",
+            "t.grammar:1: split text \"abcdefghij abcdefghij abcdefghij\" is longer than 31 bytes"},
+        BadSource{"split 0 \"a b c d e f g\" offset 0\n",
+                  "t.grammar:1: split text \"a b c d e f g\" has more than 6 words"},
+        BadSource{"position XART 1 bits 2 first 15\n",
+                  "t.grammar:1: bits 15 to 16 lie beyond the 16 bits of set \"XART\""},
+        BadSource{"position XART 1 bits 1 first 0 a=2\n",
+                  "t.grammar:1: value of pair \"a=2\" \"2\" is not a number from 0 to 1"},
+        BadSource{"value v XNP1 require 1 2\n",
+                  "t.grammar:1: a value of set \"XNP1\" needs 3 words after \"require\""},
+        BadSource{"rule NP -> N\n  first-word 256\n",
+                  "t.grammar:2: first word \"256\" is not a number from 0 to 255"},
+        BadSource{kFullClass.c_str(),
+                  "t.grammar:1: class 3 gets more than 100 entries at \"$200\""},
+        BadSource{"rule NP -> N\n  weight nan\n",
+                  "t.grammar:2: weight \"nan\" is not a finite number"},
+        // the top symbol
+        BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
+        BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},
+        BadSource{"top S\nrule NP -> N\n",
+                  "t.grammar:1: no rule makes the top symbol \"S\" variant 0"},
+        // duplicates and malformed lines
+        BadSource{"name a b a\n", "t.grammar:1: value name \"a\" is given twice"},
+        BadSource{"split 0 \"x offset 0\n", "t.grammar:1: quoted text is not closed"},
+        BadSource{"include \"x.grammar\"\n",
+                  "t.grammar:1: cannot read included file \"x.grammar\""}));
+
+TEST(GrammarSourceCompilerTest, IncludesResolveBesideTheirFileAndReportTheirOwnLines) {
+  const auto loader = FilesOf({
+      {"top/a.grammar", "include \"inner/b.grammar\"\n"},
+      {"top/inner/b.grammar", "\nrule NP -> NOPE\n"},
+      {"top/loop.grammar", "include \"loop.grammar\"\n"},
+  });
+  auto message = [&](std::string_view text) {
+    try {
+      CompileGrammarSource("top/main.grammar", text, loader);
+    } catch (const GrammarSourceError& e) {
+      return std::string(e.what());
+    }
+    return std::string("compiled");
+  };
+  EXPECT_EQ(message("include \"a.grammar\"\n"),
+            "top/inner/b.grammar:2: unknown grammar symbol \"NOPE\"");
+  EXPECT_EQ(message("include \"loop.grammar\"\n"),
+            "top/loop.grammar:1: include of \"top/loop.grammar\" loops back to a file that "
+            "includes it");
+  for (const char* path : {"../a.grammar", "/etc/passwd", "./a.grammar", "inner//b.grammar"}) {
+    EXPECT_EQ(message("include \"" + std::string(path) + "\"\n"),
+              "top/main.grammar:1: include path \"" + std::string(path) +
+                  "\" must be relative, with no \".\", \"..\" or empty parts");
+  }
+}
+
+TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {
+  GrammarBuilder builder = grammar_fixture::TinyGrammar();
+  builder.AddRule({.result = "NP", .left = "PREP", .operations = {0x5000}});
+  EXPECT_THROW(DumpGrammarSource(*builder.Build()), GrammarLoadError);
+}
+
+}  // namespace

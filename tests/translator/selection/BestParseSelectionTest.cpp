@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FeatureNameTable.h"
+#include "core/HitLimitException.h"
 #include "grammar/GrammarBuilder.h"
 #include "translator/lexical/LexicalFixture.h"
 #include "translator/parser/ChartParseState.h"
@@ -235,6 +236,27 @@ TEST_F(BestParseSelectionTest, TreeCountsAndEqualTotals) {
   builder.AddDerivation(*top, 0.5f, two, three, 7);
   EXPECT_FLOAT_EQ(top->treeCount, 6.0f);
   EXPECT_FLOAT_EQ(top->derivations->score, 1.5f);
+}
+
+TEST(FragmentSegments, AtMost256) {
+  SentenceState state{TranslationParams{}};
+  for (const uint16_t words : {256, 257}) {
+    state.wordCount = words;
+    state.cells.clear();
+    state.cells.resize(ChartCellCount(words));
+    // Every piece is one word.
+    for (uint16_t start = 0; start < words; ++start) {
+      state.cells[ChartCellIndex(words - 1u - start, words - 1u)].SegmentFirstLength = 1;
+      state.cells[ChartCellIndex(0, start)].SegmentFirstLength = 1;
+    }
+    ForestBuilder builder(state);
+    if (words == 256) {
+      builder.CollectSegments(0, words);
+      EXPECT_EQ(builder.Segments().size(), 256u);
+    } else {
+      EXPECT_THROW(builder.CollectSegments(0, words), HitLimitException);
+    }
+  }
 }
 
 }  // namespace

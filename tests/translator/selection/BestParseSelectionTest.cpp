@@ -9,7 +9,9 @@
 #include "core/FeatureNameTable.h"
 #include "core/HitLimitException.h"
 #include "grammar/GrammarBuilder.h"
+#include "support/TestEntryBuilder.h"
 #include "translator/lexical/LexicalFixture.h"
+#include "translator/lexical/ReadingFacts.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/parser/ChartParser.h"
 #include "translator/parser/GraphNodePool.h"
@@ -236,6 +238,43 @@ TEST_F(BestParseSelectionTest, TreeCountsAndEqualTotals) {
   builder.AddDerivation(*top, 0.5f, two, three, 7);
   EXPECT_FLOAT_EQ(top->treeCount, 6.0f);
   EXPECT_FLOAT_EQ(top->derivations->score, 1.5f);
+}
+
+TEST_F(BestParseSelectionTest, LeavesOfTranslationsTheSentenceMayUse) {
+  TestEntryBuilder entry(user_, "man");
+  entry.FinePOS("N").Paraphrase().Rendering(0, "hombre").Paraphrase().Rendering(0, "varon");
+  const FinePOS_EX reading = entry.CurrentFinePOS();
+  const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
+  auto leaves = [&](uint16_t flags, const std::function<void()>& afterAnalysis = nullptr) {
+    AnalyseWords(Sentence({"man"}));
+    if (afterAnalysis) afterAnalysis();
+    state->flags = flags;
+    ChartCell& cell = state->cells[ChartCellIndex(0, 0)];
+    for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+      if (DictionaryNumberOf(state->EntryOfWord(cell.Items[i].firstIndex)) !=
+          DictionaryNumberOf(reading)) {
+        continue;
+      }
+      ForestBuilder builder(*state);
+      ScoringContext context(*state, *AttachmentGrammar(0, 0));
+      int count = 0;
+      for (ForestNode* n = builder.BuildItemForest(0, 0, i, context); n != nullptr; n = n->next) {
+        ++count;
+      }
+      return count;
+    }
+    return -1;
+  };
+  EXPECT_EQ(leaves(kSingleBestParseFlag), 2);
+  // The flat-chain path takes the first translation only.
+  EXPECT_EQ(leaves(kSingleBestParseFlag | kAlternatePathFlag), 1);
+  // Blocked by the user: skipped while another remains, all kept when every one is blocked.
+  UserLearning().SetWeight(reading, translations[0], -1.0f);
+  EXPECT_EQ(leaves(kSingleBestParseFlag), 1);
+  // Every translation blocked once the chart is made: the leaves come back.
+  EXPECT_EQ(leaves(kSingleBestParseFlag,
+                   [&] { UserLearning().SetWeight(reading, translations[1], -1.0f); }),
+            2);
 }
 
 TEST(FragmentSegments, AtMost256) {

@@ -30,7 +30,7 @@ class GrammarBuilder {
     std::vector<uint16_t> operations{};
     uint16_t transferCode = 0;
     float weight = 1.0f;
-    std::string tag{};  // names the rule for RuleNumber
+    std::string tag{};       // names the rule for RuleNumber
     bool commaList = false;  // a rule that joins the members of a comma list
   };
 

@@ -103,8 +103,7 @@ void GrammarTables::Check() const {
 
   if (!contents_.commaListRuleFlags.empty() &&
       contents_.commaListRuleFlags.size() != rules.size()) {
-    Reject("the comma-list rule marks do not cover the " + std::to_string(rules.size()) +
-           " rules");
+    Reject("the comma-list rule marks do not cover the " + std::to_string(rules.size()) + " rules");
   }
   const auto& classes = contents_.semanticClasses;
   if (classes.size() > 0x10000) Reject("more than 65536 semantic classes");

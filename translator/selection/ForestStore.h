@@ -18,9 +18,6 @@ struct ItemNodeList {
 };
 
 struct ForestStore {
-  // Derivation records come in blocks of this many.
-  static constexpr size_t kDerivationBlock = 666;
-
   std::deque<ForestNode> nodes;
   std::deque<ForestDerivation> derivations;
   std::deque<ItemNodeList> lists;

@@ -94,6 +94,12 @@ TEST_F(BestParseSelectionTest, TheScorePreferredAttachmentWins) {
     // One derivation per node, and the first parse stands for both attachments.
     EXPECT_EQ(state->bestParses->derivations->next, nullptr);
     EXPECT_GE(state->treeCount, 2.0f);
+
+    // With the parser's beam on, its cheap scores come from the same features.
+    AnalyseWords(Sentence(kAmbiguous));
+    state->beamWidth = 20;
+    EXPECT_EQ(Parse(*grammar), kParseComplete);
+    EXPECT_EQ(VerbPhraseRule(), builder_.RuleNumber(verbPreferred ? "vp-pp" : "vp"));
   }
 }
 

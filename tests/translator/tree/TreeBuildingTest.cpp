@@ -1,8 +1,11 @@
 // Parse trees built from the forests of sentences that lexical analysis and the parser filled.
 #include "translator/tree/TreeBuilding.h"
 
+#include "translator/alternates/AlternatesWalkers.h"
+
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,41 @@ TEST_F(TreeBuildingTest, RootChoicesLeadDownTheScoredForest) {
             "PP[4-6](PREP[4]@15-17\"en\" NP[5-6](ART[5]@18-21\"el\" N[6]@22-27\"r\xEDo\")))");
   // Both trees say the same words.
   EXPECT_EQ(GenerateSentenceText(best.get(), true), GenerateSentenceText(second.get(), true));
+}
+
+TEST_F(TreeBuildingTest, PinnedChoicesOfASelectionGiveItsCompetingAnalyses) {
+  AddUserReading("man", "N", 0, "var\xF3n");
+  params.topParseCount = 20;
+  Parse(kSentence);
+  AltScoreGraph graph(state.get());
+  // "man" has two readings: the span of the selection itself is ambiguous.
+  ASSERT_TRUE(FindAlternativeSpan(*pool_, graph, {11, 14}));
+  EXPECT_EQ(pool_->extentFound, 1);
+  EXPECT_EQ(pool_->extentStart, 11);
+  EXPECT_EQ(pool_->extentEnd, 14);
+  const uint16_t count = RankPinnedChoices(*pool_, graph);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(pool_->pinned, 1);
+  std::set<std::string> texts;
+  for (uint16_t k = 0; k < count; ++k) {
+    OwnedParseTree tree = Tree(k);
+    ASSERT_NE(tree, nullptr);
+    texts.insert(GenerateSentenceText(tree.get(), true));
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{"Nosotros vio el hombre en el r\xEDo",
+                                          "Nosotros vio el var\xF3n en el r\xEDo"}));
+  EXPECT_GE(pool_->rootScores[0], pool_->rootScores[1]);
+}
+
+TEST_F(TreeBuildingTest, AnUnambiguousSelectionFindsTheSmallestAmbiguousSpanAroundIt) {
+  params.topParseCount = 20;
+  Parse(kSentence);
+  AltScoreGraph graph(state.get());
+  // "river" has one analysis; the attachment of "in the river" has two.
+  ASSERT_TRUE(FindAlternativeSpan(*pool_, graph, {22, 27}));
+  EXPECT_LE(pool_->extentStart, 22);
+  EXPECT_GE(pool_->extentEnd, 27);
+  EXPECT_GE(RankPinnedChoices(*pool_, graph), 2);
 }
 
 }  // namespace

@@ -140,6 +140,14 @@ void WriteTrie(ImageWriter& out, const ClassifierTrie& trie) {
 
 }  // namespace
 
+bool HasTransferTables(const TransferTables& tables) {
+  bool tries = false;
+  for (const Classifier& c : tables.classifiers)
+    tries = tries || !c.forward.nodes.empty() || !c.reverse.nodes.empty();
+  return tries || !tables.mainRules.rules.empty() || !tables.firstRules.rules.empty() ||
+         !tables.synthesisRules.empty() || !tables.definitions.empty() || !tables.pairs.empty();
+}
+
 TransferTables ReadTransferTables(ImageCursor& in) {
   TransferTables tables;
   const uint32_t poolSize = in.Count(1, "text pool byte");

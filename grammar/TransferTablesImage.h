@@ -21,4 +21,6 @@
 // Throws GrammarLoadError on a text offset outside the pool or a record past the end; the
 // caller checks the tables as a whole afterwards.
 TransferTables ReadTransferTables(ImageCursor& in);
+// Whether the tables hold anything to write.
+bool HasTransferTables(const TransferTables& tables);
 void WriteTransferTables(ImageWriter& out, const TransferTables& tables);

@@ -6,6 +6,7 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/IteratorElements.h"
 #include "translator/chart/ChartCell.h"
+#include "translator/selection/ParseForest.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/tree/ParseNode.h"
 
@@ -26,8 +27,7 @@ uint16_t AttachedReadingDictionaryNumber(const ParseNode& node, const SentenceSt
   return DictionaryNumberOfEntry(translations.Current().GetRep());
 }
 
-void Collect(const ParseNode* node, const SentenceState& state, LearnedWeightTest learnedWeight,
-             std::vector<AlignmentRecord>& records) {
+void Collect(const ParseNode* node, const SentenceState& state, std::vector<AlignmentRecord>& records) {
   for (; node != nullptr; node = node->next) {
     if ((node->flags & kNodeSourceWordsFlag) != 0 && node->targetStart < node->targetEnd &&
         node->sourceStart < node->sourceEnd) {
@@ -45,13 +45,13 @@ void Collect(const ParseNode* node, const SentenceState& state, LearnedWeightTes
       } else if ((node->flags & kNodeAttachedReadingFlag) != 0) {
         kind = 2;
       }
-      if (learnedWeight != nullptr && node->chartItem != nullptr && learnedWeight(*node->chartItem)) {
+      if (node->chartItem != nullptr && (node->chartItem->item.flags & kScoredLearnedFlag) != 0) {
         kind += 4;
       }
       record.alignmentKind = kind;
       records.push_back(record);
     }
-    Collect(node->firstChild, state, learnedWeight, records);
+    Collect(node->firstChild, state, records);
   }
 }
 
@@ -74,9 +74,8 @@ uint16_t AlignmentDictionaryNumber(const ParseNode& node, const SentenceState& s
   }
 }
 
-std::vector<AlignmentRecord> BuildAlignmentRecords(const ParseNode* root, const SentenceState& state,
-                                                   LearnedWeightTest learnedWeight) {
+std::vector<AlignmentRecord> BuildAlignmentRecords(const ParseNode* root, const SentenceState& state) {
   std::vector<AlignmentRecord> records;
-  Collect(root, state, learnedWeight, records);
+  Collect(root, state, records);
   return records;
 }

@@ -6,18 +6,13 @@
 
 #include "translator/output/AlignmentRecord.h"
 
-struct ForestNode;
 struct ParseNode;
 class SentenceState;
 
-// Tells whether a learned weight was applied to the reading of a forest node.
-using LearnedWeightTest = bool (*)(const ForestNode& node);
-
 // One record per node with the source-words flag and non-empty target and source spans, in
-// pre-order, after GenerateSentenceText has placed the texts. learnedWeight, when given, adds 4
-// to the alignment kind of nodes whose forest node it accepts.
-std::vector<AlignmentRecord> BuildAlignmentRecords(const ParseNode* root, const SentenceState& state,
-                                                   LearnedWeightTest learnedWeight = nullptr);
+// pre-order, after GenerateSentenceText has placed the texts. The alignment kind has 4 added
+// when a learned weight was applied to the reading of the node's forest node.
+std::vector<AlignmentRecord> BuildAlignmentRecords(const ParseNode* root, const SentenceState& state);
 
 // The dictionary number that a node's record names: 0 without a sense; the number of the
 // dictionary of the node's translation (for a reading chosen through its span's attached reading,

@@ -5,9 +5,9 @@
 #include "translator/tree/ParseNode.h"
 
 void GenerateTargetOfTree(ParseNode* tree, const SentenceState& state, std::string& targetText,
-                          std::vector<AlignmentRecord>& records, LearnedWeightTest learnedWeight) {
+                          std::vector<AlignmentRecord>& records) {
   targetText = GenerateSentenceText(tree, /*capitaliseFirst=*/true);
-  records = BuildAlignmentRecords(tree, state, learnedWeight);
+  records = BuildAlignmentRecords(tree, state);
 }
 
 const ParseNode* FindNodeOfExtent(const ParseNode* node, const SentenceState& state, uint16_t start,

@@ -14,8 +14,7 @@ class SentenceState;
 // The sentence's text (capitalised, code page 1252) and its records, offsets in narrow
 // characters of the target and source texts.
 void GenerateTargetOfTree(ParseNode* tree, const SentenceState& state, std::string& targetText,
-                          std::vector<AlignmentRecord>& records,
-                          LearnedWeightTest learnedWeight = nullptr);
+                          std::vector<AlignmentRecord>& records);
 
 // The first node in pre-order built from a forest node whose source extent (start of its first
 // word, end of its last) is [start, end]; null when there is none.

@@ -9,6 +9,7 @@
 #include "dictionary/RegionalVariantTree.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/output/SentenceText.h"
+#include "translator/selection/ParseForest.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -68,6 +69,10 @@ TEST(AlignmentRecordsTest, RecordsOfASentence) {
   verb->flags |= kNodeAttachedReadingFlag;
   adjective->sense = recognised.Sense();
   adjective->flags |= kNodeAttachedClass5Flag;
+  // A learned weight was applied to the reading of the article.
+  ForestNode learned;
+  learned.item.flags = kScoredLearnedFlag;
+  article->chartItem = &learned;
   unknownWord->sense = unknown.Sense();
 
   SentenceState state{TranslationParams{}};
@@ -79,7 +84,7 @@ TEST(AlignmentRecordsTest, RecordsOfASentence) {
   std::vector<std::string> described;
   for (const AlignmentRecord& r : BuildAlignmentRecords(tree.get(), state)) described.push_back(Describe(r));
   const std::vector<std::string> expected = {
-      "0+2 0+3 dict 1 marks 0 sym 36 kind 0",
+      "0+2 0+3 dict 1 marks 0 sym 36 kind 4",
       "3+4 4+5 dict 10001 marks 16 sym 211 kind 0",
       "8+2 10+2 dict 10002 marks 0 sym 451 kind 2",
       // A recognised form (30003) is reported as 30001.

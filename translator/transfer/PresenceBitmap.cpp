@@ -1,18 +1,13 @@
 #include "translator/transfer/PresenceBitmap.h"
 
-#include <atomic>
 #include <string>
 
 #include "core/Entry_EX.h"
-#include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/SemanticClassNames.h"
+#include "translator/scoring/SemanticClasses.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
-
-const SemanticClassAncestry kEmptyAncestry;
-std::atomic<const SemanticClassAncestry*> installedAncestry{&kEmptyAncestry};
 
 void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse,
               PresenceBitmap& bitmap) {
@@ -43,32 +38,6 @@ void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse,
 
 }  // namespace
 
-bool SemanticClassAncestry::BelongsTo(uint16_t code, uint16_t ancestor) const {
-  if (code >= ancestors.size()) return false;
-  for (const Ancestor& a : ancestors[code]) {
-    if (a.code == ancestor && a.flag == 0) return true;
-  }
-  return false;
-}
-
-std::vector<std::string_view> SemanticClassAncestry::NamesOf(uint16_t code) const {
-  std::vector<std::string_view> names;
-  if (const char* name = SemanticClassNames.NameOf(code)) names.emplace_back(name);
-  if (code < ancestors.size()) {
-    for (const Ancestor& a : ancestors[code]) {
-      if (a.flag != 0) continue;
-      if (const char* name = SemanticClassNames.NameOf(a.code)) names.emplace_back(name);
-    }
-  }
-  return names;
-}
-
-const SemanticClassAncestry* InstallSemanticClassAncestry(const SemanticClassAncestry* ancestry) {
-  return installedAncestry.exchange(ancestry != nullptr ? ancestry : &kEmptyAncestry);
-}
-
-const SemanticClassAncestry& InstalledSemanticClassAncestry() { return *installedAncestry.load(); }
-
 void FeedClassifier(const Classifier& classifier, std::string_view text, PresenceBitmap& bitmap) {
   if (text.empty()) return;
   FeedTrie(classifier.forward, text, false, bitmap);
@@ -87,16 +56,17 @@ std::string NodeHeadword(const ParseNode& node) {
 // The reading's entry keeps the headword of the entry it refers to.
 std::string NodeReferencedHeadword(const ParseNode& node) { return NodeHeadword(node); }
 
-void BuildPresenceBitmap(const TransferTables& tables, const ParseNode* root,
-                         PresenceBitmap& bitmap) {
+void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
+                         const ParseNode* root, PresenceBitmap& bitmap) {
   bitmap.reset();
-  const SemanticClassAncestry& ancestry = InstalledSemanticClassAncestry();
   const ParseNode* node = root;
   while (node != nullptr) {
     const ArgumentSlotInfo& slot = node->slots[0];
-    for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes && slot.codes[i] != 0; ++i) {
-      for (const std::string_view name : ancestry.NamesOf(slot.codes[i])) {
-        FeedClassifier(tables, ClassifierKind::SemanticClass, name, bitmap);
+    for (size_t i = 0; classes != nullptr && i < slot.CodeCount(); ++i) {
+      FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(slot.codes[i]), bitmap);
+      for (const SemanticAncestorEntry& a : classes->Ancestors(slot.codes[i])) {
+        if (a.flag == 0)
+          FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
       }
     }
     FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
@@ -121,48 +91,15 @@ bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap) {
   return bit < kPresenceBitmapBits && bitmap.test(bit);
 }
 
-bool SlotHasClass(const ArgumentSlotInfo& slot, int32_t classCode, bool strict) {
-  if (strict && (slot.flags & 1) != 0 && (slot.flags & 6) != 0) return false;
-  const bool negative = classCode < 0;
-  const auto wanted = static_cast<uint16_t>(negative ? -classCode : classCode);
-  const SemanticClassAncestry& ancestry = InstalledSemanticClassAncestry();
-  bool matched = false;
-  for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes && slot.codes[i] != 0 && !matched; ++i) {
-    matched = slot.codes[i] == wanted || ancestry.BelongsTo(slot.codes[i], wanted);
-  }
-  return matched != negative;
-}
-
-bool SlotsHaveClass(const ParseNode& node, int32_t classCode) {
-  if (classCode >= 0) {
+bool SlotsHaveClass(const SemanticClasses& classes, const ParseNode& node, uint16_t classCode) {
+  if ((classCode & 0x8000) == 0) {
     for (const ArgumentSlotInfo& slot : node.slots) {
-      if (SlotHasClass(slot, classCode, false)) return true;
+      if (SlotHasClass(classes, slot, classCode, false)) return true;
     }
     return false;
   }
   for (const ArgumentSlotInfo& slot : node.slots) {
-    if (!SlotHasClass(slot, classCode, false)) return false;
-  }
-  return true;
-}
-
-void RemoveVsfClasses(ArgumentSlotInfo& slot) {
-  size_t kept = 0;
-  for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes && slot.codes[i] != 0; ++i) {
-    const char* name = SemanticClassNames.NameOf(slot.codes[i]);
-    if (name != nullptr && std::string_view(name).starts_with("vsf_")) continue;
-    slot.codes[kept++] = slot.codes[i];
-  }
-  if (kept < ArgumentSlotInfo::kMaxCodes) slot.codes[kept] = 0;
-}
-
-bool FrameClassesPresent(const ParseNode& node, size_t slotIndex, const char* frameText) {
-  if (slotIndex >= node.slots.size()) return false;
-  const ArgumentFrame frame = ParseArgumentFrame(frameText);
-  const ArgumentSlotInfo& first = frame.slots[0];
-  for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes && first.codes[i] != 0; ++i) {
-    const auto code = static_cast<int32_t>(static_cast<int16_t>(first.codes[i]));
-    if (!SlotHasClass(node.slots[slotIndex], code, false)) return false;
+    if (!SlotHasClass(classes, slot, classCode, false)) return false;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "translator/transfer/TransferTree.h"
 
+#include "grammar/GrammarTables.h"
+#include "translator/scoring/SemanticClasses.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/ConversionCodes.h"
@@ -7,8 +9,8 @@
 #include "translator/transfer/TreeRules.h"
 #include "translator/transfer/TreeWalk.h"
 
-void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode* root,
-                  const NodeRuleReport& report) {
+void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
+                  SentenceState& state, ParseNode* root, const NodeRuleReport& report) {
   if (root == nullptr) return;
   if ((state.flags & kAlternatePathFlag) != 0) {
     if (state.showGLOMs == 0) {
@@ -21,7 +23,7 @@ void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode*
     return;
   }
   DissolveAnonymousNodes(root);
-  ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality);
+  ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality, classes);
   ApplyPhraseAgreement(tables, root);
   ApplySynthesis(tables, root);
   FillSlots(root);
@@ -30,4 +32,10 @@ void TransferTree(const TransferTables& tables, SentenceState& state, ParseNode*
   ApplyNodeRules(root, report);
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
                      false);
+}
+
+void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,
+                          const NodeRuleReport& report) {
+  const SemanticClasses classes(grammar.Contents());
+  TransferTree(grammar.Transfer(), &classes, state, root, report);
 }

@@ -8,6 +8,7 @@
 #include "core/GrammarSymbolNames.h"
 #include "dictionary/ArgumentFrame.h"
 #include "translator/matching/Wildcard.h"
+#include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeWalk.h"
@@ -290,7 +291,8 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 16: {
       const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
       const uint16_t code = frame.slots[0].codes[0];
-      return code != 0 && SlotsHaveClass(*node, static_cast<int16_t>(code));
+      return code != 0 && settings_.classes != nullptr &&
+             SlotsHaveClass(*settings_.classes, *node, code);
     }
     case 17:
       return AncestorsUp(item, node, true, false);
@@ -326,7 +328,8 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 50:
     case 51:
     case 52:
-      return FrameClassesPresent(*node, item.kind - 50u, text.c_str());
+      return settings_.classes != nullptr &&
+             FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.c_str());
     default:
       return false;
   }
@@ -559,7 +562,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
   PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, root, bitmap);
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
@@ -588,15 +591,16 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 }
 
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode) {
+                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
+                        const SemanticClasses* classes) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
-                 {politeness, imperativePlurality, showGLOMs, singleTermMode});
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                         uint32_t imperativePlurality) {
+                         uint32_t imperativePlurality, const SemanticClasses* classes) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
-                 {politeness, imperativePlurality, 1, false});
+                 {politeness, imperativePlurality, 1, false, classes});
   return true;
 }

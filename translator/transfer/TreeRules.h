@@ -7,12 +7,15 @@
 #include "grammar/TransferTables.h"
 
 struct ParseNode;
+class SemanticClasses;
 
 struct TreeRuleSettings {
   uint32_t politeness = 5;           // 0..5
   uint32_t imperativePlurality = 0;  // 0 singular, 1 plural
   uint8_t showGLOMs = 0;
   bool singleTermMode = false;
+  // The grammar's semantic classes; without them no slot holds a class.
+  const SemanticClasses* classes = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -25,9 +28,10 @@ inline constexpr uint32_t kMaxApplicationsPerRule = 4096;
 void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter = false);
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode);
+                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
+                        const SemanticClasses* classes = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                         uint32_t imperativePlurality);
+                         uint32_t imperativePlurality, const SemanticClasses* classes = nullptr);
 
 // A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
 bool MatchNamePattern(std::string_view pattern, std::string_view name);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "grammar/GrammarLoadError.h"
+#include "grammar/GrammarTables.h"
 #include "grammar/TransferTablesBuilder.h"
 #include "support/PreparedSentences.h"
+#include "tests/grammar/GrammarFixture.h"
 #include "tests/translator/transfer/SymbolClassFixture.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/TranslationParams.h"
@@ -270,10 +272,25 @@ TEST(TransferTree, TheRedHouses) {
   At(tree.get(), {2})->features = "NFP0_0_0";
   TranslationParams params;
   SentenceState state(params);
-  TransferTree(tables, state, tree.get());
+  TransferTree(tables, nullptr, state, tree.get());
   EXPECT_EQ(DumpParseTree(tree.get()),
             R"(NP[0-2](ART[0]@0-3"las" N[2]@8-14"casas" ADJ[1]@4-7"rojas"))");
   EXPECT_EQ(GenerateSentenceText(tree.get(), false), "las casas rojas");
+}
+
+TEST(TransferTree, TheDriverStepReadsTheGrammarsTables) {
+  const auto grammar =
+      grammar_fixture::TinyGrammar().SetTransferTables(SpanishFixtureTables()).Build();
+  SpanishWord the("the", "ART", {"el", "la", "los", "las"});
+  SpanishWord red("red", "ADJ", {"rojo", "roja", "rojos", "rojas"});
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP[0-2](ART[0]"el" ADJ[1]"rojo" N[2]"casas"))");
+  tree->transferCode = 10;
+  At(tree.get(), {0})->sense = the.Sense();
+  At(tree.get(), {1})->sense = red.Sense();
+  At(tree.get(), {2})->features = "NFP0_0_0";
+  SentenceState state(TranslationParams{});
+  TransferSentenceTree(*grammar, state, tree.get());
+  EXPECT_EQ(GenerateSentenceText(tree.get(), true), "Las casas rojas");
 }
 
 TEST(TransferTree, TheGirlsEat) {
@@ -287,7 +304,7 @@ TEST(TransferTree, TheGirlsEat) {
   At(tree.get(), {0, 0, 1})->features = "NFP0_0_0";
   TranslationParams params;
   SentenceState state(params);
-  TransferTree(tables, state, tree.get());
+  TransferTree(tables, nullptr, state, tree.get());
   EXPECT_EQ(At(tree.get(), {0})->features, "NFP0_0_0");
   EXPECT_EQ(GenerateSentenceText(tree.get(), false), "las niñas comen");
 }
@@ -304,7 +321,7 @@ TEST(TransferTree, AlternatePathShowsGlomsAsBarsAndSynthesisesNothing) {
   SentenceState state(params);
   state.flags |= kAlternatePathFlag;
   state.showGLOMs = 0;
-  TransferTree(tables, state, tree.get());
+  TransferTree(tables, nullptr, state, tree.get());
   EXPECT_EQ(DumpParseTree(tree.get()), R"(S1[0](N[0]"casa" GLOM[0]"||"))");
 }
 

@@ -2,13 +2,21 @@
 
 #include <functional>
 
-#include "dictionary/SemanticClassNames.h"
+#include "grammar/GrammarBuilder.h"
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/TransferFixtures.h"
+#include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRules.h"
 
 namespace {
+
+// The engine's semantic classes, as a grammar carries them.
+const SemanticClasses& CoreClasses() {
+  static const GrammarContents contents = GrammarBuilder().AddCoreSemanticClasses().Contents();
+  static const SemanticClasses classes(contents);
+  return classes;
+}
 
 constexpr const char* kPhrase = R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"come"))";
 
@@ -27,7 +35,8 @@ struct ConditionCase {
 };
 
 TEST(TreeRuleConditions, EachKindMarksTheNodesItHoldsOn) {
-  const uint16_t human = static_cast<uint16_t>(SemanticClassNames.CodeOf("human"));
+  const uint16_t human = CoreClasses().Code("human");
+  ASSERT_NE(human, 0);
   const ConditionCase cases[] = {
       {"symbol", 1, "N", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
       {"symbol prefix", 1, "N*", nullptr, R"(S1[0-2](NP[0-1]"X"(ART[0]"el" N[1]"X") VP[2]"come"))"},
@@ -87,7 +96,9 @@ TEST(TreeRuleConditions, EachKindMarksTheNodesItHoldsOn) {
     const TransferTables tables = builder.Build();
     OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
     if (c.setup) c.setup(tree.get());
-    EXPECT_EQ(RunMain(tables, tree.get()), c.expected);
+    TreeRuleSettings settings;
+    settings.classes = &CoreClasses();
+    EXPECT_EQ(RunMain(tables, tree.get(), settings), c.expected);
   }
 }
 
@@ -325,42 +336,6 @@ TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
   bitmap.reset();
   FeedClassifier(tables.classifiers[0], "NP", bitmap);
   EXPECT_TRUE(TestPresenceBit(endBit, bitmap));
-}
-
-TEST(SemanticClassTests, SlotsAndVsfClasses) {
-  ArgumentSlotInfo empty;
-  const int32_t human = SemanticClassNames.CodeOf("human");
-  EXPECT_TRUE(SlotHasClass(empty, -human, false));
-  EXPECT_FALSE(SlotHasClass(empty, human, false));
-  ArgumentSlotInfo slot;
-  slot.codes[0] = static_cast<uint16_t>(SemanticClassNames.CodeOf("vsf_agent"));
-  slot.codes[1] = static_cast<uint16_t>(SemanticClassNames.CodeOf("vsf_dynamic"));
-  RemoveVsfClasses(slot);
-  EXPECT_EQ(slot.codes[0], 0);
-  ArgumentSlotInfo mixed;
-  mixed.codes[0] = static_cast<uint16_t>(SemanticClassNames.CodeOf("vsf_agent"));
-  mixed.codes[1] = static_cast<uint16_t>(human);
-  RemoveVsfClasses(mixed);
-  EXPECT_EQ(mixed.codes[0], human);
-  EXPECT_EQ(mixed.codes[1], 0);
-  mixed.flags = 0x03;
-  EXPECT_TRUE(SlotHasClass(mixed, human, false));
-  EXPECT_FALSE(SlotHasClass(mixed, human, true));
-}
-
-TEST(SemanticClassTests, AncestorsWithFlagZeroMakeMembership) {
-  const uint16_t human = static_cast<uint16_t>(SemanticClassNames.CodeOf("human"));
-  const uint16_t animal = static_cast<uint16_t>(SemanticClassNames.CodeOf("animal"));
-  SemanticClassAncestry ancestry;
-  ancestry.ancestors.resize(std::max(human, animal) + 1u);
-  ancestry.ancestors[human] = {{animal, 0}};
-  const SemanticClassAncestry* before = InstallSemanticClassAncestry(&ancestry);
-  ArgumentSlotInfo slot;
-  slot.codes[0] = human;
-  EXPECT_TRUE(SlotHasClass(slot, animal, false));
-  ancestry.ancestors[human] = {{animal, 1}};
-  EXPECT_FALSE(SlotHasClass(slot, animal, false));
-  InstallSemanticClassAncestry(before);
 }
 
 }  // namespace

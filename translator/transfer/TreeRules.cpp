@@ -127,7 +127,8 @@ class RuleRun {
 
   // Whether term 0 holds at node and the rest of the rule matches from it.
   bool Match(ParseNode* node) {
-    if (!TestTerm(0, node)) return false;
+    // A node deleted by a rule is passed over.
+    if (node->symbol == kSymbolGone || !TestTerm(0, node)) return false;
     nodes_.assign(rule_.termCount, nullptr);
     nodes_[0] = node;
     return MatchFrom(1, node);

@@ -176,6 +176,9 @@ TEST(TreeRuleActions, GoneInsertCaptureAndTextRewrites) {
          b.Rule().Term().Condition(1, "N").Term().Condition(1, "ADV").Action(13, "X");
        },
        R"(NP(N"casa" ADJP(ADJ"roja") ADV"muy"))", R"(NP[0](N[0]"casa" GONE[0] ADV[0]"X"))"},
+      {"GONE nodes match nothing",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "*").Action(12, "", "!"); },
+       R"(NP(GONE N"casa"))", R"(NP[0]"!"(GONE[0] N[0]"casa!"))"},
       {"insert after, then act on the new node",
        [](TransferTablesBuilder& b) {
          b.Rule()

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
@@ -134,7 +135,9 @@ class RuleRun {
     return MatchFrom(1, node);
   }
 
-  void Apply();
+  // Applies the actions; returns the node the traversal goes on from: node itself, or the node
+  // whose "GONE" action deleted it.
+  ParseNode* Apply(ParseNode* node);
 
  private:
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_.firstTerm + k]; }
@@ -206,6 +209,15 @@ class RuleRun {
   bool Condition(const TreeRuleItem& item, ParseNode* node);
   bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
   void Action(const TreeRuleItem& item, ParseNode* node);
+  void NoteDeletedBelow(ParseNode* gone) {
+    auto note = [&](auto&& self, const ParseNode* n) -> void {
+      for (; n != nullptr; n = n->next) {
+        deleted_[n] = gone;
+        self(self, n->firstChild);
+      }
+    };
+    note(note, gone->firstChild);
+  }
   void Feed(ClassifierKind kind, std::string_view text) {
     FeedClassifier(tables_, kind, text, bitmap_);
   }
@@ -220,6 +232,9 @@ class RuleRun {
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
   std::array<Capture, 5> captures_;
+  // Nodes that a "GONE" action deleted during this application, and the node that deleted each,
+  // so that no later action or the traversal touches them.
+  std::unordered_map<const ParseNode*, ParseNode*> deleted_;
 };
 
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
@@ -337,7 +352,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
 }
 
 void ClearNodeContent(ParseNode* node) {
-  DeleteParseNode(node->firstChild);
+  DeleteParseNode(node->firstChild);  // the caller noted the subtree as deleted
   ParseNode fresh;
   node->symbol = 0;
   std::fill(&node->codes[0][0], &node->codes[0][0] + sizeof node->codes, '\0');
@@ -395,7 +410,8 @@ unsigned DecimalOf(std::string_view text) {
   return value;
 }
 
-void RuleRun::Apply() {
+ParseNode* RuleRun::Apply(ParseNode* start) {
+  deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
   for (size_t t = 0; t < rule_.termCount; ++t) {
     const TreeRuleTerm& term = Term(t);
@@ -414,7 +430,7 @@ void RuleRun::Apply() {
     const TreeRuleTerm& term = Term(t);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
-      if (!item.IsAction() || nodes_[t] == nullptr) continue;
+      if (!item.IsAction() || nodes_[t] == nullptr || deleted_.count(nodes_[t]) != 0) continue;
       ParseNode* target = nodes_[t];
       if ((item.flags & (TreeRuleItem::kInsertAfter | TreeRuleItem::kInsertBefore)) != 0) {
         ParseNode* inserted = nullptr;
@@ -424,6 +440,7 @@ void RuleRun::Apply() {
           if (inserted == nullptr) continue;
         } else {
           inserted = new ParseNode;
+          deleted_.erase(inserted);  // may reuse a deleted node's memory
         }
         inserted->flags |= kNodeGeneratedFlag;
         if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
@@ -437,9 +454,14 @@ void RuleRun::Apply() {
         }
         nodes_[t] = target = inserted;
       }
-      Action(item, Navigate(target, item.navigation));
+      ParseNode* const actedOn = Navigate(target, item.navigation);
+      if (deleted_.count(actedOn) == 0) Action(item, actedOn);
     }
   }
+  // A node deleted by a later "GONE" higher up leads to that one in turn.
+  for (auto it = deleted_.find(start); it != deleted_.end(); it = deleted_.find(start))
+    start = it->second;
+  return start;
 }
 
 void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
@@ -447,6 +469,7 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
   switch (item.kind) {
     case 1: {
       if (text == "GONE") {
+        NoteDeletedBelow(node);
         ClearNodeContent(node);
       } else {
         Feed(ClassifierKind::Symbol, text);
@@ -573,7 +596,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (run.Match(node)) {
-          run.Apply();
+          node = run.Apply(node);
           ++applied;
         }
         if (node == root) break;
@@ -582,7 +605,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     } else {
       for (ParseNode* node = root; node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (run.Match(node)) {
-          run.Apply();
+          node = run.Apply(node);
           ++applied;
         }
         node = NextInPreOrder(node, root);

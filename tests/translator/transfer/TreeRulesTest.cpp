@@ -179,6 +179,17 @@ TEST(TreeRuleActions, GoneInsertCaptureAndTextRewrites) {
       {"GONE nodes match nothing",
        [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "*").Action(12, "", "!"); },
        R"(NP(GONE N"casa"))", R"(NP[0]"!"(GONE[0] N[0]"casa!"))"},
+      {"GONE on an ancestor: the matched nodes below it are not acted on",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "ART")
+             .Action(1, "GONE", "", 0, 0, 1 << 2)
+             .Term()
+             .Condition(1, "N")
+             .Action(13, "X");
+       },
+       R"(S1(NP(ART N"casa") VP"come"))", R"(S1[0](GONE[0] VP[0]"come"))"},
       {"insert after, then act on the new node",
        [](TransferTablesBuilder& b) {
          b.Rule()

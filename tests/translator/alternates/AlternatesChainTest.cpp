@@ -1,6 +1,7 @@
 // The alternates translator in a chain: the competing translations of a selection.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "translator/BasicTranslator.h"
 #include "translator/alternates/EtoJAltTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
+#include "translator/parser/GraphNodePool.h"
 #include "translator/lexical/LexicalFixture.h"
 
 namespace {
@@ -47,6 +49,10 @@ class AlternatesChainTest : public testing::Test, public LexicalFixture {
     translator->SetCoreSteps(&steps);
     chain.Run();
     count = translator->AlternativeCount();
+    targetExtent.reset();
+    if (const GraphNodePool* pool = translator->Pool(); pool != nullptr && pool->targetExtentFound) {
+      targetExtent = {pool->targetExtentStart, pool->targetExtentEnd};
+    }
     chain.SetCoreTranslator(nullptr);
 
     std::vector<std::string> sentences(1);
@@ -72,6 +78,8 @@ class AlternatesChainTest : public testing::Test, public LexicalFixture {
 
   GrammarBuilder builder_;
   uint16_t count = 0;
+  // Where the selected span lies in the last alternative's text.
+  std::optional<std::pair<uint16_t, uint16_t>> targetExtent;
 };
 
 TEST_F(AlternatesChainTest, AnAmbiguousSelectionGivesEachDistinctTranslation) {
@@ -86,6 +94,11 @@ TEST_F(AlternatesChainTest, AnAmbiguousSelectionGivesEachDistinctTranslation) {
     EXPECT_TRUE(s == "Nosotros vio el hombre en el r\xEDo." || s == "Nosotros vio el var\xF3n en el r\xEDo.")
         << s;
   }
+  ASSERT_TRUE(targetExtent);
+  const std::string& last = sentences.back();
+  const std::string word = last.substr(targetExtent->first, targetExtent->second - targetExtent->first);
+  EXPECT_TRUE(word == "hombre" || word == "var\xF3n") << word;
+  EXPECT_NE(last.find(word), std::string::npos);
 }
 
 TEST_F(AlternatesChainTest, AnalysesWithTheSameTextComeOutOnce) {

@@ -35,3 +35,19 @@ void ParsingCoreSteps::GenerateTarget(SentenceState& state, std::string& targetT
   // Transfer comes here once the tree rules exist; until then the tree goes out as built.
   GenerateTargetOfTree(owner.tree, state, targetText, records);
 }
+
+void ParsingCoreSteps::GenerateTargetOfChoice(SentenceState& state, GraphNodePool& pool,
+                                              std::string& targetText,
+                                              std::vector<AlignmentRecord>& records) {
+  TreeOwner owner;
+  owner.tree = BuildParseTree(state, pool, *grammar_);
+  GenerateTargetOfTree(owner.tree, state, targetText, records);
+  if (pool.extentFound != 0 && pool.targetExtentFound == 0) {
+    const ParseNode* node = FindNodeOfExtent(owner.tree, state, pool.extentStart, pool.extentEnd);
+    pool.targetExtentFound = node != nullptr ? 1 : 0;
+    if (node != nullptr) {
+      pool.targetExtentStart = node->targetStart;
+      pool.targetExtentEnd = node->targetEnd;
+    }
+  }
+}

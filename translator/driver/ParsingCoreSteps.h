@@ -15,6 +15,8 @@ class ParsingCoreSteps final : public SentenceCoreSteps {
   int32_t RunParse(SentenceState& state) override;
   void GenerateTarget(SentenceState& state, std::string& targetText,
                       std::vector<AlignmentRecord>& records) override;
+  void GenerateTargetOfChoice(SentenceState& state, GraphNodePool& pool, std::string& targetText,
+                              std::vector<AlignmentRecord>& records) override;
 
  private:
   const GrammarTables* grammar_;

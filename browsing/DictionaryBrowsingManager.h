@@ -118,6 +118,11 @@ public:
   void NotifyWatchers(const std::u16string& dictionaryName, platform::IDispatch* oldEntry,
                       platform::IDispatch* newEntry);
 
+  // The exporter and importer of the exchange text with the manager's own additions:
+  // prepositions, the preferred mark, progress, and storing into a user dictionary.
+  class MyExporter;
+  class MyImporter;
+
 private:
   ~DictionaryBrowsingManager();
 

@@ -7,10 +7,10 @@
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "userdict/IUDTranslationErrorHelper.h"
+#include "userdict/LearningWeight.h"
 #include "userdict/MySimpleUDValidationErrorDetails.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 using namespace platform;
@@ -88,15 +88,6 @@ void ReadPrepositions(IDictionaryLookupResultEntry_UDEntry_ES* entry, UDEntryInO
 
 }  // namespace
 
-uint32_t LearningCountOfWeight(float weight) {
-  const double scaled = std::floor(static_cast<double>(weight) * 2048.0);
-  // Out-of-range weights wrap as the 16-bit word they are stored in.
-  const int64_t whole = std::isfinite(scaled) && std::fabs(scaled) < 9.0e18
-                            ? static_cast<int64_t>(scaled)
-                            : 0;
-  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(whole & 0xFFFF)));
-}
-
 UDEntryInOSS_EX RecordFromUDEntry(IDispatch* entry, IDispatch* errorSink) {
   UDEntryInOSS_EX record;
   ComPtr<UDEntry> editable;
@@ -126,7 +117,7 @@ UDEntryInOSS_EX RecordFromUDEntry(IDispatch* entry, IDispatch* errorSink) {
       const ScopedBstr name(std::u16string(row->sourceInflections[i]));
       float weight = -2.0f;
       ThrowIfFailed(learning->get_LearningCount(name.Get(), &weight));
-      record.LearningCount[i] = LearningCountOfWeight(weight);
+      record.LearningCount[i] = FixedPointLearningWord(weight);
       record.LearningFlags[i] |= 0xB;
     }
   }

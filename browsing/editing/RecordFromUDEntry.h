@@ -11,6 +11,3 @@
 // errorSink first, when it answers ITranslationError); E_NOINTERFACE for a verb or adjective
 // without the Spanish extension; the failure of any property read.
 UDEntryInOSS_EX RecordFromUDEntry(platform::IDispatch* entry, platform::IDispatch* errorSink);
-
-// The learning word of a weight: floor(w * 2048) cut to 16 bits and sign-extended.
-uint32_t LearningCountOfWeight(float weight);

@@ -4,6 +4,9 @@
 
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/EntryFieldReaders.h"
+#include "browsing/lookup/RunningSearches.h"
+
+#include "../RecordingLookupCallback.h"
 
 #include "support/DictionarySetFiles.h"
 #include "support/FakePreferences.h"
@@ -38,8 +41,10 @@ class EditingFixture : public ::testing::Test {
 protected:
   EditingFixture() {
     userPath_ = files_.CreateUserDictionary("User.qbues");
+    freshPath_ = files_.CreateUserDictionary("Fresh.qbues");
     preferences_->values[u"Dictionary_0"] = u"C:\\program\\Any.sdes";
     preferences_->values[u"Dictionary_1"] = platform::Utf8ToUtf16(userPath_);
+    preferences_->values[u"Dictionary_2"] = platform::Utf8ToUtf16(freshPath_);
     preferences_->nameQueryAnswer = 1;
     EXPECT_EQ(CreateDictionaryBrowsingManager(
                   static_cast<ITranslationPreferences2*>(preferences_.Get()), manager_.Receive()),
@@ -47,6 +52,35 @@ protected:
   }
 
   std::u16string UserName() const { return platform::Utf8ToUtf16("file:///" + userPath_); }
+  std::u16string FreshName() const { return platform::Utf8ToUtf16("file:///" + freshPath_); }
+
+  // The lookup results of the word (exact source match) that come from the named dictionary.
+  std::vector<platform::ComPtr<platform::IDispatch>> LookUp(const char16_t* word,
+                                                            const std::u16string& dictionary) {
+    const auto lookup =
+        As<IDictionaryBrowsing_Lookup>(manager_.Get(), IID_IDictionaryBrowsing_Lookup);
+    const platform::ComPtr<RecordingLookupCallback> callback =
+        platform::ComPtr<RecordingLookupCallback>::Adopt(new RecordingLookupCallback);
+    EXPECT_EQ(lookup->Lookup(platform::ScopedBstr(word).Get(),
+                             platform::ScopedBstr(u"SourceText").Get(),
+                             platform::ScopedBstr(u"ExactMatch").Get(),
+                             platform::ScopedBstr(u"AnyPOS").Get(), callback.Get()),
+              platform::S_OK);
+    EXPECT_TRUE(callback->WaitForEnds(1));
+    RunningSearches::Instance().WaitUntilNone();
+    std::vector<platform::ComPtr<platform::IDispatch>> found;
+    for (const auto& call : callback->Calls()) {
+      platform::ComPtr<IDictionaryLookupResultEntry> entry;
+      if (!call) continue;
+      platform::QueryInterfaceInto(call.Get(), IID_IDictionaryLookupResultEntry, entry);
+      platform::ScopedBstr name;
+      if (entry && entry->get_dictionaryName(name.Receive()) == platform::S_OK &&
+          platform::BstrToString(name.Get()) == dictionary) {
+        found.push_back(call);
+      }
+    }
+    return found;
+  }
 
   template <class Interface>
   platform::ComPtr<Interface> As(platform::IUnknown* object, const platform::IID& iid) {
@@ -125,6 +159,7 @@ protected:
 
   DictionarySetFiles files_;
   std::string userPath_;
+  std::string freshPath_;
   platform::ComPtr<FakePreferences> preferences_{
       platform::ComPtr<FakePreferences>::Adopt(new FakePreferences(FakePreferences::Answers::Both))};
   platform::ComPtr<platform::IDispatch> manager_;

@@ -109,19 +109,16 @@ TEST_F(ValidateEntryTest, NineAtomsNameTheLimitAndFieldsAreConvertedPerRow) {
 }
 
 TEST_F(ValidateEntryTest, LearningWeightsBecomeFixedPointWords) {
-  EXPECT_EQ(LearningCountOfWeight(0.5f), 1024u);
-  EXPECT_EQ(LearningCountOfWeight(1.0f), 2048u);
-  EXPECT_EQ(LearningCountOfWeight(0.0004f), 0u);
-  EXPECT_EQ(LearningCountOfWeight(-2.0f), static_cast<uint32_t>(-4096));
-
   EntryFields house = House();
-  house.learning = {{u"Singular", 0.5f}};
+  house.learning = {{u"Singular", 0.5f}, {u"Plural", 0.0004f}};
   house.preferred = true;
   const UDEntryInOSS_EX record = RecordFromUDEntry(MakeEntry(house).Get(), nullptr);
   EXPECT_EQ(record.LearningCount[0], 1024u);
   EXPECT_EQ(record.LearningFlags[0], 0xBu);
   EXPECT_EQ(record.LearningCount[1], 0u);
   EXPECT_EQ(record.LearningFlags[1], 0xBu);
+  house.learning = {{u"Singular", 1.0f}};
+  EXPECT_EQ(RecordFromUDEntry(MakeEntry(house).Get(), nullptr).LearningCount[0], 2048u);
   EXPECT_EQ(record.CodeC, 1u);
 }
 

@@ -301,7 +301,8 @@ TEST_F(DictionaryLookupTest, ARunningSearchHoldsTheServer) {
                             ScopedBstr(u"ExactMatch").Get(), ScopedBstr(u"AnyPOS").Get(), callback.Get()),
             S_OK);
   ASSERT_TRUE(callback->WaitForEnds(1));
-  EXPECT_EQ(during.load(), before + 1);
+  // The search holds one count; the job's copy of a foreign preferences object may hold another.
+  EXPECT_GT(during.load(), before);
   RunningSearches::Instance().WaitUntilNone();
   EXPECT_EQ(ServerModule::Instance().LockCount(), before);
 }

@@ -4,6 +4,7 @@
 
 #include "browsing/EntryFieldReaders.h"
 #include "browsing/editing/RecordFromUDEntry.h"
+#include "platform/CodePage.h"
 #include "support/ExchangeFakes.h"
 #include "support/TempDirectory.h"
 #include "userdict/COM_UDEntryGroup_EJ.h"
@@ -80,7 +81,7 @@ std::u16string ExportAll(const std::vector<ComPtr<IDispatch>>& results) {
 
 void BM_Export10000Entries(benchmark::State& state) {
   const ComPtr<FakeExchangeBrowsing> browsing = ComPtr<FakeExchangeBrowsing>::Adopt(new FakeExchangeBrowsing);
-  const std::vector<ComPtr<IDispatch>> results = MakeResults(*browsing);
+  const std::vector<ComPtr<IDispatch>> results = MakeResults(*browsing.Get());
   for (auto _ : state) benchmark::DoNotOptimize(ExportAll(results));
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
@@ -88,7 +89,7 @@ BENCHMARK(BM_Export10000Entries)->Unit(benchmark::kMillisecond);
 
 void BM_Import10000EntriesIntoANewFile(benchmark::State& state) {
   const ComPtr<FakeExchangeBrowsing> browsing = ComPtr<FakeExchangeBrowsing>::Adopt(new FakeExchangeBrowsing);
-  const std::u16string text = ExportAll(MakeResults(*browsing));
+  const std::u16string text = ExportAll(MakeResults(*browsing.Get()));
   const TempDirectory directory;
   int round = 0;
   for (auto _ : state) {

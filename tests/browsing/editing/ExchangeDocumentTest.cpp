@@ -3,6 +3,7 @@
 #include "support/ExchangeFakes.h"
 
 #include "browsing/EntryFieldReaders.h"
+#include "platform/CodePage.h"
 #include "userdict/exchange/DictionaryEntriesExporter.h"
 #include "userdict/exchange/DictionaryEntriesImporter.h"
 

@@ -283,7 +283,13 @@ GrammarContents GrammarBuilder::Contents() {
     contents.commaListRuleFlags = std::move(commaFlags);
   }
   if (coreSemanticClasses_) AppendCoreSemanticClasses(contents);
+  contents.transfer = transfer_;
   return contents;
+}
+
+GrammarBuilder& GrammarBuilder::SetTransferTables(TransferTables tables) {
+  transfer_ = std::move(tables);
+  return *this;
 }
 
 std::unique_ptr<const GrammarTables> GrammarBuilder::Build() {

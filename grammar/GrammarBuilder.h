@@ -61,6 +61,8 @@ class GrammarBuilder {
   // The semantic classes, depths and ancestors of the engine's semantic category table, so the
   // grammar and the core agree on them.
   GrammarBuilder& AddCoreSemanticClasses();
+  // The transfer tables (TransferTablesBuilder makes them).
+  GrammarBuilder& SetTransferTables(TransferTables tables);
 
   // The tables as they would be stored, unchecked (tests corrupt them to see the checks).
   GrammarContents Contents();
@@ -87,4 +89,5 @@ class GrammarBuilder {
   std::vector<RuleProbability> probabilities_;
   std::vector<DialogRecord> dialog_;
   bool coreSemanticClasses_ = false;
+  TransferTables transfer_;
 };

@@ -8,6 +8,7 @@
 #include "grammar/GrammarLoadError.h"
 #include "grammar/ImageCursor.h"
 #include "grammar/ImageWriter.h"
+#include "grammar/TransferTablesImage.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ GrammarContents ReadContents(ImageCursor& in) {
             std::to_string(kGrammarImageVersion) + ")");
   }
   const uint16_t featureBits = in.U16();
-  if ((featureBits & ~kGrammarImageScoringTables) != 0) {
+  if ((featureBits & ~(kGrammarImageScoringTables | kGrammarImageTransferTables)) != 0) {
     in.Fail("unknown feature bits " + std::to_string(featureBits));
   }
 
@@ -269,6 +270,7 @@ GrammarContents ReadContents(ImageCursor& in) {
     }
   }
   if ((featureBits & kGrammarImageScoringTables) != 0) ReadScoringTables(in, contents);
+  if ((featureBits & kGrammarImageTransferTables) != 0) contents.transfer = ReadTransferTables(in);
   if (in.Remaining() != 0) {
     in.Fail(std::to_string(in.Remaining()) + " bytes follow the last table");
   }
@@ -289,7 +291,9 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
   out.Bytes(kMagic);
   out.U16(kGrammarImageVersion);
   const bool scoring = HasScoringTables(contents);
-  out.U16(scoring ? kGrammarImageScoringTables : 0);
+  const bool transfer = HasTransferTables(contents.transfer);
+  out.U16(static_cast<uint16_t>((scoring ? kGrammarImageScoringTables : 0) |
+                                (transfer ? kGrammarImageTransferTables : 0)));
   out.U32(static_cast<uint32_t>(contents.rules.size()));
   for (const GrammarRule& rule : contents.rules) WriteRule(out, rule);
   out.U32(static_cast<uint32_t>(contents.leftSymbols.size()));
@@ -351,5 +355,6 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
     out.Zeros(4 * (kClassSlots - entries.size()));
   }
   if (scoring) WriteScoringTables(out, contents);
+  if (transfer) WriteTransferTables(out, contents.transfer);
   return out.Take();
 }

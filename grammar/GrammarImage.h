@@ -14,7 +14,8 @@
 //   offset/size   field
 //   0   8         magic "GRAMMAR\x1A"
 //   8   u16       format version (1)
-//   10  u16       feature bits (kGrammarImageScoringTables; any other set bit is refused)
+//   10  u16       feature bits (kGrammarImageScoringTables, kGrammarImageTransferTables; any
+//                 other set bit is refused)
 //   then, in order:
 //     rules            u32 n, n x 42-byte rule records (GrammarRule.h)
 //     left symbols     u32 n, n x 14 bytes (seven u16), indexed by grammar symbol
@@ -35,11 +36,14 @@
 //                         u16 first ancestor, u16 ancestor count, u8 flags, u8 0}
 //     semantic depths     u32 n, n x {i16 depth, i16, u32}
 //     semantic ancestors  u32 n, n x {u16 ancestor class, u16 flag, f32 specificity}
+//   with feature bit kGrammarImageTransferTables, the transfer tables (TransferTablesImage.h)
 //   and nothing after the last table.
 inline constexpr uint16_t kGrammarImageVersion = 1;
 // Feature bit: the image carries the scoring tables. Written only when a table is not empty, so
 // grammars without them keep their images.
 inline constexpr uint16_t kGrammarImageScoringTables = 0x0001;
+// Feature bit: the image carries the transfer tables; written only when they are not empty.
+inline constexpr uint16_t kGrammarImageTransferTables = 0x0004;
 
 // Reads a whole image. Loading is all-or-nothing: any fault (wrong magic or version, a count or
 // field past the end, trailing bytes, or contents that GrammarTables::Create refuses) throws

@@ -49,6 +49,7 @@ GrammarTables::GrammarTables(GrammarContents contents) : contents_(std::move(con
 }
 
 void GrammarTables::Check() const {
+  CheckTransferTables(contents_.transfer);
   const auto& rules = contents_.rules;
   const auto& symbols = contents_.leftSymbols;
   const auto& lists = contents_.rightLists;

@@ -14,6 +14,7 @@
 #include "grammar/GrammarSymbolClasses.h"
 #include "grammar/ScoringData.h"
 #include "grammar/SplitPattern.h"
+#include "grammar/TransferTables.h"
 
 class FeatureNameTable;
 
@@ -85,6 +86,7 @@ struct GrammarContents {
   std::vector<SemanticClassRow> semanticClasses;   // indexed by class code; code 0 has no name
   std::vector<SemanticDepthRow> semanticDepths;
   std::vector<SemanticAncestorEntry> semanticAncestors;
+  TransferTables transfer;  // tree rules, synthesis, conversion and classifiers
 };
 
 // A checked, read-only grammar. Built only through Create, which throws GrammarLoadError when
@@ -123,6 +125,7 @@ class GrammarTables {
   // A prepared split-pattern table; an empty one beyond the stored tables.
   const SplitPatternTable& SplitPatterns(size_t table) const;
   const GrammarSymbolClasses& SymbolClasses() const { return classes_; }
+  const TransferTables& Transfer() const { return contents_.transfer; }
   const GrammarContents& Contents() const { return contents_; }
 
   // Gives the compiled value names codes 1 to N of a name table, in their order. A table that

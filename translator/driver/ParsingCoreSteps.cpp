@@ -8,6 +8,7 @@
 #include "translator/selection/ScoreGraph.h"
 #include "translator/selection/SentenceParseServices.h"
 #include "translator/sentence/SentenceState.h"
+#include "translator/transfer/TransferTree.h"
 #include "translator/tree/TreeBuilding.h"
 
 namespace {
@@ -32,7 +33,7 @@ void ParsingCoreSteps::GenerateTarget(SentenceState& state, std::string& targetT
   pool.AllocateBlocks([&](GraphNodePool& p) { BuildScoreGraph(p, state.bestParses); });
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
-  // Transfer comes here once the tree rules exist; until then the tree goes out as built.
+  TransferSentenceTree(*grammar_, state, owner.tree);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
 }
 
@@ -41,6 +42,7 @@ void ParsingCoreSteps::GenerateTargetOfChoice(SentenceState& state, GraphNodePoo
                                               std::vector<AlignmentRecord>& records) {
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
+  TransferSentenceTree(*grammar_, state, owner.tree);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
   if (pool.extentFound != 0 && pool.targetExtentFound == 0) {
     const ParseNode* node = FindNodeOfExtent(owner.tree, state, pool.extentStart, pool.extentEnd);

@@ -6,8 +6,8 @@
 
 class GrammarTables;
 
-// Holds no state of its own between calls; the grammar must outlive it. Transfer leaves the tree
-// as it was built for now.
+// Holds no state of its own between calls; the grammar must outlive it. Transfer runs the
+// grammar's transfer tables over each tree before its text is made.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
   explicit ParsingCoreSteps(const GrammarTables& grammar) : grammar_(&grammar) {}

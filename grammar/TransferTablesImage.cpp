@@ -1,0 +1,278 @@
+#include "grammar/TransferTablesImage.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+bool HasSecondText(const TreeRuleItem& item) {
+  return item.IsAction() && (item.kind == 12 || item.kind == 19 || item.kind == 27);
+}
+
+class TextPool {
+ public:
+  uint32_t Offset(const std::string& text) {
+    const auto [it, added] = offsets_.try_emplace(text, static_cast<uint32_t>(bytes_.size()));
+    if (added) {
+      bytes_.insert(bytes_.end(), text.begin(), text.end());
+      bytes_.push_back(0);
+    }
+    return it->second;
+  }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::map<std::string, uint32_t> offsets_;
+  std::vector<uint8_t> bytes_;
+};
+
+std::string TextAt(ImageCursor& in, std::span<const uint8_t> pool, uint32_t offset) {
+  if (offset >= pool.size()) in.Fail("a tree-rule text lies outside the text pool");
+  const void* end = std::memchr(pool.data() + offset, 0, pool.size() - offset);
+  if (end == nullptr) in.Fail("a tree-rule text is not zero-terminated in the text pool");
+  return std::string(reinterpret_cast<const char*>(pool.data() + offset),
+                     static_cast<const uint8_t*>(end) - (pool.data() + offset));
+}
+
+TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
+  TreeRuleTable table;
+  for (uint32_t n = in.Count(32, "tree rule"); n > 0; --n) {
+    TreeRule rule;
+    rule.firstTerm = in.U32();
+    rule.grammarLine = in.U16();
+    rule.termCount = in.U8();
+    rule.maskA = in.U8();
+    rule.maskB = in.U8();
+    in.U8();
+    for (uint16_t& bit : rule.requiredBits) bit = in.U16();
+    in.U16();
+    table.rules.push_back(rule);
+  }
+  for (uint32_t n = in.Count(6, "tree-rule term"); n > 0; --n) {
+    TreeRuleTerm term;
+    term.firstItem = in.U32();
+    term.itemCount = in.U8();
+    term.modes = in.U8();
+    table.terms.push_back(term);
+  }
+  for (uint32_t n = in.Count(12, "tree-rule item"); n > 0; --n) {
+    TreeRuleItem item;
+    const uint32_t text = in.U32();
+    item.parameter = in.U32();
+    item.flags = in.U8();
+    item.kind = in.U8();
+    item.navigation = in.U8();
+    in.U8();
+    item.text = TextAt(in, pool, text);
+    if (HasSecondText(item)) {
+      item.secondText = TextAt(in, pool, item.parameter);
+      item.parameter = 0;
+    }
+    table.items.push_back(std::move(item));
+  }
+  return table;
+}
+
+void WriteRuleTable(ImageWriter& out, const TreeRuleTable& table, TextPool& pool) {
+  out.U32(static_cast<uint32_t>(table.rules.size()));
+  for (const TreeRule& rule : table.rules) {
+    out.U32(rule.firstTerm);
+    out.U16(rule.grammarLine);
+    out.U8(rule.termCount);
+    out.U8(rule.maskA);
+    out.U8(rule.maskB);
+    out.U8(0);
+    for (const uint16_t bit : rule.requiredBits) out.U16(bit);
+    out.U16(0);
+  }
+  out.U32(static_cast<uint32_t>(table.terms.size()));
+  for (const TreeRuleTerm& term : table.terms) {
+    out.U32(term.firstItem);
+    out.U8(term.itemCount);
+    out.U8(term.modes);
+  }
+  out.U32(static_cast<uint32_t>(table.items.size()));
+  for (const TreeRuleItem& item : table.items) {
+    out.U32(pool.Offset(item.text));
+    out.U32(HasSecondText(item) ? pool.Offset(item.secondText) : item.parameter);
+    out.U8(item.flags);
+    out.U8(item.kind);
+    out.U8(item.navigation);
+    out.U8(0);
+  }
+}
+
+ClassifierTrie ReadTrie(ImageCursor& in) {
+  ClassifierTrie trie;
+  const uint32_t n = in.U32();
+  trie.rootChildCount = in.U16();
+  trie.rootFirstChild = in.U16();
+  trie.wordBase = in.U16();
+  if (n > in.Remaining() / 10) in.Fail("a classifier's node count does not fit the image");
+  for (uint32_t i = 0; i < n; ++i) {
+    ClassifierTrieNode node;
+    node.character = in.U8();
+    in.U8();
+    node.endBit = in.U16();
+    node.passBit = in.U16();
+    node.childCount = in.U16();
+    node.firstChild = in.U16();
+    trie.nodes.push_back(node);
+  }
+  return trie;
+}
+
+void WriteTrie(ImageWriter& out, const ClassifierTrie& trie) {
+  out.U32(static_cast<uint32_t>(trie.nodes.size()));
+  out.U16(trie.rootChildCount);
+  out.U16(trie.rootFirstChild);
+  out.U16(trie.wordBase);
+  for (const ClassifierTrieNode& node : trie.nodes) {
+    out.U8(node.character);
+    out.U8(0);
+    out.U16(node.endBit);
+    out.U16(node.passBit);
+    out.U16(node.childCount);
+    out.U16(node.firstChild);
+  }
+}
+
+}  // namespace
+
+bool HasTransferTables(const TransferTables& tables) {
+  bool tries = false;
+  for (const Classifier& c : tables.classifiers)
+    tries = tries || !c.forward.nodes.empty() || !c.reverse.nodes.empty();
+  return tries || !tables.mainRules.rules.empty() || !tables.firstRules.rules.empty() ||
+         !tables.synthesisRules.empty() || !tables.definitions.empty() || !tables.pairs.empty();
+}
+
+TransferTables ReadTransferTables(ImageCursor& in) {
+  TransferTables tables;
+  const uint32_t poolSize = in.Count(1, "text pool byte");
+  const std::span<const uint8_t> pool = in.Bytes(poolSize);
+  tables.mainRules = ReadRuleTable(in, pool);
+  tables.firstRules = ReadRuleTable(in, pool);
+  for (uint32_t n = in.Count(20, "synthesis record"); n > 0; --n) {
+    SynthesisRule rule;
+    rule.flag = in.U16();
+    rule.grammarLine = in.U16();
+    rule.weight = static_cast<int16_t>(in.U16());
+    rule.spare6 = in.U16();
+    in.U16();
+    rule.spare10 = in.U16();
+    rule.elementCount = in.U16();
+    rule.firstElement = in.U16();
+    rule.pairCount = in.U16();
+    rule.firstPair = in.U16();
+    tables.synthesisRules.push_back(rule);
+  }
+  for (uint32_t n = in.Count(8, "synthesis element"); n > 0; --n) {
+    SynthesisElement element;
+    element.symbol = in.U16();
+    element.elementClass = in.U8();
+    element.termCount = in.U8();
+    element.firstTerm = in.U16();
+    element.agreementBits = in.U8();
+    in.U8();
+    tables.elements.push_back(element);
+  }
+  for (uint32_t n = in.Count(6, "synthesis term"); n > 0; --n) {
+    SynthesisTerm term;
+    term.symbol = in.U16();
+    term.spare = in.U16();
+    term.termClass = in.U8();
+    term.nesting = in.U8();
+    tables.synthesisTerms.push_back(term);
+  }
+  for (uint32_t n = in.Count(4, "conversion pair"); n > 0; --n) {
+    ConversionPair pair;
+    pair.code = in.U16();
+    pair.selector = in.U16();
+    tables.pairs.push_back(pair);
+  }
+  for (uint32_t n = in.Count(78, "conversion definition"); n > 0; --n) {
+    ConversionDefinition d;
+    d.code = in.U16();
+    d.dataTerms = in.U16();
+    d.extraAllowed = in.U8();
+    d.pushDown = in.U8();
+    d.embedding = static_cast<int16_t>(in.U16());
+    d.topLevelMinusOne = in.U16();
+    const auto literal = in.Bytes(ConversionDefinition::kLiteralSize);
+    const void* end = std::memchr(literal.data(), 0, literal.size());
+    if (end == nullptr) in.Fail("a conversion literal is not zero-terminated within 26 bytes");
+    d.literal.assign(reinterpret_cast<const char*>(literal.data()),
+                     static_cast<const uint8_t*>(end) - literal.data());
+    bool ended = false;
+    for (size_t s = 0; s <= ConversionDefinition::kMaxSelectors; ++s) {
+      const uint16_t selector = in.U16();
+      if (selector == 0) ended = true;
+      if (!ended) d.selectors.push_back(selector);
+    }
+    if (!ended) in.Fail("a conversion definition's selectors are not ended by 0");
+    tables.definitions.push_back(std::move(d));
+  }
+  for (Classifier& classifier : tables.classifiers) {
+    classifier.forward = ReadTrie(in);
+    classifier.reverse = ReadTrie(in);
+  }
+  return tables;
+}
+
+void WriteTransferTables(ImageWriter& out, const TransferTables& tables) {
+  TextPool pool;
+  ImageWriter rules;
+  WriteRuleTable(rules, tables.mainRules, pool);
+  WriteRuleTable(rules, tables.firstRules, pool);
+  out.U32(static_cast<uint32_t>(pool.Bytes().size()));
+  out.Bytes(pool.Bytes());
+  out.Bytes(rules.Take());
+  out.U32(static_cast<uint32_t>(tables.synthesisRules.size()));
+  for (const SynthesisRule& rule : tables.synthesisRules) {
+    for (const uint16_t word :
+         {rule.flag, rule.grammarLine, static_cast<uint16_t>(rule.weight), rule.spare6, uint16_t{0},
+          rule.spare10, rule.elementCount, rule.firstElement, rule.pairCount, rule.firstPair}) {
+      out.U16(word);
+    }
+  }
+  out.U32(static_cast<uint32_t>(tables.elements.size()));
+  for (const SynthesisElement& element : tables.elements) {
+    out.U16(element.symbol);
+    out.U8(element.elementClass);
+    out.U8(element.termCount);
+    out.U16(element.firstTerm);
+    out.U8(element.agreementBits);
+    out.U8(0);
+  }
+  out.U32(static_cast<uint32_t>(tables.synthesisTerms.size()));
+  for (const SynthesisTerm& term : tables.synthesisTerms) {
+    out.U16(term.symbol);
+    out.U16(term.spare);
+    out.U8(term.termClass);
+    out.U8(term.nesting);
+  }
+  out.U32(static_cast<uint32_t>(tables.pairs.size()));
+  for (const ConversionPair& pair : tables.pairs) {
+    out.U16(pair.code);
+    out.U16(pair.selector);
+  }
+  out.U32(static_cast<uint32_t>(tables.definitions.size()));
+  for (const ConversionDefinition& d : tables.definitions) {
+    out.U16(d.code);
+    out.U16(d.dataTerms);
+    out.U8(d.extraAllowed);
+    out.U8(d.pushDown);
+    out.U16(static_cast<uint16_t>(d.embedding));
+    out.U16(d.topLevelMinusOne);
+    out.Bytes(std::span(reinterpret_cast<const uint8_t*>(d.literal.data()), d.literal.size()));
+    out.Zeros(ConversionDefinition::kLiteralSize - d.literal.size());
+    for (const uint16_t s : d.selectors) out.U16(s);
+    out.Zeros(2 * (ConversionDefinition::kMaxSelectors + 1 - d.selectors.size()));
+  }
+  for (const Classifier& classifier : tables.classifiers) {
+    WriteTrie(out, classifier.forward);
+    WriteTrie(out, classifier.reverse);
+  }
+}

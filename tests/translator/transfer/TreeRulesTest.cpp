@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "grammar/GrammarBuilder.h"
+#include "grammar/TransferTablesBuilder.h"
+#include "tests/translator/transfer/TransferFixtures.h"
+#include "translator/scoring/SemanticClasses.h"
+#include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeRules.h"
+
+namespace {
+
+// The engine's semantic classes, as a grammar carries them.
+const SemanticClasses& CoreClasses() {
+  static const GrammarContents contents = GrammarBuilder().AddCoreSemanticClasses().Contents();
+  static const SemanticClasses classes(contents);
+  return classes;
+}
+
+constexpr const char* kPhrase = R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"come"))";
+
+std::string RunMain(const TransferTables& tables, ParseNode* root, TreeRuleSettings settings = {},
+                    bool skipPrefilter = false) {
+  ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit, settings, skipPrefilter);
+  return DumpParseTree(root);
+}
+
+struct ConditionCase {
+  const char* name;
+  uint8_t kind;
+  const char* text;
+  std::function<void(ParseNode*)> setup;
+  const char* expected;
+};
+
+TEST(TreeRuleConditions, EachKindMarksTheNodesItHoldsOn) {
+  const uint16_t human = CoreClasses().Code("human");
+  ASSERT_NE(human, 0);
+  const ConditionCase cases[] = {
+      {"symbol", 1, "N", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"symbol prefix", 1, "N*", nullptr, R"(S1[0-2](NP[0-1]"X"(ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"symbol suffix", 1, "*P", nullptr, R"(S1[0-2](NP[0-1]"X"(ART[0]"el" N[1]"casa") VP[2]"X"))"},
+      {"codes", 2, "NP&",
+       [](ParseNode* t) {
+         std::strcpy(At(t, {0, 1})->codes[0], "NPS");
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"codes, C for S", 2, "NCC",
+       [](ParseNode* t) {
+         std::strcpy(At(t, {0, 1})->codes[0], "NSP");
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"features", 11, "NF?*",
+       [](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"features aligned at the end", 11, "*0_0",
+       [](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"text", 13, "c*", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"X"))"},
+      {"semantic class", 16, "human",
+       [&](ParseNode* t) {
+         At(t, {0, 1})->slots[1].codes[0] = human;
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"excluded semantic class", 16, "-human",
+       [&](ParseNode* t) {
+         At(t, {0, 1})->slots[1].codes[0] = human;
+       },
+       R"(S1[0-2]"X"(NP[0-1]"X"(ART[0]"X" N[1]"casa") VP[2]"X"))"},
+      {"begins an ancestor", 17, "NP", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"casa") VP[2]"come"))"},
+      {"ends an ancestor", 24, "NP", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"ancestor chain", 12, "NP S1", nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"X" N[1]"X") VP[2]"come"))"},
+      {"child count", 22, "2", nullptr,
+       R"(S1[0-2]"X"(NP[0-1]"X"(ART[0]"el" N[1]"casa") VP[2]"come"))"},
+      {"wildcard text", 27, "?a*a", nullptr, R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))"},
+      {"slot 0 frame", 50, "human", [&](ParseNode* t) { At(t, {1})->slots[0].codes[0] = human; },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"X"))"},
+      {"slot 1 frame", 51, "human", [&](ParseNode* t) { At(t, {1})->slots[0].codes[0] = human; },
+       R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"come"))"},
+      {"kind 53 always", 53, "", [](ParseNode* t) { DeleteParseNode(t->firstChild); },
+       R"(S1[0-2]"X")"},
+      {"a kind the tables do not use", 40, "*", nullptr, kPhrase},
+  };
+  for (const ConditionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferTablesBuilder builder;
+    builder.Rule().Term().Condition(c.kind, c.text).Action(13, "X");
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+    if (c.setup) c.setup(tree.get());
+    TreeRuleSettings settings;
+    settings.classes = &CoreClasses();
+    EXPECT_EQ(RunMain(tables, tree.get(), settings), c.expected);
+  }
+}
+
+TEST(TreeRuleConditions, HeadwordsComeFromTheSense) {
+  SpanishWord house("house", "N", {"casa"});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(14, "hou*").Action(13, "X");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+  At(tree.get(), {0, 1})->sense = house.Sense();
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))");
+}
+
+TEST(TreeRuleConditions, BeginAndEndOfTheSameConstituent) {
+  TransferTablesBuilder builder;
+  builder.Rule()
+      .Term()
+      .Condition(25, "NP")
+      .Action(13, "first")
+      .Term()
+      .Condition(26, "NP")
+      .Action(13, "last");
+  // ART begins NP but the verb does not end it.
+  builder.Rule().Term().Condition(25, "NP").Action(13, "no").Term(1).Condition(1, "VP").Condition(
+      26, "");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(S1[0-2](NP[0-1](ART[0]"first" N[1]"last") VP[2]"come"))");
+}
+
+TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ART").Term().Condition(1, "N").Action(13, "X");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"el" OPENQ GONE N"casa"))");
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"el" OPENQ[0] GONE[0] N[0]"X"))");
+  // A gap is needed past anything else.
+  OwnedParseTree blocked = ParseTreeFromNotation(R"(NP(ART"el" ADJ"rojo" N"casa"))");
+  EXPECT_EQ(RunMain(tables, blocked.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojo" N[0]"casa"))");
+  TransferTablesBuilder gap;
+  gap.Rule().Term().Condition(1, "ART").Term(1).Condition(1, "N").Action(13, "X");
+  const TransferTables gapTables = gap.Build();
+  EXPECT_EQ(RunMain(gapTables, blocked.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojo" N[0]"X"))");
+}
+
+TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
+  TransferTablesBuilder builder;
+  builder.Rule()
+      .Term()
+      .Condition(1, "ART")
+      .Term(2)
+      .Condition(1, "ADJ")
+      .Term()
+      .Condition(1, "N")
+      .Action(13, "X");
+  const TransferTables tables = builder.Build();
+  for (const char* tree : {R"(NP(ART N))", R"(NP(ART ADJ N))", R"(NP(ART ADJ ADJ N))"}) {
+    OwnedParseTree t = ParseTreeFromNotation(tree);
+    EXPECT_NE(RunMain(tables, t.get()).find(R"(N[0]"X")"), std::string::npos) << tree;
+  }
+}
+
+TEST(TreeRuleActions, GoneInsertCaptureAndTextRewrites) {
+  struct Case {
+    const char* name;
+    std::function<void(TransferTablesBuilder&)> rules;
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"GONE keeps the place; later rules pass over it",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ADJP").Action(1, "GONE");
+         b.Rule().Term().Condition(1, "N").Term().Condition(1, "ADV").Action(13, "X");
+       },
+       R"(NP(N"casa" ADJP(ADJ"roja") ADV"muy"))", R"(NP[0](N[0]"casa" GONE[0] ADV[0]"X"))"},
+      {"GONE nodes match nothing",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "*").Action(12, "", "!"); },
+       R"(NP(GONE N"casa"))", R"(NP[0]"!"(GONE[0] N[0]"casa!"))"},
+      {"GONE on an ancestor: the matched nodes below it are not acted on",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "ART")
+             .Action(1, "GONE", "", 0, 0, 1 << 2)
+             .Term()
+             .Condition(1, "N")
+             .Action(13, "X");
+       },
+       R"(S1(NP(ART N"casa") VP"come"))", R"(S1[0](GONE[0] VP[0]"come"))"},
+      {"insert after, then act on the new node",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "N")
+             .Action(1, "ADJ", "", 0, TreeRuleItem::kInsertAfter)
+             .Action(13, "nueva");
+       },
+       R"(NP(N"casa"))", R"(NP[0](N[0]"casa" ADJ[0]"nueva"))"},
+      {"insert before",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "N")
+             .Action(1, "ART", "", 0, TreeRuleItem::kInsertBefore)
+             .Action(13, "la");
+       },
+       R"(NP(N"casa"))", R"(NP[0](ART[0]"la" N[0]"casa"))"},
+      {"a capture moves the adjective after the noun",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "ADJ")
+             .Condition(20, "1")
+             .Action(1, "GONE")
+             .Term()
+             .Condition(1, "N")
+             .Action(21, "1", "", 0, TreeRuleItem::kInsertAfter);
+       },
+       R"(NP(ART"la" ADJ"roja" N"casa"))", R"(NP[0](ART[0]"la" GONE[0] N[0]"casa" ADJ[0]"roja"))"},
+      {"suffix replacement",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(12, "a", "os"); },
+       R"(NP(N"casa"))", R"(NP[0](N[0]"casos"))"},
+      {"prefix replacement",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(19, "ca", "pa"); },
+       R"(NP(N"casa"))", R"(NP[0](N[0]"pasa"))"},
+      {"a prefix longer than the text changes nothing",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "N").Action(19, "casas", "x"); },
+       R"(NP(N"casa"))", R"(NP[0](N[0]"casa"))"},
+      {"wildcard rewrite",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "VP").Action(27, "*ar", "\\1a");
+       },
+       R"(S1(VP"hablar" VP"comer"))", R"(S1[0](VP[0]"habla" VP[0]"comer"))"},
+      {"navigation up one ancestor",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Action(13, "P", "", 0, 0, 1 << 2);
+       },
+       R"(NP(N"casa"))", R"(NP[0]"P"(N[0]"casa"))"},
+      {"navigation to the last sibling",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ART").Action(13, "Z", "", 0, 0, (1 << 2) | 3);
+       },
+       R"(NP(ART N ADJ))", R"(NP[0](ART[0] N[0] ADJ[0]"Z"))"},
+      {"|| needs ShowGLOMs",
+       [](TransferTablesBuilder& b) { b.Rule().Term().Condition(1, "GLOM").Action(13, "||"); },
+       R"(S1(GLOM"x"))", R"(S1[0](GLOM[0]"x"))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferTablesBuilder builder;
+    c.rules(builder);
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    EXPECT_EQ(RunMain(tables, tree.get()), c.expected);
+  }
+}
+
+TEST(TreeRuleActions, ShowGlomsLetsTheBarsThrough) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "GLOM").Action(13, "||");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1(GLOM"x"))");
+  EXPECT_EQ(RunMain(tables, tree.get(), {5, 0, 1, false}), R"(S1[0](GLOM[0]"||"))");
+}
+
+TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
+  SpanishWord red("red", "ADJ", {"rojo", "roja", "rojos", "rojas"});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ADJ").Action(54, "gen=f,num=p");
+  builder.Rule().Term().Condition(1, "ART").Action(54, "gen=f,num=p");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"el" ADJ"rojo"))");
+  At(tree.get(), {1})->sense = red.Sense();
+  // Without a sense there is no form: the text becomes empty.
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"" ADJ[0]"rojas"))");
+}
+
+TEST(TreeRuleSelection, PolitenessImperativeAndSingleTermMasks) {
+  auto applies = [](uint8_t maskA, uint8_t maskB, TreeRuleSettings settings, int terms = 1) {
+    TransferTablesBuilder builder;
+    builder.Rule(maskA, maskB).Term().Condition(1, "N").Action(13, "X");
+    if (terms == 2) builder.Term(0, 1).Condition(1, "N");
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(R"(NP(N"casa"))");
+    return RunMain(tables, tree.get(), settings).find("X") != std::string::npos;
+  };
+  EXPECT_TRUE(applies(1 << 3, 0, {3, 0, 0, false}));
+  EXPECT_FALSE(applies(1 << 3, 0, {4, 0, 0, false}));
+  EXPECT_FALSE(applies((1 << 1) | (1 << 3), 0, {3, 0, 0, false}));
+  EXPECT_FALSE(applies((1 << 1) | (1 << 3), 0, {1, 0, 0, false}));
+  EXPECT_TRUE(applies(0, 1, {5, 0, 0, false}));
+  EXPECT_FALSE(applies(0, 1, {5, 1, 0, false}));
+  EXPECT_TRUE(applies(0, 2, {5, 1, 0, false}));
+  EXPECT_FALSE(applies(0, 2, {5, 0, 0, false}));
+  EXPECT_TRUE(applies(0, 0, {5, 0, 0, false}, 2));
+  EXPECT_FALSE(applies(0, 0, {5, 0, 0, true}, 2));
+}
+
+TEST(TreeRuleSelection, BottomUpPathVisitsChildrenFirst) {
+  TransferTablesBuilder top;
+  top.Rule().Term().Condition(22, "1").Action(1, "GONE");
+  TransferTablesBuilder bottom;
+  bottom.Rule(TreeRule::kBottomUp).Term().Condition(22, "1").Action(1, "GONE");
+  const TransferTables topTables = top.Build();
+  const TransferTables bottomTables = bottom.Build();
+  OwnedParseTree a = ParseTreeFromNotation(R"(S1(NP(N"casa")))");
+  OwnedParseTree b = ParseTreeFromNotation(R"(S1(NP(N"casa")))");
+  EXPECT_EQ(RunMain(topTables, a.get()), "GONE[0]");
+  EXPECT_EQ(RunMain(bottomTables, b.get()), "S1[0](GONE[0])");
+}
+
+TEST(TreeRulePrefilter, SkipsOnlyRulesThatCouldNotApply) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ART").Action(1, "DET");      // feeds DET
+  builder.Rule().Term().Condition(1, "DET").Action(13, "la");      // needs DET, present by now
+  builder.Rule().Term().Condition(1, "ADVP").Action(13, "never");  // ADVP is nowhere
+  builder.Rule().Term().Condition(1, "N*").Term().Condition(1, "ADJ").Action(13, "roja");
+  builder.Rule().Term().Condition(1, "VP").Action(27, "*er", "\\1en");
+  const TransferTables tables = builder.Build();
+  EXPECT_NE(tables.mainRules.rules[2].requiredBits[0], 0);
+  for (const char* text : {R"(S1(NP(ART"el" N"casa" ADJ"rojo") VP"comer"))", R"(S1(N"x" ADVP"y"))",
+                           R"(S1(NP(ADJ"a")))"}) {
+    OwnedParseTree filtered = ParseTreeFromNotation(text);
+    OwnedParseTree everything = ParseTreeFromNotation(text);
+    EXPECT_EQ(RunMain(tables, filtered.get()), RunMain(tables, everything.get(), {}, true)) << text;
+  }
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1(NP(ART"el" N"casa" ADJ"rojo") VP"comer"))");
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(S1[0](NP[0](DET[0]"la" N[0]"casa" ADJ[0]"roja") VP[0]"comen"))");
+}
+
+TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "NP").Action(13, "x");
+  const TransferTables tables = builder.Build();
+  const ClassifierTrie& trie = tables.classifiers[0].forward;
+  const uint16_t endBit = ClassifierEndBit(trie, "NP");
+  const uint16_t passN = ClassifierPassBit(trie, "N");
+  ASSERT_NE(endBit, 0);
+  PresenceBitmap bitmap;
+  FeedClassifier(tables.classifiers[0], "N", bitmap);
+  EXPECT_TRUE(TestPresenceBit(passN, bitmap));
+  EXPECT_FALSE(TestPresenceBit(endBit, bitmap));
+  bitmap.reset();
+  FeedClassifier(tables.classifiers[0], "NPX", bitmap);
+  EXPECT_FALSE(TestPresenceBit(endBit, bitmap));
+  bitmap.reset();
+  FeedClassifier(tables.classifiers[0], "NP", bitmap);
+  EXPECT_TRUE(TestPresenceBit(endBit, bitmap));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// The presence bitmap that pre-filters tree rules, fed by the grammar's string classifiers, and
+// the semantic-class tests of argument slots.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "grammar/TransferTables.h"
+
+class SemanticClasses;
+
+struct ParseNode;
+
+using PresenceBitmap = std::bitset<kPresenceBitmapBits>;
+
+void FeedClassifier(const Classifier& classifier, std::string_view text, PresenceBitmap& bitmap);
+void FeedClassifier(const TransferTables& tables, ClassifierKind kind, std::string_view text,
+                    PresenceBitmap& bitmap);
+// Without semantic classes the slots feed nothing.
+void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
+                         const ParseNode* root, PresenceBitmap& bitmap);
+bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap);
+
+// The headwords of a node's sense ("" without one).
+std::string NodeHeadword(const ParseNode& node);
+std::string NodeReferencedHeadword(const ParseNode& node);
+
+// Over the node's four slots: a class held by one of them, or an excluded class (negative code)
+// held by none (the slot tests of the scoring's semantic classes).
+bool SlotsHaveClass(const SemanticClasses& classes, const ParseNode& node, uint16_t classCode);

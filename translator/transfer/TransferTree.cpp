@@ -1,0 +1,41 @@
+#include "translator/transfer/TransferTree.h"
+
+#include "grammar/GrammarTables.h"
+#include "translator/scoring/SemanticClasses.h"
+#include "translator/sentence/SentenceState.h"
+#include "translator/transfer/Agreement.h"
+#include "translator/transfer/ConversionCodes.h"
+#include "translator/transfer/Synthesis.h"
+#include "translator/transfer/TreeRules.h"
+#include "translator/transfer/TreeWalk.h"
+
+void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
+                  SentenceState& state, ParseNode* root, const NodeRuleReport& report) {
+  if (root == nullptr) return;
+  if ((state.flags & kAlternatePathFlag) != 0) {
+    if (state.showGLOMs == 0) {
+      ForEachPreOrder(root, [](ParseNode* node) {
+        if (node->symbol == kSymbolGlom) SetNodeString(node->text, "||");
+      });
+    }
+    ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
+                       true);
+    return;
+  }
+  DissolveAnonymousNodes(root);
+  ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality, classes);
+  ApplyPhraseAgreement(tables, root);
+  ApplySynthesis(tables, root);
+  FillSlots(root);
+  ApplyConversionCodes(tables, root, 0, &state);
+  ApplyConversionCodes(tables, root, 1, &state);
+  ApplyNodeRules(root, report);
+  ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
+                     false);
+}
+
+void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,
+                          const NodeRuleReport& report) {
+  const SemanticClasses classes(grammar.Contents());
+  TransferTree(grammar.Transfer(), &classes, state, root, report);
+}

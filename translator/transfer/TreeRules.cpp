@@ -1,0 +1,630 @@
+#include "translator/transfer/TreeRules.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GrammarSymbolNames.h"
+#include "dictionary/ArgumentFrame.h"
+#include "translator/matching/Wildcard.h"
+#include "translator/scoring/SemanticClasses.h"
+#include "translator/transfer/Agreement.h"
+#include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeWalk.h"
+#include "translator/tree/ParseNodeCopies.h"
+
+namespace {
+
+struct OwnedSubtree {
+  void operator()(ParseNode* node) const { DeleteParseNode(node); }
+};
+using Capture = std::unique_ptr<ParseNode, OwnedSubtree>;
+
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+bool CodeCharMatches(char p, char c) {
+  switch (p) {
+    case '&':
+    case '*':
+    case '@':
+    case 'X':
+    case 'Y':
+    case 'Z':
+      return true;
+    case 'S':
+      return c == 'S' || c == 'C';
+    case 'P':
+      return c == 'P' || c == 'C';
+    case 'C':
+      return c == 'C' || c == 'S' || c == 'P';
+    default:
+      return p == c;
+  }
+}
+
+bool CodeStringMatches(std::string_view pattern, std::string_view code) {
+  if ((!pattern.empty() && IsLower(pattern[0])) || (!code.empty() && IsLower(code[0])))
+    return pattern == code;
+  if (pattern.size() != code.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (!CodeCharMatches(pattern[i], code[i])) return false;
+  }
+  return true;
+}
+
+bool FeatureMatches(std::string_view pattern, std::string_view features) {
+  if (!pattern.empty() && pattern[0] == '*') {
+    const std::string_view rest = pattern.substr(1);
+    if (features.size() < rest.size()) return false;
+    features = features.substr(features.size() - rest.size());
+    pattern = rest;
+  }
+  size_t i = 0;
+  for (; i < pattern.size(); ++i) {
+    if (pattern[i] == '*' && i + 1 == pattern.size()) return true;
+    if (i >= features.size()) return false;
+    if (pattern[i] != '?' && pattern[i] != features[i]) return false;
+  }
+  return i == features.size();
+}
+
+std::string RewriteFeatures(std::string_view text, const std::string& old) {
+  std::string result;
+  size_t offset = 0;
+  if (!text.empty() && text[0] == '*') {
+    text.remove_prefix(1);
+    offset = old.size() > text.size() ? old.size() - text.size() : 0;
+    result = old.substr(0, offset);
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '*' && i + 1 == text.size()) {
+      if (offset + i < old.size()) result += old.substr(offset + i);
+      return result;
+    }
+    result += text[i] == '?' ? (offset + i < old.size() ? old[offset + i] : '?') : text[i];
+  }
+  return result;
+}
+
+// The node after node, leaving the subtree: its next sibling or an ancestor's.
+ParseNode* Following(ParseNode* node) {
+  while (node != nullptr && node->next == nullptr) node = ParseNodeParent(node);
+  return node != nullptr ? node->next : nullptr;
+}
+
+ParseNode* PreviousSibling(ParseNode* node) {
+  return ParseNodeIsFirstChild(node) || node->back == nullptr ? nullptr : node->back;
+}
+
+// Ancestors are compared only when their flag 0x0001 agrees with a trailing "'" on the text.
+bool AncestorMatches(std::string_view text, const ParseNode* ancestor) {
+  if (text == "*") return true;
+  const bool primed = !text.empty() && text.back() == '\'';
+  if (primed) text.remove_suffix(1);
+  if (((ancestor->flags & kNodeForestFlag1) != 0) != primed) return false;
+  return MatchNamePattern(text, ParseNodeSymbolName(ancestor->symbol));
+}
+
+bool HasNonGoneLeaf(const ParseNode* node) {
+  if (node->firstChild == nullptr) return node->symbol != kSymbolGone;
+  for (const ParseNode* c = node->firstChild; c != nullptr; c = c->next) {
+    if (HasNonGoneLeaf(c)) return true;
+  }
+  return false;
+}
+
+class RuleRun {
+ public:
+  RuleRun(const TransferTables& tables, const TreeRuleTable& table, const TreeRule& rule,
+          PresenceBitmap& bitmap, const TreeRuleSettings& settings)
+      : tables_(tables),
+        table_(table),
+        rule_(rule),
+        bitmap_(bitmap),
+        settings_(settings),
+        nodes_(rule.termCount, nullptr) {}
+
+  // Whether term 0 holds at node and the rest of the rule matches from it.
+  bool Match(ParseNode* node) {
+    // A node deleted by a rule is passed over.
+    if (node->symbol == kSymbolGone || !TestTerm(0, node)) return false;
+    nodes_.assign(rule_.termCount, nullptr);
+    nodes_[0] = node;
+    return MatchFrom(1, node);
+  }
+
+  // Applies the actions; returns the node the traversal goes on from: node itself, or the node
+  // whose "GONE" action deleted it.
+  ParseNode* Apply(ParseNode* node);
+
+ private:
+  const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_.firstTerm + k]; }
+
+  bool Transparent(const ParseNode* node) const {
+    return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
+           node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
+  }
+
+  bool TestTerm(size_t k, ParseNode* node) {
+    skip_ = true;
+    const TreeRuleTerm& term = Term(k);
+    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
+      const TreeRuleItem& item = table_.items[i];
+      if (!item.IsAction() && !Condition(item, node)) return false;
+    }
+    return true;
+  }
+
+  bool MatchFrom(size_t k, ParseNode* previous) {
+    if (k == rule_.termCount) return true;
+    const TreeRuleTerm& term = Term(k);
+    const bool repeatable = term.LinkMode() == 2;
+    if (Term(k - 1).OverlapMode() == 2 || term.OverlapMode() == 1) {
+      if (TestTerm(k, previous) && MatchFrom(k + 1, previous)) {
+        nodes_[k] = repeatable ? nullptr : previous;
+        return true;
+      }
+      if (term.LinkMode() != 1 && !Transparent(previous)) return false;
+    }
+    if (repeatable) {
+      nodes_[k] = nullptr;
+      return Repeat(k, previous);
+    }
+    ParseNode* found = Search(k, previous, term.LinkMode());
+    if (found == nullptr) return false;
+    nodes_[k] = found;
+    return MatchFrom(k + 1, found);
+  }
+
+  bool Repeat(size_t k, ParseNode* previous) {
+    for (int guard = 0; guard < 10000 && previous != nullptr; ++guard) {
+      if (MatchFrom(k + 1, previous)) return true;
+      previous = Search(k, previous, 0);
+    }
+    return false;
+  }
+
+  ParseNode* Search(size_t k, ParseNode* previous, unsigned linkMode) {
+    ParseNode* start = Following(previous);
+    while (start != nullptr) {
+      ParseNode* last = start;
+      for (ParseNode* node = start; node != nullptr;) {
+        if (Transparent(node)) {
+          node = last = node->next;
+          if (node == nullptr) break;
+          continue;
+        }
+        if (TestTerm(k, node)) return node;
+        last = node;
+        node = node->firstChild;
+      }
+      if (linkMode != 1 || last == nullptr) return nullptr;
+      start = Following(last);
+    }
+    return nullptr;
+  }
+
+  bool Condition(const TreeRuleItem& item, ParseNode* node);
+  bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
+  void Action(const TreeRuleItem& item, ParseNode* node);
+  void NoteDeletedBelow(ParseNode* gone) {
+    auto note = [&](auto&& self, const ParseNode* n) -> void {
+      for (; n != nullptr; n = n->next) {
+        deleted_[n] = gone;
+        self(self, n->firstChild);
+      }
+    };
+    note(note, gone->firstChild);
+  }
+  void Feed(ClassifierKind kind, std::string_view text) {
+    FeedClassifier(tables_, kind, text, bitmap_);
+  }
+
+  const TransferTables& tables_;
+  const TreeRuleTable& table_;
+  const TreeRule& rule_;
+  PresenceBitmap& bitmap_;
+  const TreeRuleSettings& settings_;
+  std::vector<ParseNode*> nodes_;
+  bool skip_ = true;
+  std::vector<const ParseNode*> ancestors_;
+  std::string ancestorText_;
+  std::array<Capture, 5> captures_;
+  // Nodes that a "GONE" action deleted during this application, and the node that deleted each,
+  // so that no later action or the traversal touches them.
+  std::unordered_map<const ParseNode*, ParseNode*> deleted_;
+};
+
+bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
+  const std::string& text = keep ? ancestorText_ : item.text;
+  bool any = false;
+  for (ParseNode* n = node; n != nullptr;) {
+    if (firstChild) {
+      for (ParseNode* p = PreviousSibling(n); p != nullptr; p = PreviousSibling(p)) {
+        if (p->symbol != kSymbolGone) return any;
+      }
+    } else if (n->next != nullptr) {
+      return any;
+    }
+    ParseNode* parent = ParseNodeParent(n);
+    if (parent == nullptr) return any;
+    if (AncestorMatches(text, parent)) {
+      if (item.kind == 25) {
+        if (!any) ancestors_.clear();
+        ancestors_.push_back(parent);
+        any = true;
+      } else if (item.kind == 26) {
+        for (const ParseNode* a : ancestors_) {
+          if (a == parent) return true;
+        }
+      } else {
+        return true;
+      }
+    }
+    n = parent;
+  }
+  return any;
+}
+
+bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
+  const std::string& text = item.text;
+  switch (item.kind) {
+    case 1:
+      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
+    case 2:
+      return item.parameter < 3 && CodeStringMatches(text, node->codes[item.parameter]);
+    case 11:
+      return FeatureMatches(text, node->features);
+    case 12:
+    case 18: {
+      const ParseNode* below = node;
+      size_t pos = 0;
+      while (pos < text.size()) {
+        const size_t end = std::min(text.find(' ', pos), text.size());
+        const std::string_view name = std::string_view(text).substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty()) continue;
+        const ParseNode* parent = ParseNodeParent(below);
+        while (parent != nullptr && !MatchNamePattern(name, ParseNodeSymbolName(parent->symbol)) &&
+               parent->symbol == below->symbol && (parent->flags & kNodeForestFlag1) != 0) {
+          below = parent;
+          parent = ParseNodeParent(below);
+        }
+        if (parent == nullptr || !MatchNamePattern(name, ParseNodeSymbolName(parent->symbol)))
+          return false;
+        below = parent;
+      }
+      return true;
+    }
+    case 13:
+      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
+    case 14:
+      return node->sense && MatchNamePattern(text, NodeHeadword(*node));
+    case 15:
+      return node->sense && MatchNamePattern(text, NodeReferencedHeadword(*node));
+    case 16: {
+      const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
+      const uint16_t code = frame.slots[0].codes[0];
+      return code != 0 && settings_.classes != nullptr &&
+             SlotsHaveClass(*settings_.classes, *node, code);
+    }
+    case 17:
+      return AncestorsUp(item, node, true, false);
+    case 24:
+      return AncestorsUp(item, node, false, false);
+    case 25:
+      ancestors_.clear();
+      ancestorText_ = text;
+      return AncestorsUp(item, node, true, false);
+    case 26:
+      return !ancestors_.empty() && AncestorsUp(item, node, false, true);
+    case 20:
+    case 21:
+    case 53:
+      return true;
+    case 23:
+      skip_ = false;
+      return true;
+    case 22: {
+      size_t digits = 0;
+      unsigned wanted = 0;
+      while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 6) {
+        wanted = wanted * 10 + static_cast<unsigned>(text[digits++] - '0');
+      }
+      unsigned count = 0;
+      for (const ParseNode* c = node->firstChild; c != nullptr; c = c->next)
+        count += HasNonGoneLeaf(c) ? 1 : 0;
+      const char sign = digits < text.size() ? text[digits] : 0;
+      return sign == '+' ? count >= wanted : sign == '-' ? count <= wanted : count == wanted;
+    }
+    case 27:
+      return node->text && WildcardMatch(text, node->TextView());
+    case 50:
+    case 51:
+    case 52:
+      return settings_.classes != nullptr &&
+             FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.c_str());
+    default:
+      return false;
+  }
+}
+
+void ClearNodeContent(ParseNode* node) {
+  DeleteParseNode(node->firstChild);  // the caller noted the subtree as deleted
+  ParseNode fresh;
+  node->symbol = 0;
+  std::fill(&node->codes[0][0], &node->codes[0][0] + sizeof node->codes, '\0');
+  node->flags = 0;
+  node->ruleMarks = 0;
+  node->transferCode = 0;
+  node->lengthMinusOne = 0;
+  node->lastWord = 0;
+  node->chartItem = nullptr;
+  node->targetStart = node->targetEnd = node->sourceStart = node->sourceEnd = kNoNodePosition;
+  node->text.reset();
+  node->ruleText.reset();
+  node->posClass = node->posClass2 = 0;
+  node->sense.reset();
+  node->slots = fresh.slots;
+}
+
+ParseNode* Navigate(ParseNode* node, uint8_t navigation) {
+  const unsigned mode = navigation & 3u;
+  int count = navigation >> 2;
+  if (count >= 32) count -= 64;
+  if (mode == 0) {
+    for (int i = 0; i < count; ++i) {
+      ParseNode* parent = ParseNodeParent(node);
+      if (parent == nullptr) break;
+      node = parent;
+    }
+    return node;
+  }
+  if (mode == 1) {
+    for (int i = 0; i < count && node->next != nullptr; ++i) node = node->next;
+    for (int i = 0; i < -count; ++i) {
+      ParseNode* previous = PreviousSibling(node);
+      if (previous == nullptr) break;
+      node = previous;
+    }
+    return node;
+  }
+  while (ParseNode* previous = PreviousSibling(node)) node = previous;
+  if (mode == 3 && count > 0) {
+    while (node->next != nullptr) node = node->next;
+    return node;
+  }
+  const int steps = mode == 2 ? count : -count;
+  for (int i = 0; i < steps && node->next != nullptr; ++i) node = node->next;
+  return node;
+}
+
+unsigned DecimalOf(std::string_view text) {
+  unsigned value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || value > 65535) return 0;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value;
+}
+
+ParseNode* RuleRun::Apply(ParseNode* start) {
+  deleted_.clear();
+  for (Capture& capture : captures_) capture.reset();
+  for (size_t t = 0; t < rule_.termCount; ++t) {
+    const TreeRuleTerm& term = Term(t);
+    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
+      const TreeRuleItem& item = table_.items[i];
+      const unsigned n = DecimalOf(item.text);
+      if (item.kind != 20 || nodes_[t] == nullptr || n < 1 || n > 5) continue;
+      ParseNode* node = nodes_[t];
+      ParseNode* next = node->next;
+      node->next = nullptr;
+      captures_[n - 1].reset(CloneParseSubtree(node));
+      node->next = next;
+    }
+  }
+  for (size_t t = 0; t < rule_.termCount; ++t) {
+    const TreeRuleTerm& term = Term(t);
+    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
+      const TreeRuleItem& item = table_.items[i];
+      if (!item.IsAction() || nodes_[t] == nullptr || deleted_.count(nodes_[t]) != 0) continue;
+      ParseNode* target = nodes_[t];
+      if ((item.flags & (TreeRuleItem::kInsertAfter | TreeRuleItem::kInsertBefore)) != 0) {
+        ParseNode* inserted = nullptr;
+        if (item.kind == 21) {
+          const unsigned n = DecimalOf(item.text);
+          if (n >= 1 && n <= 5) inserted = captures_[n - 1].release();
+          if (inserted == nullptr) continue;
+        } else {
+          inserted = new ParseNode;
+          deleted_.erase(inserted);  // may reuse a deleted node's memory
+        }
+        inserted->flags |= kNodeGeneratedFlag;
+        if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
+          ParseNodeSetNextSibling(inserted, target->next);
+          ParseNodeSetNextSibling(target, inserted);
+        } else if (target->back != nullptr) {
+          ParseNodeInsertBefore(target, inserted);
+        } else {
+          DeleteParseNode(inserted);  // the root has no place before it
+          continue;
+        }
+        nodes_[t] = target = inserted;
+      }
+      ParseNode* const actedOn = Navigate(target, item.navigation);
+      if (deleted_.count(actedOn) == 0) Action(item, actedOn);
+    }
+  }
+  // A node deleted by a later "GONE" higher up leads to that one in turn.
+  for (auto it = deleted_.find(start); it != deleted_.end(); it = deleted_.find(start))
+    start = it->second;
+  return start;
+}
+
+void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
+  const std::string& text = item.text;
+  switch (item.kind) {
+    case 1: {
+      if (text == "GONE") {
+        NoteDeletedBelow(node);
+        ClearNodeContent(node);
+      } else {
+        Feed(ClassifierKind::Symbol, text);
+      }
+      const int code = FindGrammarSymbol(text);
+      node->symbol = code >= 0 ? static_cast<uint32_t>(code) : item.parameter;
+      return;
+    }
+    case 2: {
+      if (item.parameter >= 3) return;
+      char* code = node->codes[item.parameter];
+      for (size_t i = 0; i < text.size() && i < kNodeCodeSize - 1 && code[i] != '\0'; ++i) {
+        if (std::string_view("&*@XYZ").find(text[i]) == std::string_view::npos) code[i] = text[i];
+      }
+      return;
+    }
+    case 11:
+      node->features = RewriteFeatures(text, node->features);
+      Feed(ClassifierKind::Features, node->features);
+      return;
+    case 12: {
+      std::string value(node->TextView());
+      value.resize(value.size() > text.size() ? value.size() - text.size() : 0);
+      value += item.secondText;
+      SetNodeString(node->text, value.c_str());
+      Feed(ClassifierKind::Text, value);
+      return;
+    }
+    case 13:
+      if (text == "||" && settings_.showGLOMs != 1) return;
+      SetNodeString(node->text, text.c_str());
+      Feed(ClassifierKind::Text, text);
+      return;
+    case 14:
+    case 15:
+    case 17:
+    case 18:
+    case 24:
+    case 25:
+    case 26:
+    case 53: {
+      const unsigned marks = DecimalOf(text);
+      if (marks >= 1 && marks <= 65535) node->ruleMarks |= static_cast<uint16_t>(marks);
+      return;
+    }
+    case 19: {
+      const std::string_view old = node->TextView();
+      if (!node->text || !old.starts_with(text)) return;
+      const std::string value = item.secondText + std::string(old.substr(text.size()));
+      SetNodeString(node->text, value.c_str());
+      Feed(ClassifierKind::Text, value);
+      return;
+    }
+    case 27: {
+      if (!node->text) return;
+      const std::string value = RewriteByPattern(text, item.secondText, node->TextView());
+      SetNodeString(node->text, value.c_str());
+      Feed(ClassifierKind::Text, value);
+      return;
+    }
+    case 54:
+      ApplyAgreementForm(*node, text);
+      return;
+    default:
+      return;
+  }
+}
+
+bool NameContains(ParseNode* root, std::string_view part) {
+  bool found = false;
+  ForEachPreOrder(root, [&](ParseNode* node) {
+    found = found || ParseNodeSymbolName(node->symbol).find(part) != std::string_view::npos;
+  });
+  return found;
+}
+
+bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
+                const TreeRuleSettings& settings, bool skipPrefilter) {
+  if (settings.singleTermMode && rule.termCount > 1) return false;
+  if (!skipPrefilter) {
+    for (const uint16_t bit : rule.requiredBits) {
+      if (bit == 0) break;
+      if (!TestPresenceBit(bit, bitmap)) return false;
+    }
+  }
+  for (unsigned b = 0; b < 6; ++b) {
+    if ((rule.maskA & (1u << b)) != 0 && b != settings.politeness) return false;
+  }
+  if ((rule.maskB & 1) != 0 && settings.imperativePlurality != 0) return false;
+  if ((rule.maskB & 2) != 0 && settings.imperativePlurality != 1) return false;
+  return rule.termCount > 0;
+}
+
+ParseNode* LeftmostLeaf(ParseNode* node) {
+  while (node->firstChild != nullptr) node = node->firstChild;
+  return node;
+}
+
+}  // namespace
+
+bool MatchNamePattern(std::string_view pattern, std::string_view name) {
+  if (pattern == "*") return true;
+  const bool leading = pattern.size() > 1 && pattern.front() == '*';
+  const bool trailing = pattern.size() > 1 && pattern.back() == '*';
+  if (leading && trailing)
+    return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
+  if (leading) return name.ends_with(pattern.substr(1));
+  if (trailing) return name.starts_with(pattern.substr(0, pattern.size() - 1));
+  return pattern == name;
+}
+
+void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,
+                    int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
+  if (root == nullptr) return;
+  if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
+  PresenceBitmap bitmap;
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap);
+  for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
+    const TreeRule& rule = table.rules[r];
+    if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
+    RuleRun run(tables, table, rule, bitmap, settings);
+    uint32_t applied = 0;
+    if ((rule.maskA & TreeRule::kBottomUp) != 0) {
+      for (ParseNode* node = LeftmostLeaf(root);
+           node != nullptr && applied < kMaxApplicationsPerRule;) {
+        if (run.Match(node)) {
+          node = run.Apply(node);
+          ++applied;
+        }
+        if (node == root) break;
+        node = node->next != nullptr ? LeftmostLeaf(node->next) : ParseNodeParent(node);
+      }
+    } else {
+      for (ParseNode* node = root; node != nullptr && applied < kMaxApplicationsPerRule;) {
+        if (run.Match(node)) {
+          node = run.Apply(node);
+          ++applied;
+        }
+        node = NextInPreOrder(node, root);
+      }
+    }
+  }
+}
+
+void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
+                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
+                        const SemanticClasses* classes) {
+  ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes});
+}
+
+bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
+                         uint32_t imperativePlurality, const SemanticClasses* classes) {
+  ApplyTreeRules(tables, tables.firstRules, root,
+                 static_cast<int32_t>(tables.firstRules.rules.size()),
+                 {politeness, imperativePlurality, 1, false, classes});
+  return true;
+}

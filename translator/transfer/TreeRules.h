@@ -1,0 +1,37 @@
+// The tree-rule interpreter: matches the rules of a table over a parse tree and applies their
+// actions.
+#pragma once
+
+#include <cstdint>
+
+#include "grammar/TransferTables.h"
+
+struct ParseNode;
+class SemanticClasses;
+
+struct TreeRuleSettings {
+  uint32_t politeness = 5;           // 0..5
+  uint32_t imperativePlurality = 0;  // 0 singular, 1 plural
+  uint8_t showGLOMs = 0;
+  bool singleTermMode = false;
+  // The grammar's semantic classes; without them no slot holds a class.
+  const SemanticClasses* classes = nullptr;
+};
+
+inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
+// A rule applies at most this often in one run: a rule whose action remakes its own match would
+// otherwise never end.
+inline constexpr uint32_t kMaxApplicationsPerRule = 4096;
+
+// Runs the rules of one table over the tree. When skipPrefilter is set every rule is tried
+// whatever its required bits (for checking that the pre-filter loses nothing).
+void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,
+                    int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter = false);
+void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
+                        uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
+                        const SemanticClasses* classes = nullptr);
+bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
+                         uint32_t imperativePlurality, const SemanticClasses* classes = nullptr);
+
+// A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
+bool MatchNamePattern(std::string_view pattern, std::string_view name);

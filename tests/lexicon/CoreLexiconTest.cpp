@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,33 @@ TEST_F(CoreLexicon, SentencePositionFlagsIdiomsAndGrammaticalForms) {
   bool found = false;
   for (const AlmightyIdiom& idiom : periods) found = found || (idiom.text == "e.g." && idiom.value == 1);
   EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// Every word of the golden table's English, apart from numbers and identifiers, is in the core
+// lexicon, so the table never needs the imported lexicon.
+TEST_F(CoreLexicon, CoversEveryWordOfTheGoldenTable) {
+  std::istringstream table(ReadFile(ENGINE_SOURCE_DIR "/tests/data/golden-translations.tsv"));
+  std::string line;
+  Texts missing;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream english(line.substr(0, line.find('\t')));
+    std::string word;
+    while (english >> word) {
+      while (!word.empty() && std::strchr(".,!?:;\"()", word.back()) != nullptr) word.pop_back();
+      while (!word.empty() && std::strchr("\"(", word.front()) != nullptr) word.erase(0, 1);
+      // Identifiers that the table leaves as they are.
+      const bool identifier =
+          word.empty() || word.find_first_of("0123456789@.-") != std::string::npos || word == "ls";
+      if (identifier) continue;
+      if (Found(word).empty()) missing.push_back(word);
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 }  // namespace

@@ -199,15 +199,21 @@ TEST_F(CoreLexicon, SentencePositionFlagsIdiomsAndGrammaticalForms) {
 
 namespace {
 
-// Every word of the golden table's English, apart from numbers and identifiers, is in the core
-// lexicon, so the table never needs the imported lexicon.
+// Every case of the golden table is well formed, and every word of its English, apart from numbers
+// and identifiers, is in the core lexicon, so the table never needs the imported lexicon.
 TEST_F(CoreLexicon, CoversEveryWordOfTheGoldenTable) {
   std::istringstream table(ReadFile(ENGINE_SOURCE_DIR "/tests/data/golden-translations.tsv"));
   std::string line;
   Texts missing;
   while (std::getline(table, line)) {
     if (line.empty() || line[0] == '#') continue;
-    std::istringstream english(line.substr(0, line.find('\t')));
+    // A case is English, one tab, and the expected Spanish.
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(line.find('\t', tab + 1), std::string::npos) << line;
+    EXPECT_GT(tab, 0u) << line;
+    EXPECT_LT(tab + 1, line.size()) << line;
+    std::istringstream english(line.substr(0, tab));
     std::string word;
     while (english >> word) {
       while (!word.empty() && std::strchr(".,!?:;\"()", word.back()) != nullptr) word.pop_back();

@@ -126,11 +126,7 @@ std::vector<ComPtr<IDispatch>> DictionaryBrowsingManager::SnapshotWatchers() {
   return watchers;
 }
 
-// Members of the lookup, editing and exchange interfaces come with their own work.
-HRESULT DictionaryBrowsingManager::get_SupportedLookupOns(VARIANT*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::get_SupportedLookupModes(VARIANT*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::get_SupportedLookupPOSes(VARIANT*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::Lookup(BSTR, BSTR, BSTR, BSTR, IDispatch*) { return E_NOTIMPL; }
+// Members of the editing and exchange interfaces come with their own work.
 HRESULT DictionaryBrowsingManager::CreateNewUserDictionary(BSTR) { return E_NOTIMPL; }
 HRESULT DictionaryBrowsingManager::NewEntry(IDispatch**) { return E_NOTIMPL; }
 HRESULT DictionaryBrowsingManager::ValidateEntry(IDispatch*, IDispatch*) { return E_NOTIMPL; }

@@ -48,7 +48,9 @@ public:
   platform::HRESULT get_TranslationPreferencesObject(platform::IDispatch** transPrefs) override;
   platform::HRESULT get_DictionaryBrowsingSchema(platform::IDispatch** schema) override;
 
-  // IDictionaryBrowsing_Lookup: searching is not offered yet (E_NOTIMPL).
+  // IDictionaryBrowsing_Lookup. Lookup returns at once; a thread of its own searches and calls
+  // the callback with each result and a null entry at the end of each pass. E_OUTOFMEMORY when
+  // the request cannot be made, E_INVALIDARG when no thread can be started.
   platform::HRESULT get_SupportedLookupOns(platform::VARIANT* lookupOns) override;
   platform::HRESULT get_SupportedLookupModes(platform::VARIANT* lookupModes) override;
   platform::HRESULT get_SupportedLookupPOSes(platform::VARIANT* lookupPOSes) override;

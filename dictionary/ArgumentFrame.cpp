@@ -49,6 +49,22 @@ ArgumentFrame& ArgumentFrame::Assign(const ArgumentFrame& source) {
   return *this;
 }
 
+void ArgumentFrame::Merge(ArgumentSlotInfo* targets, const ArgumentFrame& frame) {
+  for (size_t s = 0; s < 3; ++s) {
+    ArgumentSlotInfo& target = targets[s];
+    const ArgumentSlotInfo& source = frame.slots[s];
+    target.flags |= static_cast<uint8_t>(source.flags & ArgumentSlotInfo::kValueFlags);
+    size_t count = target.CodeCount();
+    for (size_t i = 0; i < source.CodeCount() && count < ArgumentSlotInfo::kMaxCodes; ++i) {
+      bool present = false;
+      for (size_t j = 0; j < count; ++j) present = present || target.codes[j] == source.codes[i];
+      if (present) continue;
+      target.codes[count++] = source.codes[i];
+      if (count < ArgumentSlotInfo::kMaxCodes) target.codes[count] = 0;
+    }
+  }
+}
+
 ArgumentFrame ParseArgumentFrame(const char* text) {
   ArgumentFrame frame;
   if (text == nullptr) return frame;

@@ -17,6 +17,10 @@ struct ArgumentFrame {
   // Copies the source; a nominal source (subject flag bit 0) gives only its subject slot, and this
   // frame's object slots become empty.
   ArgumentFrame& Assign(const ArgumentFrame& source);
+
+  // Merges a frame into three slots, slot by slot: the flag bits are added and the frame's
+  // class codes that a slot lacks are appended while it has room (eight codes).
+  static void Merge(ArgumentSlotInfo* targets, const ArgumentFrame& frame);
 };
 
 // Parses a frame text: "N", "SUBJ", "OBJ1" and "OBJ2" choose the slot (and set its flag bit),

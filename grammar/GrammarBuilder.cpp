@@ -5,7 +5,39 @@
 #include <tuple>
 
 #include "core/GrammarSymbolNames.h"
+#include "core/SemanticCategoryTable.h"
 #include "grammar/GrammarLoadError.h"
+
+namespace {
+
+// One class row per category code; the category's relations become its ancestor entries (a
+// relation of the other kind is a flagged ancestor) and its relation to itself its depth.
+void AppendCoreSemanticClasses(GrammarContents& contents) {
+  for (int code = 0; code < kSemanticCategoryCount; ++code) {
+    SemanticClassRow row;
+    row.name = code == 0 ? std::string() : SemanticCategoryNames[code];
+    std::vector<SemanticAncestorEntry> entries;
+    for (const SemanticRelation& relation :
+         SemanticCategoryRelations(static_cast<uint32_t>(code))) {
+      const bool flagged = relation.code >= kSemanticRelationFlag;
+      const auto ancestor = static_cast<uint16_t>(relation.code & 0xFFFF);
+      entries.push_back({ancestor, static_cast<uint16_t>(flagged ? 1 : 0), relation.weight});
+      if (!flagged && ancestor == code) {
+        row.depthRow = static_cast<int16_t>(contents.semanticDepths.size());
+        contents.semanticDepths.push_back({static_cast<int16_t>(relation.weight), 0, 0});
+      }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.ancestor < b.ancestor; });
+    row.firstAncestor = static_cast<uint16_t>(contents.semanticAncestors.size());
+    row.ancestorCount = static_cast<uint16_t>(entries.size());
+    contents.semanticAncestors.insert(contents.semanticAncestors.end(), entries.begin(),
+                                      entries.end());
+    contents.semanticClasses.push_back(std::move(row));
+  }
+}
+
+}  // namespace
 
 uint16_t GrammarBuilder::Symbol(std::string_view name) {
   if (!name.empty() && name[0] == '@') {
@@ -126,6 +158,23 @@ GrammarBuilder& GrammarBuilder::AddToClass(size_t classNumber, std::string_view 
   return *this;
 }
 
+GrammarBuilder& GrammarBuilder::SetRuleProbability(uint16_t transferCode, uint16_t grammarLine,
+                                                   int16_t logProbability) {
+  if (probabilities_.size() <= transferCode) probabilities_.resize(size_t{transferCode} + 1);
+  probabilities_[transferCode] = {grammarLine, logProbability};
+  return *this;
+}
+
+GrammarBuilder& GrammarBuilder::AddDialogRecord(uint16_t grammarLine, int16_t logProbability) {
+  dialog_.push_back({grammarLine, logProbability, "dialog"});
+  return *this;
+}
+
+GrammarBuilder& GrammarBuilder::AddCoreSemanticClasses() {
+  coreSemanticClasses_ = true;
+  return *this;
+}
+
 GrammarContents GrammarBuilder::Contents() {
   GrammarContents contents;
 
@@ -149,6 +198,7 @@ GrammarContents GrammarBuilder::Contents() {
     symbolCount = std::max<uint32_t>(symbolCount, symbol + 1u);
   contents.leftSymbols.resize(symbolCount);
   contents.rules.emplace_back();  // record 0 is empty
+  std::vector<uint8_t> commaFlags(1, 0);
   contents.rightLists.emplace_back();
   contents.operations.assign(4, 0);  // unit 0 holds the empty list
   ruleNumbers_.clear();
@@ -186,6 +236,7 @@ GrammarContents GrammarBuilder::Contents() {
           ruleNumbers_[r.spec.tag] = static_cast<uint16_t>(contents.rules.size());
         }
         contents.rules.push_back(rule);
+        commaFlags.push_back(r.spec.commaList ? 1 : 0);
         if (r.right == 0) {
           ++unary;
           continue;
@@ -226,6 +277,12 @@ GrammarContents GrammarBuilder::Contents() {
   contents.featureNames = names_;
   contents.splitPatterns = splitPatterns_;
   contents.symbolClasses = classes_;
+  contents.ruleProbabilities = probabilities_;
+  contents.dialogTable = dialog_;
+  if (std::find(commaFlags.begin(), commaFlags.end(), 1) != commaFlags.end()) {
+    contents.commaListRuleFlags = std::move(commaFlags);
+  }
+  if (coreSemanticClasses_) AppendCoreSemanticClasses(contents);
   return contents;
 }
 

@@ -30,7 +30,8 @@ class GrammarBuilder {
     std::vector<uint16_t> operations{};
     uint16_t transferCode = 0;
     float weight = 1.0f;
-    std::string tag{};  // names the rule for RuleNumber
+    std::string tag{};       // names the rule for RuleNumber
+    bool commaList = false;  // a rule that joins the members of a comma list
   };
 
   // The code of a symbol name: a named grammar symbol, or an anonymous symbol ("@..."), which
@@ -53,6 +54,13 @@ class GrammarBuilder {
   GrammarBuilder& AddSplitPattern(size_t table, std::string text, uint16_t flags,
                                   uint16_t splitOffset, uint16_t result = 0);
   GrammarBuilder& AddToClass(size_t classNumber, std::string_view symbol, uint8_t flag = 0);
+  // The grammar line and log-probability (units of 1/2048) of the rules of a transfer code.
+  GrammarBuilder& SetRuleProbability(uint16_t transferCode, uint16_t grammarLine,
+                                     int16_t logProbability);
+  GrammarBuilder& AddDialogRecord(uint16_t grammarLine, int16_t logProbability);
+  // The semantic classes, depths and ancestors of the engine's semantic category table, so the
+  // grammar and the core agree on them.
+  GrammarBuilder& AddCoreSemanticClasses();
 
   // The tables as they would be stored, unchecked (tests corrupt them to see the checks).
   GrammarContents Contents();
@@ -76,4 +84,7 @@ class GrammarBuilder {
   std::vector<std::vector<SplitPatternRecord>> splitPatterns_;
   std::vector<std::vector<SymbolClassEntry>> classes_;
   std::map<std::string, uint16_t, std::less<>> ruleNumbers_;
+  std::vector<RuleProbability> probabilities_;
+  std::vector<DialogRecord> dialog_;
+  bool coreSemanticClasses_ = false;
 };

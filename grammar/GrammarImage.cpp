@@ -1,6 +1,7 @@
 // Reading and writing grammar images field by field.
 #include "grammar/GrammarImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -94,6 +95,107 @@ SplitPatternRecord ReadSplitPattern(ImageCursor& in) {
   return record;
 }
 
+constexpr size_t kDialogNameSize = DialogRecord::kNameSize;
+
+// A NUL-padded text field of fixed size, up to its first NUL.
+std::string FixedText(ImageCursor& in, size_t size) {
+  const auto bytes = in.Bytes(size);
+  const auto* begin = reinterpret_cast<const char*>(bytes.data());
+  return std::string(begin, strnlen(begin, size));
+}
+
+void ReadScoringTables(ImageCursor& in, GrammarContents& contents) {
+  for (uint32_t n = in.Count(4, "rule probability"); n > 0; --n) {
+    RuleProbability probability;
+    probability.grammarLine = in.U16();
+    probability.logProbability = static_cast<int16_t>(in.U16());
+    contents.ruleProbabilities.push_back(probability);
+  }
+  for (uint32_t n = in.Count(4 + kDialogNameSize, "dialog record"); n > 0; --n) {
+    DialogRecord record;
+    record.grammarLine = in.U16();
+    record.logProbability = static_cast<int16_t>(in.U16());
+    record.name = FixedText(in, kDialogNameSize);
+    contents.dialogTable.push_back(record);
+  }
+  for (uint32_t n = in.Count(1, "comma-list rule mark"); n > 0; --n) {
+    contents.commaListRuleFlags.push_back(in.U8());
+  }
+  for (uint32_t n = in.Count(10, "semantic class"); n > 0; --n) {
+    SemanticClassRow row;
+    const uint16_t length = in.U16();
+    const auto name = in.Bytes(length);
+    row.name.assign(reinterpret_cast<const char*>(name.data()), name.size());
+    row.depthRow = static_cast<int16_t>(in.U16());
+    row.firstAncestor = in.U16();
+    row.ancestorCount = in.U16();
+    row.flags = in.U8();
+    in.U8();
+    contents.semanticClasses.push_back(std::move(row));
+  }
+  for (uint32_t n = in.Count(8, "semantic depth"); n > 0; --n) {
+    SemanticDepthRow row;
+    row.depth = static_cast<int16_t>(in.U16());
+    row.spare = static_cast<int16_t>(in.U16());
+    row.extra = in.U32();
+    contents.semanticDepths.push_back(row);
+  }
+  for (uint32_t n = in.Count(8, "semantic ancestor"); n > 0; --n) {
+    SemanticAncestorEntry entry;
+    entry.ancestor = in.U16();
+    entry.flag = in.U16();
+    entry.specificity = in.F32();
+    contents.semanticAncestors.push_back(entry);
+  }
+}
+
+bool HasScoringTables(const GrammarContents& contents) {
+  return !contents.ruleProbabilities.empty() || !contents.dialogTable.empty() ||
+         !contents.commaListRuleFlags.empty() || !contents.semanticClasses.empty() ||
+         !contents.semanticDepths.empty() || !contents.semanticAncestors.empty();
+}
+
+void WriteScoringTables(ImageWriter& out, const GrammarContents& contents) {
+  out.U32(static_cast<uint32_t>(contents.ruleProbabilities.size()));
+  for (const RuleProbability& probability : contents.ruleProbabilities) {
+    out.U16(probability.grammarLine);
+    out.U16(static_cast<uint16_t>(probability.logProbability));
+  }
+  out.U32(static_cast<uint32_t>(contents.dialogTable.size()));
+  for (const DialogRecord& record : contents.dialogTable) {
+    out.U16(record.grammarLine);
+    out.U16(static_cast<uint16_t>(record.logProbability));
+    const size_t length = std::min(record.name.size(), kDialogNameSize - 1);
+    out.Bytes(std::span(reinterpret_cast<const uint8_t*>(record.name.data()), length));
+    out.Zeros(kDialogNameSize - length);
+  }
+  out.U32(static_cast<uint32_t>(contents.commaListRuleFlags.size()));
+  for (uint8_t flag : contents.commaListRuleFlags) out.U8(flag);
+  out.U32(static_cast<uint32_t>(contents.semanticClasses.size()));
+  for (const SemanticClassRow& row : contents.semanticClasses) {
+    const size_t length = std::min<size_t>(row.name.size(), 0xFFFF);
+    out.U16(static_cast<uint16_t>(length));
+    out.Bytes(std::span(reinterpret_cast<const uint8_t*>(row.name.data()), length));
+    out.U16(static_cast<uint16_t>(row.depthRow));
+    out.U16(row.firstAncestor);
+    out.U16(row.ancestorCount);
+    out.U8(row.flags);
+    out.U8(0);
+  }
+  out.U32(static_cast<uint32_t>(contents.semanticDepths.size()));
+  for (const SemanticDepthRow& row : contents.semanticDepths) {
+    out.U16(static_cast<uint16_t>(row.depth));
+    out.U16(static_cast<uint16_t>(row.spare));
+    out.U32(row.extra);
+  }
+  out.U32(static_cast<uint32_t>(contents.semanticAncestors.size()));
+  for (const SemanticAncestorEntry& entry : contents.semanticAncestors) {
+    out.U16(entry.ancestor);
+    out.U16(entry.flag);
+    out.F32(entry.specificity);
+  }
+}
+
 GrammarContents ReadContents(ImageCursor& in) {
   const auto magic = in.Bytes(sizeof kMagic);
   if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) in.Fail("this is not a grammar image");
@@ -103,7 +205,9 @@ GrammarContents ReadContents(ImageCursor& in) {
             std::to_string(kGrammarImageVersion) + ")");
   }
   const uint16_t featureBits = in.U16();
-  if (featureBits != 0) in.Fail("unknown feature bits " + std::to_string(featureBits));
+  if ((featureBits & ~kGrammarImageScoringTables) != 0) {
+    in.Fail("unknown feature bits " + std::to_string(featureBits));
+  }
 
   GrammarContents contents;
   for (uint32_t n = in.Count(GrammarRuleRecord::kSize, "rule"); n > 0; --n) {
@@ -164,6 +268,7 @@ GrammarContents ReadContents(ImageCursor& in) {
       if (slot < count) entries.push_back(entry);
     }
   }
+  if ((featureBits & kGrammarImageScoringTables) != 0) ReadScoringTables(in, contents);
   if (in.Remaining() != 0) {
     in.Fail(std::to_string(in.Remaining()) + " bytes follow the last table");
   }
@@ -183,7 +288,8 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
   ImageWriter out;
   out.Bytes(kMagic);
   out.U16(kGrammarImageVersion);
-  out.U16(0);
+  const bool scoring = HasScoringTables(contents);
+  out.U16(scoring ? kGrammarImageScoringTables : 0);
   out.U32(static_cast<uint32_t>(contents.rules.size()));
   for (const GrammarRule& rule : contents.rules) WriteRule(out, rule);
   out.U32(static_cast<uint32_t>(contents.leftSymbols.size()));
@@ -244,5 +350,6 @@ std::vector<uint8_t> WriteGrammarImage(const GrammarTables& grammar) {
     }
     out.Zeros(4 * (kClassSlots - entries.size()));
   }
+  if (scoring) WriteScoringTables(out, contents);
   return out.Take();
 }

@@ -101,6 +101,30 @@ void GrammarTables::Check() const {
     }
   }
 
+  if (!contents_.commaListRuleFlags.empty() &&
+      contents_.commaListRuleFlags.size() != rules.size()) {
+    Reject("the comma-list rule marks do not cover the " + std::to_string(rules.size()) + " rules");
+  }
+  const auto& classes = contents_.semanticClasses;
+  if (classes.size() > 0x10000) Reject("more than 65536 semantic classes");
+  for (size_t c = 0; c < classes.size(); ++c) {
+    const SemanticClassRow& row = classes[c];
+    const std::string name = "semantic class " + std::to_string(c);
+    if (row.depthRow >= 0 && size_t(row.depthRow) >= contents_.semanticDepths.size()) {
+      Reject(name + " names a depth row outside the depth table");
+    }
+    if (size_t{row.firstAncestor} + row.ancestorCount > contents_.semanticAncestors.size()) {
+      Reject(name + " has ancestor entries outside the ancestor table");
+    }
+    for (size_t e = row.firstAncestor; e < size_t{row.firstAncestor} + row.ancestorCount; ++e) {
+      const SemanticAncestorEntry& entry = contents_.semanticAncestors[e];
+      if (entry.ancestor >= classes.size()) Reject(name + " has an unknown ancestor");
+      if (e > row.firstAncestor && contents_.semanticAncestors[e - 1].ancestor > entry.ancestor) {
+        Reject(name + " has ancestor entries out of order");
+      }
+    }
+  }
+
   for (size_t s = 0; s < symbols.size(); ++s) {
     const LeftSymbolRecord& block = symbols[s];
     if (block.RuleCount() == 0) continue;

@@ -12,6 +12,7 @@
 #include "core/FeatureTables.h"
 #include "grammar/GrammarRule.h"
 #include "grammar/GrammarSymbolClasses.h"
+#include "grammar/ScoringData.h"
 #include "grammar/SplitPattern.h"
 
 class FeatureNameTable;
@@ -78,6 +79,12 @@ struct GrammarContents {
   std::vector<std::string> featureNames;          // compiled value names, codes 1 to N
   std::vector<std::vector<SplitPatternRecord>> splitPatterns;  // table 0 main, 1 close, ...
   std::vector<std::vector<SymbolClassEntry>> symbolClasses;
+  std::vector<RuleProbability> ruleProbabilities;  // indexed by transfer code
+  std::vector<DialogRecord> dialogTable;           // may be empty
+  std::vector<uint8_t> commaListRuleFlags;         // one per rule, or empty (no comma-list rules)
+  std::vector<SemanticClassRow> semanticClasses;   // indexed by class code; code 0 has no name
+  std::vector<SemanticDepthRow> semanticDepths;
+  std::vector<SemanticAncestorEntry> semanticAncestors;
 };
 
 // A checked, read-only grammar. Built only through Create, which throws GrammarLoadError when

@@ -8,7 +8,6 @@
 #include "translator/CoreTranslator.h"
 #include "translator/EnglishStages.h"
 #include "translator/POSMarkerTokens.h"
-#include "translator/PassThroughCoreTranslator.h"
 
 template <class Stage>
 void BasicTranslator::StagePlace<Stage>::Replace(Stage* next, bool own) {
@@ -95,6 +94,7 @@ void BasicTranslator::ConnectStages() {
   driver.SetAlternatesStore(&alternates_);
   driver.SetTranslationParams(params_);
   driver.SetMarkedTokens(&markedTokens_);
+  driver.SetErrorReport(&errorReport_);
 
   terminal_->SetProducer(HookOutput(&driver));
 }
@@ -104,11 +104,13 @@ Producer* BasicTranslator::HookBeforeSentenceEnder(Producer* producer) { return 
 Producer* BasicTranslator::HookBeforeTranslator(Producer* producer) { return producer; }
 Producer* BasicTranslator::HookOutput(Producer* producer) { return producer; }
 
+void BasicTranslator::Connect() {
+  ConnectStages();
+  connected_ = 1;
+}
+
 bool BasicTranslator::Run() {
-  if (connected_ == 0) {
-    ConnectStages();
-    connected_ = 1;
-  }
+  if (connected_ == 0) Connect();
   OnStart();
   bool more = true;
   while (more) more = terminal_->Consume();

@@ -10,6 +10,7 @@
 #include "core/SentenceTokensDatabase.h"
 #include "core/TokenIdAllocator.h"
 #include "core/TokenTextStore.h"
+#include "translator/ChainErrorReport.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
 
@@ -88,6 +89,8 @@ class BasicTranslator {
   SentenceTokensDatabase* GetSentenceTokens() { return &sentenceTokens_; }
   std::set<uint32_t>* GetMarkedTokens() { return &markedTokens_; }
   AlternatesStore* GetAlternates() { return &alternates_; }
+  // Sentences the driver passed on untranslated because of a damaged dictionary or a file error.
+  ChainErrorReport* GetErrorReport() { return &errorReport_; }
 
   Producer* GetSource() const { return source_; }
   TerminalConsumer* GetTerminal() const { return terminal_; }
@@ -110,6 +113,9 @@ class BasicTranslator {
   // Gives a stage the chain's allocator and text store.
   void GiveStores(Producer& stage);
 
+  // ConnectStages, then marks the chain connected, as Run does before its first pump.
+  void Connect();
+
  private:
   template <class Stage>
   struct StagePlace {
@@ -120,8 +126,8 @@ class BasicTranslator {
   };
 
   // In this order, so that the members are released in the reverse: the parameters' score
-  // table, the alternates, the marked tokens, the sentence tokens, the texts, the allocator and
-  // last the settings' dictionary handles.
+  // table, the error report, the alternates, the marked tokens, the sentence tokens, the texts, the
+  // allocator and last the settings' dictionary handles.
   DecoreSettings settings_;
   uint8_t connected_ = 0;
   Producer* source_;
@@ -136,5 +142,6 @@ class BasicTranslator {
   SentenceTokensDatabase sentenceTokens_;
   std::set<uint32_t> markedTokens_;
   AlternatesStore alternates_;
+  ChainErrorReport errorReport_;
   TranslationParams params_;
 };

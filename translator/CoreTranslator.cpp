@@ -2,3 +2,5 @@
 #include "translator/CoreTranslator.h"
 
 CoreTranslator::~CoreTranslator() = default;
+
+bool CoreTranslator::PrepareNextSentence(SentenceState&, Dictionary_EX) { return false; }

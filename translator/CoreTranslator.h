@@ -11,9 +11,11 @@
 #include "translator/TranslationParams.h"
 
 class AlternatesStore;
+class ChainErrorReport;
+class SentenceState;
 
-// The chain owns the alternates store and the marked-token set; the driver only points at them.
-// Side chains that never pull the driver still give it its settings.
+// The chain owns the alternates store, the marked-token set and the error report; the driver
+// only points at them. Side chains that never pull the driver still give it its settings.
 class CoreTranslator : public Filter {
  public:
   CoreTranslator() = default;
@@ -32,6 +34,11 @@ class CoreTranslator : public Filter {
     honorPriority2_ = second;
   }
   void SetTechnicalDomain(uint8_t technical) { technicalDomain_ = technical; }
+  void SetErrorReport(ChainErrorReport* report) { errorReport_ = report; }
+  // 1: each sentence is prepared and analysed, never parsed or translated (the side chains).
+  void SetAnalysisOnly(uint8_t analysisOnly) { analysisOnly_ = analysisOnly; }
+  // Receives the serials of the tokens that no dictionary knows (not owned; null for none).
+  void SetUndefinedWordSet(std::set<uint32_t>* serials) { undefinedWordSet_ = serials; }
 
   const std::vector<Dictionary_EX>& GetDictionaries() const { return dictionaries_; }
   AlternatesStore* GetAlternatesStore() const { return alternates_; }
@@ -40,6 +47,14 @@ class CoreTranslator : public Filter {
   uint8_t GetHonorPriority1() const { return honorPriority1_; }
   uint8_t GetHonorPriority2() const { return honorPriority2_; }
   uint8_t GetTechnicalDomain() const { return technicalDomain_; }
+  ChainErrorReport* GetErrorReport() const { return errorReport_; }
+  uint8_t GetAnalysisOnly() const { return analysisOnly_; }
+  std::set<uint32_t>* GetUndefinedWordSet() const { return undefinedWordSet_; }
+
+  // Collects the next sentence from upstream and prepares and analyses it into state with
+  // dictionary; the collected tokens are not passed on. false when the sentence cannot be
+  // translated or preparing it failed. A driver that prepares nothing answers false.
+  virtual bool PrepareNextSentence(SentenceState& state, Dictionary_EX dictionary);
 
  protected:
   TranslationParams& MutableTranslationParams() { return params_; }
@@ -48,8 +63,14 @@ class CoreTranslator : public Filter {
   uint8_t honorPriority1_ = 0;
   uint8_t honorPriority2_ = 0;
   uint8_t technicalDomain_ = 0;
+  uint8_t analysisOnly_ = 0;
   std::set<uint32_t>* markedTokens_ = nullptr;
+  std::set<uint32_t>* undefinedWordSet_ = nullptr;
   AlternatesStore* alternates_ = nullptr;
+  ChainErrorReport* errorReport_ = nullptr;
   std::vector<Dictionary_EX> dictionaries_;
   TranslationParams params_;
 };
+
+// The driver a chain makes and owns when it is given none: the translating sentence driver.
+CoreTranslator* MakeDefaultCoreTranslator();

@@ -6,5 +6,3 @@ PassThroughCoreTranslator::~PassThroughCoreTranslator() = default;
 TokenId* PassThroughCoreTranslator::NextToken(TokenId* out) {
   return GetProducer()->NextToken(out);
 }
-
-CoreTranslator* MakeDefaultCoreTranslator() { return new PassThroughCoreTranslator(); }

@@ -261,16 +261,10 @@ TEST(DictionaryBrowsingManagerTest, AWatcherMayWaitForABroadcastOnAnotherThread)
 TEST(DictionaryBrowsingManagerTest, LaterMembersAreNotOfferedYet) {
   const ComPtr<FakePreferences> preferences = Preferences({kUser});
   const ComPtr<IDispatch> manager = Manager(preferences.Get());
-  ComPtr<IDictionaryBrowsing_Lookup> lookup;
   ComPtr<IDictionaryBrowsing_UDEditing> editing;
   ComPtr<IDictionaryBrowsing_ExportImport> exchange;
-  ASSERT_EQ(QueryInterfaceInto(manager.Get(), IID_IDictionaryBrowsing_Lookup, lookup), S_OK);
   ASSERT_EQ(QueryInterfaceInto(manager.Get(), IID_IDictionaryBrowsing_UDEditing, editing), S_OK);
   ASSERT_EQ(QueryInterfaceInto(manager.Get(), IID_IDictionaryBrowsing_ExportImport, exchange), S_OK);
-  VARIANT value;
-  VariantInit(&value);
-  EXPECT_EQ(lookup->get_SupportedLookupOns(&value), E_NOTIMPL);
-  EXPECT_EQ(lookup->Lookup(nullptr, nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
   EXPECT_EQ(editing->CreateNewUserDictionary(nullptr), E_NOTIMPL);
   EXPECT_EQ(editing->UpdateEntry(nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
   EXPECT_EQ(exchange->Import(nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);

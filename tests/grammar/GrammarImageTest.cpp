@@ -69,6 +69,37 @@ TEST(GrammarImage, WrittenImageLoadsToTheSameTables) {
   EXPECT_EQ(loaded->Features().GroupsOfSymbol(31), (SymbolFeatureGroups{15, 9, 0}));
 }
 
+TEST(GrammarImage, ScoringTablesTravelInTheImage) {
+  // Without scoring tables the image has no scoring section.
+  const auto plain = SmallGrammar().Build();
+  EXPECT_EQ(WriteGrammarImage(*plain)[10], 0);
+
+  GrammarBuilder b = SmallGrammar();
+  b.SetRuleProbability(3, 120, -2665).AddDialogRecord(120, -1432).AddCoreSemanticClasses();
+  b.AddRule({.result = "NP", .left = "NP", .right = "NP", .tag = "list", .commaList = true});
+  const auto grammar = b.Build();
+  const std::vector<uint8_t> image = WriteGrammarImage(*grammar);
+  EXPECT_EQ(image[10], kGrammarImageScoringTables);
+  const auto loaded = LoadGrammarImage(image);
+  EXPECT_EQ(WriteGrammarImage(*loaded), image);
+  const GrammarContents& contents = loaded->Contents();
+  ASSERT_EQ(contents.ruleProbabilities.size(), 4u);
+  EXPECT_EQ(contents.ruleProbabilities[3].logProbability, -2665);
+  ASSERT_EQ(contents.dialogTable.size(), 1u);
+  EXPECT_EQ(contents.dialogTable[0].name, "dialog");
+  EXPECT_EQ(contents.commaListRuleFlags.at(b.RuleNumber("list")), 1);
+  EXPECT_EQ(contents.semanticClasses.size(), grammar->Contents().semanticClasses.size());
+  EXPECT_EQ(contents.semanticAncestors.size(), grammar->Contents().semanticAncestors.size());
+
+  // A cut scoring section is refused like any other.
+  std::vector<uint8_t> cut(image.begin(), image.end() - 3);
+  EXPECT_THAT(LoadError(cut), HasSubstr("past the end of the image"));
+  // Ancestor entries beyond their table are refused.
+  GrammarContents broken = grammar->Contents();
+  broken.semanticClasses.back().ancestorCount = 60000;
+  EXPECT_THAT(CreateError(broken), HasSubstr("ancestor"));
+}
+
 TEST(GrammarImage, ImageFaultsAreRefusedWithTheirPlace) {
   const std::vector<uint8_t> good = WriteGrammarImage(*SmallGrammar().Build());
   struct Case {
@@ -79,7 +110,8 @@ TEST(GrammarImage, ImageFaultsAreRefusedWithTheirPlace) {
   const Case cases[] = {
       {"magic", [](auto& b) { b[0] = 'X'; }, "not a grammar image (at byte 8)"},
       {"version", [](auto& b) { b[8] = 2; }, "format version 2 is not supported"},
-      {"feature bits", [](auto& b) { b[10] = 1; }, "unknown feature bits 1"},
+      {"feature bits", [](auto& b) { b[10] = 2; }, "unknown feature bits 2"},
+      {"scoring tables announced but missing", [](auto& b) { b[10] = 1; }, "the image ends early"},
       {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "runs past the end of the image"},
       {"trailing", [](auto& b) { b.push_back(0); }, "1 bytes follow the last table"},
       {"rule count",

@@ -1,18 +1,16 @@
 // The sentence-end search through the real English stages: where the finder ends sentences,
 // what the start position's line start changes, and markup text without paragraph rules.
-#include "translator/EOSDetector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "PassThroughMarkupStages.h"
 #include "core/TokenKind.h"
-#include "support/FakeMarkupTags.h"
 #include "support/PipelineSpies.h"
+#include "translator/EOSDetector.h"
 #include "translator/EOSDetectorSGML.h"
+#include "translator/SGMLMarkupStageFactory.h"
 
 namespace {
 
@@ -35,8 +33,7 @@ std::u16string Find(const Items& items, uint32_t startCount) {
 std::u16string FindInSGML(const Items& items, uint32_t startCount) {
   CallLog log;
   ListSource source("source", &log, items);
-  FakeMarkupTags tags;
-  PassThroughMarkupFactory markup(&log, &tags);
+  SGMLMarkupStageFactory markup;
   std::u16string out;
   FindNextSentenceEndSGML(out, &source, DecorePrefs{}, "", startCount, markup);
   return out;

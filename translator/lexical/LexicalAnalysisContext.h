@@ -105,11 +105,58 @@ class LexicalAnalysisContext {
                                 Dictionary_EX dictionary);
   void MarkHyphenSequenceBoundaries();
 
-  // --- Part-of-speech forcing and lattice edits, filled by their own stage ---
+  // --- Part-of-speech forcing and lattice edits ---
 
+  // Called for a cell related to a reference span; 0 goes on, any other value ends the walk.
+  using RelatedCellAction = int32_t (*)(uint16_t extra, uint16_t lastWord, SentenceState& state,
+                                        void* argument);
+
+  // Makes the span of every part-of-speech setting an island that requires the setting's code,
+  // empties the spans that contain or cross it and offers its SETPOS readings. A setting whose
+  // start or end is no word boundary is passed over.
   void ForceSetPOS(Dictionary_EX recognisedForms);
+  void AddSetPOSReading(ChartCell& cell, const char* category, Dictionary_EX dictionary);
+  // The first word whose start (or end) offset is value; 0 when none is.
+  static uint16_t WordIndexAtOffset(uint16_t value, bool useEnd, const SentenceState& state);
+
+  // Commits the most preferred class-5 spans one after another, empties the spans in conflict
+  // with them and protects (flag 0x80) the spans around the words they cover.
   void EditPriorityLattice();
+  // Per start word, the end of its most preferred class-5 span (the longer on a tie), or none.
+  void CollectClass5Spans(std::vector<uint16_t>& table);
+  void CommitClass5Spans(std::vector<uint16_t>& table);
+  // The start of the most preferred span of the table, or -1 when it has none.
+  int16_t SelectBestClass5Span(const std::vector<uint16_t>& table) const;
+  // Drops the entries that reach into the committed span start..end; starts before it fall back
+  // to their best class-5 span that ends before it.
+  void RetargetClass5Spans(std::vector<uint16_t>& table, uint16_t start, uint16_t end);
+  // Keeps the cell's items of its attached reading or of the reading's broad category.
+  void KeepCommittedReadings(uint16_t extra, uint16_t lastWord);
+  void ProtectCoveredRuns(const std::vector<uint8_t>& covered);
+
+  // Visits the cells that share a word with the reference span, by extra words and then last
+  // word, calling the action on those in the first enabled relation that holds: the cell
+  // contains the span, crosses it, lies inside it, or equals it. Returns the first non-zero
+  // result of the action, else 0.
+  int32_t ForEachRelatedCell(uint16_t extra, uint16_t lastWord, bool contains, bool crosses,
+                             bool inside, bool equal, RelatedCellAction action, void* argument);
+  void ClearRelatedCells(uint16_t extra, uint16_t lastWord, bool contains, bool crosses,
+                         bool inside, bool equal);
+  // Actions: release the attached reading and empty the items (the array stays); set the flag
+  // bits *argument (a uint16_t); mark the words of a cell with an attached reading in the
+  // covered table *argument (a std::vector<uint8_t>).
+  static int32_t ClearCell(uint16_t extra, uint16_t lastWord, SentenceState& state, void*);
+  static int32_t OrCellFlags(uint16_t extra, uint16_t lastWord, SentenceState& state, void* flags);
+  static int32_t MarkCoveredWords(uint16_t extra, uint16_t lastWord, SentenceState& state,
+                                  void* covered);
+
+  // Longest spans first: commits each unprotected span with a class-4 item to its class-4
+  // items and empties the spans inside it, unless a crossing span is committed or an island.
   void CommitClass4Readings();
+  void CommitClass4Span(uint16_t extra, uint16_t lastWord);
+  // Whether a cell that starts before the span and ends inside it (before its last word), or
+  // starts inside it (after its first word) and ends after it, has one of the mask bits.
+  bool HasFlaggedCrossingCell(uint16_t extra, uint16_t lastWord, uint16_t mask) const;
 
   // The cell of the span of extra + 1 words ending at lastWord.
   ChartCell& Cell(uint16_t extra, uint16_t lastWord) const;
@@ -130,6 +177,14 @@ class LexicalAnalysisContext {
   // Calls visit(cell, extra, lastWord) for every cell, by extra words, then by last word.
   template <class Visit>
   void ForEachCell(Visit visit) const;
+
+  // The reading's priority class with the sentence's HonorPriority bytes applied.
+  int EffectiveClass(const FinePOS_EX& reading) const;
+  bool HasClass5Reading(uint16_t extra, uint16_t lastWord) const;
+  // CompareEntryPreference of copies of the attached readings of two spans (first and last
+  // word each).
+  int32_t CompareSpanReadings(uint16_t firstStart, uint16_t firstEnd, uint16_t secondStart,
+                              uint16_t secondEnd) const;
 
   // AddRecognisedReading, then one item over the word.
   void AddWordReading(uint16_t word, Dictionary_EX dictionary, const std::string& translation,

@@ -9,6 +9,7 @@
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "translator/lexical/LexicalAnalysis.h"
+#include "translator/selection/ForestStore.h"
 #include "translator/sentence/POSSettingRules.h"
 
 namespace {
@@ -129,6 +130,8 @@ void SentenceState::GetPOSSettings(uint16_t* count, std::unique_ptr<POSSetting[]
 }
 
 void SentenceState::ReleaseAnalysis() {
+  bestParses = nullptr;
+  forest.reset();
   cells.clear();
   chartArena.Reset(/*keep=*/false);
   words.clear();

@@ -19,6 +19,8 @@
 #include "translator/sentence/SentenceWord.h"
 
 class TokenTextStore;
+struct ForestNode;
+struct ForestStore;
 
 // Called by lexical analysis for every word no dictionary knows: its narrow text, its start
 // offset and the data given with the callback.
@@ -130,4 +132,12 @@ class SentenceState {
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
   BlockArena chartArena;  // the parser's compacted cell contents
+
+  // Per word: 1 where a phrase ends (one more entry: the sentence end), 1 where a comma stands.
+  std::vector<uint8_t> boundaryMarks;
+  std::vector<uint8_t> commaMarks;
+  // The candidate parses left by best-parse selection, linked by their next field.
+  ForestNode* bestParses = nullptr;
+  // The forest's nodes and records (made by best-parse selection).
+  std::unique_ptr<ForestStore> forest;
 };

@@ -135,19 +135,21 @@ TEST_F(LexicalPassesTest, HonouredPrioritiesAttachTheSpansPreferredReading) {
   AddUserReading("saw", "N", 4, "sierra");
   AddUserReading("saw", "VI01", 2, "serrar");
   AnalyseWords(Words({"we", "saw", "big"}));
-  // Equal preference: the reading added last wins.
-  EXPECT_EQ(
-      DumpCell(2, 2),
-      "(0,2) big F=0008 A=[big ADJ #10000]: big ADJ #1; big N #10000 f=80; big ADJ #10000 f=80");
-  // Class 4 marks the cell and its item; class 2 beats none.
+  // Equal preference: the reading added last wins. Its class 5 commits the span to it and to
+  // readings of its broad category, and protects it.
+  EXPECT_EQ(DumpCell(2, 2),
+            "(0,2) big F=0088 A=[big ADJ #10000]: big ADJ #1; big ADJ #10000 f=80");
+  // Class 4 marks the cell and its item; class 2 beats none. The attached reading covers the
+  // word, so the span is protected and its class-4 reading is not committed.
   EXPECT_EQ(
       DumpCell(1, 1),
-      "(0,1) saw F=0408 A=[saw VI01 #10000]: saw VT01 #1; saw N #10000 f=10; saw VI01 #10000 f=80");
+      "(0,1) saw F=0488 A=[saw VI01 #10000]: saw VT01 #1; saw N #10000 f=10; saw VI01 #10000 f=80");
 
   honourPriority = 0;
   AnalyseWords(Words({"we", "saw", "big"}));
   EXPECT_EQ(DumpCell(2, 2), "(0,2) big F=0008: big ADJ #1; big N #10000; big ADJ #10000");
-  EXPECT_EQ(DumpCell(1, 1), "(0,1) saw F=0408: saw VT01 #1; saw N #10000 f=10; saw VI01 #10000");
+  // Nothing protects the span now: it is committed to its class-4 reading.
+  EXPECT_EQ(DumpCell(1, 1), "(0,1) saw F=0608: saw N #10000 f=10");
 }
 
 TEST_F(LexicalPassesTest, SentenceFeaturesSumEachCellsStrongestValueAndFilterReadings) {

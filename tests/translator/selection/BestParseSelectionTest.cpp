@@ -1,0 +1,307 @@
+// Best-parse selection over charts that lexical analysis and the parser filled: the preferred
+// attachment, forest mode with k-best scores, fragment chains and the beam.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/FeatureNameTable.h"
+#include "core/HitLimitException.h"
+#include "grammar/GrammarBuilder.h"
+#include "support/TestEntryBuilder.h"
+#include "translator/lexical/LexicalFixture.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/parser/ChartParseState.h"
+#include "translator/parser/ChartParser.h"
+#include "translator/parser/GraphNodePool.h"
+#include "translator/scoring/ScoreFeatures.h"
+#include "translator/selection/ForestBuilder.h"
+#include "translator/selection/ScoreGraph.h"
+#include "translator/selection/SentenceParseServices.h"
+
+namespace {
+
+class BestParseSelectionTest : public testing::Test, public LexicalFixture {
+ protected:
+  // Noun and verb attachment of a prepositional phrase; the two attachment rules carry the
+  // given log-probabilities.
+  std::unique_ptr<const GrammarTables> AttachmentGrammar(int16_t nounAttachment,
+                                                         int16_t verbAttachment) {
+    if (!manAdded_) {
+      AddUserReading("man", "N", 0, "hombre");
+      AddUserReading("telescope", "N", 0, "telescopio");
+      manAdded_ = true;
+    }
+    builder_ = GrammarBuilder{};
+    builder_.AddRule({.result = "NP", .left = "PRN", .tag = "np-prn"});
+    builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+    builder_.AddRule({.result = "PP", .left = "PREP", .right = "NP", .tag = "pp"});
+    builder_.AddRule(
+        {.result = "NP", .left = "NP", .right = "PP", .transferCode = 1, .tag = "np-pp"});
+    builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+    builder_.AddRule(
+        {.result = "VP", .left = "VP", .right = "PP", .transferCode = 2, .tag = "vp-pp"});
+    builder_.AddRule({.result = "S", .left = "NP", .right = "VP", .tag = "s"});
+    builder_.SetRuleProbability(1, 1, nounAttachment).SetRuleProbability(2, 2, verbAttachment);
+    return builder_.Build();
+  }
+
+  std::vector<SentenceWord> Sentence(const std::vector<std::string>& texts) {
+    std::vector<SentenceWord> words;
+    uint16_t at = 0;
+    for (const std::string& text : texts) {
+      words.push_back(MakeWord(text, at));
+      at = static_cast<uint16_t>(at + text.size() + 1);
+    }
+    return words;
+  }
+
+  int Parse(const GrammarTables& grammar) {
+    services_ = std::make_unique<SentenceParseServices>(*state, grammar);
+    parse_ = std::make_unique<ChartParseState>(*state);
+    context_ = std::make_unique<ParseContext>(*parse_, grammar, *services_, names_);
+    return RunParse(*context_);
+  }
+
+  // The rule that built the verb phrase of the first best parse.
+  uint16_t VerbPhraseRule() const {
+    const ForestNode* s = state->bestParses;
+    const ForestNode* vp = s->derivations->right;
+    return vp->derivations->rule;
+  }
+
+  GrammarBuilder builder_;
+  bool manAdded_ = false;
+  FeatureNameTable names_;
+  std::unique_ptr<SentenceParseServices> services_;
+  std::unique_ptr<ChartParseState> parse_;
+  std::unique_ptr<ParseContext> context_;
+};
+
+const std::vector<std::string> kAmbiguous = {"we", "saw", "the", "man", "in", "the", "river"};
+
+TEST_F(BestParseSelectionTest, TheScorePreferredAttachmentWins) {
+  params.topParseCount = 1;
+  for (const bool verbPreferred : {true, false}) {
+    auto grammar = verbPreferred ? AttachmentGrammar(-2048, 0) : AttachmentGrammar(0, -2048);
+    AnalyseWords(Sentence(kAmbiguous));
+    ASSERT_NE(state->flags & kSingleBestParseFlag, 0);
+    EXPECT_EQ(Parse(*grammar), kParseComplete);
+    ASSERT_NE(state->bestParses, nullptr);
+    EXPECT_EQ(state->fragmentUsed, 0);
+    EXPECT_EQ(VerbPhraseRule(), builder_.RuleNumber(verbPreferred ? "vp-pp" : "vp"));
+    // One derivation per node, and the first parse stands for both attachments.
+    EXPECT_EQ(state->bestParses->derivations->next, nullptr);
+    EXPECT_GE(state->treeCount, 2.0f);
+
+    // With the parser's beam on, its cheap scores come from the same features.
+    AnalyseWords(Sentence(kAmbiguous));
+    state->beamWidth = 20;
+    EXPECT_EQ(Parse(*grammar), kParseComplete);
+    EXPECT_EQ(VerbPhraseRule(), builder_.RuleNumber(verbPreferred ? "vp-pp" : "vp"));
+  }
+}
+
+TEST_F(BestParseSelectionTest, ForestModeKeepsEveryDerivationForTheScoreGraph) {
+  params.topParseCount = 3;
+  auto grammar = AttachmentGrammar(-2048, 0);
+  std::vector<float> firstRun;
+  for (int run = 0; run < 2; ++run) {
+    AnalyseWords(Sentence(kAmbiguous));
+    ASSERT_EQ(state->flags & kSingleBestParseFlag, 0);
+    EXPECT_EQ(Parse(*grammar), kParseComplete);
+    ASSERT_NE(state->bestParses, nullptr);
+    GraphNodePool pool(*state);
+    pool.AllocateBlocks([&](GraphNodePool& p) { BuildScoreGraph(p, state->bestParses); });
+    std::vector<float> scores;
+    for (float s : pool.rootScores) {
+      if (s > kScoreListEnd) break;
+      scores.push_back(s);
+    }
+    ASSERT_GE(scores.size(), 2u);
+    EXPECT_GE(scores[0], scores[1]);
+    // The verb attachment's parse is ranked first: its rule costs nothing.
+    EXPECT_GT(scores[0] - scores[1], 0.1f);
+    if (run == 0) {
+      firstRun = scores;
+    } else {
+      EXPECT_EQ(scores, firstRun);  // the same input scores and orders the same
+    }
+  }
+}
+
+TEST_F(BestParseSelectionTest, WithoutASentenceTheWordsBecomeAFragmentChain) {
+  params.topParseCount = 1;
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  auto grammar = builder_.Build();
+  AnalyseWords(Sentence({"the", "river", "the", "memory"}));
+  EXPECT_EQ(Parse(*grammar), kParsePartial);
+  EXPECT_EQ(state->fragmentUsed, 1);
+  const ForestNode* top = state->bestParses;
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->item.symbol, ScoringSymbol("GLOMTOP"));
+  // "the river" | "the" | "memory": the last word stands alone.
+  const ForestNode* first = top->derivations->left;
+  EXPECT_EQ(first->item.symbol, ScoringSymbol("GLOM"));
+  EXPECT_EQ(first->item.lengthMinusOne, 1);
+  EXPECT_EQ(first->derivations->left->item.symbol, ScoringSymbol("NP"));
+  const ForestNode* rest = top->derivations->right;
+  EXPECT_EQ(rest->item.symbol, 15000u);
+  EXPECT_EQ(rest->derivations->left->item.lastWord, 2);
+  EXPECT_EQ(rest->derivations->right->item.lastWord, 3);
+}
+
+TEST_F(BestParseSelectionTest, SegmentCosts) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  builder_.AddRule({.result = "S", .left = "NP", .right = "N", .tag = "s"});
+  auto grammar = builder_.Build();
+  AddUserReading("man", "N", 0, "hombre");
+  AddUserReading("telescope", "N", 0, "telescopio");
+  AnalyseWords(Sentence({"the", "river", "man", "telescope"}));
+  parse_ = std::make_unique<ChartParseState>(*state);
+  services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
+  context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
+  SweepChart(*context_);
+  ForestBuilder builder(*state);
+  // A whole "S" costs 1; an ordinary symbol 10 per word; no item at all 20 per word.
+  EXPECT_EQ(builder.BestSegmentation(0, 3).first, 1);
+  EXPECT_EQ(builder.BestSegmentation(1, 2).first, 10);
+  // "river man telescope": three ordinary words cost 10 each and 10 for each further piece
+  // (50), less than nothing over the span (60); the longest first piece wins ties.
+  EXPECT_EQ(builder.BestSegmentation(1, 4), (std::pair<uint16_t, uint16_t>{50, 2}));
+  // The sentence "the river man" and the last word: 1 + 10 + 10.
+  EXPECT_EQ(builder.BestSegmentation(0, 4), (std::pair<uint16_t, uint16_t>{21, 3}));
+  builder.CollectSegments(0, 4);
+  EXPECT_EQ(builder.Segments(), (std::vector<uint16_t>{3, 1}));
+}
+
+TEST_F(BestParseSelectionTest, PruningThresholds) {
+  params.topParseCount = 1;
+  AnalyseWords(Sentence({"we", "saw", "the", "river", "in", "the", "river", "we", "saw", "the"}));
+  ForestBuilder builder(*state);
+  struct Case {
+    uint16_t b;
+    float beam;
+    float weak;  // the second node's score
+    bool kept;
+  };
+  // d = 10 - b words outside plus one: sqrt(d) x beam x 0.2 below the best survives.
+  const Case cases[] = {
+      {0, 1.0f, -0.6f, true},
+      {0, 1.0f, -0.7f, false},     // sqrt(10) x 0.2 = 0.632
+      {9, 1.0f, -100.0f, true},    // the whole sentence
+      {0, 3.0e38f, -1e30f, true},  // no pruning
+  };
+  for (const Case& c : cases) {
+    state->pruneMargin = c.beam;
+    ForestNode* list = nullptr;
+    ScoredItem strong, weak;
+    strong.length = 1;
+    weak.length = 2;
+    builder.AddDerivation(*builder.FindOrAddNode(list, strong), 0.0f, nullptr, nullptr, 0);
+    builder.AddDerivation(*builder.FindOrAddNode(list, weak), c.weak, nullptr, nullptr, 0);
+    builder.PruneItemNodes(list, c.b);
+    int nodes = 0;
+    for (ForestNode* n = list; n != nullptr; n = n->next) ++nodes;
+    EXPECT_EQ(nodes, c.kept ? 2 : 1) << c.b << " " << c.weak;
+  }
+  // Outside 24 or more words: the full beam.
+  state->wordCount = 40;
+  state->pruneMargin = 2.0f;
+  ForestNode* list = nullptr;
+  ScoredItem strong, weak, leaf;
+  weak.length = 2;
+  leaf.length = 3;
+  leaf.flags = kScoredLexicalFlag;
+  builder.AddDerivation(*builder.FindOrAddNode(list, strong), 0.0f, nullptr, nullptr, 0);
+  builder.AddDerivation(*builder.FindOrAddNode(list, weak), -2.5f, nullptr, nullptr, 0);
+  builder.AddDerivation(*builder.FindOrAddNode(list, leaf), -50.0f, nullptr, nullptr, 0);
+  builder.PruneItemNodes(list, 0);
+  int nodes = 0;
+  for (ForestNode* n = list; n != nullptr; n = n->next) ++nodes;
+  EXPECT_EQ(nodes, 2);  // the leaf is exempt
+}
+
+TEST_F(BestParseSelectionTest, TreeCountsAndEqualTotals) {
+  params.topParseCount = 1;
+  AnalyseWords(Sentence({"we", "saw"}));
+  ForestBuilder builder(*state);
+  ForestNode* list = nullptr;
+  ScoredItem a, b, parent;
+  b.length = 2;
+  parent.length = 3;
+  ForestNode* two = builder.FindOrAddNode(list, a);
+  builder.AddDerivation(*two, 1.0f, nullptr, nullptr, 1);
+  builder.AddDerivation(*two, 1.0f, nullptr, nullptr, 2);  // equal total: the later one wins
+  EXPECT_EQ(two->derivations->rule, 2);
+  EXPECT_FLOAT_EQ(two->treeCount, 2.0f);
+  ForestNode* three = builder.FindOrAddNode(list, b);
+  for (int i = 0; i < 3; ++i) builder.AddDerivation(*three, 0.0f, nullptr, nullptr, 0);
+  ForestNode* top = builder.FindOrAddNode(list, parent);
+  builder.AddDerivation(*top, 0.5f, two, three, 7);
+  EXPECT_FLOAT_EQ(top->treeCount, 6.0f);
+  EXPECT_FLOAT_EQ(top->derivations->score, 1.5f);
+}
+
+TEST_F(BestParseSelectionTest, LeavesOfTranslationsTheSentenceMayUse) {
+  TestEntryBuilder entry(user_, "man");
+  entry.FinePOS("N").Paraphrase().Rendering(0, "hombre").Paraphrase().Rendering(0, "varon");
+  const FinePOS_EX reading = entry.CurrentFinePOS();
+  const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
+  auto leaves = [&](uint16_t flags, const std::function<void()>& afterAnalysis = nullptr) {
+    AnalyseWords(Sentence({"man"}));
+    if (afterAnalysis) afterAnalysis();
+    state->flags = flags;
+    ChartCell& cell = state->cells[ChartCellIndex(0, 0)];
+    for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+      if (DictionaryNumberOf(state->EntryOfWord(cell.Items[i].firstIndex)) !=
+          DictionaryNumberOf(reading)) {
+        continue;
+      }
+      ForestBuilder builder(*state);
+      ScoringContext context(*state, *AttachmentGrammar(0, 0));
+      int count = 0;
+      for (ForestNode* n = builder.BuildItemForest(0, 0, i, context); n != nullptr; n = n->next) {
+        ++count;
+      }
+      return count;
+    }
+    return -1;
+  };
+  EXPECT_EQ(leaves(kSingleBestParseFlag), 2);
+  // The flat-chain path takes the first translation only.
+  EXPECT_EQ(leaves(kSingleBestParseFlag | kAlternatePathFlag), 1);
+  // Blocked by the user: skipped while another remains, all kept when every one is blocked.
+  UserLearning().SetWeight(reading, translations[0], -1.0f);
+  EXPECT_EQ(leaves(kSingleBestParseFlag), 1);
+  // Every translation blocked once the chart is made: the leaves come back.
+  EXPECT_EQ(leaves(kSingleBestParseFlag,
+                   [&] { UserLearning().SetWeight(reading, translations[1], -1.0f); }),
+            2);
+}
+
+TEST(FragmentSegments, AtMost256) {
+  SentenceState state{TranslationParams{}};
+  for (const uint16_t words : {256, 257}) {
+    state.wordCount = words;
+    state.cells.clear();
+    state.cells.resize(ChartCellCount(words));
+    // Every piece is one word.
+    for (uint16_t start = 0; start < words; ++start) {
+      state.cells[ChartCellIndex(words - 1u - start, words - 1u)].SegmentFirstLength = 1;
+      state.cells[ChartCellIndex(0, start)].SegmentFirstLength = 1;
+    }
+    ForestBuilder builder(state);
+    if (words == 256) {
+      builder.CollectSegments(0, words);
+      EXPECT_EQ(builder.Segments().size(), 256u);
+    } else {
+      EXPECT_THROW(builder.CollectSegments(0, words), HitLimitException);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "translator/driver/OutputTokens.h"
+
+#include <algorithm>
+
+#include "core/TokenIdAllocator.h"
+#include "core/TokenKind.h"
+#include "core/TokenTextStore.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+std::u16string_view TextOf(TokenId token, const TokenTextStore& store, bool* has) {
+  const char16_t* text = nullptr;
+  int length = 0;
+  *has = store.GetTextAndLength(token, &text, &length);
+  return *has ? std::u16string_view(text, static_cast<size_t>(length)) : std::u16string_view();
+}
+
+}  // namespace
+
+uint32_t WideLengthOfNarrowPrefix(std::string_view narrow, uint32_t n) {
+  narrow = narrow.substr(0, std::min<size_t>(n, narrow.size()));
+  narrow = narrow.substr(0, narrow.find('\0'));
+  auto wide = platform::MultiByteToWide(platform::CP_WINDOWS_1252, narrow);
+  if (!wide) wide = platform::MultiByteToWide(platform::CP_ACP, narrow);
+  return wide ? static_cast<uint32_t>(wide->size()) : 0;
+}
+
+uint32_t WideOffsetOfNarrowSourceOffset(const std::vector<TokenId>& tokens,
+                                        const TokenTextStore& store, uint32_t n) {
+  uint32_t wide = 0;
+  uint32_t narrow = 0;
+  for (TokenId token : tokens) {
+    bool has = false;
+    const std::u16string_view text = TextOf(token, store, &has);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (narrow >= n) return wide;
+      // Narrowing turns a surrogate pair into one "?".
+      const bool pair =
+          IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+      wide += pair ? 2 : 1;
+      i += pair ? 1 : 0;
+      ++narrow;
+    }
+  }
+  return wide;
+}
+
+std::vector<TokenId> SourceTokensOfSpan(const std::vector<TokenId>& tokens,
+                                        const TokenTextStore& store, uint32_t start,
+                                        uint32_t length) {
+  std::vector<TokenId> span;
+  const uint64_t end = static_cast<uint64_t>(start) + length;
+  uint64_t offset = 0;
+  for (TokenId token : tokens) {
+    bool has = false;
+    const std::u16string_view text = TextOf(token, store, &has);
+    if (!has) continue;
+    if (offset >= end) break;
+    if (offset >= start) span.push_back(token);
+    offset += text.size();
+  }
+  return span;
+}
+
+void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
+                      const std::vector<AlignmentRecord>& records,
+                      const std::vector<TokenId>& tokens) {
+  sink.outputTokens->clear();
+  if (sink.alternates != nullptr) sink.alternates->clear();
+
+  auto emit = [&](size_t from, size_t to) {
+    TokenId token = 0;
+    sink.allocator->NewToken(&token, TokenKind::Word);
+    sink.store->SetText(token, target.data() + from, static_cast<uint32_t>(to - from));
+    sink.outputTokens->push_back(token);
+    return token;
+  };
+
+  std::vector<AlignmentRecord> sorted = records;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const AlignmentRecord& a, const AlignmentRecord& b) {
+                     return a.targetStart < b.targetStart;
+                   });
+
+  const size_t targetEnd = target.size();
+  size_t p = 0;
+  for (const AlignmentRecord& r : sorted) {
+    std::vector<TokenId> targetTokens;
+    if (r.targetLength != 0) {
+      // The record's stretch, cut to what is left of the target: records may overlap or reach
+      // beyond the text, yet the pieces must join to the text exactly.
+      const size_t start = std::min<size_t>(r.targetStart, targetEnd);
+      const size_t end = std::min<size_t>(size_t{r.targetStart} + r.targetLength, targetEnd);
+      if (p < start) {
+        emit(p, start);
+        p = start;
+      }
+      if (p < end) {
+        targetTokens.push_back(emit(p, end));
+        p = end;
+      }
+    }
+    if (sink.alternates != nullptr) {
+      AlternateRecord alternate;
+      alternate.SetAlignment(r.dictionaryNumber, r.ruleMarks, r.publicSymbol, r.alignmentKind);
+      alternate.sourceTokens =
+          SourceTokensOfSpan(tokens, *sink.store, r.sourceStart, r.sourceLength);
+      alternate.targetTokens = std::move(targetTokens);
+      sink.alternates->push_back(std::move(alternate));
+    }
+  }
+  if (p < targetEnd) emit(p, targetEnd);
+}

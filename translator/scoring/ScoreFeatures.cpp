@@ -1,0 +1,275 @@
+// Rule probability, coordination balance, dictionary preference, capitalisation and learning.
+#include "translator/scoring/ScoreFeatures.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/DictionaryLearningInterface_.h"
+#include "core/Entry_EX.h"
+#include "core/GrammarSymbolNames.h"
+#include "core/HitLimitException.h"
+#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/DictionaryRep_.h"
+#include "dictionary/EntryRep_EX.h"
+#include "grammar/GrammarTables.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/scoring/ScoringTables.h"
+#include "translator/selection/ParseForest.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+// Symbols from here up are the grammar's inner levels of coordinations and lists.
+constexpr uint32_t kAuxiliaryFrom = 14999;
+constexpr size_t kMaxConjuncts = 100;
+constexpr uint16_t kNotCounted = 0xFFFF;
+constexpr float kLogProbabilityUnit = 2048.0f;
+constexpr int16_t kNoDialogValue = 30000;
+
+float RuleWeight(const ScoringContext& context, uint16_t rule) {
+  const auto rules = context.grammar->Rules();
+  return rule < rules.size() ? rules[rule].weight : 1.0f;
+}
+
+int16_t DialogLogProbability(const GrammarTables& grammar, uint16_t line) {
+  for (const DialogRecord& record : grammar.Contents().dialogTable) {
+    if (record.grammarLine == line && record.name == "dialog") return record.logProbability;
+  }
+  return kNoDialogValue;
+}
+
+struct Conjunct {
+  uint16_t length;
+  uint16_t rule;
+};
+
+class ConjunctList {
+ public:
+  explicit ConjunctList() { conjuncts_.reserve(kMaxConjuncts); }
+
+  // Flattens the coordination below (left, right, rule) into conjuncts in word order.
+  void Flatten(const ForestNode* left, const ForestNode* right, uint16_t rule) {
+    AddPart(left, rule, false);
+    if (right != nullptr) AddPart(right, rule, true);
+  }
+
+  const std::vector<Conjunct>& Conjuncts() const { return conjuncts_; }
+
+ private:
+  void AddPart(const ForestNode* part, uint16_t rule, bool isRight) {
+    if (part->item.symbol >= kAuxiliaryFrom && part->derivations != nullptr) {
+      const ForestDerivation& d = *part->derivations;
+      if (d.left != nullptr) {
+        Flatten(d.left, d.right, d.rule);
+        return;
+      }
+    }
+    if (conjuncts_.size() == kMaxConjuncts) throw HitLimitException();
+    if (isRight && !conjuncts_.empty()) conjuncts_.back().rule = rule;
+    const bool content = (part->item.flags & kScoredContentFlag) != 0;
+    conjuncts_.push_back({content ? uint16_t{part->item.length} : kNotCounted, rule});
+  }
+
+  std::vector<Conjunct> conjuncts_;
+};
+
+struct Summary {
+  float measure = 0.0f;
+  uint8_t count = 0;
+};
+
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// "word - word": the first space is followed by "- " and no space follows that " - ".
+bool IsSpacedHyphenPair(const std::string& headword) {
+  const size_t space = headword.find(' ');
+  if (space == std::string::npos || headword.compare(space + 1, 2, "- ") != 0) return false;
+  return headword.find(' ', space + 3) == std::string::npos;
+}
+
+std::string HeadwordOf(const FinePOS_EX& reading) {
+  return Entry_EX(reading.GetRep()).GetHeadword();
+}
+
+}  // namespace
+
+uint32_t ScoringSymbol(const char* name) {
+  const int code = FindGrammarSymbol(name);
+  return code < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(code);
+}
+
+float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
+                             const ForestNode*, uint16_t rule) {
+  static const uint32_t capsSequence = ScoringSymbol("CAPSEQ");
+  float r = 0.0f;
+  const uint16_t skip = kScoredLexicalFlag | kScoredAuxiliaryFlag | kScoredRawWordsFlag;
+  if ((item.flags & skip) == 0 && rule != kNoRule) {
+    const GrammarTables& grammar = *context.grammar;
+    const GrammarRule& record = grammar.Rule(rule);
+    const auto& probabilities = grammar.Contents().ruleProbabilities;
+    const RuleProbability probability = record.transferCode < probabilities.size()
+                                            ? probabilities[record.transferCode]
+                                            : RuleProbability{};
+    int16_t w = probability.logProbability;
+    if ((record.flags & 0x80) != 0 && context.state->dialogDomainFlag != 0) {
+      const int16_t dialog = DialogLogProbability(grammar, probability.grammarLine);
+      if (dialog != kNoDialogValue) w = dialog;
+    }
+    r = static_cast<float>(w) / kLogProbabilityUnit;
+  }
+  if (item.symbol == capsSequence) r = r + 2.0f;
+  if ((item.flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
+  if ((item.flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
+  return r;
+}
+
+float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                               const ForestNode* right, uint16_t rule) {
+  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  item.conjunctCount = 0;
+  item.balance = 0.0f;
+  if (left == nullptr || item.symbol == glomTop) return 0.0f;
+  item.length = left->item.length;
+  if (right == nullptr) return 0.0f;
+  item.length = static_cast<uint8_t>(left->item.length + right->item.length);
+
+  if (item.symbol >= kAuxiliaryFrom) {
+    auto summaryOf = [&](const ForestNode& part, float weight) {
+      if (part.item.symbol >= kAuxiliaryFrom)
+        return Summary{part.item.balance, part.item.conjunctCount};
+      if ((part.item.flags & kScoredContentFlag) == 0) return Summary{};
+      const float excess = static_cast<float>(part.item.length - 1);
+      return Summary{excess * weight, part.item.length};
+    };
+    const Summary l = summaryOf(*left, RuleWeight(context, rule));
+    const Summary r = summaryOf(*right, 1.0f);
+    if (l.count != 0 && r.count != 0) {
+      item.conjunctCount = std::min(l.count, r.count);
+    } else {
+      item.conjunctCount = l.count != 0 ? l.count : r.count;
+    }
+    if (l.measure == 0.0f) {
+      item.balance = r.measure;
+    } else if (r.measure == 0.0f) {
+      item.balance = l.measure;
+    } else {
+      item.balance = std::max(l.measure, r.measure);
+    }
+    return 0.0f;
+  }
+
+  ConjunctList list;
+  list.Flatten(left, right, rule);
+  const auto& conjuncts = list.Conjuncts();
+  float m = 0.0f;
+  uint16_t shortestLater = kNotCounted;
+  for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
+    shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
+    const uint16_t x = conjuncts[i].length;
+    if (x == kNotCounted || shortestLater == kNotCounted) continue;
+    float f = 0.0f;
+    if (x > shortestLater) {
+      const float excess = static_cast<float>(x - shortestLater) * 0.5f;
+      const float ratio = static_cast<float>(x) / static_cast<float>(shortestLater);
+      f = 1.0f - (excess + ratio);
+    }
+    const float v = RuleWeight(context, conjuncts[i].rule) * f;
+    if (v < m) m = v;
+  }
+  const float t = m * (-1.0f / 6.0f);
+  const float cube = t * t * t;
+  float result = -6.0f * cube;
+  if (result < -50000.0f) result = -50000.0f;
+  return result;
+}
+
+float DictionaryPreference(const ScoringContext& context, const SpanReading& span,
+                           unsigned selector) {
+  const FinePOS_EX& reading = span.reading;
+  const uint16_t number = DictionaryNumberOf(reading);
+  const int dictionaryClass = ClassifyDictionaryNumber(number);
+  const double base = dictionaryClass == 3 ? -0.5 : dictionaryClass == 4 ? -3.0 : 0.0;
+  const auto s = static_cast<float>((context.dictionaryScores->Score(number) * -0.1 + base) *
+                                    (span.lengthMinusOne + 1));
+  float t = static_cast<float>(reading.GetRep()->GetPValue(reading.GetIndex(), selector == 1)) /
+            kLogProbabilityUnit;
+  if (dictionaryClass == 1 && IsSpacedHyphenPair(HeadwordOf(reading))) t = t + 0.001f;
+  float u = t + static_cast<float>(span.lengthMinusOne) * 0.007f;
+  if (context.sentenceFeatures->IsPlain()) return u + s;
+  bool tagged = false, matched = false;
+  context.sentenceFeatures->MatchFeatureList(reading, &tagged, &matched);
+  if (tagged) {
+    u = u + 0.33f;
+  } else if (matched) {
+    u = u + 0.32f;
+  }
+  return u + s;
+}
+
+namespace {
+
+float LexicalDictionaryFeature(const ScoringContext& context, const ScoredItem& item,
+                               unsigned selector) {
+  if (!item.IsLexical() || !item.readings) return 0.0f;
+  const Paraphrase_EX& translation = item.readings->translation;
+  float s = DictionaryPreference(
+      context, {item.lengthMinusOne, item.lastWord, item.readings->reading}, selector);
+  s = s + static_cast<float>(translation.GetRep()->GetParaphrasePValue(translation.GetIndex())) /
+              kLogProbabilityUnit;
+  bool tagged = false, matched = false;
+  context.sentenceFeatures->MatchFeatureMask(translation, &tagged, &matched);
+  if (tagged) {
+    s = s + 0.33f;
+  } else if (matched) {
+    s = s + 0.32f;
+  }
+  return s;
+}
+
+}  // namespace
+
+float DictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
+                        const ForestNode*, uint16_t) {
+  return LexicalDictionaryFeature(context, item, 0);
+}
+
+float SecondDictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
+                              const ForestNode*, uint16_t) {
+  return LexicalDictionaryFeature(context, item, 1);
+}
+
+float ReadingCapitalisation(const ScoringContext& context, const SpanReading& span) {
+  if (span.lengthMinusOne != 0) return 0.0f;
+  const auto& cells = context.state->cells;
+  const uint32_t index = ChartCellIndex(0, span.lastWord);
+  if (index >= cells.size()) return 0.0f;
+  const uint16_t flags = cells[index].Flags;
+  if ((flags & kCellStartsCapitalFlag) == 0) return 0.0f;
+  const std::string headword = HeadwordOf(span.reading);
+  const bool upper = !headword.empty() && IsAsciiUpper(headword[0]);
+  const float x = CapsTableValue((flags & kCellCapitalisedInTextFlag) != 0,
+                                 (flags & kCellDictionaryCapitalisedFlag) != 0,
+                                 (flags & kCellDictionaryLowerCaseFlag) != 0);
+  return upper ? -std::max(x, 0.0f) : std::min(x, 0.0f);
+}
+
+float CapitalisationFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
+                            const ForestNode*, uint16_t) {
+  if (!item.IsLexical() || !item.readings) return 0.0f;
+  return ReadingCapitalisation(context,
+                               {item.lengthMinusOne, item.lastWord, item.readings->reading});
+}
+
+float UserLearningFeature(ScoringContext&, ScoredItem& item, const ForestNode*, const ForestNode*,
+                          uint16_t) {
+  if (!item.IsLexical() || !item.readings) return 0.0f;
+  const Paraphrase_EX& translation = item.readings->translation;
+  auto* learning = translation.GetFinePOS().GetRep()->GetDictionary().GetLearningInterface(true);
+  if (learning == nullptr) return 0.0f;
+  float w = 0.0f;
+  if (!learning->GetWeight(item.readings->reading, translation, &w)) return 0.0f;
+  item.flags |= kScoredLearnedFlag;
+  const float scaled = 0.7f * w;
+  return scaled * 400.0f;
+}

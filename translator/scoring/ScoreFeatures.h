@@ -1,0 +1,32 @@
+// The score features of grammar rules, coordination balance, dictionary preference,
+// capitalisation and user learning.
+#pragma once
+
+#include <cstdint>
+
+#include "translator/scoring/ScoredItem.h"
+#include "translator/scoring/ScoringContext.h"
+
+struct ForestNode;
+
+// The code of a grammar symbol the scoring names; 0xFFFFFFFF when the symbol list lacks it.
+uint32_t ScoringSymbol(const char* name);
+
+float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                             const ForestNode* right, uint16_t rule);
+// Also sets the item's length and coordination summary. More than 100 conjuncts raise
+// HitLimitException.
+float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                               const ForestNode* right, uint16_t rule);
+float DictionaryPreference(const ScoringContext& context, const SpanReading& reading,
+                           unsigned selector);
+float DictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                        const ForestNode* right, uint16_t rule);
+float SecondDictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                              const ForestNode* right, uint16_t rule);
+float ReadingCapitalisation(const ScoringContext& context, const SpanReading& reading);
+float CapitalisationFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                            const ForestNode* right, uint16_t rule);
+// Sets the item's learned flag when the translation has a learned weight.
+float UserLearningFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                          const ForestNode* right, uint16_t rule);

@@ -1,0 +1,12 @@
+// The scoring context of one sentence.
+#include "translator/scoring/ScoringContext.h"
+
+#include "grammar/GrammarTables.h"
+#include "translator/sentence/SentenceState.h"
+
+ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& grammar)
+    : state(&state),
+      sentenceFeatures(&state.features),
+      dictionaryScores(&state.dictionaryScores),
+      grammar(&grammar),
+      classes(grammar.Contents()) {}

@@ -1,0 +1,39 @@
+// What the score features read of the sentence and the grammar, and the semantic results that
+// the selectional-restriction features share.
+#pragma once
+
+#include <cstdint>
+
+#include "core/FinePOS_EX.h"
+#include "translator/scoring/SemanticClasses.h"
+
+class DictionaryScoreTable;
+class FeatureVector;
+class GrammarTables;
+class SentenceState;
+
+struct ScoringContext {
+  ScoringContext(SentenceState& state, const GrammarTables& grammar);
+
+  SentenceState* state;
+  const FeatureVector* sentenceFeatures;
+  const DictionaryScoreTable* dictionaryScores;
+  const GrammarTables* grammar;
+  SemanticClasses classes;
+
+  // Semantic results; the last four are set before they are read.
+  uint8_t gate = 0;
+  float selres = 0.0f;
+  float nselres = 0.0f;
+  float dist = 0.0f;
+  float similarity = 0.0f;
+  uint16_t frameClass = 0;
+  float frameDepth = 0.0f;
+};
+
+// The small record that the lexical features read when only a reading is at hand.
+struct SpanReading {
+  uint16_t lengthMinusOne = 0;
+  uint16_t lastWord = 0;
+  FinePOS_EX reading;
+};

@@ -1,0 +1,201 @@
+// Transcribed scoring tables and their look-ups.
+#include "translator/scoring/ScoringTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/GrammarSymbolNames.h"
+
+namespace {
+
+constexpr std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount> kFeatureRows{{
+    {"rulep", 0.178f},
+    {"sbal", 0.0123f},
+    {"dictp", 0.092f},
+    {"dictp2", 0.088f},
+    {"caps", 0.034f},
+    {"selres", 0.16f},
+    {"nselres", 0.01f},
+    {"dist", 0.022f},
+    {"usertot", 0.11f},
+}};
+
+constexpr std::string_view kFunctionSymbols[] = {
+    "BUT",
+    "CLOSEQ",
+    "CMA",
+    "NCOMP",
+    "OPENQ",
+    "PREP",
+    "VPI",
+    "CMAHyph",
+    "S02",
+    "S02b",
+    "S03",
+    "S04",
+    "PLUS",
+    "OPENPAREN",
+    "OPENPARENhtml",
+    "CLOSEPAREN",
+    "CLOSEPARENhtml",
+    "HYPHEN",
+    "PLUSandorbut",
+    "PLUSandorbut",
+    "ETC",
+    "PRD",
+    "ORDINALHYPH",
+    "PLUSandor",
+    "ORDINALHYPHNOUN",
+    "NUMHYPHMEASURE",
+    "PREPcum",
+    "NUMHYPH",
+    "PLUS2",
+    "XCO",
+    "NUMBERHyphPlus",
+    "more",
+    "most",
+    "BULLET",
+    "Side",
+    "OR",
+    "NEITHER",
+    "NOR",
+    "NOR",
+    "IF",
+    "DASH",
+    "BUTNEG",
+    "PREP3",
+    "CONJ",
+    "CONJinitial",
+    "AS",
+    "CONJbefore",
+    "CONJafter",
+    "CONJ2",
+    "HOWEVER",
+    "CONJWHETHER",
+    "ELLIPCONJ",
+    "Ago",
+    "and_a_half",
+    "and_a_quarter",
+    "PREP8",
+    "FIRST",
+    "NEXT",
+    "SECOND",
+    "PREPGR",
+    "THEREFORE2",
+    "NPhtml",
+    "PHANTOMPUNCT",
+    "COLON",
+    "OPENPARENcurly",
+    "CLOSEPARENcurly",
+    "ENDTITLE2Human",
+    "ENDTITLE2State",
+    "ENDTITLEHuman",
+    "ENDTITLEInc",
+    "PREDET-ALL",
+    "QMARK",
+    "EXMRK",
+    "TITLEHuman",
+    "TITLEPlace",
+    "TITLEInc",
+    "SEMICOLON",
+    "THREEDOTS",
+    "PREDETone",
+    "PREDET",
+    "PREDETsgpl",
+    "INTERJ",
+    "CRPERIOD",
+    "THEN",
+    "XCO3",
+    "TITLEHumanpl",
+    "AMPM_0",
+    "AMPM",
+    "oclock",
+    "past",
+    "quarter",
+    "minutes",
+    "before",
+    "and_three_quarters",
+    "PREP4",
+    "PREP2",
+    "TAG",
+    "AorB",
+    "SCONJ",
+    "XCONJ",
+    "XBE",
+    "please",
+    "INTERJ2",
+    "INTERJ3",
+    "ENDofS",
+    "NOTTHAT",
+    "better",
+};
+static_assert(std::size(kFunctionSymbols) == 107);
+
+constexpr std::string_view kPhraseEndings[] = {
+    "CMA", "PRD", "ETC", "QMARK", "EXMRK", "CRPERIOD", "COLON", "SEMICOLON", "DASH", "CLOSEPAREN",
+};
+
+constexpr CommaListRow kCommaListRows[] = {
+    {"NP", "NP", "NP_CommaList"},
+    {"N1", "N1", "NP_CommaList"},
+    {"N2", "N2", "N2_CommaList"},
+};
+
+constexpr FragmentRow kFragmentRows[] = {
+    {"S", 1, false},  {"S0", 3, true},   {"Q0", 3, true},   {"Q1", 3, true},     {"NP", 3, true},
+    {"PP", 5, true},  {"VP", 5, true},   {"ADJP", 5, true}, {"ADVP", 5, true},   {"RC1", 7, true},
+    {"RC2", 7, true}, {"S01", 7, false}, {"S1", 7, true},   {"NPPOS1", 7, true},
+};
+
+// Indexed by (0x2 set) << 2 | (0x4 set) << 1 | (0x8 set).
+constexpr float kCapsValues[8] = {-5.0f, 40.0f, 0.0f, -1.5f, -10.0f, 8.0f, -10.0f, -10.0f};
+
+// The function symbols' codes, sorted; a name the symbol list lacks is left out.
+const std::vector<uint16_t>& FunctionSymbolCodes() {
+  static const std::vector<uint16_t> codes = [] {
+    std::vector<uint16_t> out;
+    for (std::string_view name : kFunctionSymbols) {
+      const int code = FindGrammarSymbol(name);
+      if (code >= 0) out.push_back(static_cast<uint16_t>(code));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  return codes;
+}
+
+const std::array<float, kSquareRootCount> kSquareRoots = [] {
+  std::array<float, kSquareRootCount> roots{};
+  for (size_t i = 0; i < roots.size(); ++i) roots[i] = static_cast<float>(std::sqrt(double(i)));
+  return roots;
+}();
+
+}  // namespace
+
+const std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount>& ScoreFeatureTable() {
+  return kFeatureRows;
+}
+
+float ScoreFeatureWeight(ScoreFeatureRow row) { return kFeatureRows[row].weight; }
+
+std::span<const std::string_view> FunctionSymbolNames() { return kFunctionSymbols; }
+
+bool IsFunctionSymbol(uint32_t symbol) {
+  const auto& codes = FunctionSymbolCodes();
+  return symbol <= 0xFFFF &&
+         std::binary_search(codes.begin(), codes.end(), static_cast<uint16_t>(symbol));
+}
+
+std::span<const std::string_view> PhraseEndingCategoryNames() { return kPhraseEndings; }
+
+std::span<const CommaListRow> CommaListRows() { return kCommaListRows; }
+
+std::span<const FragmentRow> FragmentTable() { return kFragmentRows; }
+
+float SquareRootOf(size_t i) { return kSquareRoots.at(i); }
+
+float CapsTableValue(bool capitalisedInText, bool dictionaryCapitalised, bool dictionaryLowerCase) {
+  return kCapsValues[(capitalisedInText ? 4 : 0) | (dictionaryCapitalised ? 2 : 0) |
+                     (dictionaryLowerCase ? 1 : 0)];
+}

@@ -1,0 +1,68 @@
+// The fixed tables of parse scoring: feature weights, the function symbols, the phrase-ending
+// categories, the comma-list rows, the fragment costs, square roots and capitalisation values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Rows of the score feature table, in the order the item score adds them.
+enum ScoreFeatureRow : uint8_t {
+  kRulepRow = 0,
+  kSbalRow,
+  kDictpRow,
+  kDictp2Row,
+  kCapsRow,
+  kSelresRow,
+  kNselresRow,
+  kDistRow,
+  kUsertotRow,
+  kScoreFeatureRowCount
+};
+
+struct ScoreFeatureRowInfo {
+  const char* name;
+  float weight;
+};
+
+// The nine named features with their weights (nearest floats to the decimal values).
+const std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount>& ScoreFeatureTable();
+float ScoreFeatureWeight(ScoreFeatureRow row);
+
+// The process-wide learning factor from which a sentence's user-learning weight derives.
+inline constexpr float kLearningFactor = 0.11f;
+
+// The 107 function symbols by name, in ascending symbol-code order (two names appear twice).
+std::span<const std::string_view> FunctionSymbolNames();
+// Whether a symbol code is a function symbol (binary search over the sorted codes).
+bool IsFunctionSymbol(uint32_t symbol);
+
+// The ten categories that end a phrase, in the order they are tested; the first one is the comma.
+std::span<const std::string_view> PhraseEndingCategoryNames();
+
+// One row of the comma-list check: the list member's symbol, the derivation's symbol when it has
+// item flag 0x04, or the derivation's symbol in any case.
+struct CommaListRow {
+  std::string_view member;
+  std::string_view flaggedResult;
+  std::string_view listResult;
+};
+std::span<const CommaListRow> CommaListRows();
+
+// One row of the fragment table: an item matches when its symbol is the row's and it has item
+// flag 0x04 or the row does not need it.
+struct FragmentRow {
+  std::string_view symbol;
+  uint16_t cost;
+  bool needsVariantFlag;
+};
+std::span<const FragmentRow> FragmentTable();
+
+// sqrt(i) for i from 0 to 24 as floats.
+inline constexpr size_t kSquareRootCount = 25;
+float SquareRootOf(size_t i);
+
+// Capitalisation value of a capitalised word by the cell flags 0x2, 0x4 and 0x8 (index bit 2 is
+// 0x2, bit 1 is 0x4, bit 0 is 0x8).
+float CapsTableValue(bool capitalisedInText, bool dictionaryCapitalised, bool dictionaryLowerCase);

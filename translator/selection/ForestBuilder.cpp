@@ -1,0 +1,493 @@
+// The packed parse forest, the beam over it and the fragment chain.
+#include "translator/selection/ForestBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/HitLimitException.h"
+#include "dictionary/EntryRep_EX.h"
+#include "grammar/GrammarTables.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/scoring/ItemScore.h"
+#include "translator/scoring/ScoreFeatures.h"
+#include "translator/scoring/ScoringTables.h"
+#include "translator/selection/EntryCandidate.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+// Chart item marks of selection.
+constexpr uint8_t kItemVisitedMark = 0x40;
+constexpr uint8_t kItemForestDoneMark = 0x20;
+constexpr uint32_t kAuxiliaryFrom = 14999;
+constexpr float kNoThreshold = -1e30f;
+
+template <class Handle>
+bool SameHandle(const Handle& a, const Handle& b) {
+  return a.GetRep() == b.GetRep() && a.GetIndex() == b.GetIndex();
+}
+
+bool SameSlot(const ArgumentSlotInfo& a, const ArgumentSlotInfo& b) {
+  if ((a.flags & ArgumentSlotInfo::kValueFlags) != (b.flags & ArgumentSlotInfo::kValueFlags)) {
+    return false;
+  }
+  const size_t count = a.CodeCount();
+  if (count != b.CodeCount() || !std::equal(a.codes, a.codes + count, b.codes)) return false;
+  return std::memcmp(a.words, b.words, sizeof a.words) == 0;
+}
+
+bool SameAnalysis(const ScoredItem& a, const ScoredItem& b) {
+  if (static_cast<bool>(a.readings) != static_cast<bool>(b.readings)) return false;
+  if (a.readings && (!SameHandle(a.readings->reading, b.readings->reading) ||
+                     !SameHandle(a.readings->translation, b.readings->translation))) {
+    return false;
+  }
+  if (a.flags != b.flags || a.conjunctCount != b.conjunctCount || a.balance != b.balance ||
+      a.length != b.length) {
+    return false;
+  }
+  for (size_t s = 0; s < a.slots.size(); ++s) {
+    if (!SameSlot(a.slots[s], b.slots[s])) return false;
+  }
+  return true;
+}
+
+bool IsSentenceCandidate(const ChartItem& item, uint32_t sentenceSymbol) {
+  return (item.flags & (kItemExcludedFlag | kItemVariantFlag | kItemVisitedMark)) == 0 &&
+         item.grammarSymbol == sentenceSymbol;
+}
+
+ItemNodeList* FindList(ChartCell& cell, uint16_t itemIndex) {
+  for (ItemNodeList* list = cell.ItemNodeLists; list != nullptr; list = list->next) {
+    if (list->itemIndex == itemIndex) return list;
+  }
+  return nullptr;
+}
+
+ForestNode* LastOf(ForestNode* node) {
+  while (node != nullptr && node->next != nullptr) node = node->next;
+  return node;
+}
+
+}  // namespace
+
+ForestBuilder::ForestBuilder(SentenceState& state) : state_(&state) {
+  if (!state.forest) state.forest = std::make_unique<ForestStore>();
+  store_ = state.forest.get();
+}
+
+bool ForestBuilder::SingleBest() const { return (state_->flags & kSingleBestParseFlag) != 0; }
+
+ChartCell& ForestBuilder::Cell(uint32_t b, uint32_t a) {
+  return state_->cells.at(ChartCellIndex(b, a));
+}
+
+ItemNodeList& ForestBuilder::NewList(ChartCell& cell, uint16_t itemIndex) {
+  ItemNodeList& list = store_->lists.emplace_back();
+  list.itemIndex = itemIndex;
+  list.next = cell.ItemNodeLists;
+  cell.ItemNodeLists = &list;
+  return list;
+}
+
+ForestDerivation& ForestBuilder::TakeDerivation() {
+  if (store_->freeDerivations != nullptr) {
+    ForestDerivation& d = *store_->freeDerivations;
+    store_->freeDerivations = d.next;
+    d = ForestDerivation{};
+    return d;
+  }
+  return store_->derivations.emplace_back();
+}
+
+void ForestBuilder::SelectBestParses(ScoringContext& context) {
+  const uint16_t n = state_->wordCount;
+  state_->bestParses = nullptr;
+  state_->treeCount = 0.0f;
+  if (n == 0) return;
+  static const uint32_t sentence = ScoringSymbol("S");
+  ChartCell& whole = Cell(n - 1u, n - 1u);
+  for (uint16_t i = 0; i < whole.ItemCount; ++i) {
+    if (!IsSentenceCandidate(whole.Items[i], sentence)) continue;
+    BuildItemForest(n - 1, n - 1, i, context);
+    whole.Items[i].flags &= static_cast<uint8_t>(~kItemVisitedMark);
+  }
+  ItemNodeList* first = nullptr;
+  for (uint16_t i = 0; i < whole.ItemCount; ++i) {
+    if (!IsSentenceCandidate(whole.Items[i], sentence)) continue;
+    ItemNodeList* list = FindList(whole, i);
+    if (list == nullptr || list->head == nullptr) continue;
+    if (first == nullptr) {
+      first = list;
+      state_->bestParses = list->head;
+    } else {
+      LastOf(state_->bestParses)->next = list->head;
+      DetachItemNodes(whole, i);
+    }
+  }
+  if (state_->bestParses == nullptr && state_->fallbackAllowed != 0) {
+    FragmentParse(context);
+    state_->fragmentUsed = 1;
+  } else {
+    state_->fragmentUsed = 0;
+  }
+  if (SingleBest() && state_->bestParses != nullptr) {
+    ForestNode* best = nullptr;
+    ForestNode* beforeBest = nullptr;
+    ForestNode* previous = nullptr;
+    for (ForestNode* node = state_->bestParses; node != nullptr; node = node->next) {
+      if (node->derivations != nullptr &&
+          (best == nullptr || node->derivations->score > best->derivations->score)) {
+        best = node;
+        beforeBest = previous;
+      }
+      previous = node;
+    }
+    if (best != nullptr && beforeBest != nullptr) {
+      beforeBest->next = best->next;
+      best->next = state_->bestParses;
+      state_->bestParses = best;
+    }
+  }
+  float trees = 0.0f;
+  for (ForestNode* node = state_->bestParses; node != nullptr; node = node->next) {
+    trees = trees + node->treeCount;
+  }
+  state_->treeCount = trees;
+}
+
+ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
+                                           ScoringContext& context) {
+  ChartCell& cell = Cell(b, a);
+  if (i >= cell.ItemCount) return nullptr;
+  ChartItem& c = cell.Items[i];
+  if ((c.flags & kItemForestDoneMark) != 0) {
+    const ItemNodeList* done = FindList(cell, i);
+    return done != nullptr ? done->head : nullptr;
+  }
+  // Visited but not done: the item is its own part (a unary cycle), which adds nothing.
+  if ((c.flags & kItemVisitedMark) != 0 && FindList(cell, i) != nullptr) return nullptr;
+  c.flags |= kItemVisitedMark;
+  ItemNodeList& list = NewList(cell, i);
+  ScoredItem scratch;
+
+  for (uint16_t k = i; k < cell.ItemCount; ++k) {
+    ChartItem& d = cell.Items[k];
+    const auto rule = static_cast<uint16_t>(d.ruleIndex & ~kOpenCommaListRuleBit);
+    if (d.split <= 253) {
+      const uint16_t split = d.split;
+      if (split < b) {
+        if (IsOpenCommaList(context, d, b, a)) d.ruleIndex |= kOpenCommaListRuleBit;
+        ForestNode* left =
+            BuildItemForest(static_cast<uint16_t>(b - split - 1),
+                            static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
+        ForestNode* right = BuildItemForest(split, a, d.secondIndex, context);
+        for (ForestNode* l = left; l != nullptr; l = l->next) {
+          for (ForestNode* r = right; r != nullptr; r = r->next) {
+            const float score = ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
+            AddDerivation(*FindOrAddNode(list.head, scratch), score, l, r, rule);
+          }
+        }
+      }
+    } else if (d.split == kUnaryItemSplit) {
+      ForestNode* child = BuildItemForest(b, a, d.firstIndex, context);
+      for (ForestNode* part = child; part != nullptr; part = part->next) {
+        const float score =
+            ScoreItemWithChildren(context, scratch, d, part, nullptr, b, a, cell.Flags);
+        AddDerivation(*FindOrAddNode(list.head, scratch), score, part, nullptr, rule);
+      }
+    } else if (d.split == kLexicalItemSplit) {
+      AddLeaves(d, b, a, cell.Flags, list, context);
+    }
+    if ((d.flags & kItemMoreAlternativesFlag) == 0) break;
+  }
+  PruneItemNodes(list.head, b);
+  c.flags |= kItemForestDoneMark;
+  return list.head;
+}
+
+void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags,
+                              ItemNodeList& list, ScoringContext& context) {
+  if (d.firstIndex >= state_->readings.size()) return;
+  const FinePOS_EX reading = state_->EntryOfWord(d.firstIndex);
+  const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
+  std::vector<Paraphrase_EX> taken;
+  if ((state_->flags & kAlternatePathFlag) != 0) {
+    if (!translations.empty()) taken.push_back(translations.front());
+  } else {
+    for (const Paraphrase_EX& p : translations) {
+      if (!CheckEntryCandidate(reading, p, state_->features)) taken.push_back(p);
+    }
+    if (taken.empty()) {
+      for (const Paraphrase_EX& p : translations) {
+        if (!IsContextExcluded(state_->features, reading, p)) taken.push_back(p);
+      }
+    }
+  }
+  const auto rule = static_cast<uint16_t>(d.ruleIndex & ~kOpenCommaListRuleBit);
+  ScoredItem scratch;
+  for (const Paraphrase_EX& p : taken) {
+    InitScoredItem(scratch, d, b, a, cellFlags);
+    scratch.flags |= kScoredLexicalFlag;
+    scratch.readings = std::make_unique<HandlePair>(HandlePair{reading, p});
+    scratch.length = static_cast<uint8_t>(b + 1);
+    const float score = ScoreItem(context, scratch, nullptr, nullptr, rule);
+    AddDerivation(*FindOrAddNode(list.head, scratch), score, nullptr, nullptr, 0);
+  }
+}
+
+ForestNode* ForestBuilder::FindOrAddNode(ForestNode*& list, const ScoredItem& item) {
+  for (ForestNode* node = list; node != nullptr; node = node->next) {
+    if (SameAnalysis(node->item, item)) return node;
+  }
+  ForestNode& node = store_->nodes.emplace_back();
+  node.item = item;
+  node.serial = static_cast<uint32_t>(state_->forestNodeCount++);
+  node.next = list;
+  list = &node;
+  return &node;
+}
+
+void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* left,
+                                  ForestNode* right, uint16_t rule) {
+  if (SingleBest()) {
+    float total = score;
+    if (left != nullptr) {
+      if (left->derivations != nullptr) total = total + left->derivations->score;
+      if (right != nullptr && right->derivations != nullptr) {
+        total = total + right->derivations->score;
+      }
+    }
+    if (node.derivations == nullptr) {
+      ForestDerivation& d = TakeDerivation();
+      d = {nullptr, left, right, rule, total, 0};
+      node.derivations = &d;
+    } else if (total >= node.derivations->score) {
+      ForestDerivation& d = *node.derivations;
+      d.left = left;
+      d.right = right;
+      d.rule = rule;
+      d.score = total;
+    }
+  } else {
+    ForestDerivation& d = TakeDerivation();
+    d = {node.derivations,
+         left,
+         right,
+         rule,
+         score,
+         static_cast<uint32_t>(state_->forestNodeCount++)};
+    node.derivations = &d;
+  }
+  if (left == nullptr) {
+    node.treeCount = node.treeCount + 1.0f;
+  } else if (right == nullptr) {
+    node.treeCount = node.treeCount + left->treeCount;
+  } else {
+    node.treeCount = node.treeCount + left->treeCount * right->treeCount;
+  }
+}
+
+void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
+  if (!SingleBest()) return;
+  float best = -1e30f;
+  for (ForestNode* node = list; node != nullptr; node = node->next) {
+    for (ForestDerivation* d = node->derivations; d != nullptr; d = d->next) {
+      if (d->score > best) best = d->score;
+    }
+  }
+  const int outside = state_->wordCount - b;
+  const float beam = state_->pruneMargin;
+  float threshold = kNoThreshold;
+  if (outside >= 25) {
+    threshold = best - beam;
+  } else if (outside > 1) {
+    threshold = best - SquareRootOf(static_cast<size_t>(outside)) * beam * 0.2f;
+  }
+  ForestNode** link = &list;
+  while (*link != nullptr) {
+    ForestNode* node = *link;
+    if ((node->item.flags & kScoredLexicalFlag) == 0) {
+      ForestDerivation** dl = &node->derivations;
+      while (*dl != nullptr) {
+        ForestDerivation* d = *dl;
+        if (d->score < threshold) {
+          *dl = d->next;
+          d->next = store_->freeDerivations;
+          store_->freeDerivations = d;
+        } else {
+          dl = &d->next;
+        }
+      }
+    }
+    if (node->derivations == nullptr) {
+      node->item.readings.reset();
+      *link = node->next;
+    } else {
+      link = &node->next;
+    }
+  }
+}
+
+uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+  uint16_t c = 21;
+  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+    const ChartItem& item = cell.Items[i];
+    for (const FragmentRow& row : FragmentTable()) {
+      if (item.grammarSymbol != ScoringSymbol(std::string(row.symbol).c_str())) continue;
+      if (row.needsVariantFlag && (item.flags & kItemVariantFlag) == 0) continue;
+      if (row.cost < c) {
+        c = row.cost;
+        if (c == 1) return 1;
+      }
+    }
+    if (c > 11 && item.grammarSymbol < kAuxiliaryFrom) c = 11;
+  }
+  return c;
+}
+
+bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
+  for (const FragmentRow& row : FragmentTable()) {
+    if (item.grammarSymbol == ScoringSymbol(std::string(row.symbol).c_str()) &&
+        (!row.needsVariantFlag || (item.flags & kItemVariantFlag) != 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, uint16_t end) {
+  ChartCell& cell = Cell(end - start - 1u, end - 1u);
+  if (cell.SegmentCost != 0) return {cell.SegmentCost, cell.SegmentFirstLength};
+  const auto words = static_cast<uint16_t>(end - start);
+  uint16_t c = FragmentCost(cell);
+  if (c >= 21) {
+    c = static_cast<uint16_t>(words * 20);
+  } else if (c >= 11) {
+    c = static_cast<uint16_t>(words * 10);
+  }
+  uint16_t first = words;
+  if (c > 10) {
+    for (uint16_t m = static_cast<uint16_t>(end - 1); m > start; --m) {
+      const uint16_t lc = BestSegmentation(start, m).first;
+      if (static_cast<uint16_t>(lc + 10) >= c) continue;
+      const uint16_t rc = BestSegmentation(m, end).first;
+      const auto split = static_cast<uint16_t>(lc + 10 + rc);
+      if (split < c) {
+        c = split;
+        first = static_cast<uint16_t>(m - start);
+      }
+    }
+  }
+  ChartCell& stored = Cell(end - start - 1u, end - 1u);
+  stored.SegmentCost = c;
+  stored.SegmentFirstLength = first;
+  return {c, first};
+}
+
+void ForestBuilder::CollectSegments(uint16_t start, uint16_t end) {
+  auto firstLength = [&](uint16_t from) {
+    const uint16_t length = Cell(end - from - 1u, end - 1u).SegmentFirstLength;
+    // A span never segmented is one piece.
+    return length == 0 ? static_cast<uint16_t>(end - from) : length;
+  };
+  while (firstLength(start) != end - start) {
+    const uint16_t length = firstLength(start);
+    CollectSegments(start, static_cast<uint16_t>(start + length));
+    start = static_cast<uint16_t>(start + length);
+  }
+  if (segments_.size() == kMaxSegments) throw HitLimitException();
+  segments_.push_back(firstLength(start));
+}
+
+void ForestBuilder::FragmentParse(ScoringContext& context) {
+  const uint16_t n = state_->wordCount;
+  bool forced = false;
+  for (uint16_t b = 1; b < n && !forced; ++b) forced = Cell(b, n - 1u).RequiredCategory != 0;
+  if (n > 1 && !forced) {
+    Cell(0, n - 1u).SegmentFirstLength = 1;
+    BestSegmentation(0, static_cast<uint16_t>(n - 1));
+    Cell(n - 1u, n - 1u).SegmentFirstLength = static_cast<uint16_t>(n - 1);
+  } else {
+    BestSegmentation(0, n);
+  }
+  segments_.clear();
+  CollectSegments(0, n);
+  state_->bestParses =
+      BuildFragmentChain(static_cast<uint16_t>(n - 1), static_cast<uint16_t>(n - 1), 0, context);
+}
+
+ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& context) {
+  static const uint32_t glom = ScoringSymbol("GLOM");
+  static const uint32_t rawWords = ScoringSymbol("RAWWORDS");
+  ChartCell& cell = Cell(b, a);
+  ItemNodeList& top = NewList(cell, ItemNodeList::kTopList);
+  ScoredItem scratch;
+  scratch.symbol = glom;
+  scratch.lengthMinusOne = b;
+  scratch.lastWord = a;
+  bool prefer = false;
+  for (uint16_t i = 0; i < cell.ItemCount && !prefer; ++i) {
+    const ChartItem& item = cell.Items[i];
+    prefer = (item.flags & kItemExcludedFlag) == 0 && IsFragmentSymbol(item);
+  }
+  bool anyTaken = false;
+  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+    const ChartItem& item = cell.Items[i];
+    if ((item.flags & kItemExcludedFlag) != 0) continue;
+    const bool take = prefer ? IsFragmentSymbol(item) : item.grammarSymbol < kAuxiliaryFrom;
+    if (!take) continue;
+    anyTaken = true;
+    for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
+      AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
+    }
+  }
+  if (!anyTaken) {
+    scratch.symbol = rawWords;
+    scratch.flags = kScoredRawWordsFlag;
+    AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, nullptr, nullptr, kNoRule);
+  }
+  return top.head;
+}
+
+ForestNode* ForestBuilder::BuildFragmentChain(uint16_t b, uint16_t a, size_t k,
+                                              ScoringContext& context) {
+  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  const uint16_t length = segments_.at(k);
+  ForestNode* first = BuildSpanTop(static_cast<uint16_t>(length - 1),
+                                   static_cast<uint16_t>(a - b + length - 1), context);
+  ForestNode* rest = nullptr;
+  const size_t remaining = segments_.size() - k;
+  if (remaining > 2) {
+    rest = BuildFragmentChain(static_cast<uint16_t>(b - length), a, k + 1, context);
+  } else if (remaining == 2) {
+    rest = BuildSpanTop(static_cast<uint16_t>(segments_[k + 1] - 1), a, context);
+  }
+  ItemNodeList& list = NewList(Cell(b, a), ItemNodeList::kTopList);
+  ScoredItem chain;
+  chain.symbol = k == 0 ? glomTop : GrammarTables::kFirstAnonymousSymbol;
+  chain.lengthMinusOne = b;
+  chain.lastWord = a;
+  AddDerivation(*FindOrAddNode(list.head, chain), 0.0f, first, rest, kNoRule);
+  return list.head;
+}
+
+void DetachItemNodes(ChartCell& cell, uint16_t itemIndex) {
+  for (ItemNodeList** link = &cell.ItemNodeLists; *link != nullptr; link = &(*link)->next) {
+    if ((*link)->itemIndex == itemIndex) {
+      *link = (*link)->next;
+      return;
+    }
+  }
+}
+
+void ReleaseForest(SentenceState& state) {
+  for (ChartCell& cell : state.cells) {
+    cell.ItemNodeLists = nullptr;
+    cell.SegmentCost = 0;
+    cell.SegmentFirstLength = 0;
+  }
+  state.bestParses = nullptr;
+  state.forest.reset();
+}

@@ -1,0 +1,60 @@
+// Best-parse selection: turns the chart items of the whole sentence into a packed, scored parse
+// forest and lists the candidate parses, best first; a sentence without a parse is cut into the
+// cheapest chain of fragments.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "translator/chart/ChartCell.h"
+#include "translator/scoring/ScoringContext.h"
+#include "translator/selection/ForestStore.h"
+
+class SentenceState;
+
+class ForestBuilder {
+ public:
+  static constexpr size_t kMaxSegments = 256;
+
+  explicit ForestBuilder(SentenceState& state);
+
+  // Fills the state's best-parse list, fragment flag and tree count.
+  void SelectBestParses(ScoringContext& context);
+
+  // The node list of item i of the cell (a, b); null when it has no analysis.
+  ForestNode* BuildItemForest(uint16_t b, uint16_t a, uint16_t i, ScoringContext& context);
+  ForestNode* FindOrAddNode(ForestNode*& list, const ScoredItem& item);
+  void AddDerivation(ForestNode& node, float score, ForestNode* left, ForestNode* right,
+                     uint16_t rule);
+  void PruneItemNodes(ForestNode*& list, uint16_t b);
+
+  void FragmentParse(ScoringContext& context);
+  uint16_t FragmentCost(const ChartCell& cell) const;
+  bool IsFragmentSymbol(const ChartItem& item) const;
+  // (cost, first-piece length) of the words start..end - 1.
+  std::pair<uint16_t, uint16_t> BestSegmentation(uint16_t start, uint16_t end);
+  // Throws HitLimitException for a 257th segment.
+  void CollectSegments(uint16_t start, uint16_t end);
+  ForestNode* BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& context);
+  ForestNode* BuildFragmentChain(uint16_t b, uint16_t a, size_t k, ScoringContext& context);
+
+  const std::vector<uint16_t>& Segments() const { return segments_; }
+
+ private:
+  ChartCell& Cell(uint32_t b, uint32_t a);
+  ItemNodeList& NewList(ChartCell& cell, uint16_t itemIndex);
+  ForestDerivation& TakeDerivation();
+  void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags, ItemNodeList& list,
+                 ScoringContext& context);
+  bool SingleBest() const;
+
+  SentenceState* state_;
+  ForestStore* store_;
+  std::vector<uint16_t> segments_;
+};
+
+// Removes the item's record from the cell's item node lists; its nodes stay.
+void DetachItemNodes(ChartCell& cell, uint16_t itemIndex);
+// Releases the forest's nodes, records and the cells' node lists.
+void ReleaseForest(SentenceState& state);

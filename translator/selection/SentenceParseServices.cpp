@@ -1,0 +1,79 @@
+// Parse services over the sentence state.
+#include "translator/selection/SentenceParseServices.h"
+
+#include "core/Entry_EX.h"
+#include "dictionary/EntryRep_EX.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/parser/ChartParseState.h"
+#include "translator/scoring/ItemScore.h"
+#include "translator/selection/ForestBuilder.h"
+#include "translator/sentence/POSSettingRules.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+constexpr int16_t kPronounCategory = 33;
+constexpr int16_t kArticleCategory = 8;
+// A first parse standing for fewer trees than this is no parse.
+constexpr float kMinimumTreeCount = 0.5f;
+
+}  // namespace
+
+SentenceParseServices::SentenceParseServices(SentenceState& state, const GrammarTables& grammar)
+    : state_(&state), context_(state, grammar) {}
+
+uint16_t SentenceParseServices::CategoryOfReading(uint32_t readingIndex) const {
+  return static_cast<uint16_t>(CategoryValueOf(state_->EntryOfWord(readingIndex)));
+}
+
+GrammarCodeTexts SentenceParseServices::GrammarCodesOfReading(uint32_t readingIndex) const {
+  codes_ = GrammarCodesOf(state_->EntryOfWord(readingIndex));
+  return {codes_.Get(0), codes_.Get(1), codes_.Get(2)};
+}
+
+uint32_t SentenceParseServices::AddReading(const FinePOS_EX& reading) {
+  return state_->AddEntry(reading);
+}
+
+bool SentenceParseServices::POSSettingAllows(uint16_t code, uint16_t symbol) const {
+  return ::POSSettingAllows(code, symbol);
+}
+
+bool SentenceParseServices::IsNounWord(uint16_t word) const {
+  if (word >= state_->words.size()) return false;
+  const SentenceWord& w = state_->words[word];
+  const bool capital = !w.text.empty() && w.text[0] >= 'A' && w.text[0] <= 'Z';
+  for (const FinePOS_EX& reading : w.wordReadings) {
+    if (Entry_EX(reading.GetRep()).GetHeadword().find(' ') != std::string::npos) continue;
+    const int16_t category = CategoryValueOf(reading);
+    if (category == kPronounCategory || category == kArticleCategory) return true;
+    if (category == kNounCategoryValue && capital) return true;
+  }
+  return false;
+}
+
+void SentenceParseServices::MarkPhraseBoundaries(ChartParseState& state) {
+  ::MarkPhraseBoundaries(state.sentence);
+}
+
+float SentenceParseServices::ScoreLexicalReading(uint32_t readingIndex, uint16_t lengthMinusOne,
+                                                 uint16_t lastWord) {
+  return ::ScoreLexicalReading(context_, state_->EntryOfWord(readingIndex), lengthMinusOne,
+                               lastWord);
+}
+
+float SentenceParseServices::RulePriorScore(const ChartItem& item) {
+  return ::RulePriorScore(context_, item);
+}
+
+void SentenceParseServices::SelectBestParses(ChartParseState& state) {
+  ForestBuilder builder(state.sentence);
+  builder.SelectBestParses(context_);
+  const ForestNode* first = state.sentence.bestParses;
+  state.firstTreeCount = first != nullptr ? first->treeCount : 0.0f;
+  state.bestParseFound = first != nullptr && first->treeCount >= kMinimumTreeCount;
+}
+
+void SentenceParseServices::ReleaseForest(ChartParseState& state) {
+  ::ReleaseForest(state.sentence);
+}

@@ -1,0 +1,37 @@
+// The parse services of a sentence: reading facts from the sentence state, the real item scores
+// and best-parse selection.
+#pragma once
+
+#include <cstdint>
+
+#include "dictionary/FinePOSCodes.h"
+#include "translator/parser/ParseServices.h"
+#include "translator/scoring/ScoringContext.h"
+
+class GrammarTables;
+class SentenceState;
+
+class SentenceParseServices : public ParseServices {
+ public:
+  SentenceParseServices(SentenceState& state, const GrammarTables& grammar);
+
+  uint16_t CategoryOfReading(uint32_t readingIndex) const override;
+  GrammarCodeTexts GrammarCodesOfReading(uint32_t readingIndex) const override;
+  uint32_t AddReading(const FinePOS_EX& reading) override;
+  bool POSSettingAllows(uint16_t code, uint16_t symbol) const override;
+  bool IsNounWord(uint16_t word) const override;
+
+  void MarkPhraseBoundaries(ChartParseState& state) override;
+  float ScoreLexicalReading(uint32_t readingIndex, uint16_t lengthMinusOne,
+                            uint16_t lastWord) override;
+  float RulePriorScore(const ChartItem& item) override;
+  void SelectBestParses(ChartParseState& state) override;
+  void ReleaseForest(ChartParseState& state) override;
+
+  ScoringContext& Context() { return context_; }
+
+ private:
+  SentenceState* state_;
+  ScoringContext context_;
+  mutable FinePOSCodes codes_;  // the texts GrammarCodesOfReading last handed out
+};

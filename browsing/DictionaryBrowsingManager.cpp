@@ -126,17 +126,6 @@ std::vector<ComPtr<IDispatch>> DictionaryBrowsingManager::SnapshotWatchers() {
   return watchers;
 }
 
-// Members of the editing and exchange interfaces come with their own work.
-HRESULT DictionaryBrowsingManager::CreateNewUserDictionary(BSTR) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::NewEntry(IDispatch**) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::ValidateEntry(IDispatch*, IDispatch*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::UpdateEntry(BSTR, IDispatch*, IDispatch*, IDispatch*) {
-  return E_NOTIMPL;
-}
-HRESULT DictionaryBrowsingManager::Export(VARIANT, IDispatch*, BSTR*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::Import(BSTR, BSTR, IDispatch*, IDispatch*) { return E_NOTIMPL; }
-HRESULT DictionaryBrowsingManager::get_FileSuffix(BSTR*) { return E_NOTIMPL; }
-
 HRESULT CreateDictionaryBrowsingManager(IDispatch* preferences, IDispatch** result) {
   if (preferences == nullptr || result == nullptr) return E_INVALIDARG;
   *result = nullptr;

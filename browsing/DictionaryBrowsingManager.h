@@ -10,6 +10,7 @@
 #include "server/IDictionaryBrowsing.h"
 #include "server/My_IDispatchImpl.h"
 #include "server/ServerModule.h"
+#include "userdict/com/IUDFile.h"
 
 #include <string>
 #include <vector>
@@ -67,7 +68,9 @@ public:
   platform::HRESULT get_FileSize(platform::BSTR dictionaryName, uint32_t* fileSize) override;
   platform::HRESULT get_Modifiable(platform::BSTR dictionaryName, int32_t* modifyable) override;
 
-  // IDictionaryBrowsing_UDEditing: not offered yet (E_NOTIMPL).
+  // IDictionaryBrowsing_UDEditing. CreateNewUserDictionary makes an empty ".qbues" file and
+  // nothing more. UpdateEntry adds (no original), deletes (no new entry) or replaces; a replace
+  // whose new entry is refused keeps the original. Watchers hear each change that was made.
   platform::HRESULT CreateNewUserDictionary(platform::BSTR fileName) override;
   platform::HRESULT NewEntry(platform::IDispatch** udEntry) override;
   platform::HRESULT ValidateEntry(platform::IDispatch* udEntry,
@@ -76,7 +79,7 @@ public:
                                 platform::IDispatch* newUDEntry,
                                 platform::IDispatch* udEntryErrorInterface) override;
 
-  // IDictionaryBrowsing_ExportImport: not offered yet (E_NOTIMPL).
+  // IDictionaryBrowsing_ExportImport: entries to and from the exchange text.
   platform::HRESULT Export(platform::VARIANT arrayOfEntries, platform::IDispatch* progressInterface,
                            platform::BSTR* exportText) override;
   platform::HRESULT Import(platform::BSTR dictionaryName, platform::BSTR importText,
@@ -105,10 +108,20 @@ public:
   Dictionary_EX FindDictionaryByName(const std::u16string& name,
                                      platform::IUnknown* errorInterface);
 
+  // The file object of the user dictionary that the preferences list under name (one reference).
+  // Throws E_INVALIDARG (int32_t) when the name lists no user dictionary, E_FAIL when its file
+  // object has no editing interface.
+  platform::ComPtr<IUDFile> GetUserDictionaryFile(const std::u16string& name);
+
   // Calls the watchers when the preferences list the dictionary. Throws the failure of reading
   // the preferences; a watcher's failure is ignored.
   void NotifyWatchers(const std::u16string& dictionaryName, platform::IDispatch* oldEntry,
                       platform::IDispatch* newEntry);
+
+  // The exporter and importer of the exchange text with the manager's own additions:
+  // prepositions, the preferred mark, progress, and storing into a user dictionary.
+  class MyExporter;
+  class MyImporter;
 
 private:
   ~DictionaryBrowsingManager();

@@ -5,6 +5,9 @@
 
 #include <libxml/tree.h>
 
+#include <memory>
+#include <new>
+
 namespace {
 
 const xmlNode* AsNode(const void* node) { return static_cast<const xmlNode*>(node); }
@@ -50,4 +53,32 @@ std::vector<XMLElement> XMLElement::ChildElements() const {
     if (child->type == XML_ELEMENT_NODE) children.push_back(XMLElement(child));
   }
   return children;
+}
+
+std::optional<std::u16string> XMLElement::Attribute(std::u16string_view name) const {
+  const std::string wanted = platform::Utf16ToUtf8(name);
+  xmlNode* node = const_cast<xmlNode*>(AsNode(node_));
+  if (xmlHasNsProp(node, reinterpret_cast<const xmlChar*>(wanted.c_str()), nullptr) == nullptr) {
+    return std::nullopt;
+  }
+  std::unique_ptr<xmlChar, void (*)(void*)> value(
+      xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(wanted.c_str())), xmlFree);
+  if (!value) return std::u16string();
+  return platform::Utf8ToUtf16(AsChars(value.get()));
+}
+
+std::size_t XMLElement::SerializedLength() const {
+  xmlNode* node = const_cast<xmlNode*>(AsNode(node_));
+  std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buffer(xmlBufferCreate(), xmlBufferFree);
+  if (!buffer) throw std::bad_alloc();
+  if (xmlNodeDump(buffer.get(), node->doc, node, 0, 0) < 0) return 0;
+  const xmlChar* bytes = xmlBufferContent(buffer.get());
+  const int size = xmlBufferLength(buffer.get());
+  // UTF-16 units: one per UTF-8 lead byte, two for a four-byte sequence.
+  std::size_t units = 0;
+  for (int i = 0; i < size; ++i) {
+    const unsigned char byte = bytes[i];
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
 }

@@ -1,7 +1,10 @@
 // A read-only view of one element of a document that XMLReaderHelper has parsed.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Cheap to copy; it does not own the document. It is valid only inside the reader's
@@ -20,6 +23,14 @@ class XMLElement {
   // The child elements in document order. Text between them (the white space of indentation),
   // comments and processing instructions are not elements and are left out.
   std::vector<XMLElement> ChildElements() const;
+
+  // The value of the attribute of that name without a namespace, with references resolved;
+  // nothing when the element has no such attribute.
+  std::optional<std::u16string> Attribute(std::u16string_view name) const;
+
+  // The length in UTF-16 units of the element written back out as XML (start tag, content and
+  // end tag), as a measure of how much of the document it took.
+  std::size_t SerializedLength() const;
 
  private:
   friend class XMLReaderHelper;

@@ -27,12 +27,16 @@ struct SemanticClassRow {
   uint16_t firstAncestor = 0;
   uint16_t ancestorCount = 0;
   uint8_t flags = 0;
+
+  bool operator==(const SemanticClassRow&) const = default;
 };
 
 struct SemanticDepthRow {
   int16_t depth = 0;
   int16_t spare = 0;
   uint32_t extra = 0;
+
+  bool operator==(const SemanticDepthRow&) const = default;
 };
 
 // An ancestor of a class (the class itself and the root "all" included), sorted by ancestor
@@ -41,4 +45,6 @@ struct SemanticAncestorEntry {
   uint16_t ancestor = 0;
   uint16_t flag = 0;
   float specificity = 0.0f;
+
+  bool operator==(const SemanticAncestorEntry&) const = default;
 };

@@ -24,14 +24,7 @@ void BasicTranslator::StagePlace<Stage>::Replace(Stage* next, bool own) {
 BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal,
                                  const DecorePrefs& prefs)
     : settings_(static_cast<const DecoreSettings&>(prefs)), source_(source), terminal_(terminal) {
-  RegisterPOSMarkerTokens();
-
-  tokenizer_.Replace(MakeTokenizerStage(), true);
-  sentenceEndFinder_.Replace(MakeSentenceEndFinderStage(), true);
-  sentenceRetriever_.Replace(MakeSentenceRetrieverStage(&sentenceTokens_), true);
-  translator_.Replace(MakeDefaultCoreTranslator(), true);
-  AddMeasureUnitSplitter(nullptr);
-
+  // The parameters come first: a dictionary list they refuse then leaves no stage behind.
   params_.dictionaryScores = BuildDictionaryScores(settings_);
   if (uint32_t count = UserLearningCountOfStrength(settings_.learningStrength); count != 0) {
     params_.SetUserLearning(count);
@@ -41,15 +34,32 @@ BasicTranslator::BasicTranslator(Producer* source, TerminalConsumer* terminal,
   params_.imperativePlurality = static_cast<uint32_t>(settings_.imperativePlurality);
   params_.showGLOMs = settings_.showGLOMs;
   params_.politeness = static_cast<uint32_t>(settings_.politeness);
+
+  RegisterPOSMarkerTokens();
+  try {
+    tokenizer_.Replace(MakeTokenizerStage(), true);
+    sentenceEndFinder_.Replace(MakeSentenceEndFinderStage(), true);
+    sentenceRetriever_.Replace(MakeSentenceRetrieverStage(&sentenceTokens_), true);
+    translator_.Replace(MakeDefaultCoreTranslator(), true);
+    AddMeasureUnitSplitter(nullptr);
+  } catch (...) {
+    ReleaseStages();
+    ReleasePOSMarkerTokens();
+    throw;
+  }
 }
 
 BasicTranslator::~BasicTranslator() {
+  ReleaseStages();
+  ReleasePOSMarkerTokens();
+}
+
+void BasicTranslator::ReleaseStages() {
   tokenizer_.Replace(nullptr, false);
   sentenceEndFinder_.Replace(nullptr, false);
   sentenceRetriever_.Replace(nullptr, false);
   translator_.Replace(nullptr, false);
   measureUnitSplitter_.Replace(nullptr, false);
-  ReleasePOSMarkerTokens();
 }
 
 void BasicTranslator::OnStart() {}

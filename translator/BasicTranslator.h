@@ -117,6 +117,9 @@ class BasicTranslator {
   void Connect();
 
  private:
+  // Deletes the owned stages, in the order the chain releases them.
+  void ReleaseStages();
+
   template <class Stage>
   struct StagePlace {
     Stage* stage = nullptr;

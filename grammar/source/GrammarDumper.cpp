@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
+#include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarLoadError.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/source/FeatureInstruction.h"
@@ -147,8 +149,21 @@ void DumpPositions(const GrammarContents& contents, std::string& out) {
   }
 }
 
+// What a rule carries beyond its record: its comma-list mark and the prior of its transfer code
+// (written on the first rule that has the code).
+struct RuleExtras {
+  bool commaList = false;
+  const RuleProbability* prior = nullptr;
+};
+
+std::string LogProbabilityText(const RuleProbability& p) {
+  std::string text = std::to_string(p.logProbability);
+  if (p.grammarLine != 0) text += " line " + std::to_string(p.grammarLine);
+  return text;
+}
+
 void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned leftVariant,
-              unsigned rightVariant, std::string& out) {
+              unsigned rightVariant, const RuleExtras& extras, std::string& out) {
   const uint8_t known = GrammarRule::kResultVariant | GrammarRule::kLeftMarked |
                         GrammarRule::kRightMarked | GrammarRule::kSpanFlagOnly | 0x80;
   if ((rule.flags & ~known) != 0 || rule.field4 != 0 || rule.field8 != 0 || rule.field12 != 0) {
@@ -163,6 +178,7 @@ void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned
   if (rule.flags & GrammarRule::kRightMarked) flags += " right-marked";
   if (rule.flags & GrammarRule::kSpanFlagOnly) flags += " span-flag-only";
   if (rule.flags & 0x80) flags += " dialog";
+  if (extras.commaList) flags += " comma-list";
   if (!flags.empty()) out += "  flags" + flags + "\n";
   if (rule.firstWordIndex != 0) out += "  first-word " + std::to_string(rule.firstWordIndex) + "\n";
   const GrammarRuleRecord& f = rule.features;
@@ -220,11 +236,70 @@ void DumpRule(const GrammarContents& contents, const GrammarRule& rule, unsigned
     out += "  ops " + text + "\n";
   }
   if (rule.transferCode != 0) out += "  transfer " + std::to_string(rule.transferCode) + "\n";
+  if (extras.prior != nullptr) out += "  prior " + LogProbabilityText(*extras.prior) + "\n";
   if (rule.weight != 1.0f) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, rule.weight);
     out += "  weight " + std::string(text, result.ptr) + "\n";
   }
+}
+
+// The comma-list marks and priors of the rules. The source gives a prior only with a rule that
+// has its transfer code, and the table only as long as the last prior given; marks only when
+// some rule is marked.
+std::vector<RuleExtras> ScoringExtras(const GrammarContents& contents) {
+  std::vector<RuleExtras> extras(contents.rules.size());
+  const auto& marks = contents.commaListRuleFlags;
+  if (!marks.empty()) {
+    if (std::find(marks.begin(), marks.end(), 1) == marks.end()) {
+      Refuse("the comma-list rule marks hold no marked rule");
+    }
+    for (size_t r = 0; r < marks.size() && r < extras.size(); ++r) {
+      if (marks[r] > 1 || (r == 0 && marks[r] != 0)) {
+        Refuse("comma-list rule mark " + std::to_string(r) + " is " + std::to_string(marks[r]));
+      }
+      extras[r].commaList = marks[r] == 1;
+    }
+  }
+  const auto& priors = contents.ruleProbabilities;
+  std::set<uint16_t> lines;
+  for (size_t code = 0; code < priors.size(); ++code) {
+    const RuleProbability& prior = priors[code];
+    const bool given = prior.grammarLine != 0 || prior.logProbability != 0;
+    if (!given && code + 1 != priors.size()) continue;
+    const auto holder = code == 0 ? contents.rules.end()
+                                  : std::find_if(contents.rules.begin() + 1, contents.rules.end(),
+                                                 [&](const GrammarRule& rule) {
+                                                   return rule.transferCode == code;
+                                                 });
+    if (holder == contents.rules.end()) {
+      Refuse("the prior of transfer code " + std::to_string(code) + " belongs to no rule");
+    }
+    extras[static_cast<size_t>(holder - contents.rules.begin())].prior = &prior;
+    lines.insert(prior.grammarLine);
+  }
+  for (const DialogRecord& record : contents.dialogTable) {
+    if (record.name != "dialog") Refuse("dialog record name " + Quoted(record.name));
+    if (!lines.count(record.grammarLine)) {
+      Refuse("dialog record line " + std::to_string(record.grammarLine) + " has no rule prior");
+    }
+  }
+  return extras;
+}
+
+// Semantic classes exist in source only as the engine's own category table.
+void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
+  if (contents.semanticClasses.empty() && contents.semanticDepths.empty() &&
+      contents.semanticAncestors.empty()) {
+    return;
+  }
+  const GrammarContents core = GrammarBuilder().AddCoreSemanticClasses().Contents();
+  if (contents.semanticClasses != core.semanticClasses ||
+      contents.semanticDepths != core.semanticDepths ||
+      contents.semanticAncestors != core.semanticAncestors) {
+    Refuse("the semantic classes are not the engine's semantic categories");
+  }
+  out += "semantic-classes core\n";
 }
 
 }  // namespace
@@ -291,11 +366,17 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
       }
     }
   }
+  const std::vector<RuleExtras> extras = ScoringExtras(contents);
   for (size_t r = 1; r < contents.rules.size(); ++r) {
     if (leftVariant[r] < 0) Refuse("rule " + std::to_string(r) + " lies in no symbol block");
     DumpRule(contents, contents.rules[r], static_cast<unsigned>(leftVariant[r]),
-             static_cast<unsigned>(rightVariant[r]), out);
+             static_cast<unsigned>(rightVariant[r]), extras[r], out);
   }
+  for (const DialogRecord& record : contents.dialogTable) {
+    out += "dialog " + std::to_string(record.grammarLine) + " " +
+           std::to_string(record.logProbability) + "\n";
+  }
+  DumpSemanticClasses(contents, out);
 
   for (size_t c = 0; c < contents.symbolClasses.size(); ++c) {
     if (contents.symbolClasses[c].empty()) continue;

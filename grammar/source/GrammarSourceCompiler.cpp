@@ -52,6 +52,14 @@ struct RuleDraft {
   GrammarBuilder::RuleSpec spec;
   SymbolRef result, left, right;
   std::vector<FeatureInstruction> instructions;
+  std::optional<RuleProbability> prior;  // kept under the rule's transfer code
+  Place priorPlace;
+};
+
+struct DialogDraft {
+  Place place;
+  uint16_t grammarLine = 0;
+  int16_t logProbability = 0;
 };
 
 struct SplitFlagName {
@@ -201,6 +209,10 @@ class SourceCompiler {
       ReadClass(tokens);
     } else if (keyword == "split") {
       ReadSplit(tokens);
+    } else if (keyword == "dialog") {
+      ReadDialog(tokens);
+    } else if (keyword == "semantic-classes") {
+      ReadSemanticClasses(tokens);
     } else {
       Fail("unknown statement " + Quote(keyword));
     }
@@ -224,6 +236,18 @@ class SourceCompiler {
            std::to_string(max));
     }
     return value;
+  }
+
+  // A log-probability in units of 1/2048: a whole number that fits 16 signed bits.
+  int16_t ReadLogProbability(const Token& token) const {
+    const std::string& text = token.text;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        value < -32768 || value > 32767) {
+      Fail("log-probability " + Quote(text) + " is not a whole number from -32768 to 32767");
+    }
+    return static_cast<int16_t>(value);
   }
 
   SymbolRef ReadSymbol(const Token& token, bool variantAllowed) {
@@ -475,6 +499,10 @@ class SourceCompiler {
     const std::string& key = tokens[0].text;
     if (key == "flags") {
       for (size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i].text == "comma-list") {
+          rule.spec.commaList = true;
+          continue;
+        }
         const auto found = std::find_if(std::begin(kRuleFlags), std::end(kRuleFlags),
                                         [&](const auto& f) { return f.name == tokens[i].text; });
         if (found == std::end(kRuleFlags)) Fail("unknown rule flag " + Quote(tokens[i].text));
@@ -497,6 +525,17 @@ class SourceCompiler {
       ExpectCount(tokens, 2, "transfer N");
       rule.spec.transferCode =
           static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFF, "transfer code"));
+    } else if (key == "prior") {
+      if (tokens.size() != 2 && (tokens.size() != 4 || tokens[2].text != "line")) {
+        Fail("expected \"prior W [line N]\"");
+      }
+      RuleProbability prior;
+      prior.logProbability = ReadLogProbability(tokens[1]);
+      if (tokens.size() == 4) {
+        prior.grammarLine = static_cast<uint16_t>(ReadNumber(tokens[3], 0xFFFF, "grammar line"));
+      }
+      rule.prior = prior;
+      rule.priorPlace = here_;
     } else if (key == "weight") {
       ExpectCount(tokens, 2, "weight W");
       const std::string& text = tokens[1].text;
@@ -620,6 +659,27 @@ class SourceCompiler {
     Build([&] { builder_.AddSplitPattern(table, text, flags, offset, result); });
   }
 
+  void ReadDialog(const std::vector<Token>& tokens) {
+    ExpectCount(tokens, 3, "dialog LINE W");
+    DialogDraft record;
+    record.place = here_;
+    record.grammarLine = static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFF, "grammar line"));
+    record.logProbability = ReadLogProbability(tokens[2]);
+    dialog_.push_back(record);
+  }
+
+  // The semantic classes are never written out here: they come from the engine's semantic
+  // category table, the one the dictionary's labels and the restrictions also read.
+  void ReadSemanticClasses(const std::vector<Token>& tokens) {
+    ExpectCount(tokens, 2, "semantic-classes core");
+    if (tokens[1].text != "core") {
+      Fail("semantic classes come only from \"core\", not " + Quote(tokens[1].text));
+    }
+    if (semanticClasses_) Fail("\"semantic-classes\" is given twice");
+    semanticClasses_ = true;
+    builder_.AddCoreSemanticClasses();
+  }
+
   // ---- the grammar as a whole ----
 
   void FinishRule() {
@@ -650,6 +710,10 @@ class SourceCompiler {
       if ((rule.spec.flags & 0x80) != 0 && rule.spec.transferCode == 0) {
         FailAt(rule.place,
                "the rule is scored (\"dialog\") but has no transfer code, which keys its prior");
+      }
+      if (rule.prior && rule.spec.transferCode == 0) {
+        FailAt(rule.priorPlace,
+               "the rule is scored (\"prior\") but has no transfer code, which keys its prior");
       }
       for (const FeatureInstruction& instruction : rule.instructions) {
         if (instruction.kind != FeatureInstruction::Kind::Set) continue;
@@ -718,6 +782,36 @@ class SourceCompiler {
     }
   }
 
+  // Rules that share a transfer code share its prior; the dialog records key on a prior's line.
+  void AddPriors() {
+    std::map<uint16_t, const RuleDraft*> byTransfer;
+    std::set<uint16_t> lines;
+    for (const RuleDraft& rule : rules_) {
+      if (!rule.prior) continue;
+      const auto [found, added] = byTransfer.emplace(rule.spec.transferCode, &rule);
+      const RuleProbability& first = *found->second->prior;
+      if (!added && (first.grammarLine != rule.prior->grammarLine ||
+                     first.logProbability != rule.prior->logProbability)) {
+        FailAt(rule.priorPlace, "transfer code " + std::to_string(rule.spec.transferCode) +
+                                    " already has prior " +
+                                    std::to_string(first.logProbability) + " line " +
+                                    std::to_string(first.grammarLine) + " at " +
+                                    found->second->priorPlace.file + ":" +
+                                    std::to_string(found->second->priorPlace.line));
+      }
+      lines.insert(rule.prior->grammarLine);
+    }
+    for (const auto& [transfer, rule] : byTransfer) {
+      builder_.SetRuleProbability(transfer, rule->prior->grammarLine, rule->prior->logProbability);
+    }
+    for (const DialogDraft& record : dialog_) {
+      if (!lines.count(record.grammarLine)) {
+        FailAt(record.place, "no rule prior has grammar line " + Quote(std::to_string(record.grammarLine)));
+      }
+      builder_.AddDialogRecord(record.grammarLine, record.logProbability);
+    }
+  }
+
   std::unique_ptr<const GrammarTables> Finish() {
     CheckRules();
     if (topPlace_) {
@@ -726,6 +820,7 @@ class SourceCompiler {
       });
       if (!made) FailAt(*topPlace_, "no rule makes the top symbol \"S\" variant 0");
     }
+    AddPriors();
     for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
     try {
       GrammarContents contents = builder_.Contents();
@@ -754,6 +849,8 @@ class SourceCompiler {
   std::set<std::pair<uint16_t, uint16_t>> positions_;
   std::map<size_t, size_t> classSizes_;
   size_t operationUnits_ = 1;  // unit 0 holds the empty list
+  std::vector<DialogDraft> dialog_;
+  bool semanticClasses_ = false;
 };
 
 }  // namespace

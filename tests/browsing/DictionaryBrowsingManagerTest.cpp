@@ -4,6 +4,7 @@
 #include "RecordingWatcher.h"
 #include "support/FakePreferences.h"
 
+#include "platform/Bstr.h"
 #include "platform/HResult.h"
 #include "server/IDictionaryBrowsingSchema.h"
 #include "server/ServerModule.h"
@@ -258,18 +259,19 @@ TEST(DictionaryBrowsingManagerTest, AWatcherMayWaitForABroadcastOnAnotherThread)
   EXPECT_EQ(waiting->Calls().size(), 2u);
 }
 
-TEST(DictionaryBrowsingManagerTest, LaterMembersAreNotOfferedYet) {
+TEST(DictionaryBrowsingManagerTest, EditingAndExchangeRefuseMissingArguments) {
   const ComPtr<FakePreferences> preferences = Preferences({kUser});
   const ComPtr<IDispatch> manager = Manager(preferences.Get());
   ComPtr<IDictionaryBrowsing_UDEditing> editing;
   ComPtr<IDictionaryBrowsing_ExportImport> exchange;
   ASSERT_EQ(QueryInterfaceInto(manager.Get(), IID_IDictionaryBrowsing_UDEditing, editing), S_OK);
   ASSERT_EQ(QueryInterfaceInto(manager.Get(), IID_IDictionaryBrowsing_ExportImport, exchange), S_OK);
-  EXPECT_EQ(editing->CreateNewUserDictionary(nullptr), E_NOTIMPL);
-  EXPECT_EQ(editing->UpdateEntry(nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
-  EXPECT_EQ(exchange->Import(nullptr, nullptr, nullptr, nullptr), E_NOTIMPL);
-  BSTR suffix = nullptr;
-  EXPECT_EQ(exchange->get_FileSuffix(&suffix), E_NOTIMPL);
+  EXPECT_EQ(editing->CreateNewUserDictionary(nullptr), E_INVALIDARG);
+  EXPECT_TRUE(FAILED(editing->UpdateEntry(nullptr, nullptr, nullptr, nullptr)));
+  EXPECT_TRUE(FAILED(exchange->Import(nullptr, nullptr, nullptr, nullptr)));
+  ScopedBstr suffix;
+  EXPECT_EQ(exchange->get_FileSuffix(suffix.Receive()), S_OK);
+  EXPECT_EQ(BstrToString(suffix.Get()), u".xml");
 }
 
 }  // namespace

@@ -193,3 +193,33 @@ TEST(XMLReaderHelper, AnExceptionFromTheCallbackPassesThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+class AttributeReader final : public XMLReaderHelper {
+ public:
+  void ReadDocumentElement(const XMLElement* root) override {
+    ASSERT_NE(root, nullptr);
+    for (const XMLElement& child : root->ChildElements()) {
+      names.push_back(child.Attribute(u"Name"));
+      lengths.push_back(child.SerializedLength());
+    }
+  }
+  std::vector<std::optional<std::u16string>> names;
+  std::vector<size_t> lengths;
+};
+
+TEST(XMLReaderHelper, AttributesAndSerialisedLengthsOfElements) {
+  AttributeReader reader;
+  reader.Load(u"<r><a Name=\"x &amp; y\">t</a><b/><c x:Name=\"no\" xmlns:x=\"u\">\u00e9\U0001F600</c></r>");
+  ASSERT_EQ(reader.names.size(), 3u);
+  EXPECT_EQ(reader.names[0], std::optional<std::u16string>(u"x & y"));
+  EXPECT_EQ(reader.names[1], std::nullopt);
+  EXPECT_EQ(reader.names[2], std::nullopt);
+  EXPECT_EQ(reader.lengths[0], std::u16string_view(u"<a Name=\"x &amp; y\">t</a>").size());
+  EXPECT_EQ(reader.lengths[1], std::u16string_view(u"<b/>").size());
+  EXPECT_EQ(reader.lengths[2],
+            std::u16string_view(u"<c xmlns:x=\"u\" x:Name=\"no\">\u00e9\U0001F600</c>").size());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Compiling grammar source: equality with builder-made fixtures, the dump round trip, includes and
 // every refusal with its exact message.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,8 @@
 #include "grammar/source/GrammarSourceError.h"
 
 namespace {
+
+using testing::HasSubstr;
 
 // The small fixture grammar, written as source across two files.
 constexpr const char* kSmallMain = R"(# The small fixture grammar.
@@ -115,6 +118,46 @@ split 2 "\"a\" \\b" offset 3 result 9 at-clause-start reports not-after-dash-pai
   EXPECT_EQ(grammar->Operations()[first.features.operationStart * 4u], 0x1000 | (2 << 5) | 0);
 }
 
+// Priors, dialog records, comma-list marks and the semantic classes: source and builder agree,
+// and the dump compiles back to the same image.
+TEST(GrammarSourceCompilerTest, ScoringTablesCompileLikeTheBuilderAndRoundTrip) {
+  constexpr const char* kScored = R"(rule NP -> N
+  transfer 3
+  prior -2665 line 120
+rule NP -> NP NP
+  flags comma-list dialog
+  transfer 3
+  prior -2665 line 120
+rule VP -> VT01 NP
+  transfer 5
+  prior -94
+dialog 120 -1432
+semantic-classes core
+)";
+  const auto compiled = CompileGrammarSource("s.grammar", kScored);
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N", .transferCode = 3});
+  b.AddRule({.result = "NP", .left = "NP", .right = "NP", .flags = 0x80, .transferCode = 3,
+             .commaList = true});
+  b.AddRule({.result = "VP", .left = "VT01", .right = "NP", .transferCode = 5});
+  b.SetRuleProbability(3, 120, -2665).SetRuleProbability(5, 0, -94);
+  b.AddDialogRecord(120, -1432).AddCoreSemanticClasses();
+  const auto built = b.Build();
+  EXPECT_EQ(Image(*compiled), Image(*built));
+  EXPECT_EQ(Image(*compiled)[10], kGrammarImageScoringTables);
+  ExpectRoundTrip(*compiled);
+  ExpectRoundTrip(*built);
+
+  // A trailing zero prior still fixes the table's length.
+  GrammarBuilder zero = grammar_fixture::TinyGrammar();
+  zero.AddRule({.result = "VP", .left = "VT01", .right = "NP", .transferCode = 9});
+  zero.SetRuleProbability(9, 0, 0);
+  ExpectRoundTrip(*zero.Build());
+
+  // Without the new statements nothing of the scoring section is written.
+  EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n  transfer 3\n"))[10], 0);
+}
+
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
   const auto grammar =
       CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
@@ -198,6 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"rule S -> NP VP\n  flags dialog\n",
                   "t.grammar:1: the rule is scored (\"dialog\") but has no transfer code, which "
                   "keys its prior"},
+        BadSource{"rule S -> NP VP\n  prior -2048 line 4\n",
+                  "t.grammar:2: the rule is scored (\"prior\") but has no transfer code, which "
+                  "keys its prior"},
+        // the scoring tables
+        BadSource{"rule NP -> N\n  transfer 3\n  prior -2048\nrule NP -> ART N\n  transfer 3\n"
+                  "  prior -94\n",
+                  "t.grammar:6: transfer code 3 already has prior -2048 line 0 at t.grammar:3"},
+        BadSource{"rule NP -> N\n  transfer 3\n  prior 40000\n",
+                  "t.grammar:3: log-probability \"40000\" is not a whole number from -32768 to "
+                  "32767"},
+        BadSource{"rule NP -> N\n  transfer 3\n  prior -1.5\n",
+                  "t.grammar:3: log-probability \"-1.5\" is not a whole number from -32768 to "
+                  "32767"},
+        BadSource{"rule NP -> N\n  transfer 3\n  prior -20 lines 4\n",
+                  "t.grammar:3: expected \"prior W [line N]\""},
+        BadSource{"rule NP -> N\n  transfer 3\n  prior -20 line 4\ndialog 5 -10\n",
+                  "t.grammar:4: no rule prior has grammar line \"5\""},
+        BadSource{"dialog 70000 -10\n",
+                  "t.grammar:1: grammar line \"70000\" is not a number from 0 to 65535"},
+        BadSource{"dialog 5\n", "t.grammar:1: expected \"dialog LINE W\""},
+        BadSource{"semantic-classes mine\n",
+                  "t.grammar:1: semantic classes come only from \"core\", not \"mine\""},
+        BadSource{"semantic-classes core\nsemantic-classes core\n",
+                  "t.grammar:2: \"semantic-classes\" is given twice"},
         // operation lists that do not decode
         BadSource{"rule NP -> ART N\n  ops copy left A to B; end; store A\n",
                   "t.grammar:2: feature instruction \"store\" follows \"end\""},
@@ -280,6 +347,35 @@ TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {
   GrammarBuilder builder = grammar_fixture::TinyGrammar();
   builder.AddRule({.result = "NP", .left = "PREP", .operations = {0x5000}});
   EXPECT_THROW(DumpGrammarSource(*builder.Build()), GrammarLoadError);
+
+  // Scoring tables that no statement can give.
+  auto refused = [](void (*change)(GrammarContents&)) {
+    GrammarBuilder b = grammar_fixture::TinyGrammar();
+    b.AddRule({.result = "VP", .left = "VT01", .right = "NP", .transferCode = 2});
+    b.SetRuleProbability(2, 7, -94).AddCoreSemanticClasses();
+    GrammarContents contents = b.Contents();
+    change(contents);
+    const auto grammar = GrammarTables::Create(std::move(contents));
+    try {
+      DumpGrammarSource(*grammar);
+      return std::string("dumped");
+    } catch (const GrammarLoadError& e) {
+      return std::string(e.what());
+    }
+  };
+  EXPECT_EQ(refused([](GrammarContents&) {}), "dumped");
+  EXPECT_THAT(refused([](GrammarContents& c) { c.ruleProbabilities[1].logProbability = -5; }),
+              HasSubstr("the prior of transfer code 1 belongs to no rule"));
+  EXPECT_THAT(refused([](GrammarContents& c) { c.dialogTable.push_back({8, -5, "dialog"}); }),
+              HasSubstr("dialog record line 8 has no rule prior"));
+  EXPECT_THAT(refused([](GrammarContents& c) { c.dialogTable.push_back({7, -5, "other"}); }),
+              HasSubstr("dialog record name \"other\""));
+  EXPECT_THAT(refused([](GrammarContents& c) {
+                c.commaListRuleFlags.assign(c.rules.size(), 0);
+              }),
+              HasSubstr("hold no marked rule"));
+  EXPECT_THAT(refused([](GrammarContents& c) { c.semanticAncestors[3].specificity += 1.0f; }),
+              HasSubstr("not the engine's semantic categories"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ChainSpies.h"
 #include "TestDictionaries.h"
 #include "core/TokenKind.h"
+#include "dictionary/CompositeDictionaryRep_EX.h"
 #include "translator/PassThroughCoreTranslator.h"
 
 namespace {
@@ -256,6 +257,17 @@ TEST(BasicTranslator, OwnedStagesIncludingTheDriverAreDeletedInChainOrder) {
     EXPECT_TRUE(log.empty());
   }
   EXPECT_EQ(log, CallLog{"tokenizer.~"});
+}
+
+TEST(BasicTranslator, ADictionaryListTheScoresRefuseLeavesNoStageBehind) {
+  // A composite has no dictionary number of its own, so the score table cannot be built; the
+  // chain must not be half made (the leak check of the sanitizer build sees any stage left).
+  CallLog log;
+  ListSource source("source", &log, SampleText());
+  CollectingTerminalConsumer terminal("terminal", &log);
+  DecorePrefs prefs;
+  prefs.dictionaries.push_back(MakeCompositeDictionary(NumberedDictionaries({1, 100})));
+  EXPECT_ANY_THROW({ BasicTranslator chain(&source, &terminal, prefs); });
 }
 
 }  // namespace

@@ -320,6 +320,13 @@ void EtoJTranslator::GenerateAndEmit(std::vector<TokenId>& outputTokens,
   std::string target;
   std::vector<AlignmentRecord> records;
   steps_->GenerateTarget(state, target, records);
+  EmitTarget(outputTokens, alternates, target, std::move(records), tokens);
+}
+
+void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
+                                std::vector<AlternateRecord>& alternates, const std::string& target,
+                                std::vector<AlignmentRecord> records,
+                                const std::vector<TokenId>& tokens) {
 
   // The records count narrow characters. The source offsets are taken back to the source
   // tokens' own texts, where a surrogate pair is two units although it narrowed to one "?".

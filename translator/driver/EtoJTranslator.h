@@ -104,6 +104,15 @@ class EtoJTranslator : public CoreTranslator {
  protected:
   // The records that NoteUnknownWord fills during the current sentence.
   std::vector<SentenceText20>& UnknownWordRecords() { return unknownWords_; }
+  // Tokens ready for the next stage.
+  std::deque<TokenId>& OutputQueue() { return output_; }
+  SentenceCoreSteps& CoreSteps() const { return *steps_; }
+  void SetCarriedFeatures(const FeatureMask& features) { carriedFeatures_ = features; }
+  // The pieces of a generated target (code page 1252, narrow offsets) as Word tokens with their
+  // alternates records.
+  void EmitTarget(std::vector<TokenId>& outputTokens, std::vector<AlternateRecord>& alternates,
+                  const std::string& target, std::vector<AlignmentRecord> records,
+                  const std::vector<TokenId>& tokens);
 
  private:
   // The outcome of a failure that left TranslateSentence: false for the sentence, or rethrown.

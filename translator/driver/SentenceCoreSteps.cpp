@@ -2,6 +2,13 @@
 
 SentenceCoreSteps::~SentenceCoreSteps() = default;
 
+void SentenceCoreSteps::GenerateTargetOfChoice(SentenceState&, GraphNodePool&,
+                                               std::string& targetText,
+                                               std::vector<AlignmentRecord>& records) {
+  targetText.clear();
+  records.clear();
+}
+
 namespace {
 
 // Without a parser no sentence has a usable parse, so every sentence goes on untranslated.

@@ -8,6 +8,7 @@
 
 #include "translator/output/AlignmentRecord.h"
 
+class GraphNodePool;
 class SentenceState;
 
 // Results of RunParse.
@@ -31,6 +32,13 @@ class SentenceCoreSteps {
   // records, offsets counted in narrow characters of the target and source texts.
   virtual void GenerateTarget(SentenceState& state, std::string& targetText,
                               std::vector<AlignmentRecord>& records) = 0;
+
+  // The same for the parse of the scored pool's parseChoice (the alternates translator picks
+  // it); when the pool holds a found source extent, maps it into the target text. Without a
+  // parser: an empty text.
+  virtual void GenerateTargetOfChoice(SentenceState& state, GraphNodePool& pool,
+                                      std::string& targetText,
+                                      std::vector<AlignmentRecord>& records);
 };
 
 // The steps every driver uses unless it is given others.

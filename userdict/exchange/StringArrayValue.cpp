@@ -1,5 +1,5 @@
 // Lists of strings as VARIANTs.
-#include "browsing/StringArrayValue.h"
+#include "userdict/exchange/StringArrayValue.h"
 
 #include "platform/Bstr.h"
 #include "platform/HResult.h"

@@ -1,0 +1,83 @@
+#include "translator/output/SentenceText.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ParseTreeNotation.h"
+
+namespace {
+
+struct TextCase {
+  const char* tree;
+  bool capitalise;
+  const char* expected;
+};
+
+// Symbols: N for words, CMA for marks, OPENQ and CLOSEQ for quotes.
+const TextCase kTextCases[] = {
+    {R"~(S1(N"el" N"perro" CMA"," N"come" CMA"."))~", true, "El perro, come."},
+    {R"~(S1(N"el" N"perro"))~", false, "el perro"},
+    // Opening marks: no blank after them, and the capital goes to the word behind them.
+    {R"~(CMA"(" N"hola" CMA")")~", true, "(Hola)"},
+    {R"~(N"ver" CMA"[" N"nota" CMA"]" CMA";" N"fin" CMA":" N"x")~", true, "Ver [nota]; fin: x"},
+    {"CMA\"\xBF\" N\"\xE9l\" N\"viene\" CMA\"?\"", true, "\xBF\xC9l viene?"},
+    {"CMA\"\xA1\" N\"\xF1o\xF1o\" CMA\"!\"", true, "\xA1\xD1o\xF1o!"},
+    {"CMA\"\xBF\" CMA\"(\" N\"\xE1rbol\"", true, "\xBF(\xC1rbol"},
+    // Quotes: the word after an opening quote follows it and is capitalised.
+    {R"~(OPENQ"\"" N"hola" CLOSEQ"\"" N"dijo")~", true, "\"Hola\" dijo"},
+    {R"~(N"dijo" OPENQ"\"" N"hola" N"ya" CLOSEQ"\"" CMA".")~", true, "Dijo \"Hola ya\"."},
+    {R"~(N"John" N"'s" N"s")~", false, "John's s"},
+    // Currency signs before digits.
+    {R"~(N"cuesta" CMA"$" N"5")~", false, "cuesta $5"},
+    {"CMA\"\xA3\" N\"5\" CMA\"\xA4\" N\"6\" CMA\"\xA5\" N\"7\"", false, "\xA3" "5 \xA4" "6 \xA5" "7"},
+    {R"~(CMA"$" N"cinco")~", false, "$ cinco"},
+    // "-x" after a number.
+    {R"~(N"3" N"-x")~", false, "3-x"},
+    {"N\"3.\" N\"-\xE9sima\"", false, "3.-\xE9sima"},
+    {R"~(N"3" N"-")~", false, "3 -"},
+    {R"~(N"3" N"-5")~", false, "3 -5"},
+    {R"~(N"a" N"-x")~", false, "a -x"},
+    // Source text in braces loses them; braces that do not close the text stay.
+    {R"~(N"{Smith}" N"dijo")~", true, "Smith dijo"},
+    {R"~(N"{went home}su-")~", false, "{went home}su-"},
+    {R"~(S1(NP(N) VT01))~", true, ""},
+};
+
+TEST(SentenceTextTest, SpacingAndCapitalisation) {
+  for (const TextCase& c : kTextCases) {
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    EXPECT_EQ(GenerateSentenceText(tree.get(), c.capitalise), c.expected) << c.tree;
+  }
+}
+
+std::pair<int, int> Span(const ParseNode& node) { return {node.targetStart, node.targetEnd}; }
+std::pair<int, int> Span(int start, int end) { return {start, end}; }
+
+TEST(SentenceTextTest, NodesRecordWhereTheirTextLies) {
+  OwnedParseTree tree = ParseTreeFromNotation(R"~(S1(NP(ART"el" N"perro") VT01"come" CMA"."))~");
+  ASSERT_EQ(GenerateSentenceText(tree.get(), true), "El perro come.");
+  const ParseNode* np = tree->firstChild;
+  const ParseNode* article = np->firstChild;
+  const ParseNode* noun = article->next;
+  const ParseNode* verb = np->next;
+  const ParseNode* period = verb->next;
+  EXPECT_EQ(Span(*article), Span(0, 2));
+  EXPECT_EQ(Span(*noun), Span(3, 8));
+  EXPECT_EQ(Span(*np), Span(0, 8));
+  // The blank before a piece is not part of it.
+  EXPECT_EQ(Span(*verb), Span(9, 13));
+  EXPECT_EQ(Span(*period), Span(13, 14));
+  EXPECT_EQ(Span(*tree), Span(0, 14));
+}
+
+TEST(SentenceTextTest, ATreeWithoutTextPlacesEveryNodeAtZero) {
+  OwnedParseTree tree = ParseTreeFromNotation("S1(NP(N ADJ) VT01)");
+  EXPECT_EQ(GenerateSentenceText(tree.get(), true), "");
+  for (const ParseNode* node : {tree.get(), tree->firstChild, tree->firstChild->firstChild,
+                                tree->firstChild->firstChild->next, tree->firstChild->next}) {
+    EXPECT_EQ(node->targetStart, 0);
+    EXPECT_EQ(node->targetEnd, 0);
+  }
+  EXPECT_EQ(GenerateSentenceText(nullptr, true), "");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "translator/output/SentenceText.h"
+
+#include <optional>
+#include <string_view>
+
+#include "platform/CodePage.h"
+#include "platform/SpanishCase.h"
+#include "platform/UnicodeChar.h"
+#include "translator/tree/ParseNode.h"
+
+namespace {
+
+constexpr char kInvertedExclamation = '\xA1';
+constexpr char kInvertedQuestion = '\xBF';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A letter of code page 1252, accented letters included.
+bool IsLetter1252(char c) {
+  const std::optional<std::u16string> wide =
+      platform::MultiByteToWide(platform::CP_WINDOWS_1252, std::string_view(&c, 1));
+  return wide && wide->size() == 1 && platform::IsWideAlpha((*wide)[0]);
+}
+
+class SentenceWriter {
+ public:
+  explicit SentenceWriter(bool capitalise) : capitaliseNext_(capitalise) {}
+
+  // The node, its children, then its following siblings.
+  void Write(ParseNode* node) {
+    for (; node != nullptr; node = node->next) {
+      node->targetStart = Length();
+      std::string_view piece = node->TextView();
+      if (!piece.empty()) WritePiece(*node, piece);
+      Write(node->firstChild);
+      node->targetEnd = Length();
+    }
+  }
+
+  std::string Take() { return std::move(out_); }
+  uint16_t Length() const { return static_cast<uint16_t>(out_.size()); }
+
+ private:
+  void WritePiece(ParseNode& node, std::string_view piece) {
+    // Source text that a conversion code copied in braces goes out without them.
+    if (piece.size() >= 2 && piece.front() == '{' && piece.back() == '}') {
+      piece = piece.substr(1, piece.size() - 2);
+    }
+    if (NeedsBlank(node, piece)) out_ += ' ';
+    if (node.symbol == kSymbolOpenQ) {
+      insideQuotes_ = !insideQuotes_;
+      afterQuote_ = true;
+    } else if (node.symbol == kSymbolCloseQ) {
+      insideQuotes_ = false;
+      afterQuote_ = true;
+    } else {
+      afterQuote_ = false;
+    }
+    node.targetStart = Length();
+    const size_t at = out_.size();
+    out_ += piece;
+    // Opening marks leave the capital for the first real word after them.
+    const char first = piece.empty() ? '\0' : piece.front();
+    if (first != kInvertedExclamation && first != kInvertedQuestion && first != '(' &&
+        first != '[' && first != '{') {
+      if (capitaliseNext_ && at < out_.size()) out_[at] = platform::ToUpperSpanish1252(out_[at]);
+      capitaliseNext_ = false;
+    }
+    if (node.symbol == kSymbolOpenQ) capitaliseNext_ = true;
+  }
+
+  bool NeedsBlank(const ParseNode& node, std::string_view piece) const {
+    if (out_.empty()) return false;
+    const char last = out_.back();
+    if (last == '(' || last == '[' || last == '{') return false;
+    if (insideQuotes_ && afterQuote_) return false;
+    if (last == kInvertedExclamation || last == kInvertedQuestion) return false;
+    if (piece.empty()) return true;
+    if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos) return false;
+    if (piece == "'s") return false;
+    if (node.symbol == kSymbolCloseQ) return false;
+    // Currency signs before an amount: "$", "£", "¤", "¥".
+    if ((last == '$' || last == '\xA3' || last == '\xA4' || last == '\xA5') && IsDigit(piece.front())) {
+      return false;
+    }
+    // "3-x", "3.-x": a suffix after a number.
+    if ((IsDigit(last) || last == '.') && piece.size() >= 2 && piece[0] == '-' &&
+        IsLetter1252(piece[1])) {
+      return false;
+    }
+    return true;
+  }
+
+  std::string out_;
+  bool capitaliseNext_;
+  bool insideQuotes_ = false;
+  bool afterQuote_ = false;
+};
+
+}  // namespace
+
+std::string GenerateSentenceText(ParseNode* root, bool capitaliseFirst) {
+  SentenceWriter writer(capitaliseFirst);
+  writer.Write(root);
+  if (root != nullptr) root->targetEnd = writer.Length();
+  return writer.Take();
+}

@@ -1,0 +1,13 @@
+// The Spanish sentence of a parse tree: its nodes' texts in pre-order with Spanish spacing and
+// capitalisation.
+#pragma once
+
+#include <string>
+
+struct ParseNode;
+
+// Joins the texts of the tree (code page 1252) and records in every node where its text lies:
+// targetStart where its own piece begins, targetEnd after its subtree's text. The root's
+// targetEnd is the length of the result. With capitaliseFirst the first word, past any opening
+// marks, gets a capital (Spanish mapping of code page 1252).
+std::string GenerateSentenceText(ParseNode* root, bool capitaliseFirst);

@@ -1,8 +1,10 @@
 // Translates English text to Spanish through the plain-text chain.
 //
-//   translate [--dictionary SYSTEM.sdes] [FILE]
+//   translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]
 //
-// Reads UTF-8 from FILE or standard input and writes UTF-8 to standard output. The dictionary is
+// Reads UTF-8 from FILE or standard input and writes UTF-8 to standard output. The grammar is the
+// built-in one unless --grammar names a grammar source (".grammar", compiled on the spot) or a
+// compiled grammar image. The dictionary is
 // the build's default system dictionary unless --dictionary or the environment variable
 // ENGINE_SYSTEM_DICTIONARY names another. Sentences the engine passes on untranslated because of
 // a damaged dictionary or a file error are reported on standard error; any failure gives exit
@@ -15,6 +17,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
@@ -26,8 +30,14 @@
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "grammar/GrammarImageFile.h"
+#include "grammar/GrammarTables.h"
+#include "grammar/builtin/BuiltInGrammar.h"
+#include "grammar/source/GrammarSourceCompiler.h"
 #include "platform/CodePage.h"
 #include "translator/BasicTranslator.h"
+#include "translator/driver/EtoJTranslator.h"
+#include "translator/driver/ParsingCoreSteps.h"
 
 namespace {
 
@@ -69,8 +79,17 @@ class TextWriter : public TerminalConsumer {
 };
 
 int Usage() {
-  std::cerr << "usage: translate [--dictionary SYSTEM.sdes] [FILE]\n";
+  std::cerr << "usage: translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]\n";
   return 2;
+}
+
+std::unique_ptr<const GrammarTables> LoadGrammar(const std::string& path) {
+  if (path.empty()) return LoadBuiltInGrammar();
+  if (!path.ends_with(".grammar")) return LoadGrammarImageFile(path);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return CompileGrammarSource(path, text, GrammarSourceFiles());
 }
 
 }  // namespace
@@ -79,11 +98,14 @@ int main(int argc, char** argv) {
   std::string dictionaryPath = ENGINE_DEFAULT_SYSTEM_DICTIONARY;
   if (const char* fromEnvironment = std::getenv("ENGINE_SYSTEM_DICTIONARY"); fromEnvironment && *fromEnvironment)
     dictionaryPath = fromEnvironment;
+  std::string grammarPath;
   std::string inputPath;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
+    } else if (argument == "--grammar" && i + 1 < argc) {
+      grammarPath = argv[++i];
     } else if (argument.starts_with("-") && argument != "-") {
       return Usage();
     } else if (inputPath.empty()) {
@@ -111,6 +133,8 @@ int main(int argc, char** argv) {
       std::cerr << "translate: cannot open the system dictionary " << dictionaryPath << "\n";
       return 1;
     }
+    const std::unique_ptr<const GrammarTables> grammar = LoadGrammar(grammarPath);
+    ParsingCoreSteps steps(*grammar);
     DecorePrefs prefs;
     prefs.dictionaries.push_back(OpenCompiledDictionaryFile(descriptor));
 
@@ -119,6 +143,7 @@ int main(int argc, char** argv) {
     TextWriter writer(output);
     BasicTranslator chain(&source, &writer, prefs);
     writer.SetTokenTextStore(chain.GetTokenTextStore());
+    if (auto* driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator())) driver->SetCoreSteps(&steps);
     chain.ApplySettingsAndRun();
     std::cout << output.str();
     std::cout.flush();

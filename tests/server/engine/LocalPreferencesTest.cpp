@@ -324,7 +324,10 @@ TEST_F(LocalPreferencesTest, ChangesRaceAccessorsAndJobsHoldingCopies) {
       for (int job = 0; job < 40; ++job) {
         LocalPreferences local(object_.Get(), nullptr, false);
         held.push_back(local.CopyDecorePrefs());
-        if (local.IsHTML() && local.HTMLBaseURL().empty()) ++failures;
+        // Each accessor reads the cache of the moment, so two calls may straddle a change; one
+        // cache is always whole.
+        const std::shared_ptr<const DecorePrefsCache> cache = local.GetCachedDecorePrefs();
+        if (cache->html && cache->htmlBaseURL.empty()) ++failures;
         if (held.size() > 4) held.erase(held.begin());
         for (const DecorePrefs& prefs : held) {
           if (prefs.dictionaries.size() != 2 ||

@@ -302,6 +302,116 @@ void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
   out += "semantic-classes core\n";
 }
 
+std::string TransferSymbolText(uint16_t code) { return code == 0 ? "-" : SymbolText(code); }
+
+// Synthesis records in the order of their elements and pairs, which is the order the compiler
+// lays them out again; a layout it would not make is refused.
+void DumpSynthesis(const TransferTables& t, std::string& out) {
+  std::vector<uint16_t> codes;
+  for (size_t c = 1; c < t.synthesisRules.size(); ++c) {
+    const SynthesisRule& r = t.synthesisRules[c];
+    if (r.flag || r.grammarLine || r.weight || r.spare6 || r.spare10 || r.elementCount ||
+        r.firstElement || r.pairCount || r.firstPair) {
+      codes.push_back(static_cast<uint16_t>(c));
+    }
+  }
+  if (!t.synthesisRules.empty()) {
+    const SynthesisRule& zero = t.synthesisRules[0];
+    if (zero.flag || zero.grammarLine || zero.weight || zero.spare6 || zero.spare10 ||
+        zero.elementCount || zero.pairCount) {
+      Refuse("synthesis record 0 is not empty");
+    }
+  }
+  if (!t.synthesisRules.empty() && (codes.empty() || codes.back() + 1u != t.synthesisRules.size())) {
+    Refuse("the synthesis table ends in empty records");
+  }
+  std::stable_sort(codes.begin(), codes.end(), [&](uint16_t a, uint16_t b) {
+    const SynthesisRule& x = t.synthesisRules[a];
+    const SynthesisRule& y = t.synthesisRules[b];
+    return std::pair(x.firstElement, x.firstPair) < std::pair(y.firstElement, y.firstPair);
+  });
+  size_t nextElement = 0, nextTerm = 0, nextPair = 0;
+  for (const uint16_t c : codes) {
+    const SynthesisRule& r = t.synthesisRules[c];
+    if (r.firstElement != nextElement || r.firstPair != nextPair) {
+      Refuse("synthesis record " + std::to_string(c) + " shares or skips elements or pairs");
+    }
+    out += "synthesis " + std::to_string(c);
+    if (r.flag) out += " flag " + std::to_string(r.flag);
+    if (r.grammarLine) out += " line " + std::to_string(r.grammarLine);
+    if (r.weight) out += " weight " + std::to_string(r.weight);
+    if (r.spare6) out += " spare6 " + std::to_string(r.spare6);
+    if (r.spare10) out += " spare10 " + std::to_string(r.spare10);
+    out += "\n";
+    for (size_t e = r.firstElement; e < size_t{r.firstElement} + r.elementCount; ++e) {
+      const SynthesisElement& element = t.elements.at(e);
+      if (element.firstTerm != nextTerm) {
+        Refuse("synthesis element " + std::to_string(e) + " shares or skips terms");
+      }
+      for (size_t i = element.firstTerm; i < size_t{element.firstTerm} + element.termCount; ++i) {
+        const SynthesisTerm& term = t.synthesisTerms.at(i);
+        if (term.termClass != 21 && term.termClass != 22) {
+          Refuse("synthesis term " + std::to_string(i) + " has class " +
+                 std::to_string(term.termClass));
+        }
+        out += "  term " + TransferSymbolText(term.symbol) + " " + std::to_string(term.termClass) +
+               " " + std::to_string(term.nesting);
+        if (term.spare) out += " spare " + std::to_string(term.spare);
+        out += "\n";
+      }
+      nextTerm += element.termCount;
+      if ((element.elementClass != 0 && (element.elementClass < kElementChildFirst ||
+                                         element.elementClass > kElementMarkerLast)) ||
+          (element.agreementBits & ~7u) != 0) {
+        Refuse("synthesis element " + std::to_string(e) + " has class " +
+               std::to_string(element.elementClass) + " or agreement bits the source cannot say");
+      }
+      out += "  element " + TransferSymbolText(element.symbol) + " " +
+             std::to_string(element.elementClass);
+      if (element.agreementBits & 1) out += " gender";
+      if (element.agreementBits & 2) out += " person";
+      if (element.agreementBits & 4) out += " number";
+      out += "\n";
+    }
+    nextElement += r.elementCount;
+    if (r.pairCount != 0) {
+      out += "  pairs";
+      for (size_t p = r.firstPair; p < size_t{r.firstPair} + r.pairCount; ++p) {
+        const ConversionPair& pair = t.pairs.at(p);
+        if (pair.code == kConversionSeparator && pair.selector == 0) {
+          out += " sep";
+        } else {
+          out += " " + std::to_string(pair.code) + "/" + TransferSymbolText(pair.selector);
+        }
+      }
+      out += "\n";
+    }
+    nextPair += r.pairCount;
+  }
+  if (nextElement != t.elements.size() || nextTerm != t.synthesisTerms.size() ||
+      nextPair != t.pairs.size()) {
+    Refuse("synthesis elements, terms or pairs belong to no record");
+  }
+}
+
+void DumpConversions(const TransferTables& t, std::string& out) {
+  for (const ConversionDefinition& d : t.definitions) {
+    out += "conversion " + std::to_string(d.code) + " terms " + std::to_string(d.dataTerms);
+    if (d.extraAllowed) out += " extra " + std::to_string(d.extraAllowed);
+    if (d.pushDown) out += " push " + std::to_string(d.pushDown);
+    if (d.embedding) out += " embed " + std::to_string(d.embedding);
+    if (d.topLevelMinusOne) out += " top-minus-one " + std::to_string(d.topLevelMinusOne);
+    if (!d.literal.empty()) out += " literal " + Quoted(d.literal);
+    if (!d.selectors.empty()) {
+      out += " select";
+      for (const uint16_t s : d.selectors) {
+        out += s == kConversionNewNode ? std::string(" new") : " " + std::to_string(s);
+      }
+    }
+    out += "\n";
+  }
+}
+
 }  // namespace
 
 std::string DumpGrammarSource(const GrammarTables& grammar) {
@@ -403,5 +513,10 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
       out += "\n";
     }
   }
+  if (!contents.transfer.mainRules.rules.empty() || !contents.transfer.firstRules.rules.empty()) {
+    Refuse("the tree rules cannot be written as source yet");
+  }
+  DumpSynthesis(contents.transfer, out);
+  DumpConversions(contents.transfer, out);
   return out;
 }

@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 
+#include "core/GrammarSymbolNames.h"
 #include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
+#include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/GrammarDumper.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 #include "grammar/source/GrammarSourceError.h"
@@ -156,6 +158,69 @@ semantic-classes core
 
   // Without the new statements nothing of the scoring section is written.
   EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n  transfer 3\n"))[10], 0);
+}
+
+// Synthesis records with terms, markers, agreement and pairs, and the standard conversion
+// definitions: the source gives the tables the builder makes for the conversion-code tests, and
+// the dump compiles back to the same image.
+TEST(GrammarSourceCompilerTest, SynthesisAndConversionsCompileLikeTheBuilderAndRoundTrip) {
+  constexpr const char* kTransfer = R"(rule NP -> N
+  transfer 5
+conversion 1 terms 2 select 2 1
+conversion 2 terms 3 select 1 3 2
+conversion 3 terms 3 select 3 2 1
+conversion 30 terms 2 select 1
+conversion 35 terms 2 select 2
+conversion 900 terms 99
+conversion 41 terms 3 embed 1 select 1 2 3
+conversion 62 terms 1 extra 1 push 1 embed 1 literal Nom select 1 new
+conversion 60 terms 1 extra 1 push 1 embed 1 literal Nom_ga select 1 new
+conversion 61 terms 1 extra 1 push 1 embed 1 literal Nom_ha select 1 new
+conversion 64 terms 2 extra 1 push 1 embed 1 top-minus-one 1 literal Nom_ga select 1 2 new
+synthesis 5
+  element - 22
+  element - 22
+  element - 0
+  pairs 1/- sep 1/Nom
+synthesis 6
+  element - 22
+  element - 0
+  pairs 1/PP 1/-
+synthesis 8 flag 2 line 120 weight -2665
+  term 5ADVP 21 0
+  element - 22 gender number
+  element - 26
+  term NUMBER1_999ZILLION 22 1 spare 4
+  element - 22
+  term PP 21 0
+  element - 0
+)";
+  auto sym = [](const char* name) { return static_cast<uint16_t>(FindGrammarSymbol(name)); };
+  using Element = TransferTablesBuilder::Element;
+  TransferTablesBuilder tables;
+  tables.StandardDefinitions();
+  tables.Synthesis(5, {{0, 22, {}, 0}, {0, 22, {}, 0}, {0, 0, {}, 0}},
+                   {{1, 0}, {kConversionSeparator, 0}, {1, sym("Nom")}});
+  tables.Synthesis(6, {{0, 22, {}, 0}, {0, 0, {}, 0}}, {{1, sym("PP")}, {1, 0}});
+  tables.Synthesis(8,
+                   {Element{0, 22, {{sym("5ADVP"), 0, 21, 0}}, 1 | 4}, Element{0, 26, {}, 0},
+                    Element{0, 22, {{sym("NUMBER1_999ZILLION"), 4, 22, 1}}, 0},
+                    Element{0, 0, {{sym("PP"), 0, 21, 0}}, 0}},
+                   {}, -2665);
+  TransferTables built = tables.Build();
+  built.synthesisRules[8].flag = 2;
+  built.synthesisRules[8].grammarLine = 120;
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N", .transferCode = 5});
+  b.SetTransferTables(std::move(built));
+  const auto fromBuilder = b.Build();
+  const auto compiled = CompileGrammarSource("x.grammar", kTransfer);
+  EXPECT_EQ(Image(*compiled), Image(*fromBuilder));
+  EXPECT_EQ(Image(*compiled)[10] & kGrammarImageTransferTables, kGrammarImageTransferTables);
+  ExpectRoundTrip(*compiled);
+
+  // A grammar without transfer statements has no transfer section.
+  EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n"))[10], 0);
 }
 
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
@@ -306,6 +371,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:1: class 3 gets more than 100 entries at \"$200\""},
         BadSource{"rule NP -> N\n  weight nan\n",
                   "t.grammar:2: weight \"nan\" is not a finite number"},
+        // synthesis records and conversion definitions
+        BadSource{"synthesis 0\n", "t.grammar:1: transfer code \"0\" names no synthesis record"},
+        BadSource{"synthesis 3\nsynthesis 3\n",
+                  "t.grammar:2: transfer code \"3\" already has a synthesis record"},
+        BadSource{"synthesis 3 colour 1\n", "t.grammar:1: unknown synthesis field \"colour\""},
+        BadSource{"synthesis 3\n  element NP 20\n",
+                  "t.grammar:2: element class \"20\" is not 0 or from 21 to 29"},
+        BadSource{"synthesis 3\n  element NP 22 tense\n",
+                  "t.grammar:2: unknown agreement \"tense\""},
+        BadSource{"synthesis 3\n  term PP 23 0\n",
+                  "t.grammar:2: term class \"23\" is not 21 or 22"},
+        BadSource{"synthesis 3\n  term FOO 21 0\n", "t.grammar:2: unknown grammar symbol \"FOO\""},
+        BadSource{"synthesis 3\n  element - 22\n  term PP 21 0\nrule NP -> N\n",
+                  "t.grammar:1: the synthesis record of transfer code 3 ends with terms that no "
+                  "element follows"},
+        BadSource{"synthesis 3\n  pairs 1\n",
+                  "t.grammar:2: a pair is written CODE/SELECTOR, not \"1\""},
+        BadSource{"synthesis 3\n  pairs 1/- sep\n  pairs 2/-\n",
+                  "t.grammar:3: the synthesis record already has its pairs"},
+        BadSource{"synthesis 3\n  paint 1\n", "t.grammar:2: unknown synthesis part \"paint\""},
+        BadSource{"conversion 1 terms 2 select 2 3\n",
+                  "t.grammar:1: selector \"3\" names no data term from 1 to 2"},
+        BadSource{"conversion 1 terms 2 select 0\n",
+                  "t.grammar:1: selector \"0\" names no data term from 1 to 2"},
+        BadSource{"conversion 1 terms 21 select 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+                  "t.grammar:1: conversion \"1\" has more than 20 selectors"},
+        BadSource{"conversion 60 terms 1 literal \"abcdefghijklmnopqrstuvwxyz\"\n",
+                  "t.grammar:1: literal \"abcdefghijklmnopqrstuvwxyz\" is longer than 25 bytes"},
+        BadSource{"conversion 1 terms 2 embed x\n",
+                  "t.grammar:1: embed \"x\" is not a whole number from -32768 to 32767"},
+        BadSource{"conversion 1 terms 2 shape 1\n",
+                  "t.grammar:1: unknown conversion field \"shape\""},
+        BadSource{"conversion 1 terms 2 extra\n",
+                  "t.grammar:1: expected \"conversion CODE terms N [extra N] [push N] [embed N] "
+                  "[top-minus-one N] [literal \\\"TEXT\\\"] [select S...]\""},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},

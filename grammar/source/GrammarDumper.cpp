@@ -302,6 +302,84 @@ void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
   out += "semantic-classes core\n";
 }
 
+std::string TreeText(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    Refuse("tree-rule text " + Quoted(text) + " holds a line break");
+  }
+  return Quoted(text);
+}
+
+// Tree rules term by term, laid out consecutively as the compiler lays them out again; the
+// required bits are not written: the compiler derives them from the texts.
+void DumpTreeRules(const TreeRuleTable& table, const char* name, std::string& out) {
+  size_t nextTerm = 0, nextItem = 0;
+  for (size_t r = 0; r < table.rules.size(); ++r) {
+    const TreeRule& rule = table.rules[r];
+    const std::string what = std::string(name) + " tree rule " + std::to_string(r);
+    if (rule.firstTerm != nextTerm || rule.termCount == 0) {
+      Refuse(what + " shares, skips or lacks terms");
+    }
+    if ((rule.maskA & 0x80) != 0 || (rule.maskB & ~3u) != 0) Refuse(what + " has unknown mask bits");
+    out += std::string("tree ") + name;
+    if ((rule.maskA & 0x3F) != 0) {
+      out += " politeness";
+      for (unsigned bit = 0; bit < 6; ++bit) {
+        if (rule.maskA & (1u << bit)) out += " " + std::to_string(bit);
+      }
+    }
+    if (rule.maskA & TreeRule::kBottomUp) out += " bottom-up";
+    if (rule.maskB & 1) out += " singular";
+    if (rule.maskB & 2) out += " plural";
+    if (rule.grammarLine) out += " line " + std::to_string(rule.grammarLine);
+    out += "\n";
+    for (size_t t = rule.firstTerm; t < size_t{rule.firstTerm} + rule.termCount; ++t) {
+      const TreeRuleTerm& term = table.terms.at(t);
+      if (term.firstItem != nextItem || (term.modes & 0xF0) != 0 || term.LinkMode() == 3 ||
+          term.OverlapMode() == 3) {
+        Refuse(what + " has a term the source cannot say");
+      }
+      out += "  term";
+      if (term.LinkMode() == 1) out += " gap";
+      if (term.LinkMode() == 2) out += " repeat";
+      if (term.OverlapMode() == 1) out += " overlap-previous";
+      if (term.OverlapMode() == 2) out += " overlap-next";
+      out += "\n";
+      for (size_t i = term.firstItem; i < size_t{term.firstItem} + term.itemCount; ++i) {
+        const TreeRuleItem& item = table.items.at(i);
+        const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
+        if (!item.IsAction()) {
+          if (item.flags != 0 || item.navigation != 0 || !item.secondText.empty()) {
+            Refuse(what + " has a condition with action fields");
+          }
+          out += "  if " + std::to_string(item.kind) + " " + TreeText(item.text);
+          if (item.parameter) out += " param " + std::to_string(item.parameter);
+          out += "\n";
+          continue;
+        }
+        if ((item.flags & ~0x07u) != 0 || (!second && !item.secondText.empty()) ||
+            (second && item.parameter != 0)) {
+          Refuse(what + " has an action the source cannot say");
+        }
+        out += "  do " + std::to_string(item.kind) + " " + TreeText(item.text);
+        if (second) out += " second " + TreeText(item.secondText);
+        if (item.parameter) out += " param " + std::to_string(item.parameter);
+        if (item.flags & TreeRuleItem::kInsertAfter) out += " after";
+        if (item.flags & TreeRuleItem::kInsertBefore) out += " before";
+        if (item.navigation) {
+          const int count = static_cast<int8_t>(item.navigation & 0xFC) / 4;
+          out += " nav " + std::to_string(item.navigation & 3) + " " + std::to_string(count);
+        }
+        out += "\n";
+      }
+      nextItem += term.itemCount;
+    }
+    nextTerm += rule.termCount;
+  }
+  if (nextTerm != table.terms.size() || nextItem != table.items.size()) {
+    Refuse(std::string(name) + " tree-rule terms or items belong to no rule");
+  }
+}
+
 std::string TransferSymbolText(uint16_t code) { return code == 0 ? "-" : SymbolText(code); }
 
 // Synthesis records in the order of their elements and pairs, which is the order the compiler
@@ -513,9 +591,8 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
       out += "\n";
     }
   }
-  if (!contents.transfer.mainRules.rules.empty() || !contents.transfer.firstRules.rules.empty()) {
-    Refuse("the tree rules cannot be written as source yet");
-  }
+  DumpTreeRules(contents.transfer.mainRules, "main", out);
+  DumpTreeRules(contents.transfer.firstRules, "first", out);
   DumpSynthesis(contents.transfer, out);
   DumpConversions(contents.transfer, out);
   return out;

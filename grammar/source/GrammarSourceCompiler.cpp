@@ -3,6 +3,7 @@
 #include "grammar/source/GrammarSourceCompiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -68,6 +69,36 @@ struct SynthesisDraft {
   bool pairsGiven = false;
 };
 
+struct TreeItemDraft {
+  bool action = false;
+  uint8_t kind = 0;
+  std::string text;
+  std::string secondText;
+  uint32_t parameter = 0;
+  uint8_t insert = 0;
+  uint8_t navigation = 0;
+};
+
+struct TreeTermDraft {
+  unsigned linkMode = 0;
+  unsigned overlapMode = 0;
+  std::vector<TreeItemDraft> items;
+};
+
+struct TreeRuleDraft {
+  bool first = false;  // the first table, else the main table
+  uint8_t maskA = 0;
+  uint8_t maskB = 0;
+  uint16_t grammarLine = 0;
+  std::vector<TreeTermDraft> terms;
+};
+
+// The condition and action kinds the tree-rule interpreter knows.
+constexpr uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20,
+                                       21, 22, 23, 24, 25, 26, 27, 50, 51, 52, 53};
+constexpr uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 14, 15, 17, 18,
+                                    19, 20, 21, 24, 25, 26, 27, 53, 54};
+
 struct DialogDraft {
   Place place;
   uint16_t grammarLine = 0;
@@ -106,6 +137,7 @@ class SourceCompiler {
     ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
     FinishRule();
     FinishSynthesis();
+    FinishTree();
     return Finish();
   }
 
@@ -184,6 +216,10 @@ class SourceCompiler {
     const std::vector<Token> tokens = Tokenize(line);
     if (tokens.empty()) return;
     const bool indented = line[0] == ' ' || line[0] == '\t';
+    if (indented && tree_) {
+      ReadTreePart(tokens);
+      return;
+    }
     if (indented && synthesis_) {
       ReadSynthesisPart(tokens);
       return;
@@ -195,6 +231,7 @@ class SourceCompiler {
     }
     FinishRule();
     FinishSynthesis();
+    FinishTree();
     const std::string& keyword = tokens[0].text;
     if (tokens[0].quoted) Fail("a statement cannot start with quoted text " + Quote(keyword));
     if (keyword == "include") {
@@ -231,6 +268,8 @@ class SourceCompiler {
       ReadDialog(tokens);
     } else if (keyword == "semantic-classes") {
       ReadSemanticClasses(tokens);
+    } else if (keyword == "tree") {
+      ReadTreeHead(tokens);
     } else if (keyword == "synthesis") {
       ReadSynthesisHead(tokens);
     } else if (keyword == "conversion") {
@@ -702,6 +741,120 @@ class SourceCompiler {
     builder_.AddCoreSemanticClasses();
   }
 
+  // ---- tree rules ----
+
+  void ReadTreeHead(const std::vector<Token>& tokens) {
+    constexpr const char* kForm =
+        "expected \"tree main|first [politeness N...] [bottom-up] [singular] [plural] "
+        "[line N]\"";
+    if (tokens.size() < 2 || (tokens[1].text != "main" && tokens[1].text != "first")) Fail(kForm);
+    TreeRuleDraft draft;
+    draft.first = tokens[1].text == "first";
+    for (size_t i = 2; i < tokens.size(); ++i) {
+      const std::string& word = tokens[i].text;
+      if (word == "politeness") {
+        if (i + 1 >= tokens.size()) Fail(kForm);
+        while (i + 1 < tokens.size() && !tokens[i + 1].text.empty() &&
+               std::isdigit(static_cast<unsigned char>(tokens[i + 1].text[0]))) {
+          draft.maskA |= static_cast<uint8_t>(1u << ReadNumber(tokens[++i], 5, "politeness"));
+        }
+      } else if (word == "bottom-up") {
+        draft.maskA |= TreeRule::kBottomUp;
+      } else if (word == "singular") {
+        draft.maskB |= 1;
+      } else if (word == "plural") {
+        draft.maskB |= 2;
+      } else if (word == "line" && i + 1 < tokens.size()) {
+        draft.grammarLine = static_cast<uint16_t>(ReadNumber(tokens[++i], 0xFFFF, "grammar line"));
+      } else {
+        Fail("unknown tree-rule field " + Quote(word));
+      }
+    }
+    tree_ = std::move(draft);
+    treePlace_ = here_;
+  }
+
+  uint8_t ReadKind(const Token& token, bool action) const {
+    const auto kind = ReadNumber(token, 0xFF, action ? "action kind" : "condition kind");
+    const auto& kinds = action ? std::begin(kActionKinds) : std::begin(kConditionKinds);
+    const auto& end = action ? std::end(kActionKinds) : std::end(kConditionKinds);
+    if (std::find(kinds, end, kind) == end) {
+      Fail(std::string(action ? "action" : "condition") + " kind " + Quote(token.text) +
+           " is not one the tree rules know");
+    }
+    return static_cast<uint8_t>(kind);
+  }
+
+  void ReadTreePart(const std::vector<Token>& tokens) {
+    TreeRuleDraft& draft = *tree_;
+    const std::string& what = tokens[0].text;
+    if (what == "term") {
+      TreeTermDraft term;
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& word = tokens[i].text;
+        if (word == "gap") {
+          term.linkMode = 1;
+        } else if (word == "repeat") {
+          term.linkMode = 2;
+        } else if (word == "overlap-previous") {
+          term.overlapMode = 1;
+        } else if (word == "overlap-next") {
+          term.overlapMode = 2;
+        } else {
+          Fail("unknown term mode " + Quote(word));
+        }
+      }
+      if (draft.terms.size() >= 0xFF) Fail("a tree rule has more than 255 terms");
+      draft.terms.push_back(std::move(term));
+      return;
+    }
+    if (what != "if" && what != "do") Fail("unknown tree-rule part " + Quote(what));
+    if (draft.terms.empty()) Fail("\"" + what + "\" comes before the rule's first term");
+    if (tokens.size() < 3) Fail("expected \"" + what + " KIND TEXT ...\"");
+    TreeItemDraft item;
+    item.action = what == "do";
+    item.kind = ReadKind(tokens[1], item.action);
+    item.text = tokens[2].text;
+    if (item.text.find('\0') != std::string::npos) Fail("the text holds a zero byte");
+    const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+      const std::string& word = tokens[i].text;
+      const bool hasValue = i + 1 < tokens.size();
+      if (word == "param" && hasValue && !(item.action && second)) {
+        item.parameter = static_cast<uint32_t>(ReadNumber(tokens[++i], 0xFFFFFFFF, "parameter"));
+      } else if (item.action && word == "second" && hasValue && second) {
+        item.secondText = tokens[++i].text;
+        if (item.secondText.find('\0') != std::string::npos) Fail("the text holds a zero byte");
+      } else if (item.action && word == "after") {
+        item.insert |= TreeRuleItem::kInsertAfter;
+      } else if (item.action && word == "before") {
+        item.insert |= TreeRuleItem::kInsertBefore;
+      } else if (item.action && word == "nav" && i + 2 < tokens.size()) {
+        const auto mode = ReadNumber(tokens[++i], 3, "navigation mode");
+        const std::string& text = tokens[++i].text;
+        int count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+            count < -32 || count > 31) {
+          Fail("navigation count " + Quote(text) + " is not a whole number from -32 to 31");
+        }
+        item.navigation = static_cast<uint8_t>(mode | ((static_cast<unsigned>(count) & 0x3F) << 2));
+      } else {
+        Fail("unknown " + std::string(item.action ? "action" : "condition") + " field " +
+             Quote(word));
+      }
+    }
+    if (draft.terms.back().items.size() >= 0xFF) Fail("a tree-rule term has more than 255 items");
+    draft.terms.back().items.push_back(std::move(item));
+  }
+
+  void FinishTree() {
+    if (!tree_) return;
+    if (tree_->terms.empty()) FailAt(treePlace_, "the tree rule has no terms");
+    treeRules_.push_back(std::move(*tree_));
+    tree_.reset();
+  }
+
   // ---- transfer tables ----
 
   // A symbol of the transfer tables: "-" is 0.
@@ -877,10 +1030,31 @@ class SourceCompiler {
     definitions_.push_back(std::move(d));
   }
 
-  bool HasTransferStatements() const { return !synthesisDrafts_.empty() || !definitions_.empty(); }
+  bool HasTransferStatements() const {
+    return !treeRules_.empty() || !synthesisDrafts_.empty() || !definitions_.empty();
+  }
 
   TransferTables BuildTransferTables() {
     TransferTablesBuilder tables;
+    for (const TreeRuleDraft& rule : treeRules_) {
+      if (rule.first) {
+        tables.FirstTable();
+      } else {
+        tables.MainTable();
+      }
+      tables.Rule(rule.maskA, rule.maskB, rule.grammarLine);
+      for (const TreeTermDraft& term : rule.terms) {
+        tables.Term(term.linkMode, term.overlapMode);
+        for (const TreeItemDraft& item : term.items) {
+          if (item.action) {
+            tables.Action(item.kind, item.text, item.secondText, item.parameter, item.insert,
+                          item.navigation);
+          } else {
+            tables.Condition(item.kind, item.text, item.parameter);
+          }
+        }
+      }
+    }
     for (SynthesisDraft& draft : synthesisDrafts_) {
       tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs),
                        draft.fields.weight);
@@ -1080,6 +1254,9 @@ class SourceCompiler {
   size_t synthesisElementCount_ = 0;
   size_t pairCount_ = 0;
   std::vector<ConversionDefinition> definitions_;
+  std::optional<TreeRuleDraft> tree_;
+  Place treePlace_;
+  std::vector<TreeRuleDraft> treeRules_;
 };
 
 }  // namespace

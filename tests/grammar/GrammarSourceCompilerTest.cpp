@@ -223,6 +223,64 @@ synthesis 8 flag 2 line 120 weight -2665
   EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n"))[10], 0);
 }
 
+// Tree rules of both tables with masks, link and overlap modes, captures, insertions,
+// navigation and second texts: the source gives the builder's tables, including the classifiers
+// and required bits the builder derives, and the dump compiles back to the same image.
+TEST(GrammarSourceCompilerTest, TreeRulesCompileLikeTheBuilderAndRoundTrip) {
+  constexpr const char* kTrees = R"(rule NP -> N
+tree main line 269
+  term
+  if 25 NP
+  do 13 first
+  term gap overlap-next
+  if 26 NP
+  if 2 "M*" param 3
+  do 13 last
+tree main politeness 0 5 bottom-up plural
+  term
+  if 1 ART
+  do 1 GONE nav 1 -2
+  term repeat overlap-previous
+  if 1 N
+  do 1 ADJ param 42 after
+  do 12 "" second "!"
+  do 27 "*os *os" second "\\1as \\2as" before
+tree first singular
+  term
+  if 14 hou*
+  if 20 1
+  do 21 1 after
+)";
+  TransferTablesBuilder tables;
+  tables.Rule(0, 0, 269)
+      .Term()
+      .Condition(25, "NP")
+      .Action(13, "first")
+      .Term(1, 2)
+      .Condition(26, "NP")
+      .Condition(2, "M*", 3)
+      .Action(13, "last");
+  tables.Rule(0x01 | 0x20 | TreeRule::kBottomUp, 2)
+      .Term()
+      .Condition(1, "ART")
+      .Action(1, "GONE", "", 0, 0, static_cast<uint8_t>(1 | ((-2 & 0x3F) << 2)))
+      .Term(2, 1)
+      .Condition(1, "N")
+      .Action(1, "ADJ", "", 42, TreeRuleItem::kInsertAfter)
+      .Action(12, "", "!")
+      .Action(27, "*os *os", "\\1as \\2as", 0, TreeRuleItem::kInsertBefore);
+  tables.FirstTable().Rule(0, 1).Term().Condition(14, "hou*").Condition(20, "1").Action(
+      21, "1", "", 0, TreeRuleItem::kInsertAfter);
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N"});
+  b.SetTransferTables(tables.Build());
+  const auto fromBuilder = b.Build();
+  const auto compiled = CompileGrammarSource("t.grammar", kTrees);
+  EXPECT_EQ(Image(*compiled), Image(*fromBuilder));
+  EXPECT_NE(compiled->Contents().transfer.mainRules.rules[1].requiredBits[0], 0);
+  ExpectRoundTrip(*compiled);
+}
+
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
   const auto grammar =
       CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
@@ -406,6 +464,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"conversion 1 terms 2 extra\n",
                   "t.grammar:1: expected \"conversion CODE terms N [extra N] [push N] [embed N] "
                   "[top-minus-one N] [literal \\\"TEXT\\\"] [select S...]\""},
+        // tree rules
+        BadSource{"tree middle\n",
+                  "t.grammar:1: expected \"tree main|first [politeness N...] [bottom-up] "
+                  "[singular] [plural] [line N]\""},
+        BadSource{"tree main politeness 6\n",
+                  "t.grammar:1: politeness \"6\" is not a number from 0 to 5"},
+        BadSource{"tree main loud\n", "t.grammar:1: unknown tree-rule field \"loud\""},
+        BadSource{"tree main\nrule NP -> N\n", "t.grammar:1: the tree rule has no terms"},
+        BadSource{"tree main\n  if 1 N\n",
+                  "t.grammar:2: \"if\" comes before the rule's first term"},
+        BadSource{"tree main\n  term sideways\n", "t.grammar:2: unknown term mode \"sideways\""},
+        BadSource{"tree main\n  term\n  if 19 N\n",
+                  "t.grammar:3: condition kind \"19\" is not one the tree rules know"},
+        BadSource{"tree first\n  term\n  if 1 N\n  do 16 x\n",
+                  "t.grammar:4: action kind \"16\" is not one the tree rules know"},
+        BadSource{"tree main\n  term\n  if 1 N after\n",
+                  "t.grammar:3: unknown condition field \"after\""},
+        BadSource{"tree main\n  term\n  do 13 x second y\n",
+                  "t.grammar:3: unknown action field \"second\""},
+        BadSource{"tree main\n  term\n  do 1 GONE nav 1 32\n",
+                  "t.grammar:3: navigation count \"32\" is not a whole number from -32 to 31"},
+        BadSource{"tree main\n  term\n  when 1 N\n",
+                  "t.grammar:3: unknown tree-rule part \"when\""},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},

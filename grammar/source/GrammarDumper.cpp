@@ -513,6 +513,11 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
   for (const auto& entries : contents.symbolClasses) {
     for (const SymbolClassEntry& e : entries) seeAnonymous(e.symbol);
   }
+  for (const SynthesisElement& e : contents.transfer.elements) seeAnonymous(e.symbol);
+  for (const SynthesisTerm& t : contents.transfer.synthesisTerms) seeAnonymous(t.symbol);
+  for (const ConversionPair& p : contents.transfer.pairs) {
+    if (p.code != kConversionSeparator) seeAnonymous(p.selector);
+  }
   if (lastAnonymous != 0) {
     out += "anonymous";
     for (uint32_t code = GrammarTables::kFirstAnonymousSymbol; code <= lastAnonymous; ++code) {

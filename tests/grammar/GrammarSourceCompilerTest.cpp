@@ -524,6 +524,39 @@ TEST(GrammarSourceCompilerTest, IncludesResolveBesideTheirFileAndReportTheirOwnL
   }
 }
 
+// Transfer layouts the compiler would not make are refused; anonymous symbols used only by
+// synthesis records keep their codes.
+TEST(GrammarSourceCompilerTest, DumperWritesTransferLayoutsTheCompilerMakes) {
+  auto dump = [](void (*change)(TransferTables&)) {
+    TransferTablesBuilder tables;
+    tables.Rule().Term().Condition(1, "N").Action(13, "X");
+    tables.Synthesis(2, {{0, 22, {}, 0}, {0, 0, {}, 0}});
+    tables.Synthesis(3, {{15001, 22, {{15002, 0, 21, 0}}, 0}, {0, 0, {}, 0}}, {{1, 15000}});
+    TransferTables built = tables.Build();
+    change(built);
+    GrammarBuilder b;
+    b.AddRule({.result = "NP", .left = "N"});
+    b.SetTransferTables(std::move(built));
+    const auto grammar = b.Build();
+    try {
+      const std::string source = DumpGrammarSource(*grammar);
+      EXPECT_EQ(CompileGrammarSourceToImage("d.grammar", source), Image(*grammar)) << source;
+      return std::string("dumped");
+    } catch (const GrammarLoadError& e) {
+      return std::string(e.what());
+    }
+  };
+  EXPECT_EQ(dump([](TransferTables&) {}), "dumped");
+  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules[3].firstElement = 0; }),
+              HasSubstr("shares or skips elements or pairs"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.mainRules.items[1].flags |= 0x10; }),
+              HasSubstr("has an action the source cannot say"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.mainRules.rules[0].maskB = 4; }),
+              HasSubstr("has unknown mask bits"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.elements[0].elementClass = 30; }),
+              HasSubstr("agreement bits the source cannot say"));
+}
+
 TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {
   GrammarBuilder builder = grammar_fixture::TinyGrammar();
   builder.AddRule({.result = "NP", .left = "PREP", .operations = {0x5000}});

@@ -302,6 +302,194 @@ void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
   out += "semantic-classes core\n";
 }
 
+std::string TreeText(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) {
+    Refuse("tree-rule text " + Quoted(text) + " holds a line break");
+  }
+  return Quoted(text);
+}
+
+// Tree rules term by term, laid out consecutively as the compiler lays them out again; the
+// required bits are not written: the compiler derives them from the texts.
+void DumpTreeRules(const TreeRuleTable& table, const char* name, std::string& out) {
+  size_t nextTerm = 0, nextItem = 0;
+  for (size_t r = 0; r < table.rules.size(); ++r) {
+    const TreeRule& rule = table.rules[r];
+    const std::string what = std::string(name) + " tree rule " + std::to_string(r);
+    if (rule.firstTerm != nextTerm || rule.termCount == 0) {
+      Refuse(what + " shares, skips or lacks terms");
+    }
+    if ((rule.maskA & 0x80) != 0 || (rule.maskB & ~3u) != 0) Refuse(what + " has unknown mask bits");
+    out += std::string("tree ") + name;
+    if ((rule.maskA & 0x3F) != 0) {
+      out += " politeness";
+      for (unsigned bit = 0; bit < 6; ++bit) {
+        if (rule.maskA & (1u << bit)) out += " " + std::to_string(bit);
+      }
+    }
+    if (rule.maskA & TreeRule::kBottomUp) out += " bottom-up";
+    if (rule.maskB & 1) out += " singular";
+    if (rule.maskB & 2) out += " plural";
+    if (rule.grammarLine) out += " line " + std::to_string(rule.grammarLine);
+    out += "\n";
+    for (size_t t = rule.firstTerm; t < size_t{rule.firstTerm} + rule.termCount; ++t) {
+      const TreeRuleTerm& term = table.terms.at(t);
+      if (term.firstItem != nextItem || (term.modes & 0xF0) != 0 || term.LinkMode() == 3 ||
+          term.OverlapMode() == 3) {
+        Refuse(what + " has a term the source cannot say");
+      }
+      out += "  term";
+      if (term.LinkMode() == 1) out += " gap";
+      if (term.LinkMode() == 2) out += " repeat";
+      if (term.OverlapMode() == 1) out += " overlap-previous";
+      if (term.OverlapMode() == 2) out += " overlap-next";
+      out += "\n";
+      for (size_t i = term.firstItem; i < size_t{term.firstItem} + term.itemCount; ++i) {
+        const TreeRuleItem& item = table.items.at(i);
+        const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
+        if (!item.IsAction()) {
+          if (item.flags != 0 || item.navigation != 0 || !item.secondText.empty()) {
+            Refuse(what + " has a condition with action fields");
+          }
+          out += "  if " + std::to_string(item.kind) + " " + TreeText(item.text);
+          if (item.parameter) out += " param " + std::to_string(item.parameter);
+          out += "\n";
+          continue;
+        }
+        if ((item.flags & ~0x07u) != 0 || (!second && !item.secondText.empty()) ||
+            (second && item.parameter != 0)) {
+          Refuse(what + " has an action the source cannot say");
+        }
+        out += "  do " + std::to_string(item.kind) + " " + TreeText(item.text);
+        if (second) out += " second " + TreeText(item.secondText);
+        if (item.parameter) out += " param " + std::to_string(item.parameter);
+        if (item.flags & TreeRuleItem::kInsertAfter) out += " after";
+        if (item.flags & TreeRuleItem::kInsertBefore) out += " before";
+        if (item.navigation) {
+          const int count = static_cast<int8_t>(item.navigation & 0xFC) / 4;
+          out += " nav " + std::to_string(item.navigation & 3) + " " + std::to_string(count);
+        }
+        out += "\n";
+      }
+      nextItem += term.itemCount;
+    }
+    nextTerm += rule.termCount;
+  }
+  if (nextTerm != table.terms.size() || nextItem != table.items.size()) {
+    Refuse(std::string(name) + " tree-rule terms or items belong to no rule");
+  }
+}
+
+std::string TransferSymbolText(uint16_t code) { return code == 0 ? "-" : SymbolText(code); }
+
+// Synthesis records in the order of their elements and pairs, which is the order the compiler
+// lays them out again; a layout it would not make is refused.
+void DumpSynthesis(const TransferTables& t, std::string& out) {
+  std::vector<uint16_t> codes;
+  for (size_t c = 1; c < t.synthesisRules.size(); ++c) {
+    const SynthesisRule& r = t.synthesisRules[c];
+    if (r.flag || r.grammarLine || r.weight || r.spare6 || r.spare10 || r.elementCount ||
+        r.firstElement || r.pairCount || r.firstPair) {
+      codes.push_back(static_cast<uint16_t>(c));
+    }
+  }
+  if (!t.synthesisRules.empty()) {
+    const SynthesisRule& zero = t.synthesisRules[0];
+    if (zero.flag || zero.grammarLine || zero.weight || zero.spare6 || zero.spare10 ||
+        zero.elementCount || zero.pairCount) {
+      Refuse("synthesis record 0 is not empty");
+    }
+  }
+  if (!t.synthesisRules.empty() && (codes.empty() || codes.back() + 1u != t.synthesisRules.size())) {
+    Refuse("the synthesis table ends in empty records");
+  }
+  std::stable_sort(codes.begin(), codes.end(), [&](uint16_t a, uint16_t b) {
+    const SynthesisRule& x = t.synthesisRules[a];
+    const SynthesisRule& y = t.synthesisRules[b];
+    return std::pair(x.firstElement, x.firstPair) < std::pair(y.firstElement, y.firstPair);
+  });
+  size_t nextElement = 0, nextTerm = 0, nextPair = 0;
+  for (const uint16_t c : codes) {
+    const SynthesisRule& r = t.synthesisRules[c];
+    if (r.firstElement != nextElement || r.firstPair != nextPair) {
+      Refuse("synthesis record " + std::to_string(c) + " shares or skips elements or pairs");
+    }
+    out += "synthesis " + std::to_string(c);
+    if (r.flag) out += " flag " + std::to_string(r.flag);
+    if (r.grammarLine) out += " line " + std::to_string(r.grammarLine);
+    if (r.weight) out += " weight " + std::to_string(r.weight);
+    if (r.spare6) out += " spare6 " + std::to_string(r.spare6);
+    if (r.spare10) out += " spare10 " + std::to_string(r.spare10);
+    out += "\n";
+    for (size_t e = r.firstElement; e < size_t{r.firstElement} + r.elementCount; ++e) {
+      const SynthesisElement& element = t.elements.at(e);
+      if (element.firstTerm != nextTerm) {
+        Refuse("synthesis element " + std::to_string(e) + " shares or skips terms");
+      }
+      for (size_t i = element.firstTerm; i < size_t{element.firstTerm} + element.termCount; ++i) {
+        const SynthesisTerm& term = t.synthesisTerms.at(i);
+        if (term.termClass != 21 && term.termClass != 22) {
+          Refuse("synthesis term " + std::to_string(i) + " has class " +
+                 std::to_string(term.termClass));
+        }
+        out += "  term " + TransferSymbolText(term.symbol) + " " + std::to_string(term.termClass) +
+               " " + std::to_string(term.nesting);
+        if (term.spare) out += " spare " + std::to_string(term.spare);
+        out += "\n";
+      }
+      nextTerm += element.termCount;
+      if ((element.elementClass != 0 && (element.elementClass < kElementChildFirst ||
+                                         element.elementClass > kElementMarkerLast)) ||
+          (element.agreementBits & ~7u) != 0) {
+        Refuse("synthesis element " + std::to_string(e) + " has class " +
+               std::to_string(element.elementClass) + " or agreement bits the source cannot say");
+      }
+      out += "  element " + TransferSymbolText(element.symbol) + " " +
+             std::to_string(element.elementClass);
+      if (element.agreementBits & 1) out += " gender";
+      if (element.agreementBits & 2) out += " person";
+      if (element.agreementBits & 4) out += " number";
+      out += "\n";
+    }
+    nextElement += r.elementCount;
+    if (r.pairCount != 0) {
+      out += "  pairs";
+      for (size_t p = r.firstPair; p < size_t{r.firstPair} + r.pairCount; ++p) {
+        const ConversionPair& pair = t.pairs.at(p);
+        if (pair.code == kConversionSeparator && pair.selector == 0) {
+          out += " sep";
+        } else {
+          out += " " + std::to_string(pair.code) + "/" + TransferSymbolText(pair.selector);
+        }
+      }
+      out += "\n";
+    }
+    nextPair += r.pairCount;
+  }
+  if (nextElement != t.elements.size() || nextTerm != t.synthesisTerms.size() ||
+      nextPair != t.pairs.size()) {
+    Refuse("synthesis elements, terms or pairs belong to no record");
+  }
+}
+
+void DumpConversions(const TransferTables& t, std::string& out) {
+  for (const ConversionDefinition& d : t.definitions) {
+    out += "conversion " + std::to_string(d.code) + " terms " + std::to_string(d.dataTerms);
+    if (d.extraAllowed) out += " extra " + std::to_string(d.extraAllowed);
+    if (d.pushDown) out += " push " + std::to_string(d.pushDown);
+    if (d.embedding) out += " embed " + std::to_string(d.embedding);
+    if (d.topLevelMinusOne) out += " top-minus-one " + std::to_string(d.topLevelMinusOne);
+    if (!d.literal.empty()) out += " literal " + Quoted(d.literal);
+    if (!d.selectors.empty()) {
+      out += " select";
+      for (const uint16_t s : d.selectors) {
+        out += s == kConversionNewNode ? std::string(" new") : " " + std::to_string(s);
+      }
+    }
+    out += "\n";
+  }
+}
+
 }  // namespace
 
 std::string DumpGrammarSource(const GrammarTables& grammar) {
@@ -324,6 +512,11 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
   }
   for (const auto& entries : contents.symbolClasses) {
     for (const SymbolClassEntry& e : entries) seeAnonymous(e.symbol);
+  }
+  for (const SynthesisElement& e : contents.transfer.elements) seeAnonymous(e.symbol);
+  for (const SynthesisTerm& t : contents.transfer.synthesisTerms) seeAnonymous(t.symbol);
+  for (const ConversionPair& p : contents.transfer.pairs) {
+    if (p.code != kConversionSeparator) seeAnonymous(p.selector);
   }
   if (lastAnonymous != 0) {
     out += "anonymous";
@@ -403,5 +596,9 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
       out += "\n";
     }
   }
+  DumpTreeRules(contents.transfer.mainRules, "main", out);
+  DumpTreeRules(contents.transfer.firstRules, "first", out);
+  DumpSynthesis(contents.transfer, out);
+  DumpConversions(contents.transfer, out);
   return out;
 }

@@ -3,6 +3,7 @@
 #include "grammar/source/GrammarSourceCompiler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
+#include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/FeatureInstruction.h"
 #include "grammar/source/GrammarSourceError.h"
 
@@ -56,6 +58,47 @@ struct RuleDraft {
   Place priorPlace;
 };
 
+// A synthesis record as read; the fields the tables builder leaves alone are set afterwards.
+struct SynthesisDraft {
+  Place place;
+  uint16_t code = 0;
+  SynthesisRule fields;  // flag, grammar line, weight and the spares
+  std::vector<TransferTablesBuilder::Element> elements;
+  std::vector<SynthesisTerm> pendingTerms;  // placed before the next element
+  std::vector<ConversionPair> pairs;
+  bool pairsGiven = false;
+};
+
+struct TreeItemDraft {
+  bool action = false;
+  uint8_t kind = 0;
+  std::string text;
+  std::string secondText;
+  uint32_t parameter = 0;
+  uint8_t insert = 0;
+  uint8_t navigation = 0;
+};
+
+struct TreeTermDraft {
+  unsigned linkMode = 0;
+  unsigned overlapMode = 0;
+  std::vector<TreeItemDraft> items;
+};
+
+struct TreeRuleDraft {
+  bool first = false;  // the first table, else the main table
+  uint8_t maskA = 0;
+  uint8_t maskB = 0;
+  uint16_t grammarLine = 0;
+  std::vector<TreeTermDraft> terms;
+};
+
+// The condition and action kinds the tree-rule interpreter knows.
+constexpr uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20,
+                                       21, 22, 23, 24, 25, 26, 27, 50, 51, 52, 53};
+constexpr uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 14, 15, 17, 18,
+                                    19, 20, 21, 24, 25, 26, 27, 53, 54};
+
 struct DialogDraft {
   Place place;
   uint16_t grammarLine = 0;
@@ -93,6 +136,8 @@ class SourceCompiler {
     const auto slash = mainFile_.find_last_of('/');
     ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
     FinishRule();
+    FinishSynthesis();
+    FinishTree();
     return Finish();
   }
 
@@ -171,12 +216,22 @@ class SourceCompiler {
     const std::vector<Token> tokens = Tokenize(line);
     if (tokens.empty()) return;
     const bool indented = line[0] == ' ' || line[0] == '\t';
+    if (indented && tree_) {
+      ReadTreePart(tokens);
+      return;
+    }
+    if (indented && synthesis_) {
+      ReadSynthesisPart(tokens);
+      return;
+    }
     if (indented) {
       if (!rule_) Fail("an indented line belongs to a rule, but no rule is open");
       ReadRuleAttribute(tokens);
       return;
     }
     FinishRule();
+    FinishSynthesis();
+    FinishTree();
     const std::string& keyword = tokens[0].text;
     if (tokens[0].quoted) Fail("a statement cannot start with quoted text " + Quote(keyword));
     if (keyword == "include") {
@@ -213,6 +268,12 @@ class SourceCompiler {
       ReadDialog(tokens);
     } else if (keyword == "semantic-classes") {
       ReadSemanticClasses(tokens);
+    } else if (keyword == "tree") {
+      ReadTreeHead(tokens);
+    } else if (keyword == "synthesis") {
+      ReadSynthesisHead(tokens);
+    } else if (keyword == "conversion") {
+      ReadConversion(tokens);
     } else {
       Fail("unknown statement " + Quote(keyword));
     }
@@ -680,6 +741,336 @@ class SourceCompiler {
     builder_.AddCoreSemanticClasses();
   }
 
+  // ---- tree rules ----
+
+  void ReadTreeHead(const std::vector<Token>& tokens) {
+    constexpr const char* kForm =
+        "expected \"tree main|first [politeness N...] [bottom-up] [singular] [plural] "
+        "[line N]\"";
+    if (tokens.size() < 2 || (tokens[1].text != "main" && tokens[1].text != "first")) Fail(kForm);
+    TreeRuleDraft draft;
+    draft.first = tokens[1].text == "first";
+    for (size_t i = 2; i < tokens.size(); ++i) {
+      const std::string& word = tokens[i].text;
+      if (word == "politeness") {
+        if (i + 1 >= tokens.size()) Fail(kForm);
+        while (i + 1 < tokens.size() && !tokens[i + 1].text.empty() &&
+               std::isdigit(static_cast<unsigned char>(tokens[i + 1].text[0]))) {
+          draft.maskA |= static_cast<uint8_t>(1u << ReadNumber(tokens[++i], 5, "politeness"));
+        }
+      } else if (word == "bottom-up") {
+        draft.maskA |= TreeRule::kBottomUp;
+      } else if (word == "singular") {
+        draft.maskB |= 1;
+      } else if (word == "plural") {
+        draft.maskB |= 2;
+      } else if (word == "line" && i + 1 < tokens.size()) {
+        draft.grammarLine = static_cast<uint16_t>(ReadNumber(tokens[++i], 0xFFFF, "grammar line"));
+      } else {
+        Fail("unknown tree-rule field " + Quote(word));
+      }
+    }
+    tree_ = std::move(draft);
+    treePlace_ = here_;
+  }
+
+  uint8_t ReadKind(const Token& token, bool action) const {
+    const auto kind = ReadNumber(token, 0xFF, action ? "action kind" : "condition kind");
+    const auto& kinds = action ? std::begin(kActionKinds) : std::begin(kConditionKinds);
+    const auto& end = action ? std::end(kActionKinds) : std::end(kConditionKinds);
+    if (std::find(kinds, end, kind) == end) {
+      Fail(std::string(action ? "action" : "condition") + " kind " + Quote(token.text) +
+           " is not one the tree rules know");
+    }
+    return static_cast<uint8_t>(kind);
+  }
+
+  void ReadTreePart(const std::vector<Token>& tokens) {
+    TreeRuleDraft& draft = *tree_;
+    const std::string& what = tokens[0].text;
+    if (what == "term") {
+      TreeTermDraft term;
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& word = tokens[i].text;
+        if (word == "gap") {
+          term.linkMode = 1;
+        } else if (word == "repeat") {
+          term.linkMode = 2;
+        } else if (word == "overlap-previous") {
+          term.overlapMode = 1;
+        } else if (word == "overlap-next") {
+          term.overlapMode = 2;
+        } else {
+          Fail("unknown term mode " + Quote(word));
+        }
+      }
+      if (draft.terms.size() >= 0xFF) Fail("a tree rule has more than 255 terms");
+      draft.terms.push_back(std::move(term));
+      return;
+    }
+    if (what != "if" && what != "do") Fail("unknown tree-rule part " + Quote(what));
+    if (draft.terms.empty()) Fail("\"" + what + "\" comes before the rule's first term");
+    if (tokens.size() < 3) Fail("expected \"" + what + " KIND TEXT ...\"");
+    TreeItemDraft item;
+    item.action = what == "do";
+    item.kind = ReadKind(tokens[1], item.action);
+    item.text = tokens[2].text;
+    if (item.text.find('\0') != std::string::npos) Fail("the text holds a zero byte");
+    const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+      const std::string& word = tokens[i].text;
+      const bool hasValue = i + 1 < tokens.size();
+      if (word == "param" && hasValue && !(item.action && second)) {
+        item.parameter = static_cast<uint32_t>(ReadNumber(tokens[++i], 0xFFFFFFFF, "parameter"));
+      } else if (item.action && word == "second" && hasValue && second) {
+        item.secondText = tokens[++i].text;
+        if (item.secondText.find('\0') != std::string::npos) Fail("the text holds a zero byte");
+      } else if (item.action && word == "after") {
+        item.insert |= TreeRuleItem::kInsertAfter;
+      } else if (item.action && word == "before") {
+        item.insert |= TreeRuleItem::kInsertBefore;
+      } else if (item.action && word == "nav" && i + 2 < tokens.size()) {
+        const auto mode = ReadNumber(tokens[++i], 3, "navigation mode");
+        const std::string& text = tokens[++i].text;
+        int count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+            count < -32 || count > 31) {
+          Fail("navigation count " + Quote(text) + " is not a whole number from -32 to 31");
+        }
+        item.navigation = static_cast<uint8_t>(mode | ((static_cast<unsigned>(count) & 0x3F) << 2));
+      } else {
+        Fail("unknown " + std::string(item.action ? "action" : "condition") + " field " +
+             Quote(word));
+      }
+    }
+    if (draft.terms.back().items.size() >= 0xFF) Fail("a tree-rule term has more than 255 items");
+    draft.terms.back().items.push_back(std::move(item));
+  }
+
+  void FinishTree() {
+    if (!tree_) return;
+    if (tree_->terms.empty()) FailAt(treePlace_, "the tree rule has no terms");
+    treeRules_.push_back(std::move(*tree_));
+    tree_.reset();
+  }
+
+  // ---- transfer tables ----
+
+  // A symbol of the transfer tables: "-" is 0.
+  uint16_t ReadTransferSymbol(const Token& token) {
+    if (token.text == "-" && !token.quoted) return 0;
+    return ReadSymbol(token, false).code;
+  }
+
+  void ReadSynthesisHead(const std::vector<Token>& tokens) {
+    if (tokens.size() < 2 || tokens.size() % 2 != 0) {
+      Fail("expected \"synthesis CODE [flag N] [line N] [weight W] [spare6 N] [spare10 N]\"");
+    }
+    SynthesisDraft draft;
+    draft.place = here_;
+    draft.code = static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFE, "transfer code"));
+    if (draft.code == 0) Fail("transfer code \"0\" names no synthesis record");
+    if (!synthesisCodes_.insert(draft.code).second) {
+      Fail("transfer code " + Quote(tokens[1].text) + " already has a synthesis record");
+    }
+    for (size_t i = 2; i < tokens.size(); i += 2) {
+      const std::string& key = tokens[i].text;
+      if (key == "flag") {
+        draft.fields.flag = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "flag"));
+      } else if (key == "line") {
+        draft.fields.grammarLine =
+            static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "grammar line"));
+      } else if (key == "weight") {
+        draft.fields.weight = ReadLogProbability(tokens[i + 1]);
+      } else if (key == "spare6") {
+        draft.fields.spare6 = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "spare6"));
+      } else if (key == "spare10") {
+        draft.fields.spare10 =
+            static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "spare10"));
+      } else {
+        Fail("unknown synthesis field " + Quote(key));
+      }
+    }
+    synthesis_ = std::move(draft);
+  }
+
+  void ReadSynthesisPart(const std::vector<Token>& tokens) {
+    SynthesisDraft& draft = *synthesis_;
+    const std::string& what = tokens[0].text;
+    if (what == "term") {
+      if (tokens.size() != 4 && tokens.size() != 6) {
+        Fail("expected \"term SYMBOL CLASS NESTING [spare N]\"");
+      }
+      SynthesisTerm term;
+      term.symbol = ReadTransferSymbol(tokens[1]);
+      const auto termClass = ReadNumber(tokens[2], 0xFF, "term class");
+      if (termClass != 21 && termClass != 22) {
+        Fail("term class " + Quote(tokens[2].text) + " is not 21 or 22");
+      }
+      term.termClass = static_cast<uint8_t>(termClass);
+      term.nesting = static_cast<uint8_t>(ReadNumber(tokens[3], 0xFF, "nesting"));
+      if (tokens.size() == 6) {
+        if (tokens[4].text != "spare") Fail("expected \"term SYMBOL CLASS NESTING [spare N]\"");
+        term.spare = static_cast<uint16_t>(ReadNumber(tokens[5], 0xFFFF, "spare"));
+      }
+      if (draft.pendingTerms.size() >= 0xFF) Fail("an element has more than 255 terms");
+      draft.pendingTerms.push_back(term);
+      if (++synthesisTermCount_ > 0xFFFF) Fail("more than 65535 synthesis terms");
+    } else if (what == "element") {
+      if (tokens.size() < 3) Fail("expected \"element SYMBOL CLASS [gender] [person] [number]\"");
+      TransferTablesBuilder::Element element;
+      element.symbol = ReadTransferSymbol(tokens[1]);
+      const auto elementClass = ReadNumber(tokens[2], 0xFF, "element class");
+      // Class 0 is the record's last element, which carries the trailing terms.
+      if (elementClass != 0 &&
+          (elementClass < kElementChildFirst || elementClass > kElementMarkerLast)) {
+        Fail("element class " + Quote(tokens[2].text) + " is not 0 or from 21 to 29");
+      }
+      element.elementClass = static_cast<uint8_t>(elementClass);
+      for (size_t i = 3; i < tokens.size(); ++i) {
+        const std::string& bit = tokens[i].text;
+        const uint8_t value = bit == "gender" ? 1 : bit == "person" ? 2 : bit == "number" ? 4 : 0;
+        if (value == 0) Fail("unknown agreement " + Quote(bit));
+        element.agreementBits |= value;
+      }
+      element.terms = std::move(draft.pendingTerms);
+      draft.pendingTerms.clear();
+      if (draft.elements.size() >= 0xFFFF || ++synthesisElementCount_ > 0xFFFF) {
+        Fail("more than 65535 synthesis elements");
+      }
+      draft.elements.push_back(std::move(element));
+    } else if (what == "pairs") {
+      if (draft.pairsGiven) Fail("the synthesis record already has its pairs");
+      draft.pairsGiven = true;
+      for (size_t i = 1; i < tokens.size(); ++i) {
+        ConversionPair pair;
+        if (tokens[i].text == "sep") {
+          pair.code = kConversionSeparator;
+        } else {
+          const std::string& text = tokens[i].text;
+          const auto slash = text.find('/');
+          if (slash == std::string::npos) Fail("a pair is written CODE/SELECTOR, not " + Quote(text));
+          pair.code =
+              static_cast<uint16_t>(ReadNumber({text.substr(0, slash), false}, 0xFFFF, "code"));
+          pair.selector = ReadTransferSymbol({text.substr(slash + 1), false});
+        }
+        if (++pairCount_ > 0xFFFF) Fail("more than 65535 conversion pairs");
+        draft.pairs.push_back(pair);
+      }
+    } else {
+      Fail("unknown synthesis part " + Quote(what));
+    }
+  }
+
+  void FinishSynthesis() {
+    if (!synthesis_) return;
+    if (!synthesis_->pendingTerms.empty()) {
+      FailAt(synthesis_->place, "the synthesis record of transfer code " +
+                                    std::to_string(synthesis_->code) +
+                                    " ends with terms that no element follows");
+    }
+    synthesisDrafts_.push_back(std::move(*synthesis_));
+    synthesis_.reset();
+  }
+
+  void ReadConversion(const std::vector<Token>& tokens) {
+    constexpr const char* kForm =
+        "conversion CODE terms N [extra N] [push N] [embed N] [top-minus-one N] "
+        "[literal \\\"TEXT\\\"] [select S...]";
+    if (tokens.size() < 4 || tokens[2].text != "terms") Fail(std::string("expected \"") + kForm + "\"");
+    ConversionDefinition d;
+    d.code = static_cast<uint16_t>(ReadNumber(tokens[1], 0xFFFE, "conversion code"));
+    d.dataTerms = static_cast<uint16_t>(ReadNumber(tokens[3], 0xFFFF, "data terms"));
+    size_t i = 4;
+    for (; i < tokens.size() && tokens[i].text != "select"; i += 2) {
+      if (i + 1 >= tokens.size()) Fail(std::string("expected \"") + kForm + "\"");
+      const std::string& key = tokens[i].text;
+      const Token& value = tokens[i + 1];
+      if (key == "extra") {
+        d.extraAllowed = static_cast<uint8_t>(ReadNumber(value, 0xFF, "extra"));
+      } else if (key == "push") {
+        d.pushDown = static_cast<uint8_t>(ReadNumber(value, 0xFF, "push"));
+      } else if (key == "embed") {
+        const std::string& text = value.text;
+        int embed = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), embed);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+            embed < -32768 || embed > 32767) {
+          Fail("embed " + Quote(text) + " is not a whole number from -32768 to 32767");
+        }
+        d.embedding = static_cast<int16_t>(embed);
+      } else if (key == "top-minus-one") {
+        d.topLevelMinusOne = static_cast<uint16_t>(ReadNumber(value, 0xFFFF, "top-minus-one"));
+      } else if (key == "literal") {
+        if (value.text.size() >= ConversionDefinition::kLiteralSize) {
+          Fail("literal " + Quote(value.text) + " is longer than 25 bytes");
+        }
+        if (value.text.find('\0') != std::string::npos) Fail("literal holds a zero byte");
+        d.literal = value.text;
+      } else {
+        Fail("unknown conversion field " + Quote(key));
+      }
+    }
+    for (++i; i < tokens.size(); ++i) {
+      if (d.selectors.size() >= ConversionDefinition::kMaxSelectors) {
+        Fail("conversion " + Quote(tokens[1].text) + " has more than 20 selectors");
+      }
+      if (tokens[i].text == "new") {
+        d.selectors.push_back(kConversionNewNode);
+        continue;
+      }
+      const auto selector = ReadNumber(tokens[i], 0xFFFE, "selector");
+      if (selector == 0 || selector > d.dataTerms) {
+        Fail("selector " + Quote(tokens[i].text) + " names no data term from 1 to " +
+             std::to_string(d.dataTerms));
+      }
+      d.selectors.push_back(static_cast<uint16_t>(selector));
+    }
+    definitions_.push_back(std::move(d));
+  }
+
+  bool HasTransferStatements() const {
+    return !treeRules_.empty() || !synthesisDrafts_.empty() || !definitions_.empty();
+  }
+
+  TransferTables BuildTransferTables() {
+    TransferTablesBuilder tables;
+    for (const TreeRuleDraft& rule : treeRules_) {
+      if (rule.first) {
+        tables.FirstTable();
+      } else {
+        tables.MainTable();
+      }
+      tables.Rule(rule.maskA, rule.maskB, rule.grammarLine);
+      for (const TreeTermDraft& term : rule.terms) {
+        tables.Term(term.linkMode, term.overlapMode);
+        for (const TreeItemDraft& item : term.items) {
+          if (item.action) {
+            tables.Action(item.kind, item.text, item.secondText, item.parameter, item.insert,
+                          item.navigation);
+          } else {
+            tables.Condition(item.kind, item.text, item.parameter);
+          }
+        }
+      }
+    }
+    for (SynthesisDraft& draft : synthesisDrafts_) {
+      tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs),
+                       draft.fields.weight);
+    }
+    for (ConversionDefinition& d : definitions_) tables.Definition(std::move(d));
+    TransferTables built = tables.Build();
+    for (const SynthesisDraft& draft : synthesisDrafts_) {
+      SynthesisRule& rule = built.synthesisRules.at(draft.code);
+      rule.flag = draft.fields.flag;
+      rule.grammarLine = draft.fields.grammarLine;
+      rule.spare6 = draft.fields.spare6;
+      rule.spare10 = draft.fields.spare10;
+    }
+    return built;
+  }
+
   // ---- the grammar as a whole ----
 
   void FinishRule() {
@@ -823,6 +1214,11 @@ class SourceCompiler {
     AddPriors();
     for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
     try {
+      if (HasTransferStatements()) {
+        TransferTables tables = BuildTransferTables();
+        CheckTransferTables(tables);
+        builder_.SetTransferTables(std::move(tables));
+      }
       GrammarContents contents = builder_.Contents();
       if (contents.rightLists.size() > 0xFFFF) {
         throw GrammarLoadError("the right-symbol lists need more than 65535 entries");
@@ -851,6 +1247,16 @@ class SourceCompiler {
   size_t operationUnits_ = 1;  // unit 0 holds the empty list
   std::vector<DialogDraft> dialog_;
   bool semanticClasses_ = false;
+  std::optional<SynthesisDraft> synthesis_;
+  std::vector<SynthesisDraft> synthesisDrafts_;
+  std::set<uint16_t> synthesisCodes_;
+  size_t synthesisTermCount_ = 0;
+  size_t synthesisElementCount_ = 0;
+  size_t pairCount_ = 0;
+  std::vector<ConversionDefinition> definitions_;
+  std::optional<TreeRuleDraft> tree_;
+  Place treePlace_;
+  std::vector<TreeRuleDraft> treeRules_;
 };
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 
+#include "core/GrammarSymbolNames.h"
 #include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
+#include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/GrammarDumper.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 #include "grammar/source/GrammarSourceError.h"
@@ -156,6 +158,127 @@ semantic-classes core
 
   // Without the new statements nothing of the scoring section is written.
   EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n  transfer 3\n"))[10], 0);
+}
+
+// Synthesis records with terms, markers, agreement and pairs, and the standard conversion
+// definitions: the source gives the tables the builder makes for the conversion-code tests, and
+// the dump compiles back to the same image.
+TEST(GrammarSourceCompilerTest, SynthesisAndConversionsCompileLikeTheBuilderAndRoundTrip) {
+  constexpr const char* kTransfer = R"(rule NP -> N
+  transfer 5
+conversion 1 terms 2 select 2 1
+conversion 2 terms 3 select 1 3 2
+conversion 3 terms 3 select 3 2 1
+conversion 30 terms 2 select 1
+conversion 35 terms 2 select 2
+conversion 900 terms 99
+conversion 41 terms 3 embed 1 select 1 2 3
+conversion 62 terms 1 extra 1 push 1 embed 1 literal Nom select 1 new
+conversion 60 terms 1 extra 1 push 1 embed 1 literal Nom_ga select 1 new
+conversion 61 terms 1 extra 1 push 1 embed 1 literal Nom_ha select 1 new
+conversion 64 terms 2 extra 1 push 1 embed 1 top-minus-one 1 literal Nom_ga select 1 2 new
+synthesis 5
+  element - 22
+  element - 22
+  element - 0
+  pairs 1/- sep 1/Nom
+synthesis 6
+  element - 22
+  element - 0
+  pairs 1/PP 1/-
+synthesis 8 flag 2 line 120 weight -2665
+  term 5ADVP 21 0
+  element - 22 gender number
+  element - 26
+  term NUMBER1_999ZILLION 22 1 spare 4
+  element - 22
+  term PP 21 0
+  element - 0
+)";
+  auto sym = [](const char* name) { return static_cast<uint16_t>(FindGrammarSymbol(name)); };
+  using Element = TransferTablesBuilder::Element;
+  TransferTablesBuilder tables;
+  tables.StandardDefinitions();
+  tables.Synthesis(5, {{0, 22, {}, 0}, {0, 22, {}, 0}, {0, 0, {}, 0}},
+                   {{1, 0}, {kConversionSeparator, 0}, {1, sym("Nom")}});
+  tables.Synthesis(6, {{0, 22, {}, 0}, {0, 0, {}, 0}}, {{1, sym("PP")}, {1, 0}});
+  tables.Synthesis(8,
+                   {Element{0, 22, {{sym("5ADVP"), 0, 21, 0}}, 1 | 4}, Element{0, 26, {}, 0},
+                    Element{0, 22, {{sym("NUMBER1_999ZILLION"), 4, 22, 1}}, 0},
+                    Element{0, 0, {{sym("PP"), 0, 21, 0}}, 0}},
+                   {}, -2665);
+  TransferTables built = tables.Build();
+  built.synthesisRules[8].flag = 2;
+  built.synthesisRules[8].grammarLine = 120;
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N", .transferCode = 5});
+  b.SetTransferTables(std::move(built));
+  const auto fromBuilder = b.Build();
+  const auto compiled = CompileGrammarSource("x.grammar", kTransfer);
+  EXPECT_EQ(Image(*compiled), Image(*fromBuilder));
+  EXPECT_EQ(Image(*compiled)[10] & kGrammarImageTransferTables, kGrammarImageTransferTables);
+  ExpectRoundTrip(*compiled);
+
+  // A grammar without transfer statements has no transfer section.
+  EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n"))[10], 0);
+}
+
+// Tree rules of both tables with masks, link and overlap modes, captures, insertions,
+// navigation and second texts: the source gives the builder's tables, including the classifiers
+// and required bits the builder derives, and the dump compiles back to the same image.
+TEST(GrammarSourceCompilerTest, TreeRulesCompileLikeTheBuilderAndRoundTrip) {
+  constexpr const char* kTrees = R"(rule NP -> N
+tree main line 269
+  term
+  if 25 NP
+  do 13 first
+  term gap overlap-next
+  if 26 NP
+  if 2 "M*" param 3
+  do 13 last
+tree main politeness 0 5 bottom-up plural
+  term
+  if 1 ART
+  do 1 GONE nav 1 -2
+  term repeat overlap-previous
+  if 1 N
+  do 1 ADJ param 42 after
+  do 12 "" second "!"
+  do 27 "*os *os" second "\\1as \\2as" before
+tree first singular
+  term
+  if 14 hou*
+  if 20 1
+  do 21 1 after
+)";
+  TransferTablesBuilder tables;
+  tables.Rule(0, 0, 269)
+      .Term()
+      .Condition(25, "NP")
+      .Action(13, "first")
+      .Term(1, 2)
+      .Condition(26, "NP")
+      .Condition(2, "M*", 3)
+      .Action(13, "last");
+  tables.Rule(0x01 | 0x20 | TreeRule::kBottomUp, 2)
+      .Term()
+      .Condition(1, "ART")
+      .Action(1, "GONE", "", 0, 0, static_cast<uint8_t>(1 | ((-2 & 0x3F) << 2)))
+      .Term(2, 1)
+      .Condition(1, "N")
+      .Action(1, "ADJ", "", 42, TreeRuleItem::kInsertAfter)
+      .Action(12, "", "!")
+      .Action(27, "*os *os", "\\1as \\2as", 0, TreeRuleItem::kInsertBefore);
+  tables.FirstTable().Rule(0, 1).Term().Condition(14, "hou*").Condition(20, "1").Action(
+      21, "1", "", 0, TreeRuleItem::kInsertAfter);
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N"});
+  b.SetTransferTables(tables.Build());
+  const auto fromBuilder = b.Build();
+  const auto compiled = CompileGrammarSource("t.grammar", kTrees);
+  EXPECT_EQ(Image(*compiled), Image(*fromBuilder));
+  EXPECT_NE(compiled->Contents().transfer.mainRules.rules[1].requiredBits[0], 0);
+  ExpectRoundTrip(*compiled);
 }
 
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
@@ -306,6 +429,64 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:1: class 3 gets more than 100 entries at \"$200\""},
         BadSource{"rule NP -> N\n  weight nan\n",
                   "t.grammar:2: weight \"nan\" is not a finite number"},
+        // synthesis records and conversion definitions
+        BadSource{"synthesis 0\n", "t.grammar:1: transfer code \"0\" names no synthesis record"},
+        BadSource{"synthesis 3\nsynthesis 3\n",
+                  "t.grammar:2: transfer code \"3\" already has a synthesis record"},
+        BadSource{"synthesis 3 colour 1\n", "t.grammar:1: unknown synthesis field \"colour\""},
+        BadSource{"synthesis 3\n  element NP 20\n",
+                  "t.grammar:2: element class \"20\" is not 0 or from 21 to 29"},
+        BadSource{"synthesis 3\n  element NP 22 tense\n",
+                  "t.grammar:2: unknown agreement \"tense\""},
+        BadSource{"synthesis 3\n  term PP 23 0\n",
+                  "t.grammar:2: term class \"23\" is not 21 or 22"},
+        BadSource{"synthesis 3\n  term FOO 21 0\n", "t.grammar:2: unknown grammar symbol \"FOO\""},
+        BadSource{"synthesis 3\n  element - 22\n  term PP 21 0\nrule NP -> N\n",
+                  "t.grammar:1: the synthesis record of transfer code 3 ends with terms that no "
+                  "element follows"},
+        BadSource{"synthesis 3\n  pairs 1\n",
+                  "t.grammar:2: a pair is written CODE/SELECTOR, not \"1\""},
+        BadSource{"synthesis 3\n  pairs 1/- sep\n  pairs 2/-\n",
+                  "t.grammar:3: the synthesis record already has its pairs"},
+        BadSource{"synthesis 3\n  paint 1\n", "t.grammar:2: unknown synthesis part \"paint\""},
+        BadSource{"conversion 1 terms 2 select 2 3\n",
+                  "t.grammar:1: selector \"3\" names no data term from 1 to 2"},
+        BadSource{"conversion 1 terms 2 select 0\n",
+                  "t.grammar:1: selector \"0\" names no data term from 1 to 2"},
+        BadSource{"conversion 1 terms 21 select 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+                  "t.grammar:1: conversion \"1\" has more than 20 selectors"},
+        BadSource{"conversion 60 terms 1 literal \"abcdefghijklmnopqrstuvwxyz\"\n",
+                  "t.grammar:1: literal \"abcdefghijklmnopqrstuvwxyz\" is longer than 25 bytes"},
+        BadSource{"conversion 1 terms 2 embed x\n",
+                  "t.grammar:1: embed \"x\" is not a whole number from -32768 to 32767"},
+        BadSource{"conversion 1 terms 2 shape 1\n",
+                  "t.grammar:1: unknown conversion field \"shape\""},
+        BadSource{"conversion 1 terms 2 extra\n",
+                  "t.grammar:1: expected \"conversion CODE terms N [extra N] [push N] [embed N] "
+                  "[top-minus-one N] [literal \\\"TEXT\\\"] [select S...]\""},
+        // tree rules
+        BadSource{"tree middle\n",
+                  "t.grammar:1: expected \"tree main|first [politeness N...] [bottom-up] "
+                  "[singular] [plural] [line N]\""},
+        BadSource{"tree main politeness 6\n",
+                  "t.grammar:1: politeness \"6\" is not a number from 0 to 5"},
+        BadSource{"tree main loud\n", "t.grammar:1: unknown tree-rule field \"loud\""},
+        BadSource{"tree main\nrule NP -> N\n", "t.grammar:1: the tree rule has no terms"},
+        BadSource{"tree main\n  if 1 N\n",
+                  "t.grammar:2: \"if\" comes before the rule's first term"},
+        BadSource{"tree main\n  term sideways\n", "t.grammar:2: unknown term mode \"sideways\""},
+        BadSource{"tree main\n  term\n  if 19 N\n",
+                  "t.grammar:3: condition kind \"19\" is not one the tree rules know"},
+        BadSource{"tree first\n  term\n  if 1 N\n  do 16 x\n",
+                  "t.grammar:4: action kind \"16\" is not one the tree rules know"},
+        BadSource{"tree main\n  term\n  if 1 N after\n",
+                  "t.grammar:3: unknown condition field \"after\""},
+        BadSource{"tree main\n  term\n  do 13 x second y\n",
+                  "t.grammar:3: unknown action field \"second\""},
+        BadSource{"tree main\n  term\n  do 1 GONE nav 1 32\n",
+                  "t.grammar:3: navigation count \"32\" is not a whole number from -32 to 31"},
+        BadSource{"tree main\n  term\n  when 1 N\n",
+                  "t.grammar:3: unknown tree-rule part \"when\""},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},
@@ -341,6 +522,39 @@ TEST(GrammarSourceCompilerTest, IncludesResolveBesideTheirFileAndReportTheirOwnL
               "top/main.grammar:1: include path \"" + std::string(path) +
                   "\" must be relative, with no \".\", \"..\" or empty parts");
   }
+}
+
+// Transfer layouts the compiler would not make are refused; anonymous symbols used only by
+// synthesis records keep their codes.
+TEST(GrammarSourceCompilerTest, DumperWritesTransferLayoutsTheCompilerMakes) {
+  auto dump = [](void (*change)(TransferTables&)) {
+    TransferTablesBuilder tables;
+    tables.Rule().Term().Condition(1, "N").Action(13, "X");
+    tables.Synthesis(2, {{0, 22, {}, 0}, {0, 0, {}, 0}});
+    tables.Synthesis(3, {{15001, 22, {{15002, 0, 21, 0}}, 0}, {0, 0, {}, 0}}, {{1, 15000}});
+    TransferTables built = tables.Build();
+    change(built);
+    GrammarBuilder b;
+    b.AddRule({.result = "NP", .left = "N"});
+    b.SetTransferTables(std::move(built));
+    const auto grammar = b.Build();
+    try {
+      const std::string source = DumpGrammarSource(*grammar);
+      EXPECT_EQ(CompileGrammarSourceToImage("d.grammar", source), Image(*grammar)) << source;
+      return std::string("dumped");
+    } catch (const GrammarLoadError& e) {
+      return std::string(e.what());
+    }
+  };
+  EXPECT_EQ(dump([](TransferTables&) {}), "dumped");
+  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules[3].firstElement = 0; }),
+              HasSubstr("shares or skips elements or pairs"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.mainRules.items[1].flags |= 0x10; }),
+              HasSubstr("has an action the source cannot say"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.mainRules.rules[0].maskB = 4; }),
+              HasSubstr("has unknown mask bits"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.elements[0].elementClass = 30; }),
+              HasSubstr("agreement bits the source cannot say"));
 }
 
 TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {

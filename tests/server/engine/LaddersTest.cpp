@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/FileException.h"
 #include "core/UserCanceledException.h"
@@ -30,7 +31,7 @@ namespace {
 struct Argument {
   VARTYPE type = VT_EMPTY;
   HRESULT result = S_OK;  // for VT_ERROR
-  std::u16string text;    // for VT_BSTR
+  std::u16string_view text;  // for VT_BSTR
 };
 
 struct Case {

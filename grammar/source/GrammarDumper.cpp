@@ -13,7 +13,6 @@
 #include "grammar/GrammarLoadError.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/source/FeatureInstruction.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -58,19 +57,8 @@ std::string Hex(uint16_t word) {
   return text;
 }
 
-// Texts are code page 1252 in the image and UTF-8 in the source; a byte that code page 1252
-// leaves undefined goes out as it stands.
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
-  std::string wide;
-  if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
-    const std::optional<std::u16string> u16 =
-        platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
-    if (u16 && u16->find(u'\uFFFD') == std::u16string::npos) {
-      wide = platform::Utf16ToUtf8(*u16);
-      text = wide;
-    }
-  }
   for (const char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;

@@ -21,7 +21,6 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/FeatureInstruction.h"
 #include "grammar/source/GrammarSourceError.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -200,7 +199,6 @@ class SourceCompiler {
           token.text += line[at];
         }
         ++at;
-        token.text = NarrowQuotedText(token.text);
         tokens.push_back(std::move(token));
       } else {
         const size_t start = at;
@@ -212,19 +210,6 @@ class SourceCompiler {
       }
     }
     return tokens;
-  }
-
-  // Quoted texts are written in UTF-8 and kept in code page 1252, the engine's Spanish text;
-  // bytes that are not UTF-8 are taken as they stand.
-  std::string NarrowQuotedText(const std::string& text) const {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return text;
-    const std::u16string wide = platform::Utf8ToUtf16(text);
-    if (platform::Utf16ToUtf8(wide) != text) return text;
-    bool lost = false;
-    std::optional<std::string> narrow =
-        platform::WideToMultiByte(platform::CP_WINDOWS_1252, wide, &lost);
-    if (!narrow || lost) Fail("quoted text " + Quote(text) + " has a character outside code page 1252");
-    return *narrow;
   }
 
   void ReadLine(std::string_view line, const std::string& folder) {

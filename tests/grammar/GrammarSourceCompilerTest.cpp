@@ -297,23 +297,6 @@ TEST(GrammarSourceCompilerTest, AUnaryChainOf49RulesIsAccepted) {
   }
   EXPECT_NO_THROW(CompileGrammarSource("chain.grammar", source));
 }
-// Spanish texts are written in UTF-8 and kept in code page 1252; the dump writes them in UTF-8.
-TEST(GrammarSourceCompilerTest, QuotedTextsAreUtf8InTheSourceAndCodePage1252InTheImage) {
-  constexpr const char* kTrees = "tree main\n  term\n  if 13 \"est\xC3\xA1\"\n"
-                                 "  do 13 \"\xC2\xBFQu\xC3\xA9\" before\n";
-  TransferTablesBuilder tables;
-  tables.Rule(0, 0)
-      .Term()
-      .Condition(13, "est\xE1")
-      .Action(13, "\xBFQu\xE9", "", 0, TreeRuleItem::kInsertBefore);
-  GrammarBuilder b;
-  b.SetTransferTables(tables.Build());
-  const auto compiled = CompileGrammarSource("t.grammar", kTrees);
-  EXPECT_EQ(Image(*compiled), Image(*b.Build()));
-  EXPECT_THAT(DumpGrammarSource(*compiled), HasSubstr("\"\xC2\xBFQu\xC3\xA9\""));
-  ExpectRoundTrip(*compiled);
-}
-
 
 struct BadSource {
   const char* source;
@@ -352,9 +335,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // unknown names
         BadSource{"rule NP -> FOO\n", "t.grammar:1: unknown grammar symbol \"FOO\""},
-        BadSource{"tree main\n  term\n  do 13 \"\xE2\x82\xAC\xE2\x88\x9E\"\n",
-                  "t.grammar:3: quoted text \"\xE2\x82\xAC\xE2\x88\x9E\" has a character outside "
-                  "code page 1252"},
         BadSource{"\n\nrule NP -> ART N\n  left nosuch\n", "t.grammar:4: unknown value \"nosuch\""},
         BadSource{"sets NP XNOPE\n", "t.grammar:1: unknown feature set \"XNOPE\""},
         BadSource{"rule NP -> N\n  flags loud\n", "t.grammar:2: unknown rule flag \"loud\""},

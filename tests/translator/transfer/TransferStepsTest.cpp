@@ -199,6 +199,7 @@ TEST(PhraseAgreement, NounsDecideTheFeatureString) {
       {"NFS0_0_0", "NFS0_0_0", 1 | 4, "NFP0_0_0"},
       {"NMS010_0", "NMS0_0_0", 2, "NMS010_0"},
       {"NFS0_0_0", "A0_B0___", 1 | 2 | 4, "NFS0_0_0"},
+      {"NFS0", "NFS0", 1 | 2 | 4, "NFP0_0_0"},
   };
   for (const Case& c : cases) {
     TransferTablesBuilder builder;

@@ -15,6 +15,7 @@
 
 #include "core/GrammarSymbolNames.h"
 #include "core/SymbolClassTable.h"
+#include "grammar/FragmentTable.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
@@ -1173,6 +1174,42 @@ class SourceCompiler {
     }
   }
 
+  // A sentence that the grammar cannot parse is cut into pieces of the fragment table's symbols;
+  // a sentence grammar makes each of them in the variant the table matches, and has the anonymous
+  // symbol that links the pieces.
+  void CheckFragmentSymbols() const {
+    for (const FragmentRow& row : FragmentTable()) {
+      const int code = FindGrammarSymbol(row.symbol);
+      const bool made = std::any_of(rules_.begin(), rules_.end(), [&](const RuleDraft& rule) {
+        return rule.result.code == code && (!row.needsVariantFlag || rule.result.variant == 1);
+      });
+      if (!made) {
+        FailAt(*topPlace_, "the fragment analysis needs " + Quote(row.symbol) +
+                               (row.needsVariantFlag ? " variant 1" : "") +
+                               ", which no rule makes");
+      }
+    }
+    if (anonymousSeen_.empty()) {
+      FailAt(*topPlace_, "the fragment analysis links its pieces with the anonymous symbol " +
+                             std::to_string(kFragmentChainLink) +
+                             ", but the grammar has no anonymous symbol");
+    }
+  }
+
+  // The fragment analysis makes its chain, piece and raw-words nodes itself: a rule that made or
+  // joined them would mix a parse with a fragment chain.
+  void CheckForestSymbols() const {
+    for (const std::string_view name : {kFragmentChainTop, kFragmentPiece, kFragmentRawWords}) {
+      const int code = FindGrammarSymbol(name);
+      for (const RuleDraft& rule : rules_) {
+        const bool part = rule.left.code == code || (!rule.spec.right.empty() && rule.right.code == code);
+        if (rule.result.code == code || part) {
+          FailAt(rule.place, Quote(name) + " belongs to the fragment analysis; no rule may make or join it");
+        }
+      }
+    }
+  }
+
   // Rules that share a transfer code share its prior; the dialog records key on a prior's line.
   void AddPriors() {
     std::map<uint16_t, const RuleDraft*> byTransfer;
@@ -1210,7 +1247,9 @@ class SourceCompiler {
         return rule.result.code == kTopSymbol && rule.result.variant == 0;
       });
       if (!made) FailAt(*topPlace_, "no rule makes the top symbol \"S\" variant 0");
+      CheckFragmentSymbols();
     }
+    CheckForestSymbols();
     AddPriors();
     for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
     try {

@@ -22,7 +22,6 @@ using testing::HasSubstr;
 // The small fixture grammar, written as source across two files.
 constexpr const char* kSmallMain = R"(# The small fixture grammar.
 include "sub/features.grammar"
-top S
 rule NP -> N
 rule NP -> ART N
   left singular
@@ -330,6 +329,26 @@ std::string FullClass() {
 }
 const std::string kFullClass = FullClass();
 
+// A sentence grammar that makes every piece of the fragment analysis, with one line left out.
+std::string SentenceGrammarWithout(const std::string& line) {
+  const std::string pieces =
+      "top S\nrule ~D -> S0 PRD\nrule S -> ~D EOSMARK\nrule S0:1 -> S0\nrule Q0:1 -> Q0\n"
+      "rule Q1:1 -> Q1\nrule NP:1 -> NP\nrule PP:1 -> PP\nrule VP:1 -> VP\nrule ADJP:1 -> ADJP\n"
+      "rule ADVP:1 -> ADVP\nrule RC1:1 -> RC1\nrule RC2:1 -> RC1\nrule S01 -> S0 CMA\n"
+      "rule S1:1 -> CS S0\nrule NPPOS1:1 -> NP 5Gen\n";
+  const auto at = pieces.find(line + "\n");
+  return at == std::string::npos ? pieces : pieces.substr(0, at) + pieces.substr(at + line.size() + 1);
+}
+const std::string kWithoutNounPiece = SentenceGrammarWithout("rule NP:1 -> NP");
+const std::string kWithoutClauseComma = SentenceGrammarWithout("rule S01 -> S0 CMA");
+const std::string kWithoutAnonymous =
+    SentenceGrammarWithout("rule ~D -> S0 PRD\nrule S -> ~D EOSMARK") + "rule S -> S0 PRD\n";
+
+TEST(GrammarSourceCompilerTest, ASentenceGrammarWithEveryFragmentPieceCompiles) {
+  const auto grammar = CompileGrammarSource("t.grammar", SentenceGrammarWithout("nothing"));
+  EXPECT_GT(grammar->Rules().size(), 15u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Refusals, GrammarSourceRefusalTest,
     testing::Values(
@@ -492,6 +511,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},
         BadSource{"top S\nrule NP -> N\n",
                   "t.grammar:1: no rule makes the top symbol \"S\" variant 0"},
+        // the pieces and nodes of the fragment analysis
+        BadSource{"top S\nrule S -> NP VP\n",
+                  "t.grammar:1: the fragment analysis needs \"S0\" variant 1, which no rule makes"},
+        BadSource{kWithoutNounPiece.c_str(),
+                  "t.grammar:1: the fragment analysis needs \"NP\" variant 1, which no rule makes"},
+        BadSource{kWithoutClauseComma.c_str(),
+                  "t.grammar:1: the fragment analysis needs \"S01\", which no rule makes"},
+        BadSource{kWithoutAnonymous.c_str(),
+                  "t.grammar:1: the fragment analysis links its pieces with the anonymous symbol "
+                  "15000, but the grammar has no anonymous symbol"},
+        BadSource{"rule NP -> N\nrule GLOM -> NP\n",
+                  "t.grammar:2: \"GLOM\" belongs to the fragment analysis; no rule may make or "
+                  "join it"},
+        BadSource{"rule S -> GLOMTOP\n",
+                  "t.grammar:1: \"GLOMTOP\" belongs to the fragment analysis; no rule may make "
+                  "or join it"},
+        BadSource{"rule NP -> NP RAWWORDS\n",
+                  "t.grammar:1: \"RAWWORDS\" belongs to the fragment analysis; no rule may make "
+                  "or join it"},
         // duplicates and malformed lines
         BadSource{"name a b a\n", "t.grammar:1: value name \"a\" is given twice"},
         BadSource{"split 0 \"x offset 0\n", "t.grammar:1: quoted text is not closed"},

@@ -159,12 +159,49 @@ semantic-classes core
   EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n  transfer 3\n"))[10], 0);
 }
 
+// A rule prior is written once, with the rules of its transfer code, and the image keeps it in the
+// scoring table and in the code's synthesis record alike, also past the last written record.
+TEST(GrammarSourceCompilerTest, ARulePriorIsWrittenOnceAndKeptInItsSynthesisRecord) {
+  constexpr const char* kPriors = R"(rule NP -> N
+  transfer 2
+  prior -94 line 12
+rule VP -> VT01 NP
+  transfer 6
+  prior -2048 line 30
+rule VP -> VI01
+  transfer 3
+synthesis 2
+  element - 22
+  element - 0
+synthesis 3
+  element - 22
+  element - 0
+)";
+  const auto grammar = CompileGrammarSource("p.grammar", kPriors);
+  const GrammarContents& contents = grammar->Contents();
+  const auto& records = contents.transfer.synthesisRules;
+  ASSERT_EQ(records.size(), 7u);
+  ASSERT_EQ(contents.ruleProbabilities.size(), 7u);
+  for (size_t code = 0; code < records.size(); ++code) {
+    EXPECT_EQ(records[code].weight, contents.ruleProbabilities[code].logProbability) << code;
+    EXPECT_EQ(records[code].grammarLine, contents.ruleProbabilities[code].grammarLine) << code;
+  }
+  EXPECT_EQ(records[2].weight, -94);
+  EXPECT_EQ(records[6].weight, -2048);
+  EXPECT_EQ(records[6].grammarLine, 30);
+  EXPECT_EQ(records[3].weight, 0);
+  ExpectRoundTrip(*grammar);
+}
+
 // Synthesis records with terms, markers, agreement and pairs, and the standard conversion
 // definitions: the source gives the tables the builder makes for the conversion-code tests, and
 // the dump compiles back to the same image.
 TEST(GrammarSourceCompilerTest, SynthesisAndConversionsCompileLikeTheBuilderAndRoundTrip) {
   constexpr const char* kTransfer = R"(rule NP -> N
   transfer 5
+rule VP -> VT01 NP
+  transfer 8
+  prior -2665 line 120
 conversion 1 terms 2 select 2 1
 conversion 2 terms 3 select 1 3 2
 conversion 3 terms 3 select 3 2 1
@@ -185,7 +222,7 @@ synthesis 6
   element - 22
   element - 0
   pairs 1/PP 1/-
-synthesis 8 flag 2 line 120 weight -2665
+synthesis 8 flag 2
   term 5ADVP 21 0
   element - 22 gender number
   element - 26
@@ -211,6 +248,8 @@ synthesis 8 flag 2 line 120 weight -2665
   built.synthesisRules[8].grammarLine = 120;
   GrammarBuilder b;
   b.AddRule({.result = "NP", .left = "N", .transferCode = 5});
+  b.AddRule({.result = "VP", .left = "VT01", .right = "NP", .transferCode = 8});
+  b.SetRuleProbability(8, 120, -2665);
   b.SetTransferTables(std::move(built));
   const auto fromBuilder = b.Build();
   const auto compiled = CompileGrammarSource("x.grammar", kTransfer);
@@ -453,6 +492,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"synthesis 3\nsynthesis 3\n",
                   "t.grammar:2: transfer code \"3\" already has a synthesis record"},
         BadSource{"synthesis 3 colour 1\n", "t.grammar:1: unknown synthesis field \"colour\""},
+        BadSource{"synthesis 3 weight -20\n",
+                  "t.grammar:1: the synthesis record takes its weight from the \"prior\" of the "
+                  "rules with transfer code 3; write it there"},
+        BadSource{"synthesis 3 line 7\n",
+                  "t.grammar:1: the synthesis record takes its line from the \"prior\" of the "
+                  "rules with transfer code 3; write it there"},
         BadSource{"synthesis 3\n  element NP 20\n",
                   "t.grammar:2: element class \"20\" is not 0 or from 21 to 29"},
         BadSource{"synthesis 3\n  element NP 22 tense\n",
@@ -593,6 +638,11 @@ TEST(GrammarSourceCompilerTest, DumperWritesTransferLayoutsTheCompilerMakes) {
               HasSubstr("has unknown mask bits"));
   EXPECT_THAT(dump([](TransferTables& t) { t.elements[0].elementClass = 30; }),
               HasSubstr("agreement bits the source cannot say"));
+  // A record's weight and line are its transfer code's prior (here none), never a value of their own.
+  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules[2].weight = -94; }),
+              HasSubstr("synthesis record 2 holds weight -94 line 0, not the prior of its transfer code"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules.emplace_back(); }),
+              HasSubstr("does not end at its last record"));
 }
 
 TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {

@@ -1,5 +1,6 @@
 # The translate command over a long English text (narrative, news, a software manual, odd lines):
-# it exits 0 with nothing on standard error (so no sanitizer report either), gives one line out for
+# it exits 0 with nothing on standard error (so no sanitizer report either) and no internal word in
+# its output, gives one line out for
 # every line in, a non-empty line for every non-empty one, keeps at least half the words of every
 # line, and loses no sentence mark (".", "?" and "!") of any line.
 #   cmake -DTOOL=... -DDICTIONARY=... -DTEXT=long-english-text.txt -DWORK=dir -P LongTextTranslation.cmake
@@ -12,6 +13,12 @@ if(NOT result EQUAL 0)
 endif()
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "translate wrote to standard error: ${errors}")
+endif()
+# The engine's own words (special words of sentence preparation, the headwords of recognised
+# sequences) never reach the reader.
+file(STRINGS ${WORK}/output.txt leaks REGEX "zxj|\\((capseq|hyphenseq)\\)")
+if(leaks)
+  message(FATAL_ERROR "internal words in the translation: ${leaks}")
 endif()
 
 # The lines of a file as a list; list separators and brackets in the text are made harmless, since

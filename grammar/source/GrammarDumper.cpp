@@ -394,9 +394,8 @@ void DumpSynthesis(const TransferTables& t, const std::vector<RuleProbability>& 
     const SynthesisRule& r = t.synthesisRules[c];
     const RuleProbability prior = c < priors.size() ? priors[c] : RuleProbability{};
     if (r.grammarLine != prior.grammarLine || r.weight != prior.logProbability) {
-      Refuse("synthesis record " + std::to_string(c) + " holds weight " +
-             std::to_string(r.weight) + " line " + std::to_string(r.grammarLine) +
-             ", not the prior of its transfer code");
+      Refuse("synthesis record " + std::to_string(c) + " holds weight " + std::to_string(r.weight) +
+             " line " + std::to_string(r.grammarLine) + ", not the prior of its transfer code");
     }
     if (c != 0 && (r.flag || r.spare6 || r.spare10 || r.elementCount || r.firstElement ||
                    r.pairCount || r.firstPair)) {
@@ -409,7 +408,8 @@ void DumpSynthesis(const TransferTables& t, const std::vector<RuleProbability>& 
       Refuse("synthesis record 0 is not empty");
     }
   }
-  const size_t length = std::max(codes.empty() ? size_t{0} : codes.back() + size_t{1}, priors.size());
+  const size_t length =
+      std::max(codes.empty() ? size_t{0} : codes.back() + size_t{1}, priors.size());
   if (HasTransferTables(t) && t.synthesisRules.size() != length) {
     Refuse("the synthesis table does not end at its last record or its last transfer code's prior");
   }

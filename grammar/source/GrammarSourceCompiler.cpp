@@ -882,8 +882,9 @@ class SourceCompiler {
       } else if (key == "line" || key == "weight") {
         // The record's grammar line and weight are the prior of its transfer code, written once
         // with the rules that have the code.
-        Fail("the synthesis record takes its " + key + " from the \"prior\" of the rules with transfer code " +
-             std::to_string(draft.code) + "; write it there");
+        Fail("the synthesis record takes its " + key +
+             " from the \"prior\" of the rules with transfer code " + std::to_string(draft.code) +
+             "; write it there");
       } else if (key == "spare6") {
         draft.fields.spare6 = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "spare6"));
       } else if (key == "spare10") {
@@ -1208,9 +1209,11 @@ class SourceCompiler {
     for (const std::string_view name : {kFragmentChainTop, kFragmentPiece, kFragmentRawWords}) {
       const int code = FindGrammarSymbol(name);
       for (const RuleDraft& rule : rules_) {
-        const bool part = rule.left.code == code || (!rule.spec.right.empty() && rule.right.code == code);
+        const bool part =
+            rule.left.code == code || (!rule.spec.right.empty() && rule.right.code == code);
         if (rule.result.code == code || part) {
-          FailAt(rule.place, Quote(name) + " belongs to the fragment analysis; no rule may make or join it");
+          FailAt(rule.place,
+                 Quote(name) + " belongs to the fragment analysis; no rule may make or join it");
         }
       }
     }

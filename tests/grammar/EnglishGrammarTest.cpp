@@ -81,7 +81,8 @@ TEST(EnglishGrammarTest, TheSentenceTakesItsFinalMarkAndTheLineBreak) {
     }
     return false;
   };
-  for (const char* last : {"PRD", "QMARK", "EXMRK", "EOSMARK"}) EXPECT_TRUE(endsSentence(last)) << last;
+  for (const char* last : {"PRD", "QMARK", "EXMRK", "EOSMARK"})
+    EXPECT_TRUE(endsSentence(last)) << last;
 }
 
 // The classes that the translation steps test by number hold the phrase symbols they look for;
@@ -94,9 +95,10 @@ TEST(EnglishGrammarTest, SymbolClassesTheStepsTestByNumber) {
     return false;
   };
   const std::pair<int, const char*> members[] = {
-      {12, "NP"}, {12, "N"},    {18, "N"},    {18, "PRN"},  {19, "VT01"}, {20, "ADJ"}, {21, "ADV"},
-      {22, "N"},  {22, "NP"},   {23, "VP"},   {24, "ADJP"}, {25, "ADVP"}, {26, "PP"},  {37, "BE"}};
-  for (const auto& [number, name] : members) EXPECT_TRUE(inClass(number, name)) << number << " " << name;
+      {12, "NP"}, {12, "N"},  {18, "N"},  {18, "PRN"},  {19, "VT01"}, {20, "ADJ"}, {21, "ADV"},
+      {22, "N"},  {22, "NP"}, {23, "VP"}, {24, "ADJP"}, {25, "ADVP"}, {26, "PP"},  {37, "BE"}};
+  for (const auto& [number, name] : members)
+    EXPECT_TRUE(inClass(number, name)) << number << " " << name;
   for (const int number : {0, 11, 32, 33, 34, 35, 36})
     EXPECT_TRUE(grammar->SymbolClasses().Entries(number).empty()) << number;
 }

@@ -376,7 +376,8 @@ std::string SentenceGrammarWithout(const std::string& line) {
       "rule ADVP:1 -> ADVP\nrule RC1:1 -> RC1\nrule RC2:1 -> RC1\nrule S01 -> S0 CMA\n"
       "rule S1:1 -> CS S0\nrule NPPOS1:1 -> NP 5Gen\n";
   const auto at = pieces.find(line + "\n");
-  return at == std::string::npos ? pieces : pieces.substr(0, at) + pieces.substr(at + line.size() + 1);
+  return at == std::string::npos ? pieces
+                                 : pieces.substr(0, at) + pieces.substr(at + line.size() + 1);
 }
 const std::string kWithoutNounPiece = SentenceGrammarWithout("rule NP:1 -> NP");
 const std::string kWithoutClauseComma = SentenceGrammarWithout("rule S01 -> S0 CMA");
@@ -638,9 +639,11 @@ TEST(GrammarSourceCompilerTest, DumperWritesTransferLayoutsTheCompilerMakes) {
               HasSubstr("has unknown mask bits"));
   EXPECT_THAT(dump([](TransferTables& t) { t.elements[0].elementClass = 30; }),
               HasSubstr("agreement bits the source cannot say"));
-  // A record's weight and line are its transfer code's prior (here none), never a value of their own.
-  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules[2].weight = -94; }),
-              HasSubstr("synthesis record 2 holds weight -94 line 0, not the prior of its transfer code"));
+  // A record's weight and line are its transfer code's prior (here none), never a value of their
+  // own.
+  EXPECT_THAT(
+      dump([](TransferTables& t) { t.synthesisRules[2].weight = -94; }),
+      HasSubstr("synthesis record 2 holds weight -94 line 0, not the prior of its transfer code"));
   EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules.emplace_back(); }),
               HasSubstr("does not end at its last record"));
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The categories a hyphenated compound of words may be read as, in this order.
 constexpr const char* kHyphenSequenceCategories[] = {"N_HYPHEN", "VI01_HYPHEN", "VT01_HYPHEN",
                                                      "ADJ_HYPHEN", "ADV_HYPHEN"};

@@ -1,11 +1,13 @@
 // The fixed tables of parse scoring: feature weights, the function symbols, the phrase-ending
-// categories, the comma-list rows, the fragment costs, square roots and capitalisation values.
+// categories, the comma-list rows, square roots and capitalisation values.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "grammar/FragmentTable.h"  // the fragment costs
 
 // Rows of the score feature table, in the order the item score adds them.
 enum ScoreFeatureRow : uint8_t {
@@ -49,15 +51,6 @@ struct CommaListRow {
   std::string_view listResult;
 };
 std::span<const CommaListRow> CommaListRows();
-
-// One row of the fragment table: an item matches when its symbol is the row's and it has item
-// flag 0x04 or the row does not need it.
-struct FragmentRow {
-  std::string_view symbol;
-  uint16_t cost;
-  bool needsVariantFlag;
-};
-std::span<const FragmentRow> FragmentTable();
 
 // sqrt(i) for i from 0 to 24 as floats.
 inline constexpr size_t kSquareRootCount = 25;

@@ -69,7 +69,8 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
       ParseNode* matched = child;
       child = child->next;
       const std::string& f = matched->features;
-      // The lexicon's short noun codes ("NFS0") stop before the person: it reads as none.
+      // A short string (the lexicon's "NFS0") gives the positions it has; a missing person
+      // position reads as none.
       if (f.size() < 3 || f[0] != 'N') continue;
       if ((element.agreementBits & 1) != 0) {
         const char g = f[1];

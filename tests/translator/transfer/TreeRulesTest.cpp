@@ -143,6 +143,10 @@ TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
   gap.Rule().Term().Condition(1, "ART").Term(1).Condition(1, "N").Action(13, "X");
   const TransferTables gapTables = gap.Build();
   EXPECT_EQ(RunMain(gapTables, blocked.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojo" N[0]"X"))");
+  // A gap goes on past deleted nodes that end a phrase.
+  OwnedParseTree trailing = ParseTreeFromNotation(R"(S(NP(ART"el" GONE) VP(ADJ"rojo" GONE) N"casa"))");
+  EXPECT_EQ(RunMain(gapTables, trailing.get()),
+            R"(S[0](NP[0](ART[0]"el" GONE[0]) VP[0](ADJ[0]"rojo" GONE[0]) N[0]"X"))");
 }
 
 TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {

@@ -5,6 +5,7 @@
 
 #include "core/Paraphrase_EX.h"
 #include "translator/transfer/TreeWalk.h"
+#include "translator/tree/LeafBuilding.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -103,5 +104,7 @@ void ApplyAgreementForm(ParseNode& node, std::string_view description) {
   std::string form;
   if (node.sense)
     form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
+  // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
+  if (form.starts_with(kUseSurfaceForm)) return;
   SetNodeString(node.text, form.c_str());
 }

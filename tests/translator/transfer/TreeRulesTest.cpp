@@ -8,6 +8,7 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRules.h"
+#include "translator/tree/LeafBuilding.h"
 
 namespace {
 
@@ -280,6 +281,17 @@ TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
   At(tree.get(), {1})->sense = red.Sense();
   // Without a sense there is no form: the text becomes empty.
   EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"" ADJ[0]"rojas"))");
+}
+
+TEST(TreeRuleActions, AgreementFormKeepsAWordPassedOnAsWritten) {
+  const std::string asWritten(kUseSurfaceForm);
+  SpanishWord nice("nice", "ADJ", {asWritten, asWritten, asWritten, asWritten});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ADJ").Action(54, "gen=f,num=p");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ADJ"nice"))");
+  At(tree.get(), {0})->sense = nice.Sense();
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ADJ[0]"nice"))");
 }
 
 TEST(TreeRuleSelection, PolitenessImperativeAndSingleTermMasks) {

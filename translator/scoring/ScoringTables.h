@@ -50,6 +50,14 @@ struct CommaListRow {
 };
 std::span<const CommaListRow> CommaListRows();
 
+// The rows' symbols as codes (0xFFFFFFFF for a name the symbol list lacks), looked up once.
+struct CommaListCodes {
+  uint32_t member;
+  uint32_t flaggedResult;
+  uint32_t listResult;
+};
+std::span<const CommaListCodes> CommaListRowCodes();
+
 // One row of the fragment table: an item matches when its symbol is the row's and it has item
 // flag 0x04 or the row does not need it.
 struct FragmentRow {
@@ -58,6 +66,8 @@ struct FragmentRow {
   bool needsVariantFlag;
 };
 std::span<const FragmentRow> FragmentTable();
+// The fragment rows' symbols as codes, in row order, looked up once.
+std::span<const uint32_t> FragmentTableCodes();
 
 // sqrt(i) for i from 0 to 24 as floats.
 inline constexpr size_t kSquareRootCount = 25;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/ParseNodeCopies.h"
 
@@ -587,16 +589,24 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
   PresenceBitmap bitmap;
   BuildPresenceBitmap(tables, settings.classes, root, bitmap);
+  const TreeRuleIndex* index =
+      settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
-    RuleRun run(tables, table, rule, bitmap, settings);
+    // Made at the first node the index admits: most rules meet none.
+    std::optional<RuleRun> run;
+    const auto matches = [&](ParseNode* node) {
+      if (index != nullptr && !index->Admits(r, node->symbol)) return false;
+      if (!run) run.emplace(tables, table, rule, bitmap, settings);
+      return run->Match(node);
+    };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
-        if (run.Match(node)) {
-          node = run.Apply(node);
+        if (matches(node)) {
+          node = run->Apply(node);
           ++applied;
         }
         if (node == root) break;
@@ -604,8 +614,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       }
     } else {
       for (ParseNode* node = root; node != nullptr && applied < kMaxApplicationsPerRule;) {
-        if (run.Match(node)) {
-          node = run.Apply(node);
+        if (matches(node)) {
+          node = run->Apply(node);
           ++applied;
         }
         node = NextInPreOrder(node, root);
@@ -616,15 +626,16 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
-                        const SemanticClasses* classes) {
+                        const SemanticClasses* classes, const TreeRuleIndex* index) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
-                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes});
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                         uint32_t imperativePlurality, const SemanticClasses* classes) {
+                         uint32_t imperativePlurality, const SemanticClasses* classes,
+                         const TreeRuleIndex* index) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
-                 {politeness, imperativePlurality, 1, false, classes});
+                 {politeness, imperativePlurality, 1, false, classes, index});
   return true;
 }

@@ -1,0 +1,67 @@
+#include "translator/transfer/TreeRuleIndex.h"
+
+#include <unordered_map>
+
+#include "core/GrammarSymbolNames.h"
+#include "translator/transfer/TreeRules.h"
+#include "translator/tree/ParseNode.h"
+
+namespace {
+
+constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
+constexpr uint8_t kUnknown = 0;
+constexpr uint8_t kNoMatch = 1;
+constexpr uint8_t kMatch = 2;
+
+// Only a name condition that comes first is used: a rule whose first term tests anything
+// before it keeps every node, so no condition with effects is passed over.
+const TreeRuleItem* OpeningNameCondition(const TreeRuleTable& table, const TreeRule& rule) {
+  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return nullptr;
+  const TreeRuleTerm& term = table.terms[rule.firstTerm];
+  for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
+       ++i) {
+    const TreeRuleItem& item = table.items[i];
+    if (item.IsAction()) continue;
+    return item.kind == 1 ? &item : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
+    : table_(&table),
+      ruleCount_(table.rules.size()),
+      termCount_(table.terms.size()),
+      itemCount_(table.items.size()),
+      rulePatterns_(table.rules.size(), -1) {
+  std::unordered_map<std::string, int32_t> known;
+  for (size_t r = 0; r < table.rules.size(); ++r) {
+    const TreeRuleItem* condition = OpeningNameCondition(table, table.rules[r]);
+    if (condition == nullptr || condition->text == "*") continue;
+    const auto [at, added] =
+        known.emplace(condition->text, static_cast<int32_t>(patterns_.size()));
+    if (added) patterns_.push_back(condition->text);
+    rulePatterns_[r] = at->second;
+  }
+  verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patterns_.size() * kColumns);
+}
+
+bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
+  return &table == table_ && table.rules.size() == ruleCount_ &&
+         table.terms.size() == termCount_ && table.items.size() == itemCount_;
+}
+
+bool TreeRuleIndex::Verdict(size_t pattern, uint32_t symbol) const {
+  const size_t column = symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
+  std::atomic<uint8_t>& slot = verdicts_[pattern * kColumns + column];
+  uint8_t verdict = slot.load(std::memory_order_relaxed);
+  if (verdict == kUnknown) {
+    // Every symbol past the named ones has the empty name.
+    const bool match = MatchNamePattern(
+        patterns_[pattern], column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(symbol));
+    verdict = match ? kMatch : kNoMatch;
+    slot.store(verdict, std::memory_order_relaxed);
+  }
+  return verdict == kMatch;
+}

@@ -2,16 +2,10 @@
 
 #include <unordered_map>
 
-#include "core/GrammarSymbolNames.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
-
-constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
-constexpr uint8_t kUnknown = 0;
-constexpr uint8_t kNoMatch = 1;
-constexpr uint8_t kMatch = 2;
 
 // Only a name condition that comes first is used: a rule whose first term tests anything
 // before it keeps every node, so no condition with effects is passed over.
@@ -52,16 +46,11 @@ bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
          table.terms.size() == termCount_ && table.items.size() == itemCount_;
 }
 
-bool TreeRuleIndex::Verdict(size_t pattern, uint32_t symbol) const {
-  const size_t column = symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
-  std::atomic<uint8_t>& slot = verdicts_[pattern * kColumns + column];
-  uint8_t verdict = slot.load(std::memory_order_relaxed);
-  if (verdict == kUnknown) {
-    // Every symbol past the named ones has the empty name.
-    const bool match = MatchNamePattern(
-        patterns_[pattern], column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(symbol));
-    verdict = match ? kMatch : kNoMatch;
-    slot.store(verdict, std::memory_order_relaxed);
-  }
-  return verdict == kMatch;
+bool TreeRuleIndex::WorkOut(size_t pattern, size_t slot) const {
+  const size_t column = slot % kColumns;
+  const std::string_view name =
+      column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
+  const bool match = MatchNamePattern(patterns_[pattern], name);
+  verdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  return match;
 }

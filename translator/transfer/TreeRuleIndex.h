@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GrammarSymbolNames.h"
 #include "grammar/TransferTables.h"
 
 // Built once per table and kept as long as the table. A rule whose first term opens with a
@@ -28,11 +29,23 @@ class TreeRuleIndex {
   // Whether a node with this symbol can pass the first condition of rule's first term.
   bool Admits(size_t rule, uint32_t symbol) const {
     const int32_t pattern = rulePatterns_[rule];
-    return pattern < 0 || Verdict(static_cast<size_t>(pattern), symbol);
+    if (pattern < 0) return true;
+    const size_t slot = static_cast<size_t>(pattern) * kColumns + Column(symbol);
+    const uint8_t verdict = verdicts_[slot].load(std::memory_order_relaxed);
+    return verdict != kUnknown ? verdict == kMatch : WorkOut(static_cast<size_t>(pattern), slot);
   }
 
  private:
-  bool Verdict(size_t pattern, uint32_t symbol) const;
+  static constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
+  static constexpr uint8_t kUnknown = 0;
+  static constexpr uint8_t kNoMatch = 1;
+  static constexpr uint8_t kMatch = 2;
+
+  // Every symbol past the named ones has the empty name; they share the last column.
+  static size_t Column(uint32_t symbol) {
+    return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
+  }
+  bool WorkOut(size_t pattern, size_t slot) const;
 
   const TreeRuleTable* table_;
   size_t ruleCount_;

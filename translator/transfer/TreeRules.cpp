@@ -1,5 +1,6 @@
 #include "translator/transfer/TreeRules.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -591,9 +592,26 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   BuildPresenceBitmap(tables, settings.classes, root, bitmap);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
+  // The symbols in the tree, gathered again after a rule changed it. A rule that admits none of
+  // them cannot match anywhere, so its walk over the tree is left out.
+  std::vector<uint32_t> symbols;
+  bool symbolsStale = true;
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
+    if (index != nullptr) {
+      if (symbolsStale) {
+        symbols.clear();
+        for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root))
+          symbols.push_back(node->symbol);
+        std::sort(symbols.begin(), symbols.end());
+        symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
+        symbolsStale = false;
+      }
+      if (std::none_of(symbols.begin(), symbols.end(),
+                       [&](uint32_t symbol) { return index->Admits(r, symbol); }))
+        continue;
+    }
     // Made at the first node the index admits: most rules meet none.
     std::optional<RuleRun> run;
     const auto matches = [&](ParseNode* node) {
@@ -608,6 +626,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         if (matches(node)) {
           node = run->Apply(node);
           ++applied;
+          symbolsStale = true;
         }
         if (node == root) break;
         node = node->next != nullptr ? LeftmostLeaf(node->next) : ParseNodeParent(node);
@@ -617,6 +636,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         if (matches(node)) {
           node = run->Apply(node);
           ++applied;
+          symbolsStale = true;
         }
         node = NextInPreOrder(node, root);
       }

@@ -29,10 +29,18 @@ class TreeRuleIndex {
   // Whether a node with this symbol can pass the first condition of rule's first term.
   bool Admits(size_t rule, uint32_t symbol) const {
     const int32_t pattern = rulePatterns_[rule];
-    if (pattern < 0) return true;
-    const size_t slot = static_cast<size_t>(pattern) * kColumns + Column(symbol);
+    return pattern < 0 || PatternAdmits(static_cast<size_t>(pattern), symbol);
+  }
+
+  // Rules share their opening name pattern: the number of distinct ones, and the rule's (-1 when
+  // it admits every symbol).
+  size_t PatternCount() const { return patterns_.size(); }
+  int32_t PatternOf(size_t rule) const { return rulePatterns_[rule]; }
+
+  bool PatternAdmits(size_t pattern, uint32_t symbol) const {
+    const size_t slot = pattern * kColumns + Column(symbol);
     const uint8_t verdict = verdicts_[slot].load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOut(static_cast<size_t>(pattern), slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOut(pattern, slot);
   }
 
  private:

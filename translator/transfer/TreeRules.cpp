@@ -1,9 +1,7 @@
 #include "translator/transfer/TreeRules.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,22 +116,27 @@ bool HasNonGoneLeaf(const ParseNode* node) {
   return false;
 }
 
+// Matches and applies one rule at a time; its buffers serve every rule of a run over a tree.
 class RuleRun {
  public:
-  RuleRun(const TransferTables& tables, const TreeRuleTable& table, const TreeRule& rule,
-          PresenceBitmap& bitmap, const TreeRuleSettings& settings)
-      : tables_(tables),
-        table_(table),
-        rule_(rule),
-        bitmap_(bitmap),
-        settings_(settings),
-        nodes_(rule.termCount, nullptr) {}
+  RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
+          const TreeRuleSettings& settings)
+      : tables_(tables), table_(table), bitmap_(bitmap), settings_(settings) {}
 
-  // Whether term 0 holds at node and the rest of the rule matches from it.
-  bool Match(ParseNode* node) {
+  // Turns to rule, with nothing carried over from the rule before.
+  void Start(const TreeRule& rule) {
+    rule_ = &rule;
+    skip_ = true;
+    ancestors_.clear();
+    ancestorText_.clear();
+  }
+
+  // Whether term 0 holds at node and the rest of the rule matches from it. With
+  // openingConditionHolds the caller has found that term 0's first condition holds there.
+  bool Match(ParseNode* node, bool openingConditionHolds = false) {
     // A node deleted by a rule is passed over.
-    if (node->symbol == kSymbolGone || !TestTerm(0, node)) return false;
-    nodes_.assign(rule_.termCount, nullptr);
+    if (node->symbol == kSymbolGone || !TestTerm(0, node, openingConditionHolds)) return false;
+    nodes_.assign(rule_->termCount, nullptr);
     nodes_[0] = node;
     return MatchFrom(1, node);
   }
@@ -143,25 +146,30 @@ class RuleRun {
   ParseNode* Apply(ParseNode* node);
 
  private:
-  const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_.firstTerm + k]; }
+  const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const {
     return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
            node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
   }
 
-  bool TestTerm(size_t k, ParseNode* node) {
+  bool TestTerm(size_t k, ParseNode* node, bool firstConditionHolds = false) {
     skip_ = true;
     const TreeRuleTerm& term = Term(k);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
-      if (!item.IsAction() && !Condition(item, node)) return false;
+      if (item.IsAction()) continue;
+      if (firstConditionHolds) {
+        firstConditionHolds = false;
+        continue;
+      }
+      if (!Condition(item, node)) return false;
     }
     return true;
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {
-    if (k == rule_.termCount) return true;
+    if (k == rule_->termCount) return true;
     const TreeRuleTerm& term = Term(k);
     const bool repeatable = term.LinkMode() == 2;
     if (Term(k - 1).OverlapMode() == 2 || term.OverlapMode() == 1) {
@@ -227,7 +235,7 @@ class RuleRun {
 
   const TransferTables& tables_;
   const TreeRuleTable& table_;
-  const TreeRule& rule_;
+  const TreeRule* rule_ = nullptr;
   PresenceBitmap& bitmap_;
   const TreeRuleSettings& settings_;
   std::vector<ParseNode*> nodes_;
@@ -416,7 +424,7 @@ unsigned DecimalOf(std::string_view text) {
 ParseNode* RuleRun::Apply(ParseNode* start) {
   deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
-  for (size_t t = 0; t < rule_.termCount; ++t) {
+  for (size_t t = 0; t < rule_->termCount; ++t) {
     const TreeRuleTerm& term = Term(t);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
@@ -429,7 +437,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
       node->next = next;
     }
   }
-  for (size_t t = 0; t < rule_.termCount; ++t) {
+  for (size_t t = 0; t < rule_->termCount; ++t) {
     const TreeRuleTerm& term = Term(t);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
@@ -571,6 +579,47 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
   return node;
 }
 
+// For each opening name pattern of the index, the tree's nodes (pre-order) whose symbol it
+// admits; worked out when first asked for and again after the tree changed.
+class TreeCandidates {
+ public:
+  TreeCandidates(ParseNode* root, const TreeRuleIndex* index)
+      : root_(root), index_(index), lists_(index != nullptr ? index->PatternCount() : 0) {}
+
+  void TreeChanged() { ++version_; }
+
+  const std::vector<ParseNode*>& Admitted(size_t pattern) {
+    if (nodesVersion_ != version_) {
+      nodes_.clear();
+      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
+        nodes_.push_back(node);
+      nodesVersion_ = version_;
+    }
+    List& list = lists_[pattern];
+    if (list.version != version_) {
+      list.nodes.clear();
+      for (ParseNode* node : nodes_) {
+        if (index_->PatternAdmits(pattern, node->symbol)) list.nodes.push_back(node);
+      }
+      list.version = version_;
+    }
+    return list.nodes;
+  }
+
+ private:
+  struct List {
+    uint64_t version = 0;
+    std::vector<ParseNode*> nodes;
+  };
+
+  ParseNode* root_;
+  const TreeRuleIndex* index_;
+  uint64_t version_ = 1;
+  uint64_t nodesVersion_ = 0;
+  std::vector<ParseNode*> nodes_;
+  std::vector<List> lists_;
+};
+
 }  // namespace
 
 bool MatchNamePattern(std::string_view pattern, std::string_view name) {
@@ -592,54 +641,52 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   BuildPresenceBitmap(tables, settings.classes, root, bitmap);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
-  // The symbols in the tree, gathered again after a rule changed it. A rule that admits none of
-  // them cannot match anywhere, so its walk over the tree is left out.
-  std::vector<uint32_t> symbols;
-  bool symbolsStale = true;
+  TreeCandidates candidates(root, index);
+  RuleRun run(tables, table, bitmap, settings);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
-    if (index != nullptr) {
-      if (symbolsStale) {
-        symbols.clear();
-        for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root))
-          symbols.push_back(node->symbol);
-        std::sort(symbols.begin(), symbols.end());
-        symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
-        symbolsStale = false;
-      }
-      if (std::none_of(symbols.begin(), symbols.end(),
-                       [&](uint32_t symbol) { return index->Admits(r, symbol); }))
-        continue;
-    }
-    // Made at the first node the index admits: most rules meet none.
-    std::optional<RuleRun> run;
+    run.Start(rule);
+    // The index has tested the opening name condition of the nodes it admits.
+    const bool indexed = index != nullptr && index->PatternOf(r) >= 0;
     const auto matches = [&](ParseNode* node) {
-      if (index != nullptr && !index->Admits(r, node->symbol)) return false;
-      if (!run) run.emplace(tables, table, rule, bitmap, settings);
-      return run->Match(node);
+      if (indexed && !index->Admits(r, node->symbol)) return false;
+      return run.Match(node, indexed);
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (matches(node)) {
-          node = run->Apply(node);
+          node = run.Apply(node);
           ++applied;
-          symbolsStale = true;
+          candidates.TreeChanged();
         }
         if (node == root) break;
         node = node->next != nullptr ? LeftmostLeaf(node->next) : ParseNodeParent(node);
       }
-    } else {
-      for (ParseNode* node = root; node != nullptr && applied < kMaxApplicationsPerRule;) {
-        if (matches(node)) {
-          node = run->Apply(node);
-          ++applied;
-          symbolsStale = true;
-        }
-        node = NextInPreOrder(node, root);
+      continue;
+    }
+    ParseNode* node = root;
+    if (const int32_t pattern = index != nullptr ? index->PatternOf(r) : -1; pattern >= 0) {
+      // Until the rule first applies the tree stands still, so only the nodes its pattern
+      // admits are tried, in the walk's order; the walk goes on from there.
+      node = nullptr;
+      for (ParseNode* candidate : candidates.Admitted(static_cast<size_t>(pattern))) {
+        if (!matches(candidate)) continue;
+        node = NextInPreOrder(run.Apply(candidate), root);
+        ++applied;
+        candidates.TreeChanged();
+        break;
       }
+    }
+    for (; node != nullptr && applied < kMaxApplicationsPerRule;) {
+      if (matches(node)) {
+        node = run.Apply(node);
+        ++applied;
+        candidates.TreeChanged();
+      }
+      node = NextInPreOrder(node, root);
     }
   }
 }

@@ -120,8 +120,12 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
-          const TreeRuleSettings& settings)
-      : tables_(tables), table_(table), bitmap_(bitmap), settings_(settings) {}
+          const TreeRuleSettings& settings, NodeHeadwords& headwords)
+      : tables_(tables),
+        table_(table),
+        bitmap_(bitmap),
+        settings_(settings),
+        headwords_(headwords) {}
 
   // Turns to rule, with nothing carried over from the rule before.
   void Start(const TreeRule& rule) {
@@ -238,6 +242,7 @@ class RuleRun {
   const TreeRule* rule_ = nullptr;
   PresenceBitmap& bitmap_;
   const TreeRuleSettings& settings_;
+  NodeHeadwords& headwords_;
   std::vector<ParseNode*> nodes_;
   bool skip_ = true;
   std::vector<const ParseNode*> ancestors_;
@@ -312,9 +317,10 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 13:
       return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
     case 14:
-      return node->sense && MatchNamePattern(text, NodeHeadword(*node));
+      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 15:
-      return node->sense && MatchNamePattern(text, NodeReferencedHeadword(*node));
+      // The referenced headword is the entry's own.
+      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 16: {
       const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
       const uint16_t code = frame.slots[0].codes[0];
@@ -637,12 +643,13 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
+  NodeHeadwords headwords;
   PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, settings.classes, root, bitmap);
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   TreeCandidates candidates(root, index);
-  RuleRun run(tables, table, bitmap, settings);
+  RuleRun run(tables, table, bitmap, settings, headwords);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;

@@ -122,6 +122,20 @@ TEST(TreeRuleConditions, HeadwordsComeFromTheSense) {
   EXPECT_EQ(RunMain(tables, tree.get()), R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))");
 }
 
+TEST(NodeHeadwords, ReadOnceForEveryNodeOfTheEntry) {
+  SpanishWord house("house", "N", {"casa"});
+  SpanishWord red("red", "ADJ", {"rojo"});
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1(NP(N"casa" ADJ"rojo" N"casa")))");
+  At(tree.get(), {0, 0})->sense = house.Sense();
+  At(tree.get(), {0, 1})->sense = red.Sense();
+  At(tree.get(), {0, 2})->sense = house.Sense();
+  NodeHeadwords headwords;
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0, 0})), "house");
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0, 1})), "red");
+  EXPECT_EQ(&headwords.Of(*At(tree.get(), {0, 2})), &headwords.Of(*At(tree.get(), {0, 0})));
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0})), "");
+}
+
 TEST(TreeRuleConditions, BeginAndEndOfTheSameConstituent) {
   TransferTablesBuilder builder;
   builder.Rule()

@@ -15,6 +15,7 @@
 
 #include "core/GrammarSymbolNames.h"
 #include "core/SymbolClassTable.h"
+#include "grammar/FragmentTable.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
@@ -63,7 +64,7 @@ struct RuleDraft {
 struct SynthesisDraft {
   Place place;
   uint16_t code = 0;
-  SynthesisRule fields;  // flag, grammar line, weight and the spares
+  SynthesisRule fields;  // the flag and the spares; line and weight come from the prior
   std::vector<TransferTablesBuilder::Element> elements;
   std::vector<SynthesisTerm> pendingTerms;  // placed before the next element
   std::vector<ConversionPair> pairs;
@@ -884,7 +885,7 @@ class SourceCompiler {
 
   void ReadSynthesisHead(const std::vector<Token>& tokens) {
     if (tokens.size() < 2 || tokens.size() % 2 != 0) {
-      Fail("expected \"synthesis CODE [flag N] [line N] [weight W] [spare6 N] [spare10 N]\"");
+      Fail("expected \"synthesis CODE [flag N] [spare6 N] [spare10 N]\"");
     }
     SynthesisDraft draft;
     draft.place = here_;
@@ -897,11 +898,12 @@ class SourceCompiler {
       const std::string& key = tokens[i].text;
       if (key == "flag") {
         draft.fields.flag = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "flag"));
-      } else if (key == "line") {
-        draft.fields.grammarLine =
-            static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "grammar line"));
-      } else if (key == "weight") {
-        draft.fields.weight = ReadLogProbability(tokens[i + 1]);
+      } else if (key == "line" || key == "weight") {
+        // The record's grammar line and weight are the prior of its transfer code, written once
+        // with the rules that have the code.
+        Fail("the synthesis record takes its " + key +
+             " from the \"prior\" of the rules with transfer code " + std::to_string(draft.code) +
+             "; write it there");
       } else if (key == "spare6") {
         draft.fields.spare6 = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "spare6"));
       } else if (key == "spare10") {
@@ -1076,17 +1078,23 @@ class SourceCompiler {
       }
     }
     for (SynthesisDraft& draft : synthesisDrafts_) {
-      tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs),
-                       draft.fields.weight);
+      tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs));
     }
     for (ConversionDefinition& d : definitions_) tables.Definition(std::move(d));
     TransferTables built = tables.Build();
     for (const SynthesisDraft& draft : synthesisDrafts_) {
       SynthesisRule& rule = built.synthesisRules.at(draft.code);
       rule.flag = draft.fields.flag;
-      rule.grammarLine = draft.fields.grammarLine;
       rule.spare6 = draft.fields.spare6;
       rule.spare10 = draft.fields.spare10;
+    }
+    // Every transfer code's prior also sits in its synthesis record, where the record layout
+    // keeps it: the table reaches the last code with a prior, and the two copies always agree.
+    const std::vector<RuleProbability>& priors = priorTable_;
+    if (built.synthesisRules.size() < priors.size()) built.synthesisRules.resize(priors.size());
+    for (size_t code = 0; code < priors.size(); ++code) {
+      built.synthesisRules[code].grammarLine = priors[code].grammarLine;
+      built.synthesisRules[code].weight = priors[code].logProbability;
     }
     return built;
   }
@@ -1193,6 +1201,44 @@ class SourceCompiler {
     }
   }
 
+  // A sentence that the grammar cannot parse is cut into pieces of the fragment table's symbols;
+  // a sentence grammar makes each of them in the variant the table matches, and has the anonymous
+  // symbol that links the pieces.
+  void CheckFragmentSymbols() const {
+    for (const FragmentRow& row : FragmentTable()) {
+      const int code = FindGrammarSymbol(row.symbol);
+      const bool made = std::any_of(rules_.begin(), rules_.end(), [&](const RuleDraft& rule) {
+        return rule.result.code == code && (!row.needsVariantFlag || rule.result.variant == 1);
+      });
+      if (!made) {
+        FailAt(*topPlace_, "the fragment analysis needs " + Quote(row.symbol) +
+                               (row.needsVariantFlag ? " variant 1" : "") +
+                               ", which no rule makes");
+      }
+    }
+    if (anonymousSeen_.empty()) {
+      FailAt(*topPlace_, "the fragment analysis links its pieces with the anonymous symbol " +
+                             std::to_string(kFragmentChainLink) +
+                             ", but the grammar has no anonymous symbol");
+    }
+  }
+
+  // The fragment analysis makes its chain, piece and raw-words nodes itself: a rule that made or
+  // joined them would mix a parse with a fragment chain.
+  void CheckForestSymbols() const {
+    for (const std::string_view name : {kFragmentChainTop, kFragmentPiece, kFragmentRawWords}) {
+      const int code = FindGrammarSymbol(name);
+      for (const RuleDraft& rule : rules_) {
+        const bool part =
+            rule.left.code == code || (!rule.spec.right.empty() && rule.right.code == code);
+        if (rule.result.code == code || part) {
+          FailAt(rule.place,
+                 Quote(name) + " belongs to the fragment analysis; no rule may make or join it");
+        }
+      }
+    }
+  }
+
   // Rules that share a transfer code share its prior; the dialog records key on a prior's line.
   void AddPriors() {
     std::map<uint16_t, const RuleDraft*> byTransfer;
@@ -1214,6 +1260,8 @@ class SourceCompiler {
     }
     for (const auto& [transfer, rule] : byTransfer) {
       builder_.SetRuleProbability(transfer, rule->prior->grammarLine, rule->prior->logProbability);
+      if (priorTable_.size() <= transfer) priorTable_.resize(size_t{transfer} + 1);
+      priorTable_[transfer] = *rule->prior;
     }
     for (const DialogDraft& record : dialog_) {
       if (!lines.count(record.grammarLine)) {
@@ -1230,7 +1278,9 @@ class SourceCompiler {
         return rule.result.code == kTopSymbol && rule.result.variant == 0;
       });
       if (!made) FailAt(*topPlace_, "no rule makes the top symbol \"S\" variant 0");
+      CheckFragmentSymbols();
     }
+    CheckForestSymbols();
     AddPriors();
     for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
     try {
@@ -1266,6 +1316,7 @@ class SourceCompiler {
   std::map<size_t, size_t> classSizes_;
   size_t operationUnits_ = 1;  // unit 0 holds the empty list
   std::vector<DialogDraft> dialog_;
+  std::vector<RuleProbability> priorTable_;  // by transfer code, as the builder keeps it
   bool semanticClasses_ = false;
   std::optional<SynthesisDraft> synthesis_;
   std::vector<SynthesisDraft> synthesisDrafts_;

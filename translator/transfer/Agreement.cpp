@@ -5,6 +5,7 @@
 
 #include "core/Paraphrase_EX.h"
 #include "translator/transfer/TreeWalk.h"
+#include "translator/tree/LeafBuilding.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -69,7 +70,8 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
       ParseNode* matched = child;
       child = child->next;
       const std::string& f = matched->features;
-      // The lexicon's short noun codes ("NFS0") stop before the person: it reads as none.
+      // A short string (the lexicon's "NFS0") gives the positions it has; a missing person
+      // position reads as none.
       if (f.size() < 3 || f[0] != 'N') continue;
       if ((element.agreementBits & 1) != 0) {
         const char g = f[1];
@@ -102,5 +104,7 @@ void ApplyAgreementForm(ParseNode& node, std::string_view description) {
   std::string form;
   if (node.sense)
     form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
+  // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
+  if (form.starts_with(kUseSurfaceForm)) return;
   SetNodeString(node.text, form.c_str());
 }

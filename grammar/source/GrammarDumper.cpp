@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarLoadError.h"
+#include "platform/CodePage.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/TransferTablesImage.h"
 #include "grammar/source/FeatureInstruction.h"
@@ -303,11 +305,24 @@ void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
   out += "semantic-classes core\n";
 }
 
+// Tree-rule texts and conversion literals are code page 1252 in the image and UTF-8 in the source.
+std::string SourceText(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::string(text);
+  }
+  const std::optional<std::u16string> wide =
+      platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
+  if (!wide || wide->find(u'\uFFFD') != std::u16string::npos) {
+    Refuse("text " + Quoted(text) + " holds a byte that code page 1252 does not define");
+  }
+  return platform::Utf16ToUtf8(*wide);
+}
+
 std::string TreeText(std::string_view text) {
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     Refuse("tree-rule text " + Quoted(text) + " holds a line break");
   }
-  return Quoted(text);
+  return Quoted(SourceText(text));
 }
 
 // Tree rules term by term, laid out consecutively as the compiler lays them out again; the
@@ -487,7 +502,7 @@ void DumpConversions(const TransferTables& t, std::string& out) {
     if (d.pushDown) out += " push " + std::to_string(d.pushDown);
     if (d.embedding) out += " embed " + std::to_string(d.embedding);
     if (d.topLevelMinusOne) out += " top-minus-one " + std::to_string(d.topLevelMinusOne);
-    if (!d.literal.empty()) out += " literal " + Quoted(d.literal);
+    if (!d.literal.empty()) out += " literal " + Quoted(SourceText(d.literal));
     if (!d.selectors.empty()) {
       out += " select";
       for (const uint16_t s : d.selectors) {

@@ -22,6 +22,7 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/FeatureInstruction.h"
 #include "grammar/source/GrammarSourceError.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ constexpr RuleFlagName kRuleFlags[] = {
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 class SourceCompiler {
  public:
   explicit SourceCompiler(const GrammarSourceLoader& loader) : loader_(loader) {}
@@ -150,6 +155,20 @@ class SourceCompiler {
   }
   [[noreturn]] static void FailAt(const Place& place, const std::string& message) {
     throw GrammarSourceError(place.file, place.line, message);
+  }
+
+  // The source is UTF-8; the Spanish texts that tree rules and conversion literals compare and
+  // write are code page 1252, like the node texts they meet.
+  std::string ToCodePage1252(const std::string& text) const {
+    if (IsAscii(text)) return text;
+    const std::u16string wide = platform::Utf8ToUtf16(text);
+    bool usedDefault = false;
+    std::optional<std::string> narrow =
+        platform::WideToMultiByte(platform::CP_WINDOWS_1252, wide, &usedDefault);
+    if (!narrow || usedDefault || wide.find(u'\uFFFD') != std::u16string::npos) {
+      Fail("text " + Quote(text) + " is not UTF-8 that code page 1252 can hold");
+    }
+    return *narrow;
   }
 
   // ---- files and lines ----
@@ -815,7 +834,7 @@ class SourceCompiler {
     TreeItemDraft item;
     item.action = what == "do";
     item.kind = ReadKind(tokens[1], item.action);
-    item.text = tokens[2].text;
+    item.text = ToCodePage1252(tokens[2].text);
     if (item.text.find('\0') != std::string::npos) Fail("the text holds a zero byte");
     const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
     for (size_t i = 3; i < tokens.size(); ++i) {
@@ -824,7 +843,7 @@ class SourceCompiler {
       if (word == "param" && hasValue && !(item.action && second)) {
         item.parameter = static_cast<uint32_t>(ReadNumber(tokens[++i], 0xFFFFFFFF, "parameter"));
       } else if (item.action && word == "second" && hasValue && second) {
-        item.secondText = tokens[++i].text;
+        item.secondText = ToCodePage1252(tokens[++i].text);
         if (item.secondText.find('\0') != std::string::npos) Fail("the text holds a zero byte");
       } else if (item.action && word == "after") {
         item.insert |= TreeRuleItem::kInsertAfter;
@@ -1005,11 +1024,12 @@ class SourceCompiler {
       } else if (key == "top-minus-one") {
         d.topLevelMinusOne = static_cast<uint16_t>(ReadNumber(value, 0xFFFF, "top-minus-one"));
       } else if (key == "literal") {
-        if (value.text.size() >= ConversionDefinition::kLiteralSize) {
+        const std::string literal = ToCodePage1252(value.text);
+        if (literal.size() >= ConversionDefinition::kLiteralSize) {
           Fail("literal " + Quote(value.text) + " is longer than 25 bytes");
         }
-        if (value.text.find('\0') != std::string::npos) Fail("literal holds a zero byte");
-        d.literal = value.text;
+        if (literal.find('\0') != std::string::npos) Fail("literal holds a zero byte");
+        d.literal = literal;
       } else {
         Fail("unknown conversion field " + Quote(key));
       }

@@ -319,6 +319,30 @@ tree first singular
   ExpectRoundTrip(*compiled);
 }
 
+// Spanish texts are written in UTF-8 and kept in code page 1252, the encoding of node texts; the
+// dump writes them back in UTF-8.
+TEST(GrammarSourceCompilerTest, SpanishTextsAreKeptInCodePage1252) {
+  constexpr const char* kSpanish = "rule NP -> N\n"
+                                   "conversion 62 terms 1 literal \"año\" select 1 new\n"
+                                   "tree main\n"
+                                   "  term\n"
+                                   "  if 13 \"está\"\n"
+                                   "  do 27 \"*ar\" second \"\\\\1é\"\n";
+  TransferTablesBuilder tables;
+  tables.Definition(
+      {.code = 62, .dataTerms = 1, .literal = "a\xF1o", .selectors = {1, kConversionNewNode}});
+  tables.Rule(0, 0).Term().Condition(13, "est\xE1").Action(27, "*ar", "\\1\xE9");
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N"});
+  b.SetTransferTables(tables.Build());
+  const auto compiled = CompileGrammarSource("t.grammar", kSpanish);
+  EXPECT_EQ(Image(*compiled), Image(*b.Build()));
+  const std::string dumped = DumpGrammarSource(*compiled);
+  EXPECT_THAT(dumped, HasSubstr("if 13 \"está\""));
+  EXPECT_THAT(dumped, HasSubstr("literal \"año\""));
+  ExpectRoundTrip(*compiled);
+}
+
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
   const auto grammar =
       CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
@@ -552,6 +576,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:3: navigation count \"32\" is not a whole number from -32 to 31"},
         BadSource{"tree main\n  term\n  when 1 N\n",
                   "t.grammar:3: unknown tree-rule part \"when\""},
+        BadSource{"tree main\n  term\n  do 13 \"\xE2\x82\xAC\xE2\x88\x9E\"\n",
+                  "t.grammar:3: text \"\xE2\x82\xAC\xE2\x88\x9E\" is not UTF-8 that code page "
+                  "1252 can hold"},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},

@@ -185,6 +185,37 @@ std::span<const std::string_view> PhraseEndingCategoryNames() { return kPhraseEn
 
 std::span<const CommaListRow> CommaListRows() { return kCommaListRows; }
 
+namespace {
+
+uint32_t SymbolCode(std::string_view name) {
+  const int code = FindGrammarSymbol(name);
+  return code < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(code);
+}
+
+}  // namespace
+
+std::span<const CommaListCodes> CommaListRowCodes() {
+  static const auto codes = [] {
+    std::array<CommaListCodes, std::size(kCommaListRows)> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+      const CommaListRow& row = kCommaListRows[i];
+      out[i] = {SymbolCode(row.member), SymbolCode(row.flaggedResult), SymbolCode(row.listResult)};
+    }
+    return out;
+  }();
+  return codes;
+}
+
+std::span<const uint32_t> FragmentTableCodes() {
+  static const auto codes = [] {
+    const std::span<const FragmentRow> rows = FragmentTable();
+    std::vector<uint32_t> out(rows.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = SymbolCode(rows[i].symbol);
+    return out;
+  }();
+  return codes;
+}
+
 float SquareRootOf(size_t i) { return kSquareRoots.at(i); }
 
 float CapsTableValue(bool capitalisedInText, bool dictionaryCapitalised, bool dictionaryLowerCase) {

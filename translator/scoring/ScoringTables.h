@@ -52,6 +52,17 @@ struct CommaListRow {
 };
 std::span<const CommaListRow> CommaListRows();
 
+// The rows' symbols as codes (0xFFFFFFFF for a name the symbol list lacks), looked up once.
+struct CommaListCodes {
+  uint32_t member;
+  uint32_t flaggedResult;
+  uint32_t listResult;
+};
+std::span<const CommaListCodes> CommaListRowCodes();
+
+// The fragment rows' symbols as codes, in row order, looked up once.
+std::span<const uint32_t> FragmentTableCodes();
+
 // sqrt(i) for i from 0 to 24 as floats.
 inline constexpr size_t kSquareRootCount = 25;
 float SquareRootOf(size_t i);

@@ -332,11 +332,14 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
 }
 
 uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+  const std::span<const FragmentRow> rows = FragmentTable();
+  const std::span<const uint32_t> codes = FragmentTableCodes();
   uint16_t c = 21;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
-    for (const FragmentRow& row : FragmentTable()) {
-      if (item.grammarSymbol != ScoringSymbol(std::string(row.symbol).c_str())) continue;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const FragmentRow& row = rows[r];
+      if (item.grammarSymbol != codes[r]) continue;
       if (row.needsVariantFlag && (item.flags & kItemVariantFlag) == 0) continue;
       if (row.cost < c) {
         c = row.cost;
@@ -349,8 +352,11 @@ uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
 }
 
 bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
-  for (const FragmentRow& row : FragmentTable()) {
-    if (item.grammarSymbol == ScoringSymbol(std::string(row.symbol).c_str()) &&
+  const std::span<const FragmentRow> rows = FragmentTable();
+  const std::span<const uint32_t> codes = FragmentTableCodes();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const FragmentRow& row = rows[r];
+    if (item.grammarSymbol == codes[r] &&
         (!row.needsVariantFlag || (item.flags & kItemVariantFlag) != 0)) {
       return true;
     }

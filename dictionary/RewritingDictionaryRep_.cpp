@@ -12,23 +12,27 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/RuleApplicationResult.h"
+#include "dictionary/TrivialEntryAcceptor.h"
 
 // One per lookup. levels_[0] is the word with the trivial acceptor; levels_[k + 1] holds what rule
 // set k made of the current candidate of levels_[k]. The newest level is at the back.
+//
+// The iterator holds a counted handle of its rewriting dictionary (which a single thread uses)
+// and reads the wrapped and temporary dictionaries and the rule-set prototypes through it, so a
+// lookup never touches the use count of a wrapped dictionary that many threads share.
 template <class D>
 class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIteratorRep_<Entry_EX> {
  public:
-  EntryResultIteratorRep(const D& wrapped, const D& temporary,
-                         const std::vector<RuleSet<Entry_EX>>& ruleSets,
-                         std::weak_ptr<EntryOriginMap> originMap, MaybeAnyLongerCallback* callback,
-                         const std::string& word)
-      : wrapped_(wrapped),
-        temporary_(temporary),
-        ruleSets_(ruleSets),
+  EntryResultIteratorRep(RewritingDictionaryRep_* owner, std::weak_ptr<EntryOriginMap> originMap,
+                         MaybeAnyLongerCallback* callback, std::string_view word)
+      : ownerHandle_(owner),
+        owner_(owner),
         originMap_(std::move(originMap)),
         callback_(callback) {
-    levels_.reserve(ruleSets_.size() + 1);
-    levels_.push_back(MakeSingleResultIterator(MakeInitialResult(word)));
+    levels_.reserve(owner_->ruleSets_.size() + 1);
+    acceptors_.reserve(owner_->ruleSets_.size() + 1);
+    levels_.push_back(MakeSingleResultIterator(
+        RuleApplicationResult<Entry_EX>(word, TrivialEntryAcceptor<Entry_EX>())));
   }
 
   // Copies of every field: the handles share their representations copy-on-write, so the clone
@@ -60,11 +64,31 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // as the acceptors left it.
   bool AcceptedByEveryLevel(Entry_EX& entry);
 
-  D wrapped_;
-  D temporary_;
-  std::vector<RuleSet<Entry_EX>> ruleSets_;
+  // Moves the newest level to its next candidate, forgetting the acceptor of the current one.
+  void AdvanceNewest() {
+    acceptors_.pop_back();
+    levels_.back().Advance();
+  }
+
+  // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
+  // called as the dictionary holds it; any other through this lookup's own copies of the
+  // handles, whose first call clones it, so that it carries state within this lookup only.
+  ForwardIterator<RuleApplicationResult<Entry_EX>> ApplyRuleSet(
+      std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) {
+    RuleSet<Entry_EX>& prototype = owner_->ruleSets_[index];
+    if (prototype.GetRep()->KeepsNoCallState()) return prototype.Apply(candidate, callback_);
+    if (ownRuleSets_.empty()) ownRuleSets_ = owner_->ruleSets_;
+    return ownRuleSets_[index].Apply(candidate, callback_);
+  }
+
+  Dictionary_EX ownerHandle_;
+  RewritingDictionaryRep_* owner_;
+  std::vector<RuleSet<Entry_EX>> ownRuleSets_;  // made only for a rule set that keeps state
   std::optional<ForwardIterator<Entry_EX>> finalLookup_;
   std::vector<ForwardIterator<RuleApplicationResult<Entry_EX>>> levels_;
+  // The acceptor of each level's current candidate, taken when the candidate was: one entry per
+  // level below the newest, and one for the newest once its candidate went on.
+  std::vector<EntryAcceptor<Entry_EX>> acceptors_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
@@ -72,14 +96,16 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 
 template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
-  for (std::size_t level = levels_.size(); level-- > 0;) {
-    // A copy of the candidate shares the acceptor, so the call below works on a fresh clone.
-    RuleApplicationResult<Entry_EX> candidate = levels_[level].Current();
-    if (!candidate.acceptor.Accept(entry, temporary_)) return false;
+  const Dictionary_EX& temporary = owner_->temporary_;
+  for (std::size_t level = acceptors_.size(); level-- > 0;) {
+    // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
+    // clone.
+    EntryAcceptor<Entry_EX> acceptor = acceptors_[level];
+    if (!acceptor.Accept(entry, temporary)) return false;
   }
-  for (std::size_t level = levels_.size(); level-- > 0;) {
-    RuleApplicationResult<Entry_EX> candidate = levels_[level].Current();
-    candidate.acceptor.NotifyAccepted();
+  for (std::size_t level = acceptors_.size(); level-- > 0;) {
+    EntryAcceptor<Entry_EX> acceptor = acceptors_[level];
+    acceptor.NotifyAccepted();
   }
   return true;
 }
@@ -87,11 +113,10 @@ bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(En
 template <class D>
 void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
   for (;;) {
-    ForwardIterator<RuleApplicationResult<Entry_EX>>& newest = levels_.back();
     if (finalLookup_) {
       if (finalLookup_->AtEnd()) {
         finalLookup_.reset();
-        newest.Advance();
+        AdvanceNewest();
         continue;
       }
       Entry_EX found = finalLookup_->Current();
@@ -107,10 +132,11 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       if (accepted) return;
       continue;
     }
+    ForwardIterator<RuleApplicationResult<Entry_EX>>& newest = levels_.back();
     if (newest.AtEnd()) {
       if (levels_.size() == 1) return;
       levels_.pop_back();
-      levels_.back().Advance();
+      AdvanceNewest();
       continue;
     }
     const RuleApplicationResult<Entry_EX> candidate = newest.Current();
@@ -119,12 +145,13 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       newest.Advance();
       continue;
     }
+    acceptors_.push_back(candidate.acceptor);
     const std::size_t depth = levels_.size() - 1;
-    if (depth == ruleSets_.size()) {
-      finalLookup_.emplace(wrapped_.Lookup(candidate.text, callback_));
+    if (depth == owner_->ruleSets_.size()) {
+      finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
     } else {
       // Pushing may move the vector, so newest is not used after this.
-      levels_.push_back(ruleSets_[depth].Apply(candidate, callback_));
+      levels_.push_back(ApplyRuleSet(depth, candidate));
     }
   }
 }
@@ -173,8 +200,7 @@ ForwardIterator<Entry_EX> RewritingDictionaryRep_<D>::Lookup(const char* text, u
   if (length >= RuleApplicationResult<Entry_EX>::kTextSize) {
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
-  auto* rep = new EntryResultIteratorRep(wrapped_, temporary_, ruleSets_, originMap_, callback,
-                                         std::string(text, length));
+  auto* rep = new EntryResultIteratorRep(this, originMap_, callback, std::string_view(text, length));
   ForwardIterator<Entry_EX> result(rep);
   rep->FindNext();
   return result;

@@ -177,6 +177,19 @@ bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
   return true;
 }
 
+bool AnyAffixRuleApplies(std::span<const AffixRule> rules, std::string_view word) {
+  // The rules read the word as a C string, as the iterator hands it over.
+  const std::string text(word);
+  std::string result;
+  for (const AffixRule& rule : rules) {
+    if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&
+        ApplyAffixRule(rule, result, text.c_str())) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::span<const AffixRule> MacPrefixRules() { return kMacPrefixRules; }
 
 std::span<const AffixRule> EnglishSuffixRules() { return kEnglishSuffixRules; }

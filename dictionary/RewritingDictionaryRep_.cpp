@@ -30,8 +30,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
         originMap_(std::move(originMap)),
         callback_(callback) {
     levels_.reserve(owner_->ruleSets_.size() + 1);
-    acceptors_.reserve(owner_->ruleSets_.size() + 1);
-    levels_.push_back(MakeSingleResultIterator(
+    levels_.emplace_back(MakeSingleResultIterator(
         RuleApplicationResult<Entry_EX>(word, TrivialEntryAcceptor<Entry_EX>())));
   }
 
@@ -58,16 +57,43 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   void FindNext();
 
  private:
+  // The candidates one rule set made of the current candidate of the level below. A rule set
+  // that leaves the candidate unchanged gets a level without an iterator: its one candidate is
+  // the one below, with an acceptor that accepts everything and needs no notice.
+  struct Level {
+    Level() = default;
+    explicit Level(ForwardIterator<RuleApplicationResult<Entry_EX>> made)
+        : candidates(std::move(made)) {}
+
+    bool AtEnd() const { return candidates ? candidates->AtEnd() : passedOn; }
+
+    std::optional<ForwardIterator<RuleApplicationResult<Entry_EX>>> candidates;
+    // The acceptor of the current candidate, kept from when the candidate was taken.
+    std::optional<EntryAcceptor<Entry_EX>> acceptor;
+    bool passedOn = false;  // the unchanged candidate has been used up
+  };
+
   EntryResultIteratorRep(const EntryResultIteratorRep&) = default;
 
   // Asks every level's acceptor, the newest first, and on acceptance tells them all. entry ends
   // as the acceptors left it.
   bool AcceptedByEveryLevel(Entry_EX& entry);
 
-  // Moves the newest level to its next candidate, forgetting the acceptor of the current one.
+  // Moves the newest level to its next candidate.
   void AdvanceNewest() {
-    acceptors_.pop_back();
-    levels_.back().Advance();
+    Level& newest = levels_.back();
+    newest.acceptor.reset();
+    if (newest.candidates) {
+      newest.candidates->Advance();
+    } else {
+      newest.passedOn = true;
+    }
+  }
+
+  // True when rule set `index` would hand the candidate on unchanged.
+  bool LeavesUnchanged(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
+    const auto* prototype = owner_->ruleSets_[index].GetRep();
+    return prototype->KeepsNoCallState() && prototype->LeavesUnchanged(candidate);
   }
 
   // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
@@ -85,10 +111,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   RewritingDictionaryRep_* owner_;
   std::vector<RuleSet<Entry_EX>> ownRuleSets_;  // made only for a rule set that keeps state
   std::optional<ForwardIterator<Entry_EX>> finalLookup_;
-  std::vector<ForwardIterator<RuleApplicationResult<Entry_EX>>> levels_;
-  // The acceptor of each level's current candidate, taken when the candidate was: one entry per
-  // level below the newest, and one for the newest once its candidate went on.
-  std::vector<EntryAcceptor<Entry_EX>> acceptors_;
+  std::vector<Level> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
@@ -97,14 +120,16 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
   const Dictionary_EX& temporary = owner_->temporary_;
-  for (std::size_t level = acceptors_.size(); level-- > 0;) {
+  for (std::size_t level = levels_.size(); level-- > 0;) {
+    if (!levels_[level].acceptor) continue;  // an unchanged candidate accepts everything
     // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
     // clone.
-    EntryAcceptor<Entry_EX> acceptor = acceptors_[level];
+    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
     if (!acceptor.Accept(entry, temporary)) return false;
   }
-  for (std::size_t level = acceptors_.size(); level-- > 0;) {
-    EntryAcceptor<Entry_EX> acceptor = acceptors_[level];
+  for (std::size_t level = levels_.size(); level-- > 0;) {
+    if (!levels_[level].acceptor) continue;
+    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
     acceptor.NotifyAccepted();
   }
   return true;
@@ -112,6 +137,7 @@ bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(En
 
 template <class D>
 void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
+  const std::size_t ruleSetCount = owner_->ruleSets_.size();
   for (;;) {
     if (finalLookup_) {
       if (finalLookup_->AtEnd()) {
@@ -132,26 +158,31 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       if (accepted) return;
       continue;
     }
-    ForwardIterator<RuleApplicationResult<Entry_EX>>& newest = levels_.back();
+    Level& newest = levels_.back();
     if (newest.AtEnd()) {
       if (levels_.size() == 1) return;
       levels_.pop_back();
       AdvanceNewest();
       continue;
     }
-    const RuleApplicationResult<Entry_EX> candidate = newest.Current();
+    // Only a level with an iterator gets here with a candidate not yet taken.
+    const RuleApplicationResult<Entry_EX> candidate = newest.candidates->Current();
     if (candidate.tooLong) {
       // Its text is only the beginning of the word: it finds nothing, here or deeper.
-      newest.Advance();
+      newest.candidates->Advance();
       continue;
     }
-    acceptors_.push_back(candidate.acceptor);
-    const std::size_t depth = levels_.size() - 1;
-    if (depth == owner_->ruleSets_.size()) {
+    newest.acceptor.emplace(candidate.acceptor);
+    std::size_t depth = levels_.size() - 1;
+    // Pushing may move the vector, so newest is not used after this.
+    while (depth < ruleSetCount && LeavesUnchanged(depth, candidate)) {
+      levels_.emplace_back();
+      ++depth;
+    }
+    if (depth == ruleSetCount) {
       finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
     } else {
-      // Pushing may move the vector, so newest is not used after this.
-      levels_.push_back(ApplyRuleSet(depth, candidate));
+      levels_.emplace_back(ApplyRuleSet(depth, candidate));
     }
   }
 }

@@ -29,6 +29,11 @@ class RuleSet {
     // True for a rule set whose Apply never changes its own fields: calling the shared
     // representation then gives what calling a fresh clone would, without making one.
     virtual bool KeepsNoCallState() const { return false; }
+    // True when Apply would yield exactly one candidate, the input's text unchanged, with an
+    // acceptor that accepts every entry as it is and does nothing when told, and would not call
+    // the callback: the lookup then carries the candidate on to the next rule set without a
+    // level of its own. Asked only of a rule set that keeps no call state.
+    virtual bool LeavesUnchanged(const RuleApplicationResult<E>& /*input*/) const { return false; }
   };
 
   // Takes ownership of rep.

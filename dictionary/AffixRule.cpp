@@ -177,13 +177,12 @@ bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
   return true;
 }
 
-bool AnyAffixRuleApplies(std::span<const AffixRule> rules, std::string_view word) {
-  // The rules read the word as a C string, as the iterator hands it over.
-  const std::string text(word);
+bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
+  const std::string_view text(word);
   std::string result;
   for (const AffixRule& rule : rules) {
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&
-        ApplyAffixRule(rule, result, text.c_str())) {
+        ApplyAffixRule(rule, result, word)) {
       return true;
     }
   }

@@ -51,7 +51,8 @@ bool ApplyAffixRule(const AffixRule& rule, std::string& result, const char* word
 
 // True when some rule of the table, other than those of derivation-only templates, applies to
 // word: exactly when an affix rule iterator over the table would offer more than the word itself.
-bool AnyAffixRuleApplies(std::span<const AffixRule> rules, std::string_view word);
+// word is NUL-terminated.
+bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word);
 
 // Walks MacPrefixRules followed by EnglishSuffixRules as one sequence: from rule cursor on, finds
 // the first rule that applies to word, sets result and affixTemplate from it and moves cursor to

@@ -29,7 +29,7 @@ bool FirstWordAffix_EX_RewriterRuleSetRep::LeavesUnchanged(
     const RuleApplicationResult<Entry_EX>& input) const {
   const char* cursor = input.text;
   const std::string firstWord = NextWord(cursor);
-  return NextWord(cursor).empty() || !AnyAffixRuleApplies(rules_, firstWord);
+  return NextWord(cursor).empty() || !AnyAffixRuleApplies(rules_, firstWord.c_str());
 }
 
 RuleSet<Entry_EX>::RuleSetRep_* FirstWordAffix_EX_RewriterRuleSetRep::Clone() {

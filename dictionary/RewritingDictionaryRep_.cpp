@@ -58,8 +58,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 
  private:
   // The candidates one rule set made of the current candidate of the level below. A rule set
-  // that leaves the candidate unchanged gets a level without an iterator: its one candidate is
-  // the one below, with an acceptor that accepts everything and needs no notice.
+  // that offers the candidate's text alone gets a level without an iterator: its one candidate
+  // has the text of the one below and the acceptor the rule set named (none for one that
+  // accepts everything and needs no notice).
   struct Level {
     Level() = default;
     explicit Level(ForwardIterator<RuleApplicationResult<Entry_EX>> made)
@@ -90,10 +91,12 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     }
   }
 
-  // True when rule set `index` would hand the candidate on unchanged.
-  bool LeavesUnchanged(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
+  // True when rule set `index` would offer the candidate's text alone; acceptor as
+  // OffersTextAlone leaves it.
+  bool OffersTextAlone(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate,
+                       std::optional<EntryAcceptor<Entry_EX>>& acceptor) const {
     const auto* prototype = owner_->ruleSets_[index].GetRep();
-    return prototype->KeepsNoCallState() && prototype->LeavesUnchanged(candidate);
+    return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
   }
 
   // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
@@ -121,7 +124,7 @@ template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
   const Dictionary_EX& temporary = owner_->temporary_;
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    if (!levels_[level].acceptor) continue;  // an unchanged candidate accepts everything
+    if (!levels_[level].acceptor) continue;  // this candidate accepts everything
     // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
     // clone.
     EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
@@ -175,8 +178,9 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     newest.acceptor.emplace(candidate.acceptor);
     std::size_t depth = levels_.size() - 1;
     // Pushing may move the vector, so newest is not used after this.
-    while (depth < ruleSetCount && LeavesUnchanged(depth, candidate)) {
-      levels_.emplace_back();
+    std::optional<EntryAcceptor<Entry_EX>> acceptor;
+    while (depth < ruleSetCount && OffersTextAlone(depth, candidate, acceptor)) {
+      levels_.emplace_back().acceptor = std::move(acceptor);
       ++depth;
     }
     if (depth == ruleSetCount) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +55,8 @@ std::vector<std::string> CandidateTexts(RuleSet<Entry_EX> ruleSet, const std::st
 struct NamedRuleSet {
   const char* name;
   RuleSet<Entry_EX> (*make)();
-  // False for a rule set whose one candidate still judges entries (case matching).
+  // False for a rule set whose one candidate still judges entries (case matching), which offers
+  // the text alone with its acceptor instead.
   bool mayLeaveUnchanged;
   // Texts offered alone that the rule set still takes a level for: the hyphen rule set may tell
   // the callback about a text with "-", so it answers for texts without one only.
@@ -76,13 +79,28 @@ TEST(UnchangedCandidate, RuleSetsSayUnchangedExactlyWhenTheyOfferTheTextAlone) {
     int unchanged = 0;
     int changed = 0;
     for (const std::string& word : kWords) {
-      const RuleSet<Entry_EX> ruleSet = named.make();
+      RuleSet<Entry_EX> ruleSet = named.make();
       const bool offersTextAlone = CandidateTexts(ruleSet, word) == std::vector<std::string>{word};
       const bool says =
           ruleSet.GetRep()->LeavesUnchanged(Result(word, TrivialEntryAcceptor<Entry_EX>()));
       EXPECT_EQ(says, named.mayLeaveUnchanged && offersTextAlone && !named.takesLevelFor(word))
           << named.name << ": " << word;
       ++(says ? unchanged : changed);
+      // The text alone with an acceptor: case matching names the one Apply gives; the others
+      // answer as LeavesUnchanged, with no acceptor.
+      std::optional<EntryAcceptor<Entry_EX>> acceptor;
+      const bool alone = ruleSet.GetRep()->OffersTextAlone(
+          Result(word, TrivialEntryAcceptor<Entry_EX>()), acceptor);
+      if (named.mayLeaveUnchanged) {
+        EXPECT_EQ(alone, says) << named.name << ": " << word;
+        EXPECT_FALSE(acceptor.has_value()) << named.name << ": " << word;
+      } else {
+        EXPECT_TRUE(alone && offersTextAlone) << named.name << ": " << word;
+        ASSERT_TRUE(acceptor.has_value());
+        ForwardIterator<Result> applied =
+            ruleSet.Apply(Result(word, TrivialEntryAcceptor<Entry_EX>()), nullptr);
+        EXPECT_EQ(typeid(*acceptor->GetRep()), typeid(*applied.Current().acceptor.GetRep()));
+      }
     }
     // The table holds words of both kinds for every rule set that can say so.
     if (named.mayLeaveUnchanged) {

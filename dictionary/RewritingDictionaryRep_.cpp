@@ -2,7 +2,9 @@
 // judged by every level's acceptor.
 #include "dictionary/RewritingDictionaryRep_.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/EmptyForwardIteratorRep_.h"
@@ -79,6 +81,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // Asks every level's acceptor, the newest first, and on acceptance tells them all. entry ends
   // as the acceptors left it.
   bool AcceptedByEveryLevel(Entry_EX& entry);
+  // The entry the wrapped dictionary found, judged; when every level accepts it, it (as the
+  // acceptors left it) becomes current and is recorded with its origin. True when accepted.
+  bool AcceptEntry(Entry_EX& entry, const Entry_EX& found);
 
   // Moves the newest level to its next candidate.
   void AdvanceNewest() {
@@ -113,7 +118,24 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   Dictionary_EX ownerHandle_;
   RewritingDictionaryRep_* owner_;
   std::vector<RuleSet<Entry_EX>> ownRuleSets_;  // made only for a rule set that keeps state
+  // The wrapped dictionary's entries for the newest level's candidate: a lookup, or the entries
+  // of the last lookup replayed (see FinalEntries).
   std::optional<ForwardIterator<Entry_EX>> finalLookup_;
+  bool replaying_ = false;
+  std::size_t replayed_ = 0;
+  // The entries the last lookup of the wrapped dictionary found, as it handed them out. The rules
+  // of one word often make one text several times (a plural's stem, once per rule group), so a
+  // text looked up again within the same run of FindNext (no caller code runs in between, and
+  // nothing a rule set or acceptor does changes the wrapped dictionary) is answered from here.
+  static constexpr std::size_t kRememberedEntries = 4;
+  struct LastFinalLookup {
+    std::string text;
+    std::array<std::optional<Entry_EX>, kRememberedEntries> entries;
+    std::size_t count = 0;
+    bool complete = false;  // every entry was handed out and none was left out
+    uint64_t run = 0;       // the run of FindNext that made it
+  } last_;
+  uint64_t run_ = 0;
   std::vector<Level> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
@@ -139,24 +161,44 @@ bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(En
 }
 
 template <class D>
+bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(Entry_EX& entry,
+                                                                     const Entry_EX& found) {
+  if (!AcceptedByEveryLevel(entry)) return false;
+  if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
+    if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+  }
+  current_.emplace(entry);
+  return true;
+}
+
+template <class D>
 void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
   const std::size_t ruleSetCount = owner_->ruleSets_.size();
+  ++run_;
   for (;;) {
+    if (replaying_) {
+      if (replayed_ == last_.count) {
+        replaying_ = false;
+        AdvanceNewest();
+        continue;
+      }
+      Entry_EX found = *last_.entries[replayed_++];
+      Entry_EX entry = found;
+      if (AcceptEntry(entry, found)) return;
+      continue;
+    }
     if (finalLookup_) {
       if (finalLookup_->AtEnd()) {
         finalLookup_.reset();
+        last_.complete = last_.count <= kRememberedEntries;
         AdvanceNewest();
         continue;
       }
       Entry_EX found = finalLookup_->Current();
+      if (last_.count < kRememberedEntries) last_.entries[last_.count].emplace(found);
+      ++last_.count;
       Entry_EX entry = found;
-      const bool accepted = AcceptedByEveryLevel(entry);
-      if (accepted) {
-        if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
-          if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
-        }
-        current_.emplace(entry);
-      }
+      const bool accepted = AcceptEntry(entry, found);
       finalLookup_->Advance();
       if (accepted) return;
       continue;
@@ -184,7 +226,18 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       ++depth;
     }
     if (depth == ruleSetCount) {
-      finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
+      if (last_.complete && last_.run == run_ && last_.text == candidate.text) {
+        // The callback was told what the lookup tells it when the text was first looked up.
+        replaying_ = true;
+        replayed_ = 0;
+      } else {
+        last_.text.assign(candidate.text);
+        last_.entries = {};
+        last_.count = 0;
+        last_.complete = false;
+        last_.run = run_;
+        finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
+      }
     } else {
       levels_.emplace_back(ApplyRuleSet(depth, candidate));
     }

@@ -7,6 +7,7 @@
 #include "core/IteratorAtEnd.h"
 #include "core/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
+#include "dictionary/FindOrAddEntry.h"
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
     : word_(std::move(word)), rules_(rules) {}
@@ -62,6 +63,14 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     ++cursor_;
   }
   result_.clear();
+}
+
+Entry_EX AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
+  if (!entryOfWord_ || entryOfWordDictionary_ != temporaryDictionary.GetSharedRep()) {
+    entryOfWord_.emplace(FindOrAddEntry(temporaryDictionary, TextAsWritten()));
+    entryOfWordDictionary_ = temporaryDictionary.GetSharedRep();
+  }
+  return *entryOfWord_;
 }
 
 bool AffixRuleIteratorRep::Equals(const ForwardIteratorRep_& other) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   bool Equals(const ForwardIteratorRep_& other) override;
   bool AtEnd() override;
 
+  // The entry of the text as written in the temporary dictionary (FindOrAddEntry), found at the
+  // first call and kept: entries are only ever added there, and one with the same headword
+  // added later sorts after it.
+  Entry_EX EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+
   // Told by the acceptors of the current element that an entry was accepted for it.
   void NoteWordAccepted() { found_ = true; }
   void NoteResultAccepted() { resultAccepted_ = true; }
@@ -54,6 +60,8 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   uint32_t End() const { return static_cast<uint32_t>(rules_.size()) + 1; }
 
   bool resultAccepted_ = false;
+  const void* entryOfWordDictionary_ = nullptr;  // the representation entryOfWord_ was found in
+  std::optional<Entry_EX> entryOfWord_;
   // The texts offered in the current group; a text found wanting is not offered again.
   std::vector<std::string> offeredInGroup_;
 };

@@ -177,8 +177,55 @@ bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
   return true;
 }
 
+namespace {
+
+// The letters (folded) that a word must have at the end (suffix rules) or at the start (prefix
+// rules) for some rule of a table to apply; `any` when a rule asks for no fixed letter there.
+struct TableShape {
+  bool any = false;
+  bool letters[256] = {};
+};
+
+TableShape ShapeOf(std::span<const AffixRule> rules) {
+  TableShape shape;
+  for (const AffixRule& rule : rules) {
+    if (!rule.shaped || rule.fixedLength == 0) {
+      shape.any = true;
+      continue;
+    }
+    const char letter = rule.fixedLetters[rule.isPrefix == 1 ? 0 : rule.fixedLength - 1];
+    shape.letters[static_cast<unsigned char>(letter)] = true;
+  }
+  return shape;
+}
+
+// The shape of one of this file's tables, or null for a table made elsewhere.
+const TableShape* KnownShape(std::span<const AffixRule> rules) {
+  static const TableShape mac = ShapeOf(kMacPrefixRules);
+  static const TableShape english = ShapeOf(kEnglishSuffixRules);
+  static const TableShape firstWord = ShapeOf(kFirstWordSuffixRules);
+  if (rules.data() == kMacPrefixRules.data() && rules.size() == kMacPrefixRules.size()) return &mac;
+  if (rules.data() == kEnglishSuffixRules.data() && rules.size() == kEnglishSuffixRules.size()) {
+    return &english;
+  }
+  if (rules.data() == kFirstWordSuffixRules.data() &&
+      rules.size() == kFirstWordSuffixRules.size()) {
+    return &firstWord;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
   const std::string_view text(word);
+  // Most words end in a letter no suffix rule asks for: one look decides.
+  if (const TableShape* shape = KnownShape(rules); shape != nullptr && !shape->any) {
+    if (text.empty()) return false;
+    const bool prefixes = rules.front().isPrefix == 1;
+    const char letter = LowerLetter(prefixes ? text.front() : text.back());
+    if (!shape->letters[static_cast<unsigned char>(letter)]) return false;
+  }
   std::string result;
   for (const AffixRule& rule : rules) {
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&

@@ -236,7 +236,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::Lookup(const char* text, 
   found.reserve(matched - position);
   for (uint32_t p = position; p < matched; ++p) found.push_back(MakeEntry(image_.KeyEntryAt(p)));
   return ForwardIterator<Entry_EX>(
-      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(found));
+      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(std::move(found)));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::LookupByPrefix(const std::string& prefix) {

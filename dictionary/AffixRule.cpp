@@ -13,6 +13,18 @@ constexpr const AffixTemplate* T(int index) { return &AffixTemplateTable[index];
 
 constexpr char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr bool SameText(const char (&a)[11], const char (&b)[11]) {
+  for (std::size_t k = 0; k < 11; ++k) {
+    if (a[k] != b[k]) return false;
+    if (a[k] == '\0') return true;
+  }
+  return true;
+}
+
+constexpr bool SameAffixes(const AffixRule& a, const AffixRule& b) {
+  return a.isPrefix == b.isPrefix && SameText(a.base, b.base) && SameText(a.surface, b.surface);
+}
+
 // The rows with their shapes filled in.
 template <std::size_t N>
 constexpr std::array<AffixRule, N> ShapedRules(const AffixRule (&rows)[N]) {
@@ -34,6 +46,13 @@ constexpr std::array<AffixRule, N> ShapedRules(const AffixRule (&rows)[N]) {
     rule.fixedLength = static_cast<uint8_t>(length - fixedFrom);
     for (std::size_t k = fixedFrom; k < length; ++k) {
       rule.fixedLetters[k - fixedFrom] = LowerLetter(rule.surface[k]);
+    }
+    rule.sameAs = static_cast<uint8_t>(i);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameAffixes(rows[j], rows[i])) {
+        rule.sameAs = static_cast<uint8_t>(j);
+        break;
+      }
     }
     shaped[i] = rule;
   }

@@ -54,7 +54,7 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, word_) &&
-        ApplyAffixRule(rule, result_, word_.c_str()) &&
+        ApplyRule(cursor_ - 1) &&
         std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
             offeredInGroup_.end()) {
       offeredInGroup_.push_back(result_);
@@ -71,6 +71,21 @@ Entry_EX AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDicti
     entryOfWordDictionary_ = temporaryDictionary.GetSharedRep();
   }
   return *entryOfWord_;
+}
+
+bool AffixRuleIteratorRep::ApplyRule(uint32_t index) {
+  const AffixRule& rule = rules_[index];
+  // Rules made elsewhere have no sameAs; each is tried on its own.
+  if (!rule.shaped) return ApplyAffixRule(rule, result_, word_.c_str());
+  for (const auto& [first, text] : applied_) {
+    if (first == rule.sameAs) {
+      result_ = text;
+      return !text.empty();
+    }
+  }
+  const bool applies = ApplyAffixRule(rule, result_, word_.c_str());
+  applied_.emplace_back(rule.sameAs, result_);
+  return applies;
 }
 
 bool AffixRuleIteratorRep::Equals(const ForwardIteratorRep_& other) {

@@ -39,6 +39,16 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   const Entry_EX target = iterator_ != nullptr
                               ? iterator_->EntryOfWordIn(temporaryDictionary)
                               : FindOrAddEntry(temporaryDictionary, word_);
+  // Most entries found for a rewritten text have no reading that fits: tell that from the entry's
+  // own iterator before taking a copy of its readings to rebuild from.
+  bool anyFits = false;
+  for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
+    if (Fits(it.Current())) {
+      anyFits = true;
+      break;
+    }
+  }
+  if (!anyFits) return false;
   bool added = false;
   std::optional<std::string> headword;  // read only for a reading that fits
   for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {

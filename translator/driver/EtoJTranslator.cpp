@@ -330,14 +330,19 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
 
   // The records count narrow characters. The source offsets are taken back to the source
   // tokens' own texts, where a surrogate pair is two units although it narrowed to one "?".
-  const TokenTextStore& store = *GetTokenTextStore();
+  const std::vector<SourceTokenText> sourceTexts =
+      ReadSourceTokenTexts(tokens, *GetTokenTextStore());
+  const std::vector<uint32_t> wideSourceOffsets = WideOffsetsOfNarrowSourceOffsets(sourceTexts);
+  const auto wideSourceOffset = [&](uint32_t narrow) {
+    return wideSourceOffsets[std::min<size_t>(narrow, wideSourceOffsets.size() - 1)];
+  };
   for (AlignmentRecord& record : records) {
     const uint32_t targetStart = WideLengthOfNarrowPrefix(target, record.targetStart);
     const uint32_t targetEnd =
         WideLengthOfNarrowPrefix(target, uint32_t{record.targetStart} + record.targetLength);
-    const uint32_t sourceStart = WideOffsetOfNarrowSourceOffset(tokens, store, record.sourceStart);
-    const uint32_t sourceEnd = WideOffsetOfNarrowSourceOffset(
-        tokens, store, uint32_t{record.sourceStart} + record.sourceLength);
+    const uint32_t sourceStart = wideSourceOffset(record.sourceStart);
+    const uint32_t sourceEnd =
+        wideSourceOffset(uint32_t{record.sourceStart} + record.sourceLength);
     record.targetStart = ClampTo16(targetStart);
     record.targetLength = ClampTo16(targetEnd - targetStart);
     record.sourceStart = ClampTo16(sourceStart);
@@ -347,7 +352,7 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
   const std::u16string wideTarget = NarrowToWideString(target.c_str());
   EmitOutputTokens({GetTokenIdAllocator(), GetTokenTextStore(), &outputTokens,
                     GetAlternatesStore() != nullptr ? &alternates : nullptr},
-                   wideTarget, records, tokens);
+                   wideTarget, records, sourceTexts);
 }
 
 bool EtoJTranslator::OfferToken(TokenId, uint32_t) { return false; }

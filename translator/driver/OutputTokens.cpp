@@ -31,37 +31,56 @@ uint32_t WideLengthOfNarrowPrefix(std::string_view narrow, uint32_t n) {
 
 uint32_t WideOffsetOfNarrowSourceOffset(const std::vector<TokenId>& tokens,
                                         const TokenTextStore& store, uint32_t n) {
-  uint32_t wide = 0;
-  uint32_t narrow = 0;
-  for (TokenId token : tokens) {
-    bool has = false;
-    const std::u16string_view text = TextOf(token, store, &has);
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (narrow >= n) return wide;
-      // Narrowing turns a surrogate pair into one "?".
-      const bool pair =
-          IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-      wide += pair ? 2 : 1;
-      i += pair ? 1 : 0;
-      ++narrow;
-    }
-  }
-  return wide;
+  const std::vector<uint32_t> offsets =
+      WideOffsetsOfNarrowSourceOffsets(ReadSourceTokenTexts(tokens, store));
+  return offsets[std::min<size_t>(n, offsets.size() - 1)];
 }
 
 std::vector<TokenId> SourceTokensOfSpan(const std::vector<TokenId>& tokens,
                                         const TokenTextStore& store, uint32_t start,
                                         uint32_t length) {
+  return SourceTokensOfSpan(ReadSourceTokenTexts(tokens, store), start, length);
+}
+
+std::vector<SourceTokenText> ReadSourceTokenTexts(const std::vector<TokenId>& tokens,
+                                                  const TokenTextStore& store) {
+  std::vector<SourceTokenText> texts;
+  texts.reserve(tokens.size());
+  for (TokenId token : tokens) {
+    SourceTokenText& entry = texts.emplace_back();
+    entry.token = token;
+    entry.text = TextOf(token, store, &entry.has);
+  }
+  return texts;
+}
+
+std::vector<uint32_t> WideOffsetsOfNarrowSourceOffsets(std::span<const SourceTokenText> texts) {
+  std::vector<uint32_t> offsets{0};
+  uint32_t wide = 0;
+  for (const SourceTokenText& entry : texts) {
+    const std::u16string_view text = entry.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      // Narrowing turns a surrogate pair into one "?".
+      const bool pair =
+          IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+      wide += pair ? 2 : 1;
+      i += pair ? 1 : 0;
+      offsets.push_back(wide);
+    }
+  }
+  return offsets;
+}
+
+std::vector<TokenId> SourceTokensOfSpan(std::span<const SourceTokenText> texts, uint32_t start,
+                                        uint32_t length) {
   std::vector<TokenId> span;
   const uint64_t end = static_cast<uint64_t>(start) + length;
   uint64_t offset = 0;
-  for (TokenId token : tokens) {
-    bool has = false;
-    const std::u16string_view text = TextOf(token, store, &has);
-    if (!has) continue;
+  for (const SourceTokenText& entry : texts) {
+    if (!entry.has) continue;
     if (offset >= end) break;
-    if (offset >= start) span.push_back(token);
-    offset += text.size();
+    if (offset >= start) span.push_back(entry.token);
+    offset += entry.text.size();
   }
   return span;
 }
@@ -69,6 +88,14 @@ std::vector<TokenId> SourceTokensOfSpan(const std::vector<TokenId>& tokens,
 void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
                       const std::vector<AlignmentRecord>& records,
                       const std::vector<TokenId>& tokens) {
+  EmitOutputTokens(sink, target, records,
+                   sink.alternates != nullptr ? ReadSourceTokenTexts(tokens, *sink.store)
+                                              : std::vector<SourceTokenText>());
+}
+
+void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
+                      const std::vector<AlignmentRecord>& records,
+                      std::span<const SourceTokenText> sourceTexts) {
   sink.outputTokens->clear();
   if (sink.alternates != nullptr) sink.alternates->clear();
 
@@ -107,8 +134,7 @@ void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
     if (sink.alternates != nullptr) {
       AlternateRecord alternate;
       alternate.SetAlignment(r.dictionaryNumber, r.ruleMarks, r.publicSymbol, r.alignmentKind);
-      alternate.sourceTokens =
-          SourceTokensOfSpan(tokens, *sink.store, r.sourceStart, r.sourceLength);
+      alternate.sourceTokens = SourceTokensOfSpan(sourceTexts, r.sourceStart, r.sourceLength);
       alternate.targetTokens = std::move(targetTokens);
       sink.alternates->push_back(std::move(alternate));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,24 @@ std::vector<TokenId> SourceTokensOfSpan(const std::vector<TokenId>& tokens,
                                         const TokenTextStore& store, uint32_t start,
                                         uint32_t length);
 
+// A sentence's token with its text as the store had it (has: whether it had one), so that the
+// offset conversions of many records read the store once.
+struct SourceTokenText {
+  TokenId token = 0;
+  std::u16string_view text;
+  bool has = false;
+};
+std::vector<SourceTokenText> ReadSourceTokenTexts(const std::vector<TokenId>& tokens,
+                                                  const TokenTextStore& store);
+
+// WideOffsetOfNarrowSourceOffset for every n up to the narrowed length, at index n; larger
+// offsets give the last entry.
+std::vector<uint32_t> WideOffsetsOfNarrowSourceOffsets(std::span<const SourceTokenText> texts);
+
+// SourceTokensOfSpan over texts read beforehand.
+std::vector<TokenId> SourceTokensOfSpan(std::span<const SourceTokenText> texts, uint32_t start,
+                                        uint32_t length);
+
 // Where the pieces go and what they are made with.
 struct OutputTokenSink {
   TokenIdAllocator* allocator;
@@ -47,3 +66,7 @@ struct OutputTokenSink {
 void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
                       const std::vector<AlignmentRecord>& records,
                       const std::vector<TokenId>& tokens);
+// The same with the source tokens' texts read beforehand.
+void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
+                      const std::vector<AlignmentRecord>& records,
+                      std::span<const SourceTokenText> sourceTexts);

@@ -1,6 +1,7 @@
 #include "translator/driver/ParsingCoreSteps.h"
 
 #include "core/FeatureNameTable.h"
+#include "grammar/GrammarTables.h"
 #include "translator/output/TargetGeneration.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/parser/ChartParser.h"
@@ -20,6 +21,9 @@ struct TreeOwner {
 
 }  // namespace
 
+ParsingCoreSteps::ParsingCoreSteps(const GrammarTables& grammar)
+    : grammar_(&grammar), treeRuleIndexes_(grammar.Transfer()) {}
+
 int32_t ParsingCoreSteps::RunParse(SentenceState& state) {
   SentenceParseServices services(state, *grammar_);
   ChartParseState parse(state);
@@ -33,7 +37,7 @@ void ParsingCoreSteps::GenerateTarget(SentenceState& state, std::string& targetT
   pool.AllocateBlocks([&](GraphNodePool& p) { BuildScoreGraph(p, state.bestParses); });
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
-  TransferSentenceTree(*grammar_, state, owner.tree);
+  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
 }
 
@@ -42,7 +46,7 @@ void ParsingCoreSteps::GenerateTargetOfChoice(SentenceState& state, GraphNodePoo
                                               std::vector<AlignmentRecord>& records) {
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
-  TransferSentenceTree(*grammar_, state, owner.tree);
+  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
   if (pool.extentFound != 0 && pool.targetExtentFound == 0) {
     const ParseNode* node = FindNodeOfExtent(owner.tree, state, pool.extentStart, pool.extentEnd);

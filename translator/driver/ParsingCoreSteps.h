@@ -3,14 +3,16 @@
 #pragma once
 
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/transfer/TreeRuleIndex.h"
 
 class GrammarTables;
 
-// Holds no state of its own between calls; the grammar must outlive it. Transfer runs the
-// grammar's transfer tables over each tree before its text is made.
+// Keeps only the index of the grammar's tree rules between calls, which may be shared between
+// threads; the grammar must outlive it. Transfer runs the grammar's transfer tables over each
+// tree before its text is made.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
-  explicit ParsingCoreSteps(const GrammarTables& grammar) : grammar_(&grammar) {}
+  explicit ParsingCoreSteps(const GrammarTables& grammar);
 
   int32_t RunParse(SentenceState& state) override;
   void GenerateTarget(SentenceState& state, std::string& targetText,
@@ -20,4 +22,5 @@ class ParsingCoreSteps final : public SentenceCoreSteps {
 
  private:
   const GrammarTables* grammar_;
+  TreeRuleIndexes treeRuleIndexes_;
 };

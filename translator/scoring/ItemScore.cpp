@@ -49,12 +49,11 @@ bool MatchCommaListPart(const ScoringContext& context, const ChartItem& derivati
   const auto& commas = context.state->commaMarks;
   if (commaWord >= commas.size() || commas[commaWord] == 0) return false;
   bool row = false;
-  for (const CommaListRow& r : CommaListRows()) {
-    if (member.grammarSymbol != ScoringSymbol(std::string(r.member).c_str())) continue;
+  for (const CommaListCodes& r : CommaListRowCodes()) {
+    if (member.grammarSymbol != r.member) continue;
     const bool flagged =
-        (derivation.flags & kItemVariantFlag) != 0 &&
-        derivation.grammarSymbol == ScoringSymbol(std::string(r.flaggedResult).c_str());
-    if (flagged || derivation.grammarSymbol == ScoringSymbol(std::string(r.listResult).c_str())) {
+        (derivation.flags & kItemVariantFlag) != 0 && derivation.grammarSymbol == r.flaggedResult;
+    if (flagged || derivation.grammarSymbol == r.listResult) {
       row = true;
       break;
     }

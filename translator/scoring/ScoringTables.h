@@ -1,11 +1,13 @@
 // The fixed tables of parse scoring: feature weights, the function symbols, the phrase-ending
-// categories, the comma-list rows, the fragment costs, square roots and capitalisation values.
+// categories, the comma-list rows, square roots and capitalisation values.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "grammar/FragmentTable.h"  // the fragment costs
 
 // Rows of the score feature table, in the order the item score adds them.
 enum ScoreFeatureRow : uint8_t {
@@ -50,14 +52,16 @@ struct CommaListRow {
 };
 std::span<const CommaListRow> CommaListRows();
 
-// One row of the fragment table: an item matches when its symbol is the row's and it has item
-// flag 0x04 or the row does not need it.
-struct FragmentRow {
-  std::string_view symbol;
-  uint16_t cost;
-  bool needsVariantFlag;
+// The rows' symbols as codes (0xFFFFFFFF for a name the symbol list lacks), looked up once.
+struct CommaListCodes {
+  uint32_t member;
+  uint32_t flaggedResult;
+  uint32_t listResult;
 };
-std::span<const FragmentRow> FragmentTable();
+std::span<const CommaListCodes> CommaListRowCodes();
+
+// The fragment rows' symbols as codes, in row order, looked up once.
+std::span<const uint32_t> FragmentTableCodes();
 
 // sqrt(i) for i from 0 to 24 as floats.
 inline constexpr size_t kSquareRootCount = 25;

@@ -7,6 +7,7 @@
 
 #include "core/HitLimitException.h"
 #include "dictionary/EntryRep_EX.h"
+#include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/scoring/ItemScore.h"
@@ -331,11 +332,14 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
 }
 
 uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+  const std::span<const FragmentRow> rows = FragmentTable();
+  const std::span<const uint32_t> codes = FragmentTableCodes();
   uint16_t c = 21;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
-    for (const FragmentRow& row : FragmentTable()) {
-      if (item.grammarSymbol != ScoringSymbol(std::string(row.symbol).c_str())) continue;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const FragmentRow& row = rows[r];
+      if (item.grammarSymbol != codes[r]) continue;
       if (row.needsVariantFlag && (item.flags & kItemVariantFlag) == 0) continue;
       if (row.cost < c) {
         c = row.cost;
@@ -348,8 +352,11 @@ uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
 }
 
 bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
-  for (const FragmentRow& row : FragmentTable()) {
-    if (item.grammarSymbol == ScoringSymbol(std::string(row.symbol).c_str()) &&
+  const std::span<const FragmentRow> rows = FragmentTable();
+  const std::span<const uint32_t> codes = FragmentTableCodes();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const FragmentRow& row = rows[r];
+    if (item.grammarSymbol == codes[r] &&
         (!row.needsVariantFlag || (item.flags & kItemVariantFlag) != 0)) {
       return true;
     }
@@ -419,8 +426,8 @@ void ForestBuilder::FragmentParse(ScoringContext& context) {
 }
 
 ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& context) {
-  static const uint32_t glom = ScoringSymbol("GLOM");
-  static const uint32_t rawWords = ScoringSymbol("RAWWORDS");
+  static const uint32_t glom = ScoringSymbol(std::string(kFragmentPiece).c_str());
+  static const uint32_t rawWords = ScoringSymbol(std::string(kFragmentRawWords).c_str());
   ChartCell& cell = Cell(b, a);
   ItemNodeList& top = NewList(cell, ItemNodeList::kTopList);
   ScoredItem scratch;
@@ -453,7 +460,7 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
 
 ForestNode* ForestBuilder::BuildFragmentChain(uint16_t b, uint16_t a, size_t k,
                                               ScoringContext& context) {
-  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  static const uint32_t glomTop = ScoringSymbol(std::string(kFragmentChainTop).c_str());
   const uint16_t length = segments_.at(k);
   ForestNode* first = BuildSpanTop(static_cast<uint16_t>(length - 1),
                                    static_cast<uint16_t>(a - b + length - 1), context);
@@ -466,7 +473,7 @@ ForestNode* ForestBuilder::BuildFragmentChain(uint16_t b, uint16_t a, size_t k,
   }
   ItemNodeList& list = NewList(Cell(b, a), ItemNodeList::kTopList);
   ScoredItem chain;
-  chain.symbol = k == 0 ? glomTop : GrammarTables::kFirstAnonymousSymbol;
+  chain.symbol = k == 0 ? glomTop : kFragmentChainLink;
   chain.lengthMinusOne = b;
   chain.lastWord = a;
   AddDerivation(*FindOrAddNode(list.head, chain), 0.0f, first, rest, kNoRule);

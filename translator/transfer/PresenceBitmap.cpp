@@ -56,8 +56,18 @@ std::string NodeHeadword(const ParseNode& node) {
 // The reading's entry keeps the headword of the entry it refers to.
 std::string NodeReferencedHeadword(const ParseNode& node) { return NodeHeadword(node); }
 
+const std::string& NodeHeadwords::Of(const ParseNode& node) {
+  static const std::string kNone;
+  if (!node.sense) return kNone;
+  const FinePOS_EX& reading = node.sense->reading;
+  for (const auto& [known, headword] : known_) {
+    if (known.GetRep() == reading.GetRep()) return headword;
+  }
+  return known_.emplace_back(reading, NodeHeadword(node)).second;
+}
+
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
-                         const ParseNode* root, PresenceBitmap& bitmap) {
+                         const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
   bitmap.reset();
   const ParseNode* node = root;
   while (node != nullptr) {
@@ -70,7 +80,12 @@ void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* cl
       }
     }
     FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
-    if (node->sense) {
+    if (node->sense && headwords != nullptr) {
+      // The referenced headword is the entry's own.
+      const std::string& headword = headwords->Of(*node);
+      FeedClassifier(tables, ClassifierKind::Headword, headword, bitmap);
+      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, headword, bitmap);
+    } else if (node->sense) {
       FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(*node), bitmap);
       FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(*node),
                      bitmap);

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <bitset>
+#include <deque>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/FinePOS_EX.h"
 #include "grammar/TransferTables.h"
 
 class SemanticClasses;
@@ -17,9 +21,21 @@ using PresenceBitmap = std::bitset<kPresenceBitmapBits>;
 void FeedClassifier(const Classifier& classifier, std::string_view text, PresenceBitmap& bitmap);
 void FeedClassifier(const TransferTables& tables, ClassifierKind kind, std::string_view text,
                     PresenceBitmap& bitmap);
-// Without semantic classes the slots feed nothing.
+// The headwords of the senses met during one run of rules over a tree, read from their entries
+// once. An entry's headword never changes, and each remembered reading holds its entry.
+class NodeHeadwords {
+ public:
+  // The headword of the node's sense ("" without one).
+  const std::string& Of(const ParseNode& node);
+
+ private:
+  std::deque<std::pair<FinePOS_EX, std::string>> known_;  // references to them stay valid
+};
+
+// Without semantic classes the slots feed nothing. Headwords come through headwords when given.
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
-                         const ParseNode* root, PresenceBitmap& bitmap);
+                         const ParseNode* root, PresenceBitmap& bitmap,
+                         NodeHeadwords* headwords = nullptr);
 bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap);
 
 // The headwords of a node's sense ("" without one).

@@ -6,12 +6,16 @@
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/ConversionCodes.h"
 #include "translator/transfer/Synthesis.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/transfer/TreeWalk.h"
 
 void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
-                  SentenceState& state, ParseNode* root, const NodeRuleReport& report) {
+                  SentenceState& state, ParseNode* root, const NodeRuleReport& report,
+                  const TreeRuleIndexes* indexes) {
   if (root == nullptr) return;
+  const TreeRuleIndex* mainIndex = indexes != nullptr ? &indexes->main : nullptr;
+  const TreeRuleIndex* firstIndex = indexes != nullptr ? &indexes->first : nullptr;
   if ((state.flags & kAlternatePathFlag) != 0) {
     if (state.showGLOMs == 0) {
       ForEachPreOrder(root, [](ParseNode* node) {
@@ -19,11 +23,12 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
       });
     }
     ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                       true);
+                       true, nullptr, mainIndex);
     return;
   }
   DissolveAnonymousNodes(root);
-  ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality, classes);
+  ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality, classes,
+                      firstIndex);
   ApplyPhraseAgreement(tables, root);
   ApplySynthesis(tables, root);
   FillSlots(root);
@@ -31,11 +36,11 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
   ApplyConversionCodes(tables, root, 1, &state);
   ApplyNodeRules(root, report);
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                     false);
+                     false, nullptr, mainIndex);
 }
 
 void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,
-                          const NodeRuleReport& report) {
+                          const NodeRuleReport& report, const TreeRuleIndexes* indexes) {
   const SemanticClasses classes(grammar.Contents());
-  TransferTree(grammar.Transfer(), &classes, state, root, report);
+  TransferTree(grammar.Transfer(), &classes, state, root, report, indexes);
 }

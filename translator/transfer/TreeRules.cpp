@@ -12,6 +12,7 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/ParseNodeCopies.h"
 
@@ -115,22 +116,31 @@ bool HasNonGoneLeaf(const ParseNode* node) {
   return false;
 }
 
+// Matches and applies one rule at a time; its buffers serve every rule of a run over a tree.
 class RuleRun {
  public:
-  RuleRun(const TransferTables& tables, const TreeRuleTable& table, const TreeRule& rule,
-          PresenceBitmap& bitmap, const TreeRuleSettings& settings)
+  RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
+          const TreeRuleSettings& settings, NodeHeadwords& headwords)
       : tables_(tables),
         table_(table),
-        rule_(rule),
         bitmap_(bitmap),
         settings_(settings),
-        nodes_(rule.termCount, nullptr) {}
+        headwords_(headwords) {}
 
-  // Whether term 0 holds at node and the rest of the rule matches from it.
-  bool Match(ParseNode* node) {
+  // Turns to rule, with nothing carried over from the rule before.
+  void Start(const TreeRule& rule) {
+    rule_ = &rule;
+    skip_ = true;
+    ancestors_.clear();
+    ancestorText_.clear();
+  }
+
+  // Whether term 0 holds at node and the rest of the rule matches from it. With
+  // openingConditionHolds the caller has found that term 0's first condition holds there.
+  bool Match(ParseNode* node, bool openingConditionHolds = false) {
     // A node deleted by a rule is passed over.
-    if (node->symbol == kSymbolGone || !TestTerm(0, node)) return false;
-    nodes_.assign(rule_.termCount, nullptr);
+    if (node->symbol == kSymbolGone || !TestTerm(0, node, openingConditionHolds)) return false;
+    nodes_.assign(rule_->termCount, nullptr);
     nodes_[0] = node;
     return MatchFrom(1, node);
   }
@@ -140,25 +150,30 @@ class RuleRun {
   ParseNode* Apply(ParseNode* node);
 
  private:
-  const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_.firstTerm + k]; }
+  const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const {
     return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
            node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
   }
 
-  bool TestTerm(size_t k, ParseNode* node) {
+  bool TestTerm(size_t k, ParseNode* node, bool firstConditionHolds = false) {
     skip_ = true;
     const TreeRuleTerm& term = Term(k);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
-      if (!item.IsAction() && !Condition(item, node)) return false;
+      if (item.IsAction()) continue;
+      if (firstConditionHolds) {
+        firstConditionHolds = false;
+        continue;
+      }
+      if (!Condition(item, node)) return false;
     }
     return true;
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {
-    if (k == rule_.termCount) return true;
+    if (k == rule_->termCount) return true;
     const TreeRuleTerm& term = Term(k);
     const bool repeatable = term.LinkMode() == 2;
     if (Term(k - 1).OverlapMode() == 2 || term.OverlapMode() == 1) {
@@ -192,8 +207,9 @@ class RuleRun {
       ParseNode* last = start;
       for (ParseNode* node = start; node != nullptr;) {
         if (Transparent(node)) {
-          node = last = node->next;
-          if (node == nullptr) break;
+          // A gap goes on past a transparent node that ends its siblings.
+          last = node;
+          node = node->next;
           continue;
         }
         if (TestTerm(k, node)) return node;
@@ -224,9 +240,10 @@ class RuleRun {
 
   const TransferTables& tables_;
   const TreeRuleTable& table_;
-  const TreeRule& rule_;
+  const TreeRule* rule_ = nullptr;
   PresenceBitmap& bitmap_;
   const TreeRuleSettings& settings_;
+  NodeHeadwords& headwords_;
   std::vector<ParseNode*> nodes_;
   bool skip_ = true;
   std::vector<const ParseNode*> ancestors_;
@@ -301,9 +318,10 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 13:
       return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
     case 14:
-      return node->sense && MatchNamePattern(text, NodeHeadword(*node));
+      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 15:
-      return node->sense && MatchNamePattern(text, NodeReferencedHeadword(*node));
+      // The referenced headword is the entry's own.
+      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 16: {
       const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
       const uint16_t code = frame.slots[0].codes[0];
@@ -413,7 +431,7 @@ unsigned DecimalOf(std::string_view text) {
 ParseNode* RuleRun::Apply(ParseNode* start) {
   deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
-  for (size_t t = 0; t < rule_.termCount; ++t) {
+  for (size_t t = 0; t < rule_->termCount; ++t) {
     const TreeRuleTerm& term = Term(t);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
@@ -426,7 +444,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
       node->next = next;
     }
   }
-  for (size_t t = 0; t < rule_.termCount; ++t) {
+  for (size_t t = 0; t < rule_->termCount; ++t) {
     const TreeRuleTerm& term = Term(t);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
@@ -568,6 +586,47 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
   return node;
 }
 
+// For each opening name pattern of the index, the tree's nodes (pre-order) whose symbol it
+// admits; worked out when first asked for and again after the tree changed.
+class TreeCandidates {
+ public:
+  TreeCandidates(ParseNode* root, const TreeRuleIndex* index)
+      : root_(root), index_(index), lists_(index != nullptr ? index->PatternCount() : 0) {}
+
+  void TreeChanged() { ++version_; }
+
+  const std::vector<ParseNode*>& Admitted(size_t pattern) {
+    if (nodesVersion_ != version_) {
+      nodes_.clear();
+      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
+        nodes_.push_back(node);
+      nodesVersion_ = version_;
+    }
+    List& list = lists_[pattern];
+    if (list.version != version_) {
+      list.nodes.clear();
+      for (ParseNode* node : nodes_) {
+        if (index_->PatternAdmits(pattern, node->symbol)) list.nodes.push_back(node);
+      }
+      list.version = version_;
+    }
+    return list.nodes;
+  }
+
+ private:
+  struct List {
+    uint64_t version = 0;
+    std::vector<ParseNode*> nodes;
+  };
+
+  ParseNode* root_;
+  const TreeRuleIndex* index_;
+  uint64_t version_ = 1;
+  uint64_t nodesVersion_ = 0;
+  std::vector<ParseNode*> nodes_;
+  std::vector<List> lists_;
+};
+
 }  // namespace
 
 bool MatchNamePattern(std::string_view pattern, std::string_view name) {
@@ -585,46 +644,73 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
+  NodeHeadwords headwords;
   PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, settings.classes, root, bitmap);
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
+  const TreeRuleIndex* index =
+      settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
+  TreeCandidates candidates(root, index);
+  RuleRun run(tables, table, bitmap, settings, headwords);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
-    RuleRun run(tables, table, rule, bitmap, settings);
+    run.Start(rule);
+    // The index has tested the opening name condition of the nodes it admits.
+    const bool indexed = index != nullptr && index->PatternOf(r) >= 0;
+    const auto matches = [&](ParseNode* node) {
+      if (indexed && !index->Admits(r, node->symbol)) return false;
+      return run.Match(node, indexed);
+    };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
-        if (run.Match(node)) {
+        if (matches(node)) {
           node = run.Apply(node);
           ++applied;
+          candidates.TreeChanged();
         }
         if (node == root) break;
         node = node->next != nullptr ? LeftmostLeaf(node->next) : ParseNodeParent(node);
       }
-    } else {
-      for (ParseNode* node = root; node != nullptr && applied < kMaxApplicationsPerRule;) {
-        if (run.Match(node)) {
-          node = run.Apply(node);
-          ++applied;
-        }
-        node = NextInPreOrder(node, root);
+      continue;
+    }
+    ParseNode* node = root;
+    if (const int32_t pattern = index != nullptr ? index->PatternOf(r) : -1; pattern >= 0) {
+      // Until the rule first applies the tree stands still, so only the nodes its pattern
+      // admits are tried, in the walk's order; the walk goes on from there.
+      node = nullptr;
+      for (ParseNode* candidate : candidates.Admitted(static_cast<size_t>(pattern))) {
+        if (!matches(candidate)) continue;
+        node = NextInPreOrder(run.Apply(candidate), root);
+        ++applied;
+        candidates.TreeChanged();
+        break;
       }
+    }
+    for (; node != nullptr && applied < kMaxApplicationsPerRule;) {
+      if (matches(node)) {
+        node = run.Apply(node);
+        ++applied;
+        candidates.TreeChanged();
+      }
+      node = NextInPreOrder(node, root);
     }
   }
 }
 
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
-                        const SemanticClasses* classes) {
+                        const SemanticClasses* classes, const TreeRuleIndex* index) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
-                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes});
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                         uint32_t imperativePlurality, const SemanticClasses* classes) {
+                         uint32_t imperativePlurality, const SemanticClasses* classes,
+                         const TreeRuleIndex* index) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
-                 {politeness, imperativePlurality, 1, false, classes});
+                 {politeness, imperativePlurality, 1, false, classes, index});
   return true;
 }

@@ -8,6 +8,7 @@
 
 struct ParseNode;
 class SemanticClasses;
+class TreeRuleIndex;
 
 struct TreeRuleSettings {
   uint32_t politeness = 5;           // 0..5
@@ -16,6 +17,9 @@ struct TreeRuleSettings {
   bool singleTermMode = false;
   // The grammar's semantic classes; without them no slot holds a class.
   const SemanticClasses* classes = nullptr;
+  // The table's index: rules are then tried only at the nodes it admits. An index built for
+  // another table is not used.
+  const TreeRuleIndex* index = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -29,9 +33,11 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter = false);
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
-                        const SemanticClasses* classes = nullptr);
+                        const SemanticClasses* classes = nullptr,
+                        const TreeRuleIndex* index = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
-                         uint32_t imperativePlurality, const SemanticClasses* classes = nullptr);
+                         uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
+                         const TreeRuleIndex* index = nullptr);
 
 // A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
 bool MatchNamePattern(std::string_view pattern, std::string_view name);

@@ -1,5 +1,6 @@
 #include "translator/tree/ParseNode.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -41,9 +42,17 @@ ParseNode::ParseNode(const ParseNode& other)
 }
 
 std::string_view ParseNodeSymbolName(uint32_t symbol) {
-  if (symbol >= kFirstAnonymousSymbol) return {};
-  const char* name = GrammarSymbolName(static_cast<int>(symbol));
-  return name != nullptr ? std::string_view(name) : std::string_view();
+  // Measured once: the transfer rules ask for names all the time.
+  static const std::array<std::string_view, kGrammarSymbolCount> names = [] {
+    std::array<std::string_view, kGrammarSymbolCount> out{};
+    for (int code = 0; code < kGrammarSymbolCount; ++code) {
+      const char* name = GrammarSymbolName(code);
+      if (name != nullptr) out[static_cast<size_t>(code)] = name;
+    }
+    return out;
+  }();
+  if (symbol >= kFirstAnonymousSymbol || symbol >= names.size()) return {};
+  return names[symbol];
 }
 
 void ParseNodeSetFirstChild(ParseNode* node, ParseNode* child) {

@@ -6,8 +6,12 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/scoring/SemanticClasses.h"
+#include "core/GrammarSymbolNames.h"
 #include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeRules.h"
+#include "translator/tree/LeafBuilding.h"
+#include "translator/tree/ParseNodeCopies.h"
 
 namespace {
 
@@ -20,9 +24,16 @@ const SemanticClasses& CoreClasses() {
 
 constexpr const char* kPhrase = R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"come"))";
 
+// Runs the main rules over the tree, and over a copy of it with the table's index: the index
+// only saves work, so both must come out the same.
 std::string RunMain(const TransferTables& tables, ParseNode* root, TreeRuleSettings settings = {},
                     bool skipPrefilter = false) {
+  OwnedParseTree copy(CloneParseSubtree(root));
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit, settings, skipPrefilter);
+  const TreeRuleIndex index(tables.mainRules);
+  settings.index = &index;
+  ApplyTreeRules(tables, tables.mainRules, copy.get(), kNoTreeRuleLimit, settings, skipPrefilter);
+  EXPECT_EQ(DumpParseTree(copy.get()), DumpParseTree(root)) << "with the rule index";
   return DumpParseTree(root);
 }
 
@@ -112,6 +123,20 @@ TEST(TreeRuleConditions, HeadwordsComeFromTheSense) {
   EXPECT_EQ(RunMain(tables, tree.get()), R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"X") VP[2]"come"))");
 }
 
+TEST(NodeHeadwords, ReadOnceForEveryNodeOfTheEntry) {
+  SpanishWord house("house", "N", {"casa"});
+  SpanishWord red("red", "ADJ", {"rojo"});
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1(NP(N"casa" ADJ"rojo" N"casa")))");
+  At(tree.get(), {0, 0})->sense = house.Sense();
+  At(tree.get(), {0, 1})->sense = red.Sense();
+  At(tree.get(), {0, 2})->sense = house.Sense();
+  NodeHeadwords headwords;
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0, 0})), "house");
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0, 1})), "red");
+  EXPECT_EQ(&headwords.Of(*At(tree.get(), {0, 2})), &headwords.Of(*At(tree.get(), {0, 0})));
+  EXPECT_EQ(headwords.Of(*At(tree.get(), {0})), "");
+}
+
 TEST(TreeRuleConditions, BeginAndEndOfTheSameConstituent) {
   TransferTablesBuilder builder;
   builder.Rule()
@@ -143,6 +168,10 @@ TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
   gap.Rule().Term().Condition(1, "ART").Term(1).Condition(1, "N").Action(13, "X");
   const TransferTables gapTables = gap.Build();
   EXPECT_EQ(RunMain(gapTables, blocked.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojo" N[0]"X"))");
+  // A gap goes on past deleted nodes that end a phrase.
+  OwnedParseTree trailing = ParseTreeFromNotation(R"(S(NP(ART"el" GONE) VP(ADJ"rojo" GONE) N"casa"))");
+  EXPECT_EQ(RunMain(gapTables, trailing.get()),
+            R"(S[0](NP[0](ART[0]"el" GONE[0]) VP[0](ADJ[0]"rojo" GONE[0]) N[0]"X"))");
 }
 
 TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
@@ -278,6 +307,17 @@ TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
   EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"" ADJ[0]"rojas"))");
 }
 
+TEST(TreeRuleActions, AgreementFormKeepsAWordPassedOnAsWritten) {
+  const std::string asWritten(kUseSurfaceForm);
+  SpanishWord nice("nice", "ADJ", {asWritten, asWritten, asWritten, asWritten});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ADJ").Action(54, "gen=f,num=p");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ADJ"nice"))");
+  At(tree.get(), {0})->sense = nice.Sense();
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ADJ[0]"nice"))");
+}
+
 TEST(TreeRuleSelection, PolitenessImperativeAndSingleTermMasks) {
   auto applies = [](uint8_t maskA, uint8_t maskB, TreeRuleSettings settings, int terms = 1) {
     TransferTablesBuilder builder;
@@ -350,6 +390,54 @@ TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
   bitmap.reset();
   FeedClassifier(tables.classifiers[0], "NP", bitmap);
   EXPECT_TRUE(TestPresenceBit(endBit, bitmap));
+}
+
+TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N*").Action(13, "x");
+  builder.Rule().Term().Condition(13, "c*").Condition(1, "VP").Action(13, "x");  // not first
+  builder.Rule().Term().Condition(1, "*").Action(13, "x");
+  builder.Rule().Term().Condition(1, "VP").Action(13, "x");
+  builder.Rule().Term().Condition(1, "").Action(13, "x");  // only the unnamed symbols
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  const auto n = static_cast<uint32_t>(FindGrammarSymbol("N"));
+  const auto np = static_cast<uint32_t>(FindGrammarSymbol("NP"));
+  const auto vp = static_cast<uint32_t>(FindGrammarSymbol("VP"));
+  const uint32_t unnamed = kFirstAnonymousSymbol + 3;
+  struct Case {
+    size_t rule;
+    uint32_t symbol;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {0, n, true},        {0, np, true},        {0, vp, false},      {0, unnamed, false},
+      {1, n, true},        {1, unnamed, true},   {2, vp, true},       {2, unnamed, true},
+      {3, vp, true},       {3, np, false},       {3, unnamed, false}, {4, unnamed, true},
+      {4, kGrammarSymbolCount, true},            {4, n, false},
+  };
+  for (const Case& c : cases) {
+    // Asked twice: the remembered verdict is the worked-out one.
+    EXPECT_EQ(index.Admits(c.rule, c.symbol), c.admitted) << c.rule << " " << c.symbol;
+    EXPECT_EQ(index.Admits(c.rule, c.symbol), c.admitted) << c.rule << " " << c.symbol;
+  }
+}
+
+TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "VP").Action(13, "x");
+  const TransferTables tables = builder.Build();
+  TransferTablesBuilder other;
+  other.Rule().Term().Condition(1, "NP").Action(13, "x");
+  const TransferTables otherTables = other.Build();
+  const TreeRuleIndex index(otherTables.mainRules);
+  EXPECT_TRUE(index.Covers(otherTables.mainRules));
+  EXPECT_FALSE(index.Covers(tables.mainRules));
+  OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+  TreeRuleSettings settings;
+  settings.index = &index;  // would keep VP out
+  ApplyTreeRules(tables, tables.mainRules, tree.get(), kNoTreeRuleLimit, settings);
+  EXPECT_EQ(DumpParseTree(tree.get()), R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"casa") VP[2]"x"))");
 }
 
 }  // namespace

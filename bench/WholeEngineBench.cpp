@@ -1,0 +1,202 @@
+// The whole engine on a long English text: the plain-text chain that the translate command
+// builds (tokens, sentences, lexical analysis, parse, scoring, tree, transfer, Spanish text) with
+// the English grammar, compiled from its source, and the build's system dictionary.
+//
+//   BM_TranslateLongText   words of English per CPU-second, chain built and run per iteration.
+//   BM_FirstSentence       from handing the text to a new chain until the first translated
+//                          sentence reaches the consumer; the grammar and dictionary are loaded
+//                          already, as in a process that translates more than one text.
+//   BM_FirstSentenceCold   the same, counting also what a user of the translate command waits
+//                          for before that: compiling the grammar source and opening the
+//                          dictionary.
+//
+// The text is the English column of the development set, in paragraphs, repeated to a few
+// thousand sentences.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/DecorePrefs.h"
+#include "core/Producer.h"
+#include "core/TerminalConsumer.h"
+#include "core/TokenIdAllocator.h"
+#include "core/TokenKind.h"
+#include "core/TokenTextStore.h"
+#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "grammar/GrammarTables.h"
+#include "grammar/source/GrammarSourceCompiler.h"
+#include "platform/CodePage.h"
+#include "translator/BasicTranslator.h"
+#include "translator/driver/EtoJTranslator.h"
+#include "translator/driver/ParsingCoreSteps.h"
+
+namespace {
+
+constexpr int kRepetitions = 8;
+constexpr int kSentencesPerParagraph = 6;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The English sentences of the development set, in order.
+std::vector<std::string> DevelopmentSentences() {
+  std::istringstream lines(ReadFile(ENGINE_DEVELOPMENT_SET_PATH));
+  std::vector<std::string> sentences;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    sentences.push_back(line.substr(0, line.find('\t')));
+  }
+  if (sentences.empty()) throw std::runtime_error("no sentences in the development set");
+  return sentences;
+}
+
+struct LongText {
+  std::u16string text;
+  std::size_t words = 0;
+};
+
+const LongText& TheLongText() {
+  static const LongText longText = [] {
+    const std::vector<std::string> sentences = DevelopmentSentences();
+    std::string text;
+    for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+      for (std::size_t i = 0; i < sentences.size(); ++i) {
+        text += sentences[i];
+        const bool paragraphEnds = (i + 1) % kSentencesPerParagraph == 0 || i + 1 == sentences.size();
+        text += paragraphEnds ? "\n\n" : " ";
+      }
+    }
+    LongText result;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) ++result.words;
+    result.text = platform::Utf8ToUtf16(text);
+    return result;
+  }();
+  return longText;
+}
+
+std::unique_ptr<const GrammarTables> CompileEnglishGrammar() {
+  const std::string path = ENGINE_ENGLISH_GRAMMAR_PATH;
+  return CompileGrammarSource(path, ReadFile(path), GrammarSourceFiles());
+}
+
+Dictionary_EX OpenSystemDictionary() {
+  const int descriptor = open(ENGINE_SYSTEM_DICTIONARY_PATH, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw std::runtime_error("cannot open " ENGINE_SYSTEM_DICTIONARY_PATH);
+  return OpenCompiledDictionaryFile(descriptor);
+}
+
+// The whole input as one text token, then the end of input, as the translate command hands it.
+class TextSource : public Producer {
+ public:
+  explicit TextSource(const std::u16string& text) : text_(text) {}
+
+  TokenId* NextToken(TokenId* out) override {
+    if (done_) return GetTokenIdAllocator()->NewToken(out, TokenKind::EndOfInput);
+    done_ = true;
+    GetTokenIdAllocator()->NewToken(out, TokenKind::Word);
+    GetTokenTextStore()->SetText(*out, text_.data(), static_cast<uint32_t>(text_.size()));
+    return out;
+  }
+
+ private:
+  const std::u16string& text_;
+  bool done_ = false;
+};
+
+// Reads every token's text, as a writer would; with stopAfterFirstSentence it stops the chain
+// once the first sentence has come through.
+class SentenceCounter : public TerminalConsumer {
+ public:
+  explicit SentenceCounter(bool stopAfterFirstSentence) : stopAfterFirst_(stopAfterFirstSentence) {}
+
+  bool Consume() override {
+    TokenId token = 0;
+    GetProducer()->NextToken(&token);
+    const int kind = GetTokenKind(token);
+    if (kind == TokenKind::EndOfInput) return false;
+    const char16_t* text = nullptr;
+    int length = 0;
+    if (GetTokenTextStore() != nullptr && GetTokenTextStore()->GetTextAndLength(token, &text, &length))
+      characters_ += static_cast<std::size_t>(length);
+    if (kind == TokenKind::EndOfSentence || kind == TokenKind::SkippedSent) {
+      ++sentences_;
+      if (stopAfterFirst_) return false;
+    }
+    return true;
+  }
+
+  std::size_t Sentences() const { return sentences_; }
+  std::size_t Characters() const { return characters_; }
+
+ private:
+  bool stopAfterFirst_;
+  std::size_t sentences_ = 0;
+  std::size_t characters_ = 0;
+};
+
+// Builds the translate command's chain over text and runs it; the number of sentences out.
+std::size_t RunChain(const std::u16string& text, const GrammarTables& grammar, const Dictionary_EX& dictionary,
+                     bool stopAfterFirstSentence) {
+  ParsingCoreSteps steps(grammar);
+  DecorePrefs prefs;
+  prefs.dictionaries.push_back(dictionary);
+  TextSource source(text);
+  SentenceCounter counter(stopAfterFirstSentence);
+  BasicTranslator chain(&source, &counter, prefs);
+  counter.SetTokenTextStore(chain.GetTokenTextStore());
+  if (auto* driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator())) driver->SetCoreSteps(&steps);
+  chain.ApplySettingsAndRun();
+  if (!chain.GetErrorReport()->Warnings().empty()) throw std::runtime_error("a sentence was left untranslated");
+  if (counter.Sentences() == 0 || counter.Characters() == 0) throw std::runtime_error("nothing came out");
+  return counter.Sentences();
+}
+
+void BM_TranslateLongText(benchmark::State& state) {
+  const LongText& text = TheLongText();
+  const std::unique_ptr<const GrammarTables> grammar = CompileEnglishGrammar();
+  const Dictionary_EX dictionary = OpenSystemDictionary();
+  std::size_t sentences = 0;
+  for (auto _ : state) sentences = RunChain(text.text, *grammar, dictionary, false);
+  const double words = static_cast<double>(text.words);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * text.words));
+  // Rates are per CPU-second.
+  state.counters["words_per_cpu_second"] =
+      benchmark::Counter(words * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["words"] = words;
+  state.counters["sentences"] = static_cast<double>(sentences);
+}
+BENCHMARK(BM_TranslateLongText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FirstSentence(benchmark::State& state) {
+  const LongText& text = TheLongText();
+  const std::unique_ptr<const GrammarTables> grammar = CompileEnglishGrammar();
+  const Dictionary_EX dictionary = OpenSystemDictionary();
+  for (auto _ : state) benchmark::DoNotOptimize(RunChain(text.text, *grammar, dictionary, true));
+}
+BENCHMARK(BM_FirstSentence)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstSentenceCold(benchmark::State& state) {
+  const LongText& text = TheLongText();
+  for (auto _ : state) {
+    const std::unique_ptr<const GrammarTables> grammar = CompileEnglishGrammar();
+    const Dictionary_EX dictionary = OpenSystemDictionary();
+    benchmark::DoNotOptimize(RunChain(text.text, *grammar, dictionary, true));
+  }
+}
+BENCHMARK(BM_FirstSentenceCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

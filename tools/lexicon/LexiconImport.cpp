@@ -352,12 +352,15 @@ std::vector<EnglishWord> EnglishWords(const Pair& pair, const FormsByLemma& engl
   for (const std::string& base : bases) words.push_back({"", base});
   if (pos == "n") {
     if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return words;
-    // Regular plurals are the affix rules' business; the others are listed.
+    // Regular plurals are the affix rules' business; the others are listed. So is a plural
+    // spelt like the third person of the same word's verb ("measures", "changes"): that form has
+    // an entry of its own, and the rules are not tried for a word that has one.
     const std::string headword = LemmaText(pair.english.lemma);
+    const std::vector<std::string> thirds = formsWith({"vblex", "pri", "p3", "sg"});
     for (const std::string& plural : formsWith({"n", "pl"})) {
       bool reached = AffixRulesReach(plural, headword);
       for (const std::string& base : bases) reached = reached || AffixRulesReach(plural, base);
-      if (!reached) words.push_back({"PL_N", plural});
+      if (!reached || HasTag(thirds, plural)) words.push_back({"PL_N", plural});
     }
   } else if (pos == "vblex") {
     // The affix rules take plurals of nouns only: every verb form is listed.

@@ -296,6 +296,20 @@ TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
   EXPECT_EQ(Found(stack, "house").size(), 1u);
 }
 
+// A headword the core lexicon has as a verb alone still gets the imported noun beside it.
+TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
+  const std::string core = "entry house\n  pos VT01\nentry \"go\"\n  pos \"VI01\"\n  pos N\nentry child\n  pos \"N\"\n";
+  LexiconImportInputs inputs = FixtureInputs();
+  inputs.coreHeadwords = SourceHeadwords(core);
+  inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
+  EXPECT_EQ(inputs.coreVerbOnlyHeadwords, Texts{"house"});
+  const LexiconImportResult result = ImportLexicon(inputs, FixtureOrder());
+  const Dictionary_EX stack = Stack(result.source);
+  EXPECT_FALSE(Found(stack, "house").empty());
+  EXPECT_TRUE(Found(stack, "go").empty());
+  EXPECT_TRUE(Found(stack, "child").empty());
+}
+
 TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
   LexiconImportInputs inputs = FixtureInputs();
   inputs.overrides = "key<n> = llave\nkey = llave\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -411,6 +412,36 @@ std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord
 
 }  // namespace
 
+std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
+  const std::vector<std::string> headwords = SourceHeadwords(source);
+  std::map<std::string, bool> verbOnly;
+  std::size_t entry = 0;
+  const std::string* current = nullptr;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const std::string_view line(source.data() + start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(first);
+    if (rest.substr(0, 6) == "entry ") {
+      current = entry < headwords.size() ? &headwords[entry++] : nullptr;
+      if (current != nullptr) verbOnly.emplace(*current, true);
+    } else if (rest.substr(0, 4) == "pos " && current != nullptr) {
+      std::string_view symbol = rest.substr(4);
+      symbol = symbol.substr(0, symbol.find_first_of(" \t"));
+      if (symbol != "\"VT01\"" && symbol != "VT01" && symbol != "\"VI01\"" && symbol != "VI01")
+        verbOnly[*current] = false;
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [headword, onlyVerbs] : verbOnly)
+    if (onlyVerbs) result.push_back(headword);
+  return result;
+}
+
 std::vector<std::string> SourceHeadwords(const std::string& source) {
   std::vector<std::string> headwords;
   std::size_t start = 0;
@@ -534,6 +565,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     groups[it->second].push_back(&pair);
   }
   const std::unordered_set<std::string> core(inputs.coreHeadwords.begin(), inputs.coreHeadwords.end());
+  const std::unordered_set<std::string> coreVerbOnly(inputs.coreVerbOnlyHeadwords.begin(),
+                                                     inputs.coreVerbOnlyHeadwords.end());
   std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
   std::size_t labelCounter = 0;
   for (std::vector<const Pair*>& group : groups) {
@@ -549,7 +582,9 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       ++counts.pairsByPOS[pair->english.tags[0]];
       if (pair->english.lemma.find_first_of(" #") != std::string::npos) ++counts.multiwordPairs;
     }
-    if (core.count(headword)) {
+    // A noun whose headword the core lexicon has as a verb alone is imported beside it.
+    const bool nounBesideCoreVerb = first.english.tags[0] == "n" && coreVerbOnly.count(headword);
+    if (core.count(headword) && !nounBesideCoreVerb) {
       counts.pairsLeftToCore += group.size();
       continue;
     }
@@ -590,7 +625,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     ++counts.readings;
     entries[written].push_back(reading);
     for (const EnglishWord& word : words) {
-      if (!UsableText(word.text) || core.count(word.text)) continue;
+      const bool besideCoreVerb = first.english.tags[0] == "n" && coreVerbOnly.count(word.text);
+      if (!UsableText(word.text) || (core.count(word.text) && !besideCoreVerb)) continue;
       Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
       member.paraphrases.clear();
       member.label.clear();

@@ -569,12 +569,12 @@ bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
   if (!skipPrefilter) {
     for (const uint16_t bit : rule.requiredBits) {
       if (bit == 0) break;
-      if (!TestPresenceBit(bit, bitmap)) return false;
+      if (bit >= kPresenceBitmapBits || !bitmap.test(bit)) return false;
     }
   }
-  for (unsigned b = 0; b < 6; ++b) {
-    if ((rule.maskA & (1u << b)) != 0 && b != settings.politeness) return false;
-  }
+  // Bits 0-5 name the politeness settings the rule is limited to.
+  const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
+  if ((rule.maskA & 0x3Fu & ~ownSetting) != 0) return false;
   if ((rule.maskB & 1) != 0 && settings.imperativePlurality != 0) return false;
   if ((rule.maskB & 2) != 0 && settings.imperativePlurality != 1) return false;
   return rule.termCount > 0;

@@ -1,6 +1,6 @@
-# The translate command with a grammar source: each English line of SET comes out as exactly the
-# Spanish beside it.
-#   cmake -DTOOL=... -DDICTIONARY=... -DGRAMMAR=english.grammar -DSET=cases.tsv -DWORK=dir
+# The translate command with a grammar (a source, an image file, or without GRAMMAR the built-in
+# one): each English line of SET comes out as exactly the Spanish beside it.
+#   cmake -DTOOL=... -DDICTIONARY=... [-DGRAMMAR=english.grammar] -DSET=cases.tsv -DWORK=dir
 #         -P GrammarTranslations.cmake
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SET} lines ENCODING UTF-8)
@@ -17,7 +17,11 @@ foreach(line IN LISTS lines)
 endforeach()
 file(WRITE ${WORK}/input.txt "${input}")
 
-execute_process(COMMAND ${TOOL} --dictionary ${DICTIONARY} --grammar ${GRAMMAR} ${WORK}/input.txt
+set(grammar_arguments "")
+if(GRAMMAR)
+  set(grammar_arguments --grammar ${GRAMMAR})
+endif()
+execute_process(COMMAND ${TOOL} --dictionary ${DICTIONARY} ${grammar_arguments} ${WORK}/input.txt
                 OUTPUT_FILE ${WORK}/output.txt RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "translate exited with ${result}: ${errors}")

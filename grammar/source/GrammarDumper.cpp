@@ -5,13 +5,16 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarLoadError.h"
+#include "platform/CodePage.h"
 #include "grammar/GrammarTables.h"
+#include "grammar/TransferTablesImage.h"
 #include "grammar/source/FeatureInstruction.h"
 
 namespace {
@@ -302,11 +305,24 @@ void DumpSemanticClasses(const GrammarContents& contents, std::string& out) {
   out += "semantic-classes core\n";
 }
 
+// Tree-rule texts and conversion literals are code page 1252 in the image and UTF-8 in the source.
+std::string SourceText(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return std::string(text);
+  }
+  const std::optional<std::u16string> wide =
+      platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
+  if (!wide || wide->find(u'\uFFFD') != std::u16string::npos) {
+    Refuse("text " + Quoted(text) + " holds a byte that code page 1252 does not define");
+  }
+  return platform::Utf16ToUtf8(*wide);
+}
+
 std::string TreeText(std::string_view text) {
   if (text.find_first_of("\r\n") != std::string_view::npos) {
     Refuse("tree-rule text " + Quoted(text) + " holds a line break");
   }
-  return Quoted(text);
+  return Quoted(SourceText(text));
 }
 
 // Tree rules term by term, laid out consecutively as the compiler lays them out again; the
@@ -384,24 +400,33 @@ std::string TransferSymbolText(uint16_t code) { return code == 0 ? "-" : SymbolT
 
 // Synthesis records in the order of their elements and pairs, which is the order the compiler
 // lays them out again; a layout it would not make is refused.
-void DumpSynthesis(const TransferTables& t, std::string& out) {
+// A record's grammar line and weight are the prior of its transfer code, which the source writes
+// with the rules; the compiler copies every prior into the table, which so reaches the last one.
+void DumpSynthesis(const TransferTables& t, const std::vector<RuleProbability>& priors,
+                   std::string& out) {
   std::vector<uint16_t> codes;
-  for (size_t c = 1; c < t.synthesisRules.size(); ++c) {
+  for (size_t c = 0; c < t.synthesisRules.size(); ++c) {
     const SynthesisRule& r = t.synthesisRules[c];
-    if (r.flag || r.grammarLine || r.weight || r.spare6 || r.spare10 || r.elementCount ||
-        r.firstElement || r.pairCount || r.firstPair) {
+    const RuleProbability prior = c < priors.size() ? priors[c] : RuleProbability{};
+    if (r.grammarLine != prior.grammarLine || r.weight != prior.logProbability) {
+      Refuse("synthesis record " + std::to_string(c) + " holds weight " + std::to_string(r.weight) +
+             " line " + std::to_string(r.grammarLine) + ", not the prior of its transfer code");
+    }
+    if (c != 0 && (r.flag || r.spare6 || r.spare10 || r.elementCount || r.firstElement ||
+                   r.pairCount || r.firstPair)) {
       codes.push_back(static_cast<uint16_t>(c));
     }
   }
   if (!t.synthesisRules.empty()) {
     const SynthesisRule& zero = t.synthesisRules[0];
-    if (zero.flag || zero.grammarLine || zero.weight || zero.spare6 || zero.spare10 ||
-        zero.elementCount || zero.pairCount) {
+    if (zero.flag || zero.spare6 || zero.spare10 || zero.elementCount || zero.pairCount) {
       Refuse("synthesis record 0 is not empty");
     }
   }
-  if (!t.synthesisRules.empty() && (codes.empty() || codes.back() + 1u != t.synthesisRules.size())) {
-    Refuse("the synthesis table ends in empty records");
+  const size_t length =
+      std::max(codes.empty() ? size_t{0} : codes.back() + size_t{1}, priors.size());
+  if (HasTransferTables(t) && t.synthesisRules.size() != length) {
+    Refuse("the synthesis table does not end at its last record or its last transfer code's prior");
   }
   std::stable_sort(codes.begin(), codes.end(), [&](uint16_t a, uint16_t b) {
     const SynthesisRule& x = t.synthesisRules[a];
@@ -416,8 +441,6 @@ void DumpSynthesis(const TransferTables& t, std::string& out) {
     }
     out += "synthesis " + std::to_string(c);
     if (r.flag) out += " flag " + std::to_string(r.flag);
-    if (r.grammarLine) out += " line " + std::to_string(r.grammarLine);
-    if (r.weight) out += " weight " + std::to_string(r.weight);
     if (r.spare6) out += " spare6 " + std::to_string(r.spare6);
     if (r.spare10) out += " spare10 " + std::to_string(r.spare10);
     out += "\n";
@@ -479,7 +502,7 @@ void DumpConversions(const TransferTables& t, std::string& out) {
     if (d.pushDown) out += " push " + std::to_string(d.pushDown);
     if (d.embedding) out += " embed " + std::to_string(d.embedding);
     if (d.topLevelMinusOne) out += " top-minus-one " + std::to_string(d.topLevelMinusOne);
-    if (!d.literal.empty()) out += " literal " + Quoted(d.literal);
+    if (!d.literal.empty()) out += " literal " + Quoted(SourceText(d.literal));
     if (!d.selectors.empty()) {
       out += " select";
       for (const uint16_t s : d.selectors) {
@@ -598,7 +621,7 @@ std::string DumpGrammarSource(const GrammarTables& grammar) {
   }
   DumpTreeRules(contents.transfer.mainRules, "main", out);
   DumpTreeRules(contents.transfer.firstRules, "first", out);
-  DumpSynthesis(contents.transfer, out);
+  DumpSynthesis(contents.transfer, contents.ruleProbabilities, out);
   DumpConversions(contents.transfer, out);
   return out;
 }

@@ -15,12 +15,14 @@
 
 #include "core/GrammarSymbolNames.h"
 #include "core/SymbolClassTable.h"
+#include "grammar/FragmentTable.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 #include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/FeatureInstruction.h"
 #include "grammar/source/GrammarSourceError.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ struct RuleDraft {
 struct SynthesisDraft {
   Place place;
   uint16_t code = 0;
-  SynthesisRule fields;  // flag, grammar line, weight and the spares
+  SynthesisRule fields;  // the flag and the spares; line and weight come from the prior
   std::vector<TransferTablesBuilder::Element> elements;
   std::vector<SynthesisTerm> pendingTerms;  // placed before the next element
   std::vector<ConversionPair> pairs;
@@ -127,6 +129,10 @@ constexpr RuleFlagName kRuleFlags[] = {
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 class SourceCompiler {
  public:
   explicit SourceCompiler(const GrammarSourceLoader& loader) : loader_(loader) {}
@@ -149,6 +155,20 @@ class SourceCompiler {
   }
   [[noreturn]] static void FailAt(const Place& place, const std::string& message) {
     throw GrammarSourceError(place.file, place.line, message);
+  }
+
+  // The source is UTF-8; the Spanish texts that tree rules and conversion literals compare and
+  // write are code page 1252, like the node texts they meet.
+  std::string ToCodePage1252(const std::string& text) const {
+    if (IsAscii(text)) return text;
+    const std::u16string wide = platform::Utf8ToUtf16(text);
+    bool usedDefault = false;
+    std::optional<std::string> narrow =
+        platform::WideToMultiByte(platform::CP_WINDOWS_1252, wide, &usedDefault);
+    if (!narrow || usedDefault || wide.find(u'\uFFFD') != std::u16string::npos) {
+      Fail("text " + Quote(text) + " is not UTF-8 that code page 1252 can hold");
+    }
+    return *narrow;
   }
 
   // ---- files and lines ----
@@ -814,7 +834,7 @@ class SourceCompiler {
     TreeItemDraft item;
     item.action = what == "do";
     item.kind = ReadKind(tokens[1], item.action);
-    item.text = tokens[2].text;
+    item.text = ToCodePage1252(tokens[2].text);
     if (item.text.find('\0') != std::string::npos) Fail("the text holds a zero byte");
     const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
     for (size_t i = 3; i < tokens.size(); ++i) {
@@ -823,7 +843,7 @@ class SourceCompiler {
       if (word == "param" && hasValue && !(item.action && second)) {
         item.parameter = static_cast<uint32_t>(ReadNumber(tokens[++i], 0xFFFFFFFF, "parameter"));
       } else if (item.action && word == "second" && hasValue && second) {
-        item.secondText = tokens[++i].text;
+        item.secondText = ToCodePage1252(tokens[++i].text);
         if (item.secondText.find('\0') != std::string::npos) Fail("the text holds a zero byte");
       } else if (item.action && word == "after") {
         item.insert |= TreeRuleItem::kInsertAfter;
@@ -865,7 +885,7 @@ class SourceCompiler {
 
   void ReadSynthesisHead(const std::vector<Token>& tokens) {
     if (tokens.size() < 2 || tokens.size() % 2 != 0) {
-      Fail("expected \"synthesis CODE [flag N] [line N] [weight W] [spare6 N] [spare10 N]\"");
+      Fail("expected \"synthesis CODE [flag N] [spare6 N] [spare10 N]\"");
     }
     SynthesisDraft draft;
     draft.place = here_;
@@ -878,11 +898,12 @@ class SourceCompiler {
       const std::string& key = tokens[i].text;
       if (key == "flag") {
         draft.fields.flag = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "flag"));
-      } else if (key == "line") {
-        draft.fields.grammarLine =
-            static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "grammar line"));
-      } else if (key == "weight") {
-        draft.fields.weight = ReadLogProbability(tokens[i + 1]);
+      } else if (key == "line" || key == "weight") {
+        // The record's grammar line and weight are the prior of its transfer code, written once
+        // with the rules that have the code.
+        Fail("the synthesis record takes its " + key +
+             " from the \"prior\" of the rules with transfer code " + std::to_string(draft.code) +
+             "; write it there");
       } else if (key == "spare6") {
         draft.fields.spare6 = static_cast<uint16_t>(ReadNumber(tokens[i + 1], 0xFFFF, "spare6"));
       } else if (key == "spare10") {
@@ -1003,11 +1024,12 @@ class SourceCompiler {
       } else if (key == "top-minus-one") {
         d.topLevelMinusOne = static_cast<uint16_t>(ReadNumber(value, 0xFFFF, "top-minus-one"));
       } else if (key == "literal") {
-        if (value.text.size() >= ConversionDefinition::kLiteralSize) {
+        const std::string literal = ToCodePage1252(value.text);
+        if (literal.size() >= ConversionDefinition::kLiteralSize) {
           Fail("literal " + Quote(value.text) + " is longer than 25 bytes");
         }
-        if (value.text.find('\0') != std::string::npos) Fail("literal holds a zero byte");
-        d.literal = value.text;
+        if (literal.find('\0') != std::string::npos) Fail("literal holds a zero byte");
+        d.literal = literal;
       } else {
         Fail("unknown conversion field " + Quote(key));
       }
@@ -1056,17 +1078,23 @@ class SourceCompiler {
       }
     }
     for (SynthesisDraft& draft : synthesisDrafts_) {
-      tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs),
-                       draft.fields.weight);
+      tables.Synthesis(draft.code, std::move(draft.elements), std::move(draft.pairs));
     }
     for (ConversionDefinition& d : definitions_) tables.Definition(std::move(d));
     TransferTables built = tables.Build();
     for (const SynthesisDraft& draft : synthesisDrafts_) {
       SynthesisRule& rule = built.synthesisRules.at(draft.code);
       rule.flag = draft.fields.flag;
-      rule.grammarLine = draft.fields.grammarLine;
       rule.spare6 = draft.fields.spare6;
       rule.spare10 = draft.fields.spare10;
+    }
+    // Every transfer code's prior also sits in its synthesis record, where the record layout
+    // keeps it: the table reaches the last code with a prior, and the two copies always agree.
+    const std::vector<RuleProbability>& priors = priorTable_;
+    if (built.synthesisRules.size() < priors.size()) built.synthesisRules.resize(priors.size());
+    for (size_t code = 0; code < priors.size(); ++code) {
+      built.synthesisRules[code].grammarLine = priors[code].grammarLine;
+      built.synthesisRules[code].weight = priors[code].logProbability;
     }
     return built;
   }
@@ -1173,6 +1201,44 @@ class SourceCompiler {
     }
   }
 
+  // A sentence that the grammar cannot parse is cut into pieces of the fragment table's symbols;
+  // a sentence grammar makes each of them in the variant the table matches, and has the anonymous
+  // symbol that links the pieces.
+  void CheckFragmentSymbols() const {
+    for (const FragmentRow& row : FragmentTable()) {
+      const int code = FindGrammarSymbol(row.symbol);
+      const bool made = std::any_of(rules_.begin(), rules_.end(), [&](const RuleDraft& rule) {
+        return rule.result.code == code && (!row.needsVariantFlag || rule.result.variant == 1);
+      });
+      if (!made) {
+        FailAt(*topPlace_, "the fragment analysis needs " + Quote(row.symbol) +
+                               (row.needsVariantFlag ? " variant 1" : "") +
+                               ", which no rule makes");
+      }
+    }
+    if (anonymousSeen_.empty()) {
+      FailAt(*topPlace_, "the fragment analysis links its pieces with the anonymous symbol " +
+                             std::to_string(kFragmentChainLink) +
+                             ", but the grammar has no anonymous symbol");
+    }
+  }
+
+  // The fragment analysis makes its chain, piece and raw-words nodes itself: a rule that made or
+  // joined them would mix a parse with a fragment chain.
+  void CheckForestSymbols() const {
+    for (const std::string_view name : {kFragmentChainTop, kFragmentPiece, kFragmentRawWords}) {
+      const int code = FindGrammarSymbol(name);
+      for (const RuleDraft& rule : rules_) {
+        const bool part =
+            rule.left.code == code || (!rule.spec.right.empty() && rule.right.code == code);
+        if (rule.result.code == code || part) {
+          FailAt(rule.place,
+                 Quote(name) + " belongs to the fragment analysis; no rule may make or join it");
+        }
+      }
+    }
+  }
+
   // Rules that share a transfer code share its prior; the dialog records key on a prior's line.
   void AddPriors() {
     std::map<uint16_t, const RuleDraft*> byTransfer;
@@ -1194,6 +1260,8 @@ class SourceCompiler {
     }
     for (const auto& [transfer, rule] : byTransfer) {
       builder_.SetRuleProbability(transfer, rule->prior->grammarLine, rule->prior->logProbability);
+      if (priorTable_.size() <= transfer) priorTable_.resize(size_t{transfer} + 1);
+      priorTable_[transfer] = *rule->prior;
     }
     for (const DialogDraft& record : dialog_) {
       if (!lines.count(record.grammarLine)) {
@@ -1210,7 +1278,9 @@ class SourceCompiler {
         return rule.result.code == kTopSymbol && rule.result.variant == 0;
       });
       if (!made) FailAt(*topPlace_, "no rule makes the top symbol \"S\" variant 0");
+      CheckFragmentSymbols();
     }
+    CheckForestSymbols();
     AddPriors();
     for (RuleDraft& rule : rules_) builder_.AddRule(rule.spec);
     try {
@@ -1246,6 +1316,7 @@ class SourceCompiler {
   std::map<size_t, size_t> classSizes_;
   size_t operationUnits_ = 1;  // unit 0 holds the empty list
   std::vector<DialogDraft> dialog_;
+  std::vector<RuleProbability> priorTable_;  // by transfer code, as the builder keeps it
   bool semanticClasses_ = false;
   std::optional<SynthesisDraft> synthesis_;
   std::vector<SynthesisDraft> synthesisDrafts_;

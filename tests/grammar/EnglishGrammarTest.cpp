@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/GrammarSymbolNames.h"
+#include "core/SemanticCategoryTable.h"
+#include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 
@@ -65,6 +67,66 @@ TEST(EnglishGrammarTest, RulesTakeEveryPartOfSpeechOfTheCoreLexicon) {
     if (!fragmentsOnly.count(symbol) && !parts.count(FindGrammarSymbol(symbol))) missing.insert(symbol);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// The whole sentence is "S" variant 0, and it takes in the final mark and the line-break word
+// that sentence preparation leaves at its end.
+TEST(EnglishGrammarTest, TheSentenceTakesItsFinalMarkAndTheLineBreak) {
+  const auto grammar = Compile();
+  const auto endsSentence = [&](const char* last) {
+    for (const GrammarRule& rule : grammar->Rules()) {
+      if (rule.resultSymbol == FindGrammarSymbol("S") && (rule.flags & 1) == 0 &&
+          rule.rightSymbol == FindGrammarSymbol(last))
+        return true;
+    }
+    return false;
+  };
+  for (const char* last : {"PRD", "QMARK", "EXMRK", "EOSMARK"})
+    EXPECT_TRUE(endsSentence(last)) << last;
+}
+
+// The classes that the translation steps test by number hold the phrase symbols they look for;
+// the classes that the high-level parts of speech reach by name stay empty.
+TEST(EnglishGrammarTest, SymbolClassesTheStepsTestByNumber) {
+  const auto grammar = Compile();
+  const auto inClass = [&](int number, const char* name) {
+    for (const SymbolClassEntry& entry : grammar->SymbolClasses().Entries(number))
+      if (entry.symbol == FindGrammarSymbol(name)) return true;
+    return false;
+  };
+  const std::pair<int, const char*> members[] = {
+      {12, "NP"}, {12, "N"},  {18, "N"},  {18, "PRN"},  {19, "VT01"}, {20, "ADJ"}, {21, "ADV"},
+      {22, "N"},  {22, "NP"}, {23, "VP"}, {24, "ADJP"}, {25, "ADVP"}, {26, "PP"},  {37, "BE"}};
+  for (const auto& [number, name] : members)
+    EXPECT_TRUE(inClass(number, name)) << number << " " << name;
+  for (const int number : {0, 11, 32, 33, 34, 35, 36})
+    EXPECT_TRUE(grammar->SymbolClasses().Entries(number).empty()) << number;
+}
+
+// The semantic classes are the engine's categories, with every ancestor and weight; the
+// restrictions and the dictionary's labels read the same table.
+TEST(EnglishGrammarTest, SemanticClassesAreTheEnginesCategories) {
+  const auto grammar = Compile();
+  const GrammarContents& contents = grammar->Contents();
+  const GrammarContents core = GrammarBuilder().AddCoreSemanticClasses().Contents();
+  ASSERT_EQ(contents.semanticClasses.size(), size_t{kSemanticCategoryCount});
+  EXPECT_EQ(contents.semanticClasses, core.semanticClasses);
+  EXPECT_EQ(contents.semanticDepths, core.semanticDepths);
+  EXPECT_EQ(contents.semanticAncestors, core.semanticAncestors);
+
+  const auto codeOf = [&](std::string_view name) {
+    for (size_t code = 0; code < contents.semanticClasses.size(); ++code)
+      if (contents.semanticClasses[code].name == name) return code;
+    return size_t{0};
+  };
+  const SemanticClassRow& vehicle = contents.semanticClasses.at(codeOf("vehicle"));
+  std::set<std::string> ancestors;
+  for (uint16_t i = 0; i < vehicle.ancestorCount; ++i) {
+    const SemanticAncestorEntry& entry = contents.semanticAncestors.at(vehicle.firstAncestor + i);
+    if (entry.flag == 0) ancestors.insert(contents.semanticClasses.at(entry.ancestor).name);
+  }
+  for (const char* name : {"vehicle", "artifact", "entity", "inanimate", "all"})
+    EXPECT_TRUE(ancestors.count(name)) << name;
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ using testing::HasSubstr;
 // The small fixture grammar, written as source across two files.
 constexpr const char* kSmallMain = R"(# The small fixture grammar.
 include "sub/features.grammar"
-top S
 rule NP -> N
 rule NP -> ART N
   left singular
@@ -160,12 +159,49 @@ semantic-classes core
   EXPECT_EQ(Image(*CompileGrammarSource("p.grammar", "rule NP -> N\n  transfer 3\n"))[10], 0);
 }
 
+// A rule prior is written once, with the rules of its transfer code, and the image keeps it in the
+// scoring table and in the code's synthesis record alike, also past the last written record.
+TEST(GrammarSourceCompilerTest, ARulePriorIsWrittenOnceAndKeptInItsSynthesisRecord) {
+  constexpr const char* kPriors = R"(rule NP -> N
+  transfer 2
+  prior -94 line 12
+rule VP -> VT01 NP
+  transfer 6
+  prior -2048 line 30
+rule VP -> VI01
+  transfer 3
+synthesis 2
+  element - 22
+  element - 0
+synthesis 3
+  element - 22
+  element - 0
+)";
+  const auto grammar = CompileGrammarSource("p.grammar", kPriors);
+  const GrammarContents& contents = grammar->Contents();
+  const auto& records = contents.transfer.synthesisRules;
+  ASSERT_EQ(records.size(), 7u);
+  ASSERT_EQ(contents.ruleProbabilities.size(), 7u);
+  for (size_t code = 0; code < records.size(); ++code) {
+    EXPECT_EQ(records[code].weight, contents.ruleProbabilities[code].logProbability) << code;
+    EXPECT_EQ(records[code].grammarLine, contents.ruleProbabilities[code].grammarLine) << code;
+  }
+  EXPECT_EQ(records[2].weight, -94);
+  EXPECT_EQ(records[6].weight, -2048);
+  EXPECT_EQ(records[6].grammarLine, 30);
+  EXPECT_EQ(records[3].weight, 0);
+  ExpectRoundTrip(*grammar);
+}
+
 // Synthesis records with terms, markers, agreement and pairs, and the standard conversion
 // definitions: the source gives the tables the builder makes for the conversion-code tests, and
 // the dump compiles back to the same image.
 TEST(GrammarSourceCompilerTest, SynthesisAndConversionsCompileLikeTheBuilderAndRoundTrip) {
   constexpr const char* kTransfer = R"(rule NP -> N
   transfer 5
+rule VP -> VT01 NP
+  transfer 8
+  prior -2665 line 120
 conversion 1 terms 2 select 2 1
 conversion 2 terms 3 select 1 3 2
 conversion 3 terms 3 select 3 2 1
@@ -186,7 +222,7 @@ synthesis 6
   element - 22
   element - 0
   pairs 1/PP 1/-
-synthesis 8 flag 2 line 120 weight -2665
+synthesis 8 flag 2
   term 5ADVP 21 0
   element - 22 gender number
   element - 26
@@ -212,6 +248,8 @@ synthesis 8 flag 2 line 120 weight -2665
   built.synthesisRules[8].grammarLine = 120;
   GrammarBuilder b;
   b.AddRule({.result = "NP", .left = "N", .transferCode = 5});
+  b.AddRule({.result = "VP", .left = "VT01", .right = "NP", .transferCode = 8});
+  b.SetRuleProbability(8, 120, -2665);
   b.SetTransferTables(std::move(built));
   const auto fromBuilder = b.Build();
   const auto compiled = CompileGrammarSource("x.grammar", kTransfer);
@@ -281,6 +319,30 @@ tree first singular
   ExpectRoundTrip(*compiled);
 }
 
+// Spanish texts are written in UTF-8 and kept in code page 1252, the encoding of node texts; the
+// dump writes them back in UTF-8.
+TEST(GrammarSourceCompilerTest, SpanishTextsAreKeptInCodePage1252) {
+  constexpr const char* kSpanish = "rule NP -> N\n"
+                                   "conversion 62 terms 1 literal \"año\" select 1 new\n"
+                                   "tree main\n"
+                                   "  term\n"
+                                   "  if 13 \"está\"\n"
+                                   "  do 27 \"*ar\" second \"\\\\1é\"\n";
+  TransferTablesBuilder tables;
+  tables.Definition(
+      {.code = 62, .dataTerms = 1, .literal = "a\xF1o", .selectors = {1, kConversionNewNode}});
+  tables.Rule(0, 0).Term().Condition(13, "est\xE1").Action(27, "*ar", "\\1\xE9");
+  GrammarBuilder b;
+  b.AddRule({.result = "NP", .left = "N"});
+  b.SetTransferTables(tables.Build());
+  const auto compiled = CompileGrammarSource("t.grammar", kSpanish);
+  EXPECT_EQ(Image(*compiled), Image(*b.Build()));
+  const std::string dumped = DumpGrammarSource(*compiled);
+  EXPECT_THAT(dumped, HasSubstr("if 13 \"está\""));
+  EXPECT_THAT(dumped, HasSubstr("literal \"año\""));
+  ExpectRoundTrip(*compiled);
+}
+
 TEST(GrammarSourceCompilerTest, AnonymousSymbolsAreNumberedFrom15000InOrderOfAppearance) {
   const auto grammar =
       CompileGrammarSource("a.grammar", "rule ~b -> ADJ N\nrule ~a -> ADJ ~b\nrule NP -> ART ~a\n");
@@ -329,6 +391,27 @@ std::string FullClass() {
   return source + "\n";
 }
 const std::string kFullClass = FullClass();
+
+// A sentence grammar that makes every piece of the fragment analysis, with one line left out.
+std::string SentenceGrammarWithout(const std::string& line) {
+  const std::string pieces =
+      "top S\nrule ~D -> S0 PRD\nrule S -> ~D EOSMARK\nrule S0:1 -> S0\nrule Q0:1 -> Q0\n"
+      "rule Q1:1 -> Q1\nrule NP:1 -> NP\nrule PP:1 -> PP\nrule VP:1 -> VP\nrule ADJP:1 -> ADJP\n"
+      "rule ADVP:1 -> ADVP\nrule RC1:1 -> RC1\nrule RC2:1 -> RC1\nrule S01 -> S0 CMA\n"
+      "rule S1:1 -> CS S0\nrule NPPOS1:1 -> NP 5Gen\n";
+  const auto at = pieces.find(line + "\n");
+  return at == std::string::npos ? pieces
+                                 : pieces.substr(0, at) + pieces.substr(at + line.size() + 1);
+}
+const std::string kWithoutNounPiece = SentenceGrammarWithout("rule NP:1 -> NP");
+const std::string kWithoutClauseComma = SentenceGrammarWithout("rule S01 -> S0 CMA");
+const std::string kWithoutAnonymous =
+    SentenceGrammarWithout("rule ~D -> S0 PRD\nrule S -> ~D EOSMARK") + "rule S -> S0 PRD\n";
+
+TEST(GrammarSourceCompilerTest, ASentenceGrammarWithEveryFragmentPieceCompiles) {
+  const auto grammar = CompileGrammarSource("t.grammar", SentenceGrammarWithout("nothing"));
+  EXPECT_GT(grammar->Rules().size(), 15u);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, GrammarSourceRefusalTest,
@@ -434,6 +517,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"synthesis 3\nsynthesis 3\n",
                   "t.grammar:2: transfer code \"3\" already has a synthesis record"},
         BadSource{"synthesis 3 colour 1\n", "t.grammar:1: unknown synthesis field \"colour\""},
+        BadSource{"synthesis 3 weight -20\n",
+                  "t.grammar:1: the synthesis record takes its weight from the \"prior\" of the "
+                  "rules with transfer code 3; write it there"},
+        BadSource{"synthesis 3 line 7\n",
+                  "t.grammar:1: the synthesis record takes its line from the \"prior\" of the "
+                  "rules with transfer code 3; write it there"},
         BadSource{"synthesis 3\n  element NP 20\n",
                   "t.grammar:2: element class \"20\" is not 0 or from 21 to 29"},
         BadSource{"synthesis 3\n  element NP 22 tense\n",
@@ -487,11 +576,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:3: navigation count \"32\" is not a whole number from -32 to 31"},
         BadSource{"tree main\n  term\n  when 1 N\n",
                   "t.grammar:3: unknown tree-rule part \"when\""},
+        BadSource{"tree main\n  term\n  do 13 \"\xE2\x82\xAC\xE2\x88\x9E\"\n",
+                  "t.grammar:3: text \"\xE2\x82\xAC\xE2\x88\x9E\" is not UTF-8 that code page "
+                  "1252 can hold"},
         // the top symbol
         BadSource{"top NP\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"NP\""},
         BadSource{"top S:1\n", "t.grammar:1: the top symbol must be \"S\" variant 0, not \"S:1\""},
         BadSource{"top S\nrule NP -> N\n",
                   "t.grammar:1: no rule makes the top symbol \"S\" variant 0"},
+        // the pieces and nodes of the fragment analysis
+        BadSource{"top S\nrule S -> NP VP\n",
+                  "t.grammar:1: the fragment analysis needs \"S0\" variant 1, which no rule makes"},
+        BadSource{kWithoutNounPiece.c_str(),
+                  "t.grammar:1: the fragment analysis needs \"NP\" variant 1, which no rule makes"},
+        BadSource{kWithoutClauseComma.c_str(),
+                  "t.grammar:1: the fragment analysis needs \"S01\", which no rule makes"},
+        BadSource{kWithoutAnonymous.c_str(),
+                  "t.grammar:1: the fragment analysis links its pieces with the anonymous symbol "
+                  "15000, but the grammar has no anonymous symbol"},
+        BadSource{"rule NP -> N\nrule GLOM -> NP\n",
+                  "t.grammar:2: \"GLOM\" belongs to the fragment analysis; no rule may make or "
+                  "join it"},
+        BadSource{"rule S -> GLOMTOP\n",
+                  "t.grammar:1: \"GLOMTOP\" belongs to the fragment analysis; no rule may make "
+                  "or join it"},
+        BadSource{"rule NP -> NP RAWWORDS\n",
+                  "t.grammar:1: \"RAWWORDS\" belongs to the fragment analysis; no rule may make "
+                  "or join it"},
         // duplicates and malformed lines
         BadSource{"name a b a\n", "t.grammar:1: value name \"a\" is given twice"},
         BadSource{"split 0 \"x offset 0\n", "t.grammar:1: quoted text is not closed"},
@@ -555,6 +666,13 @@ TEST(GrammarSourceCompilerTest, DumperWritesTransferLayoutsTheCompilerMakes) {
               HasSubstr("has unknown mask bits"));
   EXPECT_THAT(dump([](TransferTables& t) { t.elements[0].elementClass = 30; }),
               HasSubstr("agreement bits the source cannot say"));
+  // A record's weight and line are its transfer code's prior (here none), never a value of their
+  // own.
+  EXPECT_THAT(
+      dump([](TransferTables& t) { t.synthesisRules[2].weight = -94; }),
+      HasSubstr("synthesis record 2 holds weight -94 line 0, not the prior of its transfer code"));
+  EXPECT_THAT(dump([](TransferTables& t) { t.synthesisRules.emplace_back(); }),
+              HasSubstr("does not end at its last record"));
 }
 
 TEST(GrammarSourceCompilerTest, DumperRefusesWhatTheLanguageCannotSay) {

@@ -12,6 +12,11 @@
 // The grammatical category value of nouns.
 inline constexpr int16_t kNounCategoryValue = 22;
 
+// The headwords of the readings that lexical analysis makes for recognised word groups: a
+// hyphenated sequence and a run of capitalised words.
+inline constexpr char kHyphenSequenceHeadword[] = "(hyphenseq)";
+inline constexpr char kCapitalisedSequenceHeadword[] = "(capseq)";
+
 // The number of the dictionary that holds the reading's entry.
 uint16_t DictionaryNumberOf(const FinePOS_EX& reading);
 

@@ -8,12 +8,10 @@
 #include "dictionary/EntryRep_EX.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/NumberForms.h"
+#include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
-
-constexpr char kHyphenSequenceHeadword[] = "(hyphenseq)";
-constexpr char kCapitalisedSequenceHeadword[] = "(capseq)";
 
 // The categories a hyphenated compound of words may be read as, in this order.
 constexpr const char* kHyphenSequenceCategories[] = {"N_HYPHEN", "VI01_HYPHEN", "VT01_HYPHEN",

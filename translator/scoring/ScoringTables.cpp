@@ -142,12 +142,6 @@ constexpr CommaListRow kCommaListRows[] = {
     {"N2", "N2", "N2_CommaList"},
 };
 
-constexpr FragmentRow kFragmentRows[] = {
-    {"S", 1, false},  {"S0", 3, true},   {"Q0", 3, true},   {"Q1", 3, true},     {"NP", 3, true},
-    {"PP", 5, true},  {"VP", 5, true},   {"ADJP", 5, true}, {"ADVP", 5, true},   {"RC1", 7, true},
-    {"RC2", 7, true}, {"S01", 7, false}, {"S1", 7, true},   {"NPPOS1", 7, true},
-};
-
 // Indexed by (0x2 set) << 2 | (0x4 set) << 1 | (0x8 set).
 constexpr float kCapsValues[8] = {-5.0f, 40.0f, 0.0f, -1.5f, -10.0f, 8.0f, -10.0f, -10.0f};
 
@@ -191,8 +185,6 @@ std::span<const std::string_view> PhraseEndingCategoryNames() { return kPhraseEn
 
 std::span<const CommaListRow> CommaListRows() { return kCommaListRows; }
 
-std::span<const FragmentRow> FragmentTable() { return kFragmentRows; }
-
 namespace {
 
 uint32_t SymbolCode(std::string_view name) {
@@ -216,8 +208,9 @@ std::span<const CommaListCodes> CommaListRowCodes() {
 
 std::span<const uint32_t> FragmentTableCodes() {
   static const auto codes = [] {
-    std::array<uint32_t, std::size(kFragmentRows)> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = SymbolCode(kFragmentRows[i].symbol);
+    const std::span<const FragmentRow> rows = FragmentTable();
+    std::vector<uint32_t> out(rows.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = SymbolCode(rows[i].symbol);
     return out;
   }();
   return codes;

@@ -1,11 +1,13 @@
 // The fixed tables of parse scoring: feature weights, the function symbols, the phrase-ending
-// categories, the comma-list rows, the fragment costs, square roots and capitalisation values.
+// categories, the comma-list rows, square roots and capitalisation values.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "grammar/FragmentTable.h"  // the fragment costs
 
 // Rows of the score feature table, in the order the item score adds them.
 enum ScoreFeatureRow : uint8_t {
@@ -58,14 +60,6 @@ struct CommaListCodes {
 };
 std::span<const CommaListCodes> CommaListRowCodes();
 
-// One row of the fragment table: an item matches when its symbol is the row's and it has item
-// flag 0x04 or the row does not need it.
-struct FragmentRow {
-  std::string_view symbol;
-  uint16_t cost;
-  bool needsVariantFlag;
-};
-std::span<const FragmentRow> FragmentTable();
 // The fragment rows' symbols as codes, in row order, looked up once.
 std::span<const uint32_t> FragmentTableCodes();
 

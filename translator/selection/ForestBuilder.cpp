@@ -7,6 +7,7 @@
 
 #include "core/HitLimitException.h"
 #include "dictionary/EntryRep_EX.h"
+#include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/scoring/ItemScore.h"
@@ -425,8 +426,8 @@ void ForestBuilder::FragmentParse(ScoringContext& context) {
 }
 
 ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& context) {
-  static const uint32_t glom = ScoringSymbol("GLOM");
-  static const uint32_t rawWords = ScoringSymbol("RAWWORDS");
+  static const uint32_t glom = ScoringSymbol(std::string(kFragmentPiece).c_str());
+  static const uint32_t rawWords = ScoringSymbol(std::string(kFragmentRawWords).c_str());
   ChartCell& cell = Cell(b, a);
   ItemNodeList& top = NewList(cell, ItemNodeList::kTopList);
   ScoredItem scratch;
@@ -459,7 +460,7 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
 
 ForestNode* ForestBuilder::BuildFragmentChain(uint16_t b, uint16_t a, size_t k,
                                               ScoringContext& context) {
-  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  static const uint32_t glomTop = ScoringSymbol(std::string(kFragmentChainTop).c_str());
   const uint16_t length = segments_.at(k);
   ForestNode* first = BuildSpanTop(static_cast<uint16_t>(length - 1),
                                    static_cast<uint16_t>(a - b + length - 1), context);
@@ -472,7 +473,7 @@ ForestNode* ForestBuilder::BuildFragmentChain(uint16_t b, uint16_t a, size_t k,
   }
   ItemNodeList& list = NewList(Cell(b, a), ItemNodeList::kTopList);
   ScoredItem chain;
-  chain.symbol = k == 0 ? glomTop : GrammarTables::kFirstAnonymousSymbol;
+  chain.symbol = k == 0 ? glomTop : kFragmentChainLink;
   chain.lengthMinusOne = b;
   chain.lastWord = a;
   AddDerivation(*FindOrAddNode(list.head, chain), 0.0f, first, rest, kNoRule);

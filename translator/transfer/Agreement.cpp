@@ -5,6 +5,7 @@
 
 #include "core/Paraphrase_EX.h"
 #include "translator/transfer/TreeWalk.h"
+#include "translator/tree/LeafBuilding.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -69,7 +70,9 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
       ParseNode* matched = child;
       child = child->next;
       const std::string& f = matched->features;
-      if (f.empty() || f[0] != 'N' || f.size() < 5) continue;
+      // A short string (the lexicon's "NFS0") gives the positions it has; a missing person
+      // position reads as none.
+      if (f.size() < 3 || f[0] != 'N') continue;
       if ((element.agreementBits & 1) != 0) {
         const char g = f[1];
         gender = gender == 0                   ? g
@@ -81,7 +84,7 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
         number = ++numberCount == 1 ? f[2] : 'P';
       }
       if ((element.agreementBits & 2) != 0) {
-        const char p = f[4];
+        const char p = f.size() > 4 ? f[4] : '_';
         person = person == 0                   ? p
                  : (person == '1' || p == '1') ? '1'
                  : (person == '2' || p == '2') ? '2'
@@ -101,5 +104,7 @@ void ApplyAgreementForm(ParseNode& node, std::string_view description) {
   std::string form;
   if (node.sense)
     form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
+  // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
+  if (form.starts_with(kUseSurfaceForm)) return;
   SetNodeString(node.text, form.c_str());
 }

@@ -207,8 +207,9 @@ class RuleRun {
       ParseNode* last = start;
       for (ParseNode* node = start; node != nullptr;) {
         if (Transparent(node)) {
-          node = last = node->next;
-          if (node == nullptr) break;
+          // A gap goes on past a transparent node that ends its siblings.
+          last = node;
+          node = node->next;
           continue;
         }
         if (TestTerm(k, node)) return node;

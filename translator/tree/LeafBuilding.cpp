@@ -65,6 +65,13 @@ void SetLeafTranslation(ParseNode& node, const Paraphrase_EX& translation, const
   EntryRep_EX& rep = *translation.GetRep();
   node.features = rep.GetTranslationCode(translation.GetIndex());
   const std::string text = GetFinePOSTranslation(translation);
+  if (text.empty() && Entry_EX(reading.GetRep()).GetHeadword() == kCapitalisedSequenceHeadword) {
+    // A run of capitalised words is a name with no Spanish of its own and no headword to show:
+    // it stays as written (the output drops the braces of source text).
+    SetNodeString(node.text, BracedSourceText(node, state).c_str());
+    node.posClass = 3;
+    return;
+  }
   if (text.empty()) {
     BuildHeadwordLeaf(node, reading);
     return;

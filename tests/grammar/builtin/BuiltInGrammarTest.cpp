@@ -1,10 +1,12 @@
-// The grammar compiled at build time is embedded, loads, and equals the fixture it was written
-// from.
+// The grammar compiled at build time is embedded, loads, and is the English grammar's top source
+// file compiled as it stands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
-#include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "grammar/source/GrammarDumper.h"
@@ -12,10 +14,14 @@
 
 namespace {
 
-TEST(BuiltInGrammarTest, TheEmbeddedImageIsTheSmallFixtureGrammar) {
+TEST(BuiltInGrammarTest, TheEmbeddedImageIsTheTopSourceFileCompiled) {
+  const std::string top = ENGINE_GRAMMAR_SOURCE;
+  std::ifstream in(top, std::ios::binary);
+  ASSERT_TRUE(in) << top;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto image = BuiltInGrammarImage();
-  const std::vector<uint8_t> bytes(image.begin(), image.end());
-  EXPECT_EQ(bytes, WriteGrammarImage(*grammar_fixture::SmallGrammar().Build()));
+  EXPECT_EQ(CompileGrammarSourceToImage(top, text, GrammarSourceFiles()),
+            std::vector<uint8_t>(image.begin(), image.end()));
 }
 
 TEST(BuiltInGrammarTest, LoadsAndDumpsBackToTheSameImage) {

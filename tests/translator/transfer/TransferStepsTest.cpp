@@ -199,6 +199,10 @@ TEST(PhraseAgreement, NounsDecideTheFeatureString) {
       {"NFS0_0_0", "NFS0_0_0", 1 | 4, "NFP0_0_0"},
       {"NMS010_0", "NMS0_0_0", 2, "NMS010_0"},
       {"NFS0_0_0", "A0_B0___", 1 | 2 | 4, "NFS0_0_0"},
+      // The lexicon's short translation codes count as well; the person they lack is none.
+      {"NFS0", "A3_B0__", 1 | 2 | 4, "NFS0_0_0"},
+      {"NFP0", "NMS0", 1 | 4, "NMP0_0_0"},
+      {"NMS0", "W_1P_", 2, "NMS0_0_0"},
   };
   for (const Case& c : cases) {
     TransferTablesBuilder builder;

@@ -10,6 +10,7 @@
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeRules.h"
+#include "translator/tree/LeafBuilding.h"
 #include "translator/tree/ParseNodeCopies.h"
 
 namespace {
@@ -167,6 +168,10 @@ TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
   gap.Rule().Term().Condition(1, "ART").Term(1).Condition(1, "N").Action(13, "X");
   const TransferTables gapTables = gap.Build();
   EXPECT_EQ(RunMain(gapTables, blocked.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojo" N[0]"X"))");
+  // A gap goes on past deleted nodes that end a phrase.
+  OwnedParseTree trailing = ParseTreeFromNotation(R"(S(NP(ART"el" GONE) VP(ADJ"rojo" GONE) N"casa"))");
+  EXPECT_EQ(RunMain(gapTables, trailing.get()),
+            R"(S[0](NP[0](ART[0]"el" GONE[0]) VP[0](ADJ[0]"rojo" GONE[0]) N[0]"X"))");
 }
 
 TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
@@ -300,6 +305,17 @@ TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
   At(tree.get(), {1})->sense = red.Sense();
   // Without a sense there is no form: the text becomes empty.
   EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"" ADJ[0]"rojas"))");
+}
+
+TEST(TreeRuleActions, AgreementFormKeepsAWordPassedOnAsWritten) {
+  const std::string asWritten(kUseSurfaceForm);
+  SpanishWord nice("nice", "ADJ", {asWritten, asWritten, asWritten, asWritten});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "ADJ").Action(54, "gen=f,num=p");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ADJ"nice"))");
+  At(tree.get(), {0})->sense = nice.Sense();
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ADJ[0]"nice"))");
 }
 
 TEST(TreeRuleSelection, PolitenessImperativeAndSingleTermMasks) {

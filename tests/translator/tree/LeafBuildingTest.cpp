@@ -93,6 +93,16 @@ TEST_F(LeafBuildingTest, AnEmptyTranslationGivesTheHeadword) {
   EXPECT_EQ(verb->posClass, 6u);
 }
 
+// A run of capitalised words has no Spanish and no headword to show: it keeps its source text.
+TEST_F(LeafBuildingTest, ACapitalisedSequenceKeepsItsSourceText) {
+  TestEntryBuilder sequence(dictionary_, "(capseq)");
+  sequence.FinePOS("N").Paraphrase().Rendering(kDialectCommon, "");
+  OwnedParseTree node = ParseTreeFromNotation("N[1-2]");
+  SetLeafTranslation(*node, sequence.CurrentParaphrase(), sequence.CurrentFinePOS(), state_);
+  EXPECT_EQ(node->TextView(), "{went home}");
+  EXPECT_EQ(node->posClass, 3u);
+}
+
 TEST_F(LeafBuildingTest, AnAttachedReadingOfPriorityClass5IsTaken) {
   TestEntryBuilder home(dictionary_, "home");
   home.FinePOS("N").Paraphrase().Rendering(kDialectCommon, "casa");

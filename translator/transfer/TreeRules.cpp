@@ -117,6 +117,26 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 }
 
 // Matches and applies one rule at a time; its buffers serve every rule of a run over a tree.
+// The conditions that test the node alone (kinds 1, 11, 13, 14 and 15), which a rule's opening
+// may be; false for any other kind.
+bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords) {
+  const std::string& text = item.text;
+  switch (item.kind) {
+    case 1:
+      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
+    case 11:
+      return FeatureMatches(text, node->features);
+    case 13:
+      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
+    case 14:
+    case 15:
+      // The referenced headword is the entry's own.
+      return node->sense && MatchNamePattern(text, headwords.Of(*node));
+    default:
+      return false;
+  }
+}
+
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
@@ -289,11 +309,13 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
   const std::string& text = item.text;
   switch (item.kind) {
     case 1:
-      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+      return NodeAloneHolds(item, node, headwords_);
     case 2:
       return item.parameter < 3 && CodeStringMatches(text, node->codes[item.parameter]);
-    case 11:
-      return FeatureMatches(text, node->features);
     case 12:
     case 18: {
       const ParseNode* below = node;
@@ -315,13 +337,6 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       }
       return true;
     }
-    case 13:
-      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
-    case 14:
-      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
-    case 15:
-      // The referenced headword is the entry's own.
-      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 16: {
       const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
       const uint16_t code = frame.slots[0].codes[0];
@@ -586,27 +601,34 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
   return node;
 }
 
-// For each opening name pattern of the index, the tree's nodes (pre-order) whose symbol it
-// admits; worked out when first asked for and again after the tree changed.
+// For each opening of the index, the tree's nodes (pre-order) that pass it; worked out when first
+// asked for and again after the tree changed.
 class TreeCandidates {
  public:
-  TreeCandidates(ParseNode* root, const TreeRuleIndex* index)
-      : root_(root), index_(index), lists_(index != nullptr ? index->PatternCount() : 0) {}
+  TreeCandidates(ParseNode* root, const TreeRuleIndex* index, NodeHeadwords& headwords)
+      : root_(root),
+        index_(index),
+        headwords_(headwords),
+        lists_(index != nullptr ? index->OpeningCount() : 0) {}
 
   void TreeChanged() { ++version_; }
 
-  const std::vector<ParseNode*>& Admitted(size_t pattern) {
+  const std::vector<ParseNode*>& Passing(size_t opening) {
     if (nodesVersion_ != version_) {
       nodes_.clear();
       for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
         nodes_.push_back(node);
       nodesVersion_ = version_;
     }
-    List& list = lists_[pattern];
+    List& list = lists_[opening];
     if (list.version != version_) {
       list.nodes.clear();
+      const bool bySymbol = index_->IsSymbolOpening(opening);
+      const TreeRuleItem& condition = index_->Opening(opening);
       for (ParseNode* node : nodes_) {
-        if (index_->PatternAdmits(pattern, node->symbol)) list.nodes.push_back(node);
+        if (bySymbol ? index_->SymbolPasses(opening, node->symbol)
+                     : NodeAloneHolds(condition, node, headwords_))
+          list.nodes.push_back(node);
       }
       list.version = version_;
     }
@@ -621,6 +643,7 @@ class TreeCandidates {
 
   ParseNode* root_;
   const TreeRuleIndex* index_;
+  NodeHeadwords& headwords_;
   uint64_t version_ = 1;
   uint64_t nodesVersion_ = 0;
   std::vector<ParseNode*> nodes_;
@@ -649,17 +672,19 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
-  TreeCandidates candidates(root, index);
+  TreeCandidates candidates(root, index, headwords);
   RuleRun run(tables, table, bitmap, settings, headwords);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
-    // The index has tested the opening name condition of the nodes it admits.
-    const bool indexed = index != nullptr && index->PatternOf(r) >= 0;
+    const int32_t opening = index != nullptr ? index->OpeningOf(r) : -1;
+    // A symbol-name opening is settled by the index's verdict on the node's symbol.
+    const bool bySymbol = opening >= 0 && index->IsSymbolOpening(static_cast<size_t>(opening));
     const auto matches = [&](ParseNode* node) {
-      if (indexed && !index->Admits(r, node->symbol)) return false;
-      return run.Match(node, indexed);
+      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(opening), node->symbol))
+        return false;
+      return run.Match(node, bySymbol);
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
@@ -676,12 +701,12 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       continue;
     }
     ParseNode* node = root;
-    if (const int32_t pattern = index != nullptr ? index->PatternOf(r) : -1; pattern >= 0) {
-      // Until the rule first applies the tree stands still, so only the nodes its pattern
-      // admits are tried, in the walk's order; the walk goes on from there.
+    if (opening >= 0) {
+      // Until the rule first applies the tree stands still, so only the nodes passing its
+      // opening are tried, in the walk's order; the walk goes on from there.
       node = nullptr;
-      for (ParseNode* candidate : candidates.Admitted(static_cast<size_t>(pattern))) {
-        if (!matches(candidate)) continue;
+      for (ParseNode* candidate : candidates.Passing(static_cast<size_t>(opening))) {
+        if (!run.Match(candidate, /*openingConditionHolds=*/true)) continue;
         node = NextInPreOrder(run.Apply(candidate), root);
         ++applied;
         candidates.TreeChanged();

@@ -423,6 +423,23 @@ TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   }
 }
 
+TEST(TreeRuleIndex, RulesShareTheirOpeningTestOfTheNodeAlone) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(11, "NF?*").Action(13, "x");
+  builder.Rule().Term().Condition(11, "NF?*").Condition(1, "N").Action(13, "y");
+  builder.Rule().Term().Condition(1, "NF?*").Action(13, "z");  // the same text, another kind
+  builder.Rule().Term().Condition(22, "2").Action(13, "w");    // not a test of the node alone
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  ASSERT_EQ(index.OpeningCount(), 2u);
+  EXPECT_EQ(index.OpeningOf(0), index.OpeningOf(1));
+  EXPECT_NE(index.OpeningOf(0), index.OpeningOf(2));
+  EXPECT_EQ(index.OpeningOf(3), -1);
+  EXPECT_FALSE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(0))));
+  EXPECT_TRUE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(2))));
+  EXPECT_EQ(index.Opening(static_cast<size_t>(index.OpeningOf(1))).kind, 11);
+}
+
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "VP").Action(13, "x");

@@ -29,6 +29,31 @@ const TreeRuleItem* OpeningCondition(const TreeRuleTable& table, const TreeRule&
   return nullptr;
 }
 
+// A name pattern without wildcards matches only its own text.
+bool IsExactPattern(const std::string& pattern) {
+  return !pattern.empty() && pattern != "*" &&
+         !(pattern.size() > 1 && (pattern.front() == '*' || pattern.back() == '*'));
+}
+
+// The exact headword or text that the leading tests of the node alone in the rule's first term
+// ask for; every one of them must hold where the term holds.
+void FindExactTests(const TreeRuleTable& table, const TreeRule& rule, const std::string** headword,
+                    const std::string** text) {
+  *headword = nullptr;
+  *text = nullptr;
+  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return;
+  const TreeRuleTerm& term = table.terms[rule.firstTerm];
+  for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
+       ++i) {
+    const TreeRuleItem& item = table.items[i];
+    if (item.IsAction()) continue;
+    if (!TestsTheNodeAlone(item.kind)) return;
+    if ((item.kind == 14 || item.kind == 15) && *headword == nullptr && IsExactPattern(item.text))
+      *headword = &item.text;
+    if (item.kind == 13 && *text == nullptr && IsExactPattern(item.text)) *text = &item.text;
+  }
+}
+
 }  // namespace
 
 TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
@@ -36,10 +61,13 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       ruleCount_(table.rules.size()),
       termCount_(table.terms.size()),
       itemCount_(table.items.size()),
-      ruleOpenings_(table.rules.size(), -1) {
+      ruleOpenings_(table.rules.size(), -1),
+      exactHeadwords_(table.rules.size(), nullptr),
+      exactTexts_(table.rules.size(), nullptr) {
   std::map<std::pair<uint8_t, std::string>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
+    FindExactTests(table, table.rules[r], &exactHeadwords_[r], &exactTexts_[r]);
     const TreeRuleItem* condition = OpeningCondition(table, table.rules[r]);
     if (condition == nullptr) continue;
     const auto [at, added] = known.emplace(std::make_pair(condition->kind, condition->text),

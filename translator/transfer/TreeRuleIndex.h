@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
@@ -34,6 +35,12 @@ class TreeRuleIndex {
   int32_t OpeningOf(size_t rule) const { return ruleOpenings_[rule]; }
   const TreeRuleItem& Opening(size_t opening) const { return *openings_[opening].item; }
   bool IsSymbolOpening(size_t opening) const { return openings_[opening].verdicts >= 0; }
+
+  // Among the tests of the node alone that open the rule's first term, one that asks for an
+  // exact headword (kinds 14 and 15) or an exact text (kind 13): only nodes with it can start a
+  // match. Null when there is none.
+  const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
+  const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
   // Whether a node with this symbol passes a symbol-name opening.
   bool SymbolPasses(size_t opening, uint32_t symbol) const {
@@ -73,6 +80,8 @@ class TreeRuleIndex {
   size_t termCount_;
   size_t itemCount_;
   std::vector<int32_t> ruleOpenings_;  // index into openings_, or -1
+  std::vector<const std::string*> exactHeadwords_;
+  std::vector<const std::string*> exactTexts_;
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -614,18 +615,13 @@ class TreeCandidates {
   void TreeChanged() { ++version_; }
 
   const std::vector<ParseNode*>& Passing(size_t opening) {
-    if (nodesVersion_ != version_) {
-      nodes_.clear();
-      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
-        nodes_.push_back(node);
-      nodesVersion_ = version_;
-    }
+    const std::vector<ParseNode*>& nodes = Nodes();
     List& list = lists_[opening];
     if (list.version != version_) {
       list.nodes.clear();
       const bool bySymbol = index_->IsSymbolOpening(opening);
       const TreeRuleItem& condition = index_->Opening(opening);
-      for (ParseNode* node : nodes_) {
+      for (ParseNode* node : nodes) {
         if (bySymbol ? index_->SymbolPasses(opening, node->symbol)
                      : NodeAloneHolds(condition, node, headwords_))
           list.nodes.push_back(node);
@@ -635,7 +631,42 @@ class TreeCandidates {
     return list.nodes;
   }
 
+  // The nodes (pre-order) whose sense has this headword, and those with this text.
+  const std::vector<ParseNode*>& WithHeadword(std::string_view headword) {
+    if (headwordsVersion_ != version_) {
+      byHeadword_.clear();
+      for (ParseNode* node : Nodes()) {
+        if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
+      }
+      headwordsVersion_ = version_;
+    }
+    const auto found = byHeadword_.find(headword);
+    return found != byHeadword_.end() ? found->second : none_;
+  }
+
+  const std::vector<ParseNode*>& WithText(std::string_view text) {
+    if (textsVersion_ != version_) {
+      byText_.clear();
+      for (ParseNode* node : Nodes()) {
+        if (node->text) byText_[node->TextView()].push_back(node);
+      }
+      textsVersion_ = version_;
+    }
+    const auto found = byText_.find(text);
+    return found != byText_.end() ? found->second : none_;
+  }
+
  private:
+  const std::vector<ParseNode*>& Nodes() {
+    if (nodesVersion_ != version_) {
+      nodes_.clear();
+      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
+        nodes_.push_back(node);
+      nodesVersion_ = version_;
+    }
+    return nodes_;
+  }
+
   struct List {
     uint64_t version = 0;
     std::vector<ParseNode*> nodes;
@@ -646,8 +677,15 @@ class TreeCandidates {
   NodeHeadwords& headwords_;
   uint64_t version_ = 1;
   uint64_t nodesVersion_ = 0;
+  uint64_t headwordsVersion_ = 0;
+  uint64_t textsVersion_ = 0;
   std::vector<ParseNode*> nodes_;
   std::vector<List> lists_;
+  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
+  // the tree changes.
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
+  const std::vector<ParseNode*> none_;
 };
 
 }  // namespace
@@ -700,13 +738,27 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       }
       continue;
     }
+    // Until the rule first applies the tree stands still, so only the nodes that can pass its
+    // first term's leading tests are tried, in the walk's order; the walk goes on from there.
+    // An exact headword or text picks them out best; the opening's list holds nodes that are
+    // known to pass the opening.
+    const std::vector<ParseNode*>* starts = nullptr;
+    bool openingHolds = false;
+    if (index != nullptr) {
+      if (const std::string* headword = index->ExactHeadwordOf(r)) {
+        starts = &candidates.WithHeadword(*headword);
+      } else if (const std::string* text = index->ExactTextOf(r)) {
+        starts = &candidates.WithText(*text);
+      } else if (opening >= 0) {
+        starts = &candidates.Passing(static_cast<size_t>(opening));
+        openingHolds = true;
+      }
+    }
     ParseNode* node = root;
-    if (opening >= 0) {
-      // Until the rule first applies the tree stands still, so only the nodes passing its
-      // opening are tried, in the walk's order; the walk goes on from there.
+    if (starts != nullptr) {
       node = nullptr;
-      for (ParseNode* candidate : candidates.Passing(static_cast<size_t>(opening))) {
-        if (!run.Match(candidate, /*openingConditionHolds=*/true)) continue;
+      for (ParseNode* candidate : *starts) {
+        if (!run.Match(candidate, openingHolds)) continue;
         node = NextInPreOrder(run.Apply(candidate), root);
         ++applied;
         candidates.TreeChanged();

@@ -63,11 +63,16 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       itemCount_(table.items.size()),
       ruleOpenings_(table.rules.size(), -1),
       exactHeadwords_(table.rules.size(), nullptr),
-      exactTexts_(table.rules.size(), nullptr) {
+      exactTexts_(table.rules.size(), nullptr),
+      headwordKeyed_(table.rules.size(), 0) {
   std::map<std::pair<uint8_t, std::string>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
     FindExactTests(table, table.rules[r], &exactHeadwords_[r], &exactTexts_[r]);
+    if (exactHeadwords_[r] != nullptr) {
+      headwordKeyed_[r] = 1;
+      rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
+    }
     const TreeRuleItem* condition = OpeningCondition(table, table.rules[r]);
     if (condition == nullptr) continue;
     const auto [at, added] = known.emplace(std::make_pair(condition->kind, condition->text),

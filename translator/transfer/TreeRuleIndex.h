@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
@@ -41,6 +43,15 @@ class TreeRuleIndex {
   // match. Null when there is none.
   const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
   const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
+
+  // By rule, 1 where the rule asks for an exact headword.
+  const std::vector<uint8_t>& HeadwordKeyed() const { return headwordKeyed_; }
+
+  // The rules that ask for this exact headword (null when none does).
+  const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
+    const auto found = rulesByHeadword_.find(headword);
+    return found != rulesByHeadword_.end() ? &found->second : nullptr;
+  }
 
   // Whether a node with this symbol passes a symbol-name opening.
   bool SymbolPasses(size_t opening, uint32_t symbol) const {
@@ -82,6 +93,9 @@ class TreeRuleIndex {
   std::vector<int32_t> ruleOpenings_;  // index into openings_, or -1
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
+  std::vector<uint8_t> headwordKeyed_;
+  // Keys view the items' texts.
+  std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.

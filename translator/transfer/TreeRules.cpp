@@ -633,15 +633,15 @@ class TreeCandidates {
 
   // The nodes (pre-order) whose sense has this headword, and those with this text.
   const std::vector<ParseNode*>& WithHeadword(std::string_view headword) {
-    if (headwordsVersion_ != version_) {
-      byHeadword_.clear();
-      for (ParseNode* node : Nodes()) {
-        if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
-      }
-      headwordsVersion_ = version_;
-    }
+    IndexHeadwords();
     const auto found = byHeadword_.find(headword);
     return found != byHeadword_.end() ? found->second : none_;
+  }
+
+  // Whether the rule asks for an exact headword that no node has: it cannot match.
+  bool LacksHeadword(size_t rule) {
+    IndexHeadwords();
+    return headwordMissing_[rule] != 0;
   }
 
   const std::vector<ParseNode*>& WithText(std::string_view text) {
@@ -657,6 +657,22 @@ class TreeCandidates {
   }
 
  private:
+  void IndexHeadwords() {
+    if (headwordsVersion_ == version_) return;
+    byHeadword_.clear();
+    for (ParseNode* node : Nodes()) {
+      if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
+    }
+    // Every rule keyed by a headword lacks it, but those of the headwords in the tree.
+    headwordMissing_ = index_->HeadwordKeyed();
+    for (const auto& [headword, nodes] : byHeadword_) {
+      if (const std::vector<uint32_t>* rules = index_->RulesWithHeadword(headword)) {
+        for (const uint32_t r : *rules) headwordMissing_[r] = 0;
+      }
+    }
+    headwordsVersion_ = version_;
+  }
+
   const std::vector<ParseNode*>& Nodes() {
     if (nodesVersion_ != version_) {
       nodes_.clear();
@@ -685,6 +701,7 @@ class TreeCandidates {
   // the tree changes.
   std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
   std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
+  std::vector<uint8_t> headwordMissing_;  // by rule
   const std::vector<ParseNode*> none_;
 };
 
@@ -714,6 +731,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   RuleRun run(tables, table, bitmap, settings, headwords);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
+    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates.LacksHeadword(r)) continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
     const int32_t opening = index != nullptr ? index->OpeningOf(r) : -1;

@@ -177,6 +177,18 @@ bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
   return true;
 }
 
+bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
+  const std::string_view text(word);
+  std::string result;
+  for (const AffixRule& rule : rules) {
+    if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&
+        ApplyAffixRule(rule, result, word)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::span<const AffixRule> MacPrefixRules() { return kMacPrefixRules; }
 
 std::span<const AffixRule> EnglishSuffixRules() { return kEnglishSuffixRules; }

@@ -49,6 +49,11 @@ std::span<const AffixRule> FirstWordSuffixRules();
 // shorter than 81 characters. A prefix rule keeps an upper-case first letter upper-case.
 bool ApplyAffixRule(const AffixRule& rule, std::string& result, const char* word);
 
+// True when some rule of the table, other than those of derivation-only templates, applies to
+// word: exactly when an affix rule iterator over the table would offer more than the word itself.
+// word is NUL-terminated.
+bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word);
+
 // Walks MacPrefixRules followed by EnglishSuffixRules as one sequence: from rule cursor on, finds
 // the first rule that applies to word, sets result and affixTemplate from it and moves cursor to
 // the start of the next group (or the end). Derivation-only templates are not passed over. When

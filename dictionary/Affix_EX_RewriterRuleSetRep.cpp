@@ -1,12 +1,18 @@
 // The affix rule sets.
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 
+#include "core/StringUtilities.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 
 ForwardIterator<RuleApplicationResult<Entry_EX>> Affix_EX_RewriterRuleSetRep::Apply(
     const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback*) {
   return ForwardIterator<RuleApplicationResult<Entry_EX>>(
       new AffixRuleIteratorRep(input.text, rules_));
+}
+
+bool Affix_EX_RewriterRuleSetRep::LeavesUnchanged(
+    const RuleApplicationResult<Entry_EX>& input) const {
+  return !AnyAffixRuleApplies(rules_, input.text);
 }
 
 RuleSet<Entry_EX>::RuleSetRep_* Affix_EX_RewriterRuleSetRep::Clone() {
@@ -17,6 +23,13 @@ ForwardIterator<RuleApplicationResult<Entry_EX>> FirstWordAffix_EX_RewriterRuleS
     const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback*) {
   return ForwardIterator<RuleApplicationResult<Entry_EX>>(
       new FirstWordAffixRuleIteratorRep(input.text, rules_));
+}
+
+bool FirstWordAffix_EX_RewriterRuleSetRep::LeavesUnchanged(
+    const RuleApplicationResult<Entry_EX>& input) const {
+  const char* cursor = input.text;
+  const std::string firstWord = NextWord(cursor);
+  return NextWord(cursor).empty() || !AnyAffixRuleApplies(rules_, firstWord.c_str());
 }
 
 RuleSet<Entry_EX>::RuleSetRep_* FirstWordAffix_EX_RewriterRuleSetRep::Clone() {

@@ -18,6 +18,9 @@ class Affix_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
+  // No rule of the table applies to the text: the iterator would offer the text alone, and its
+  // acceptor's notice would only end an iterator that has nothing more to offer.
+  bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 
  protected:
   std::span<const AffixRule> rules_;
@@ -33,6 +36,8 @@ class FirstWordAffix_EX_RewriterRuleSetRep : public Affix_EX_RewriterRuleSetRep 
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
+  // A single word, or no rule of the table applies to the first word.
+  bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 };
 
 // Over MacPrefixRules.

@@ -12,6 +12,13 @@ ForwardIterator<RuleApplicationResult<Entry_EX>> CaseMatchingAcceptor_EX_Rewrite
       input.text, EntryAcceptor<Entry_EX>(new CaseMatchingAcceptor_EXRep(input.text))));
 }
 
+bool CaseMatchingAcceptor_EX_RewriterRuleSetRep::OffersTextAlone(
+    const RuleApplicationResult<Entry_EX>& input,
+    std::optional<EntryAcceptor<Entry_EX>>& acceptor) const {
+  acceptor.emplace(new CaseMatchingAcceptor_EXRep(input.text));
+  return true;
+}
+
 RuleSet<Entry_EX>::RuleSetRep_* CaseMatchingAcceptor_EX_RewriterRuleSetRep::Clone() {
   return new CaseMatchingAcceptor_EX_RewriterRuleSetRep;
 }

@@ -135,13 +135,54 @@ uint32_t CompiledDictionaryImage::KeyLowerBound(std::string_view word) const {
   return first;
 }
 
+const uint8_t* CompiledDictionaryImage::KeyBytesBeyond(uint32_t position, std::size_t length) const {
+  assert(position < keyCount_);
+  const uint32_t offset = fmt::LoadU32(bytes_.data() + keyArray_ + 4 * uint64_t{position});
+  if (offset < fmt::kHeaderSize || offset >= bytes_.size() || bytes_.size() - offset <= length) {
+    return nullptr;
+  }
+  return bytes_.data() + offset;
+}
+
+namespace {
+
+inline uint8_t FoldKeyByte(uint8_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+}  // namespace
+
 int CompiledDictionaryImage::CompareKeyOver(uint32_t position, std::string_view word) const {
-  return CompareCompiledKeysOver(KeyPrefixAt(position, word.size()), word, word.size());
+  // The searches compare keys by the million: read the key in place, once, where the file holds
+  // more bytes after it than the word is long; near the end of the file (or for a damaged offset)
+  // the checked path decides, and throws.
+  const uint8_t* key = KeyBytesBeyond(position, word.size());
+  if (key == nullptr) {
+    return CompareCompiledKeysOver(KeyPrefixAt(position, word.size()), word, word.size());
+  }
+  const auto* text = reinterpret_cast<const uint8_t*>(word.data());
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const uint8_t k = key[i];
+    const uint8_t w = text[i];
+    if (k == w) continue;
+    if (k == 0) return -1;  // the key ends first
+    const int difference = FoldKeyByte(k) - FoldKeyByte(w);
+    if (difference != 0) return difference;
+  }
+  return 0;
 }
 
 bool CompiledDictionaryImage::KeyEquals(uint32_t position, std::string_view word) const {
-  // A key longer than the word keeps one byte more than the word, enough to tell them apart.
-  return CompareCompiledKeys(KeyPrefixAt(position, word.size() + 1), word) == 0;
+  const uint8_t* key = KeyBytesBeyond(position, word.size() + 1);
+  if (key == nullptr) {
+    // A key longer than the word keeps one byte more than the word, enough to tell them apart.
+    return CompareCompiledKeys(KeyPrefixAt(position, word.size() + 1), word) == 0;
+  }
+  const auto* text = reinterpret_cast<const uint8_t*>(word.data());
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (key[i] != text[i] && (key[i] == 0 || FoldKeyByte(key[i]) != FoldKeyByte(text[i]))) {
+      return false;
+    }
+  }
+  return key[word.size()] == 0;
 }
 
 bool CompiledDictionaryImage::KeyBeginsWith(uint32_t position, std::string_view prefix) const {

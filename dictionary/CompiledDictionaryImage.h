@@ -194,6 +194,9 @@ private:
   // The key at a position, cut to at most length bytes: a search over a word's length never
   // reads further into a long key.
   std::string_view KeyPrefixAt(uint32_t position, std::size_t length) const;
+  // The key's first byte when the key lies outside the header and the file holds more than
+  // length bytes from it on; otherwise null (the checked path must decide).
+  const uint8_t* KeyBytesBeyond(uint32_t position, std::size_t length) const;
 
   std::span<const uint8_t> bytes_;
   uint16_t dictionaryNumber_ = 0;

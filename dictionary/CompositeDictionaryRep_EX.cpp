@@ -47,7 +47,7 @@ ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, ui
                                                             MaybeAnyLongerCallback* callback) {
   return ForwardIterator<Entry_EX>(
       new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
-          GetMembers(), std::string(text, length), callback)));
+          Self(), GetMembers(), std::string(text, length), callback)));
 }
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::LookupByPrefix(const std::string&) {

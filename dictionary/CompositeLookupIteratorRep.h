@@ -24,7 +24,18 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
  public:
   CompositeLookupIteratorRep(std::vector<D> members, std::string word,
                              MaybeAnyLongerCallback* callback)
-      : members_(std::move(members)), word_(std::move(word)), callback_(callback) {
+      : ownMembers_(std::move(members)),
+        members_(&ownMembers_),
+        word_(std::move(word)),
+        callback_(callback) {
+    LookUpCurrentMember();
+  }
+
+  // Over the members of the composite that owner holds: the iterator keeps the composite (and so
+  // its members) alive with one count instead of copying every member's handle.
+  CompositeLookupIteratorRep(D owner, const std::vector<D>& members, std::string word,
+                             MaybeAnyLongerCallback* callback)
+      : owner_(std::move(owner)), members_(&members), word_(std::move(word)), callback_(callback) {
     LookUpCurrentMember();
   }
 
@@ -49,7 +60,7 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   }
 
   void Advance() override {
-    if (position_ < members_.size()) ++position_;
+    if (position_ < members_->size()) ++position_;
     LookUpCurrentMember();
   }
 
@@ -58,17 +69,27 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   bool AtEnd() override { return !memberResult_.has_value() && !handedOver_; }
 
  private:
-  CompositeLookupIteratorRep(const CompositeLookupIteratorRep&) = default;
+  CompositeLookupIteratorRep(const CompositeLookupIteratorRep& other)
+      : owner_(other.owner_),
+        ownMembers_(other.ownMembers_),
+        members_(other.members_ == &other.ownMembers_ ? &ownMembers_ : other.members_),
+        position_(other.position_),
+        word_(other.word_),
+        memberResult_(other.memberResult_),
+        handedOver_(other.handedOver_),
+        callback_(other.callback_) {}
 
   void LookUpCurrentMember() {
     memberResult_.reset();
     handedOver_ = false;
-    if (position_ < members_.size()) {
-      memberResult_.emplace(members_[position_].LookupString(word_, callback_));
+    if (position_ < members_->size()) {
+      memberResult_.emplace((*members_)[position_].LookupString(word_, callback_));
     }
   }
 
-  std::vector<D> members_;
+  std::optional<D> owner_;
+  std::vector<D> ownMembers_;
+  const std::vector<D>* members_;  // ownMembers_ or the owner's
   std::size_t position_ = 0;
   std::string word_;
   std::optional<ForwardIterator<Entry_EX>> memberResult_;

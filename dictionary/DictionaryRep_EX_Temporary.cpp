@@ -77,15 +77,16 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_Temporary::Lookup(const char* text, u
   const std::string_view key(text == nullptr ? "" : text, std::min(length, kMaxLookupKeyLength));
 
   lookupPosition_ = entries_.lower_bound(key);
-  std::vector<Entry_EX> found;
-  for (auto it = lookupPosition_; it != entries_.end() && CompareFolded(HeadwordOf(*it), key) == 0;
-       ++it) {
-    found.push_back(*it);
+  auto last = lookupPosition_;
+  while (last != entries_.end() && CompareFolded(HeadwordOf(*last), key) == 0) ++last;
+  // Most words have no entry or one: those need no list.
+  if (last == lookupPosition_) {
+    return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
-  if (found.empty()) return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
-  if (found.size() == 1) {
-    return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(found.front()));
+  if (std::next(lookupPosition_) == last) {
+    return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(*lookupPosition_));
   }
+  const std::vector<Entry_EX> found(lookupPosition_, last);
   return ForwardIterator<Entry_EX>(
       new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(found));
 }

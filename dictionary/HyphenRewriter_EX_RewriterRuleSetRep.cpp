@@ -49,6 +49,12 @@ ForwardIterator<Result> HyphenRewriter_EX_RewriterRuleSetRep::Apply(
       new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(results));
 }
 
+bool HyphenRewriter_EX_RewriterRuleSetRep::LeavesUnchanged(const Result& input) const {
+  const std::string_view text(input.text);
+  return text.find('-') == std::string_view::npos &&
+         text.find(kHyphenToken) == std::string_view::npos;
+}
+
 RuleSet<Entry_EX>::RuleSetRep_* HyphenRewriter_EX_RewriterRuleSetRep::Clone() {
   return new HyphenRewriter_EX_RewriterRuleSetRep;
 }

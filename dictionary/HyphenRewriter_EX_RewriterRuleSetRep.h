@@ -22,6 +22,8 @@ class HyphenRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRe
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
+  // A text without "-" and without the hyphen token.
+  bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 };
 
 RuleSet<Entry_EX> MakeHyphenRuleSet();

@@ -46,6 +46,47 @@ ForwardIterator<Result> Morphology_E_Source_RewriterRuleSetRep::Apply(const Resu
       new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(results));
 }
 
+namespace {
+
+// Notes whether the analysis hands over a variant that Apply would offer.
+class VariantFinder : public E_Source_Morphology_Rewriter::Output {
+ public:
+  VariantFinder(const char* textStart) : textStart_(textStart) {}
+
+  void SetWord(const char* wordStart, const char* rest) {
+    wordStart_ = wordStart;
+    restLength_ = std::strlen(rest);
+  }
+
+  // The length test of xxCompositeWordOutputter::AddVariant.
+  void AddVariant(const char* variant) override {
+    const std::size_t length =
+        std::strlen(variant) + restLength_ + static_cast<std::size_t>(wordStart_ - textStart_);
+    if (length <= kMaxTextLength) found_ = true;
+  }
+
+  bool Found() const { return found_; }
+
+ private:
+  const char* textStart_;
+  const char* wordStart_ = nullptr;
+  std::size_t restLength_ = 0;
+  bool found_ = false;
+};
+
+}  // namespace
+
+bool Morphology_E_Source_RewriterRuleSetRep::LeavesUnchanged(const Result& input) const {
+  VariantFinder finder(input.text);
+  const char* cursor = input.text;
+  for (std::string word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
+    finder.SetWord(cursor - word.size(), cursor);
+    AnalyzeEnglishSpelling(word.c_str(), finder);
+    if (finder.Found()) return false;
+  }
+  return true;
+}
+
 RuleSet<Entry_EX>::RuleSetRep_* Morphology_E_Source_RewriterRuleSetRep::Clone() {
   return new Morphology_E_Source_RewriterRuleSetRep;
 }

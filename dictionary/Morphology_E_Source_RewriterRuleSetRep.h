@@ -19,6 +19,8 @@ class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSet
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
+  // No word of the text has a spelling variant that fits a candidate.
+  bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();

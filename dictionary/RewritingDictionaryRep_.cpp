@@ -2,7 +2,9 @@
 // judged by every level's acceptor.
 #include "dictionary/RewritingDictionaryRep_.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/EmptyForwardIteratorRep_.h"
@@ -12,23 +14,26 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/RuleApplicationResult.h"
+#include "dictionary/TrivialEntryAcceptor.h"
 
 // One per lookup. levels_[0] is the word with the trivial acceptor; levels_[k + 1] holds what rule
 // set k made of the current candidate of levels_[k]. The newest level is at the back.
+//
+// The iterator holds a counted handle of its rewriting dictionary (which a single thread uses)
+// and reads the wrapped and temporary dictionaries and the rule-set prototypes through it, so a
+// lookup never touches the use count of a wrapped dictionary that many threads share.
 template <class D>
 class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIteratorRep_<Entry_EX> {
  public:
-  EntryResultIteratorRep(const D& wrapped, const D& temporary,
-                         const std::vector<RuleSet<Entry_EX>>& ruleSets,
-                         std::weak_ptr<EntryOriginMap> originMap, MaybeAnyLongerCallback* callback,
-                         const std::string& word)
-      : wrapped_(wrapped),
-        temporary_(temporary),
-        ruleSets_(ruleSets),
+  EntryResultIteratorRep(RewritingDictionaryRep_* owner, std::weak_ptr<EntryOriginMap> originMap,
+                         MaybeAnyLongerCallback* callback, std::string_view word)
+      : ownerHandle_(owner),
+        owner_(owner),
         originMap_(std::move(originMap)),
         callback_(callback) {
-    levels_.reserve(ruleSets_.size() + 1);
-    levels_.push_back(MakeSingleResultIterator(MakeInitialResult(word)));
+    levels_.reserve(owner_->ruleSets_.size() + 1);
+    levels_.emplace_back(MakeSingleResultIterator(
+        RuleApplicationResult<Entry_EX>(word, TrivialEntryAcceptor<Entry_EX>())));
   }
 
   // Copies of every field: the handles share their representations copy-on-write, so the clone
@@ -54,17 +59,84 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   void FindNext();
 
  private:
+  // The candidates one rule set made of the current candidate of the level below. A rule set
+  // that offers the candidate's text alone gets a level without an iterator: its one candidate
+  // has the text of the one below and the acceptor the rule set named (none for one that
+  // accepts everything and needs no notice).
+  struct Level {
+    Level() = default;
+    explicit Level(ForwardIterator<RuleApplicationResult<Entry_EX>> made)
+        : candidates(std::move(made)) {}
+
+    bool AtEnd() const { return candidates ? candidates->AtEnd() : passedOn; }
+
+    std::optional<ForwardIterator<RuleApplicationResult<Entry_EX>>> candidates;
+    // The acceptor of the current candidate, kept from when the candidate was taken.
+    std::optional<EntryAcceptor<Entry_EX>> acceptor;
+    bool passedOn = false;  // the unchanged candidate has been used up
+  };
+
   EntryResultIteratorRep(const EntryResultIteratorRep&) = default;
 
   // Asks every level's acceptor, the newest first, and on acceptance tells them all. entry ends
   // as the acceptors left it.
   bool AcceptedByEveryLevel(Entry_EX& entry);
+  // The entry the wrapped dictionary found, judged; when every level accepts it, it (as the
+  // acceptors left it) becomes current and is recorded with its origin. True when accepted.
+  bool AcceptEntry(Entry_EX& entry, const Entry_EX& found);
 
-  D wrapped_;
-  D temporary_;
-  std::vector<RuleSet<Entry_EX>> ruleSets_;
+  // Moves the newest level to its next candidate.
+  void AdvanceNewest() {
+    Level& newest = levels_.back();
+    newest.acceptor.reset();
+    if (newest.candidates) {
+      newest.candidates->Advance();
+    } else {
+      newest.passedOn = true;
+    }
+  }
+
+  // True when rule set `index` would offer the candidate's text alone; acceptor as
+  // OffersTextAlone leaves it.
+  bool OffersTextAlone(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate,
+                       std::optional<EntryAcceptor<Entry_EX>>& acceptor) const {
+    const auto* prototype = owner_->ruleSets_[index].GetRep();
+    return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
+  }
+
+  // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
+  // called as the dictionary holds it; any other through this lookup's own copies of the
+  // handles, whose first call clones it, so that it carries state within this lookup only.
+  ForwardIterator<RuleApplicationResult<Entry_EX>> ApplyRuleSet(
+      std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) {
+    RuleSet<Entry_EX>& prototype = owner_->ruleSets_[index];
+    if (prototype.GetRep()->KeepsNoCallState()) return prototype.Apply(candidate, callback_);
+    if (ownRuleSets_.empty()) ownRuleSets_ = owner_->ruleSets_;
+    return ownRuleSets_[index].Apply(candidate, callback_);
+  }
+
+  Dictionary_EX ownerHandle_;
+  RewritingDictionaryRep_* owner_;
+  std::vector<RuleSet<Entry_EX>> ownRuleSets_;  // made only for a rule set that keeps state
+  // The wrapped dictionary's entries for the newest level's candidate: a lookup, or the entries
+  // of the last lookup replayed (see FinalEntries).
   std::optional<ForwardIterator<Entry_EX>> finalLookup_;
-  std::vector<ForwardIterator<RuleApplicationResult<Entry_EX>>> levels_;
+  bool replaying_ = false;
+  std::size_t replayed_ = 0;
+  // The entries the last lookup of the wrapped dictionary found, as it handed them out. The rules
+  // of one word often make one text several times (a plural's stem, once per rule group), so a
+  // text looked up again within the same run of FindNext (no caller code runs in between, and
+  // nothing a rule set or acceptor does changes the wrapped dictionary) is answered from here.
+  static constexpr std::size_t kRememberedEntries = 4;
+  struct LastFinalLookup {
+    std::string text;
+    std::array<std::optional<Entry_EX>, kRememberedEntries> entries;
+    std::size_t count = 0;
+    bool complete = false;  // every entry was handed out and none was left out
+    uint64_t run = 0;       // the run of FindNext that made it
+  } last_;
+  uint64_t run_ = 0;
+  std::vector<Level> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
@@ -72,59 +144,102 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 
 template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
+  const Dictionary_EX& temporary = owner_->temporary_;
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    // A copy of the candidate shares the acceptor, so the call below works on a fresh clone.
-    RuleApplicationResult<Entry_EX> candidate = levels_[level].Current();
-    if (!candidate.acceptor.Accept(entry, temporary_)) return false;
+    if (!levels_[level].acceptor) continue;  // this candidate accepts everything
+    // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
+    // clone.
+    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    if (!acceptor.Accept(entry, temporary)) return false;
   }
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    RuleApplicationResult<Entry_EX> candidate = levels_[level].Current();
-    candidate.acceptor.NotifyAccepted();
+    if (!levels_[level].acceptor) continue;
+    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    acceptor.NotifyAccepted();
   }
   return true;
 }
 
 template <class D>
+bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(Entry_EX& entry,
+                                                                     const Entry_EX& found) {
+  if (!AcceptedByEveryLevel(entry)) return false;
+  if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
+    if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+  }
+  current_.emplace(entry);
+  return true;
+}
+
+template <class D>
 void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
+  const std::size_t ruleSetCount = owner_->ruleSets_.size();
+  ++run_;
   for (;;) {
-    ForwardIterator<RuleApplicationResult<Entry_EX>>& newest = levels_.back();
+    if (replaying_) {
+      if (replayed_ == last_.count) {
+        replaying_ = false;
+        AdvanceNewest();
+        continue;
+      }
+      Entry_EX found = *last_.entries[replayed_++];
+      Entry_EX entry = found;
+      if (AcceptEntry(entry, found)) return;
+      continue;
+    }
     if (finalLookup_) {
       if (finalLookup_->AtEnd()) {
         finalLookup_.reset();
-        newest.Advance();
+        last_.complete = last_.count <= kRememberedEntries;
+        AdvanceNewest();
         continue;
       }
       Entry_EX found = finalLookup_->Current();
+      if (last_.count < kRememberedEntries) last_.entries[last_.count].emplace(found);
+      ++last_.count;
       Entry_EX entry = found;
-      const bool accepted = AcceptedByEveryLevel(entry);
-      if (accepted) {
-        if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
-          if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
-        }
-        current_.emplace(entry);
-      }
+      const bool accepted = AcceptEntry(entry, found);
       finalLookup_->Advance();
       if (accepted) return;
       continue;
     }
+    Level& newest = levels_.back();
     if (newest.AtEnd()) {
       if (levels_.size() == 1) return;
       levels_.pop_back();
-      levels_.back().Advance();
+      AdvanceNewest();
       continue;
     }
-    const RuleApplicationResult<Entry_EX> candidate = newest.Current();
+    // Only a level with an iterator gets here with a candidate not yet taken.
+    const RuleApplicationResult<Entry_EX> candidate = newest.candidates->Current();
     if (candidate.tooLong) {
       // Its text is only the beginning of the word: it finds nothing, here or deeper.
-      newest.Advance();
+      newest.candidates->Advance();
       continue;
     }
-    const std::size_t depth = levels_.size() - 1;
-    if (depth == ruleSets_.size()) {
-      finalLookup_.emplace(wrapped_.Lookup(candidate.text, callback_));
+    newest.acceptor.emplace(candidate.acceptor);
+    std::size_t depth = levels_.size() - 1;
+    // Pushing may move the vector, so newest is not used after this.
+    std::optional<EntryAcceptor<Entry_EX>> acceptor;
+    while (depth < ruleSetCount && OffersTextAlone(depth, candidate, acceptor)) {
+      levels_.emplace_back().acceptor = std::move(acceptor);
+      ++depth;
+    }
+    if (depth == ruleSetCount) {
+      if (last_.complete && last_.run == run_ && last_.text == candidate.text) {
+        // The callback was told what the lookup tells it when the text was first looked up.
+        replaying_ = true;
+        replayed_ = 0;
+      } else {
+        last_.text.assign(candidate.text);
+        last_.entries = {};
+        last_.count = 0;
+        last_.complete = false;
+        last_.run = run_;
+        finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
+      }
     } else {
-      // Pushing may move the vector, so newest is not used after this.
-      levels_.push_back(ruleSets_[depth].Apply(candidate, callback_));
+      levels_.emplace_back(ApplyRuleSet(depth, candidate));
     }
   }
 }
@@ -173,8 +288,7 @@ ForwardIterator<Entry_EX> RewritingDictionaryRep_<D>::Lookup(const char* text, u
   if (length >= RuleApplicationResult<Entry_EX>::kTextSize) {
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
-  auto* rep = new EntryResultIteratorRep(wrapped_, temporary_, ruleSets_, originMap_, callback,
-                                         std::string(text, length));
+  auto* rep = new EntryResultIteratorRep(this, originMap_, callback, std::string_view(text, length));
   ForwardIterator<Entry_EX> result(rep);
   rep->FindNext();
   return result;

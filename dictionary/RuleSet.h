@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/CopyOnWriteHandle.h"
 #include "core/ForwardIterator.h"
@@ -29,6 +30,21 @@ class RuleSet {
     // True for a rule set whose Apply never changes its own fields: calling the shared
     // representation then gives what calling a fresh clone would, without making one.
     virtual bool KeepsNoCallState() const { return false; }
+    // True when Apply would yield exactly one candidate, the input's text unchanged, with an
+    // acceptor that accepts every entry as it is and does nothing when told, and would not call
+    // the callback: the lookup then carries the candidate on to the next rule set without a
+    // level of its own. Asked only of a rule set that keeps no call state.
+    virtual bool LeavesUnchanged(const RuleApplicationResult<E>& /*input*/) const { return false; }
+    // True when Apply would yield exactly one candidate, the input's text unchanged, and would
+    // not call the callback; acceptor then holds that candidate's acceptor, or is left empty
+    // when LeavesUnchanged (the acceptor would accept every entry as it is). The lookup carries
+    // such a candidate on without a level of its own. Asked only of a rule set that keeps no
+    // call state.
+    virtual bool OffersTextAlone(const RuleApplicationResult<E>& input,
+                                 std::optional<EntryAcceptor<E>>& acceptor) const {
+      acceptor.reset();
+      return LeavesUnchanged(input);
+    }
   };
 
   // Takes ownership of rep.

@@ -22,6 +22,12 @@ ForwardIterator<RuleApplicationResult<Entry_EX>> ZXJRewriter_EX_RewriterRuleSetR
       ReplaceZXJTokens(input.text), TrivialEntryAcceptor<Entry_EX>()));
 }
 
+bool ZXJRewriter_EX_RewriterRuleSetRep::LeavesUnchanged(
+    const RuleApplicationResult<Entry_EX>& input) const {
+  const std::string_view text(input.text);
+  return text.find("zxj") == std::string_view::npos || ReplaceZXJTokens(text) == text;
+}
+
 RuleSet<Entry_EX>::RuleSetRep_* ZXJRewriter_EX_RewriterRuleSetRep::Clone() {
   return new ZXJRewriter_EX_RewriterRuleSetRep;
 }

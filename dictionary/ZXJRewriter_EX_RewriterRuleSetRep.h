@@ -26,6 +26,8 @@ class ZXJRewriter_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ 
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
+  // A text that no token replacement changes.
+  bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 };
 
 RuleSet<Entry_EX> MakeZXJRuleSet();

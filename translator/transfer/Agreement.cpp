@@ -102,9 +102,10 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
 
 void ApplyAgreementForm(ParseNode& node, std::string_view description) {
   std::string form;
-  if (node.sense)
+  if (node.sense) {
+    // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
+    if (node.sense->translation.GetTranslationInflection(0).starts_with(kUseSurfaceForm)) return;
     form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
-  // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
-  if (form.starts_with(kUseSurfaceForm)) return;
+  }
   SetNodeString(node.text, form.c_str());
 }

@@ -309,7 +309,8 @@ TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
 
 TEST(TreeRuleActions, AgreementFormKeepsAWordPassedOnAsWritten) {
   const std::string asWritten(kUseSurfaceForm);
-  SpanishWord nice("nice", "ADJ", {asWritten, asWritten, asWritten, asWritten});
+  // Only the base form: the feminine plural asked for is empty.
+  SpanishWord nice("nice", "ADJ", {asWritten});
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "ADJ").Action(54, "gen=f,num=p");
   const TransferTables tables = builder.Build();

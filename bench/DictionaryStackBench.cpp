@@ -200,6 +200,22 @@ void RunningTextOnEveryWorker(benchmark::State& state) {
 }
 BENCHMARK(RunningTextOnEveryWorker)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
+// One word at a time through the translator's composite: a word found as written, a plural found
+// through its singular, a British spelling and a word no dictionary knows, so that the cost of
+// each path shows on its own.
+void OneWordThroughTheComposite(benchmark::State& state, const char* word) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, stack.user}));
+  const std::vector<std::string> words = {word};
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, words));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK_CAPTURE(OneWordThroughTheComposite, found_as_written, "the");
+BENCHMARK_CAPTURE(OneWordThroughTheComposite, plural, "stations");
+BENCHMARK_CAPTURE(OneWordThroughTheComposite, british_spelling, "colourful");
+BENCHMARK_CAPTURE(OneWordThroughTheComposite, unknown, "Zorblax");
+
 void RunningTextWithOriginTracking(benchmark::State& state) {
   Stack& stack = SharedStack();
   const Dictionary_EX composite =

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "core/ForwardIterator.h"
 #include "core/IteratorAtEnd.h"
@@ -14,6 +15,9 @@ class VectorByValueForwardIteratorRep_ : public ForwardIteratorRep_<T> {
 public:
   explicit VectorByValueForwardIteratorRep_(const Container& items)
       : items_(items), position_(items_.begin()) {}
+  // Takes the elements over instead of copying them.
+  explicit VectorByValueForwardIteratorRep_(Container&& items)
+      : items_(std::move(items)), position_(items_.begin()) {}
 
   VectorByValueForwardIteratorRep_(const VectorByValueForwardIteratorRep_&) = delete;
   VectorByValueForwardIteratorRep_& operator=(const VectorByValueForwardIteratorRep_&) = delete;

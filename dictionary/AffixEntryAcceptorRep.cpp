@@ -2,6 +2,7 @@
 #include "dictionary/AffixEntryAcceptorRep.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,10 @@ constexpr uint32_t kMinimumHeadwordLength = 3;
 
 AffixEntryAcceptorRep::AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
                                              AffixRuleIteratorRep* iterator)
-    : word_(std::move(word)), template_(affixTemplate), iterator_(iterator) {}
+    : word_(std::move(word)), template_(&affixTemplate), iterator_(iterator) {}
 
 EntryAcceptor<Entry_EX>::EntryAcceptorRep_* AffixEntryAcceptorRep::Clone() {
-  return new AffixEntryAcceptorRep(word_, template_, iterator_);
+  return new AffixEntryAcceptorRep(word_, *template_, iterator_);
 }
 
 void AffixEntryAcceptorRep::NotifyAccepted() {
@@ -33,29 +34,53 @@ void AffixEntryAcceptorRep::NotifyAccepted() {
 
 bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) {
   if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return false;
-  const std::string headword = entry.GetHeadword();
-  const Entry_EX target = FindOrAddEntry(temporaryDictionary, word_);
+  // The word's entry is there whatever follows; the iterator finds it once for all the texts
+  // it offers.
+  const Entry_EX target = iterator_ != nullptr
+                              ? iterator_->EntryOfWordIn(temporaryDictionary)
+                              : FindOrAddEntry(temporaryDictionary, word_);
+  // Most entries found for a rewritten text have no reading that fits: tell that from the entry's
+  // own iterator before taking a copy of its readings to rebuild from.
+  bool anyFits = false;
+  for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
+    if (Fits(it.Current())) {
+      anyFits = true;
+      break;
+    }
+  }
+  if (!anyFits) return false;
   bool added = false;
+  std::optional<std::string> headword;  // read only for a reading that fits
   for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
-    if (AddFormFromTemplate(target, found, headword)) added = true;
+    if (!Fits(found)) continue;
+    if (!headword) headword = entry.GetHeadword();
+    if (AddFormFromTemplate(target, found, *headword)) added = true;
   }
   if (!added) return false;
   entry = target;
   return true;
 }
 
-bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
-                                                const std::string& headword) {
+bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
   EntryRep_EX& source = *found.GetRep();
   const uint32_t f = found.GetIndex();
-  if (source.GetGrammarSymbol(f) != template_.RequiredPOSSymbol()) return false;
+  if (source.GetGrammarSymbol(f) != template_->RequiredPOSSymbol()) return false;
+  const FinePOSCodes codes = source.GetCodes(f);
+  for (int k = 0; k < 3; ++k) {
+    if (!template_->CodeMatches(codes.fields[k], k)) return false;
+  }
+  return true;
+}
+
+bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
+                                                const std::string& headword) {
+  if (!Fits(found)) return false;
+  EntryRep_EX& source = *found.GetRep();
+  const uint32_t f = found.GetIndex();
   const FinePOSCodes codes = source.GetCodes(f);
   FinePOSCodes newCodes;
-  for (int k = 0; k < 3; ++k) {
-    if (!template_.CodeMatches(codes.fields[k], k)) return false;
-    template_.RewriteCode(newCodes.fields[k], codes.fields[k], k);
-  }
-  const int16_t pValue = template_.PValueOr(source.GetPValue(f, /*second=*/true));
+  for (int k = 0; k < 3; ++k) template_->RewriteCode(newCodes.fields[k], codes.fields[k], k);
+  const int16_t pValue = template_->PValueOr(source.GetPValue(f, /*second=*/true));
 
   FinePOS_EX form = RebuildEntryForForm(found, target);
   EntryRep_EX& rebuilt = *form.GetRep();
@@ -65,15 +90,15 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
     EntryRep_EX& from = *paraphrase.GetRep();
     const uint32_t q = paraphrase.GetIndex();
     ArgumentFrame frame;
-    template_.BuildArgumentFrame(frame, from.GetArgumentFrame(q));
-    const std::string pattern = template_.ExpandTransferPattern(from.GetTransferPattern(q));
+    template_->BuildArgumentFrame(frame, from.GetArgumentFrame(q));
+    const std::string pattern = template_->ExpandTransferPattern(from.GetTransferPattern(q));
     const std::string translation =
-        template_.ExpandTranslationTemplate(GetFinePOSTranslation(paraphrase), word_, headword);
-    const uint32_t translationPOS = template_.TranslationPOSOr(from.GetTranslationPOS(q));
+        template_->ExpandTranslationTemplate(GetFinePOSTranslation(paraphrase), word_, headword);
+    const uint32_t translationPOS = template_->TranslationPOSOr(from.GetTranslationPOS(q));
 
     const Paraphrase_EX copy = RebuildEntryWithLearning(found, paraphrase, form);
     const uint32_t c = copy.GetIndex();
-    rebuilt.SetGrammarSymbol(n, static_cast<int16_t>(template_.NewPOSSymbol()));
+    rebuilt.SetGrammarSymbol(n, static_cast<int16_t>(template_->NewPOSSymbol()));
     rebuilt.SetTranslationInflection(c, 0, translation);
     rebuilt.SetTransferPattern(c, pattern);
     rebuilt.SetTranslationPOS(c, translationPOS);

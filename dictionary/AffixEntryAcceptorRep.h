@@ -15,8 +15,10 @@ class AffixRuleIteratorRep;
 
 class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ {
  public:
-  // word: the text before the rule rewrote it. iterator (may be null, not owned) is told when an
-  // entry was accepted, so that it offers no further text of the rule's group.
+  // word: the text before the rule rewrote it. The template is not copied: it must outlive the
+  // acceptor (the rule tables' templates are constant data). iterator (may be null, not owned)
+  // is told when an entry was accepted, so that it offers no further text of the rule's group,
+  // and finds the word's entry in the temporary dictionary for every acceptor it made.
   AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
                         AffixRuleIteratorRep* iterator = nullptr);
 
@@ -35,8 +37,11 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
                            const std::string& headword);
 
  private:
+  // True when found's grammar symbol and code strings fit the template.
+  bool Fits(const FinePOS_EX& found) const;
+
   std::string word_;
-  AffixTemplate template_;
+  const AffixTemplate* template_;
   AffixRuleIteratorRep* iterator_;
 };
 

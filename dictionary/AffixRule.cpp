@@ -13,6 +13,18 @@ constexpr const AffixTemplate* T(int index) { return &AffixTemplateTable[index];
 
 constexpr char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr bool SameText(const char (&a)[11], const char (&b)[11]) {
+  for (std::size_t k = 0; k < 11; ++k) {
+    if (a[k] != b[k]) return false;
+    if (a[k] == '\0') return true;
+  }
+  return true;
+}
+
+constexpr bool SameAffixes(const AffixRule& a, const AffixRule& b) {
+  return a.isPrefix == b.isPrefix && SameText(a.base, b.base) && SameText(a.surface, b.surface);
+}
+
 // The rows with their shapes filled in.
 template <std::size_t N>
 constexpr std::array<AffixRule, N> ShapedRules(const AffixRule (&rows)[N]) {
@@ -34,6 +46,13 @@ constexpr std::array<AffixRule, N> ShapedRules(const AffixRule (&rows)[N]) {
     rule.fixedLength = static_cast<uint8_t>(length - fixedFrom);
     for (std::size_t k = fixedFrom; k < length; ++k) {
       rule.fixedLetters[k - fixedFrom] = LowerLetter(rule.surface[k]);
+    }
+    rule.sameAs = static_cast<uint8_t>(i);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameAffixes(rows[j], rows[i])) {
+        rule.sameAs = static_cast<uint8_t>(j);
+        break;
+      }
     }
     shaped[i] = rule;
   }
@@ -177,8 +196,55 @@ bool AffixRuleMayApply(const AffixRule& rule, std::string_view word) {
   return true;
 }
 
+namespace {
+
+// The letters (folded) that a word must have at the end (suffix rules) or at the start (prefix
+// rules) for some rule of a table to apply; `any` when a rule asks for no fixed letter there.
+struct TableShape {
+  bool any = false;
+  bool letters[256] = {};
+};
+
+TableShape ShapeOf(std::span<const AffixRule> rules) {
+  TableShape shape;
+  for (const AffixRule& rule : rules) {
+    if (!rule.shaped || rule.fixedLength == 0) {
+      shape.any = true;
+      continue;
+    }
+    const char letter = rule.fixedLetters[rule.isPrefix == 1 ? 0 : rule.fixedLength - 1];
+    shape.letters[static_cast<unsigned char>(letter)] = true;
+  }
+  return shape;
+}
+
+// The shape of one of this file's tables, or null for a table made elsewhere.
+const TableShape* KnownShape(std::span<const AffixRule> rules) {
+  static const TableShape mac = ShapeOf(kMacPrefixRules);
+  static const TableShape english = ShapeOf(kEnglishSuffixRules);
+  static const TableShape firstWord = ShapeOf(kFirstWordSuffixRules);
+  if (rules.data() == kMacPrefixRules.data() && rules.size() == kMacPrefixRules.size()) return &mac;
+  if (rules.data() == kEnglishSuffixRules.data() && rules.size() == kEnglishSuffixRules.size()) {
+    return &english;
+  }
+  if (rules.data() == kFirstWordSuffixRules.data() &&
+      rules.size() == kFirstWordSuffixRules.size()) {
+    return &firstWord;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
   const std::string_view text(word);
+  // Most words end in a letter no suffix rule asks for: one look decides.
+  if (const TableShape* shape = KnownShape(rules); shape != nullptr && !shape->any) {
+    if (text.empty()) return false;
+    const bool prefixes = rules.front().isPrefix == 1;
+    const char letter = LowerLetter(prefixes ? text.front() : text.back());
+    if (!shape->letters[static_cast<unsigned char>(letter)]) return false;
+  }
   std::string result;
   for (const AffixRule& rule : rules) {
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&

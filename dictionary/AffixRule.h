@@ -28,6 +28,9 @@ struct AffixRule {
   uint8_t surfaceLength = 0;
   uint8_t fixedLength = 0;
   char fixedLetters[11] = {};
+  // Filled by ShapedRules too: the place in its table of the first rule with the same kind and
+  // the same affixes, which rewrites every word exactly as this one does.
+  uint8_t sameAs = 0;
 };
 
 // False when the rule surely does not apply to the word, from its shape alone; true when it may

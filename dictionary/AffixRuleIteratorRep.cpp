@@ -7,6 +7,7 @@
 #include "core/IteratorAtEnd.h"
 #include "core/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
+#include "dictionary/FindOrAddEntry.h"
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
     : word_(std::move(word)), rules_(rules) {}
@@ -53,7 +54,7 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, word_) &&
-        ApplyAffixRule(rule, result_, word_.c_str()) &&
+        ApplyRule(cursor_ - 1) &&
         std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
             offeredInGroup_.end()) {
       offeredInGroup_.push_back(result_);
@@ -62,6 +63,29 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     ++cursor_;
   }
   result_.clear();
+}
+
+Entry_EX AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
+  if (!entryOfWord_ || entryOfWordDictionary_ != temporaryDictionary.GetSharedRep()) {
+    entryOfWord_.emplace(FindOrAddEntry(temporaryDictionary, TextAsWritten()));
+    entryOfWordDictionary_ = temporaryDictionary.GetSharedRep();
+  }
+  return *entryOfWord_;
+}
+
+bool AffixRuleIteratorRep::ApplyRule(uint32_t index) {
+  const AffixRule& rule = rules_[index];
+  // Rules made elsewhere have no sameAs; each is tried on its own.
+  if (!rule.shaped) return ApplyAffixRule(rule, result_, word_.c_str());
+  for (const auto& [first, text] : applied_) {
+    if (first == rule.sameAs) {
+      result_ = text;
+      return !text.empty();
+    }
+  }
+  const bool applies = ApplyAffixRule(rule, result_, word_.c_str());
+  applied_.emplace_back(rule.sameAs, result_);
+  return applies;
 }
 
 bool AffixRuleIteratorRep::Equals(const ForwardIteratorRep_& other) {

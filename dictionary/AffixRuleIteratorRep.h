@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Entry_EX.h"
@@ -31,6 +33,11 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   bool Equals(const ForwardIteratorRep_& other) override;
   bool AtEnd() override;
 
+  // The entry of the text as written in the temporary dictionary (FindOrAddEntry), found at the
+  // first call and kept: entries are only ever added there, and one with the same headword
+  // added later sorts after it.
+  Entry_EX EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+
   // Told by the acceptors of the current element that an entry was accepted for it.
   void NoteWordAccepted() { found_ = true; }
   void NoteResultAccepted() { resultAccepted_ = true; }
@@ -53,7 +60,16 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
  private:
   uint32_t End() const { return static_cast<uint32_t>(rules_.size()) + 1; }
 
+  // ApplyAffixRule of the rule at `index` to word_, the answer kept for the rules with the same
+  // affixes: the groups of the family-name templates repeat one list of rules.
+  bool ApplyRule(uint32_t index);
+
   bool resultAccepted_ = false;
+  // What the rules tried so far made of word_, by the place of their first equal (sameAs); an
+  // empty text for a rule that does not apply.
+  std::vector<std::pair<uint8_t, std::string>> applied_;
+  const void* entryOfWordDictionary_ = nullptr;  // the representation entryOfWord_ was found in
+  std::optional<Entry_EX> entryOfWord_;
   // The texts offered in the current group; a text found wanting is not offered again.
   std::vector<std::string> offeredInGroup_;
 };

@@ -1,7 +1,9 @@
 // The affix templates and their operations.
 #include "dictionary/AffixTemplate.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "core/GrammarSymbolNames.h"
@@ -69,7 +71,24 @@ constinit const AffixTemplate AffixTemplateTable[9] = {
 };
 // clang-format on
 
-int AffixTemplate::RequiredPOSSymbol() const { return SymbolOf(requiredPOS); }
+namespace {
+
+// The required symbols of the table's templates, looked up once: every affix acceptance asks.
+int TableRequiredSymbol(const AffixTemplate* affixTemplate) {
+  static const std::array<int, std::size(AffixTemplateTable)> symbols = [] {
+    std::array<int, std::size(AffixTemplateTable)> found{};
+    for (std::size_t i = 0; i < found.size(); ++i) found[i] = SymbolOf(AffixTemplateTable[i].requiredPOS);
+    return found;
+  }();
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    if (affixTemplate == &AffixTemplateTable[i]) return symbols[i];
+  }
+  return SymbolOf(affixTemplate->requiredPOS);
+}
+
+}  // namespace
+
+int AffixTemplate::RequiredPOSSymbol() const { return TableRequiredSymbol(this); }
 
 int AffixTemplate::NewPOSSymbol() const { return SymbolOf(newPOS); }
 

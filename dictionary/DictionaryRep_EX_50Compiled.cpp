@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <iterator>
+#include <tuple>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -234,7 +236,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::Lookup(const char* text, 
   found.reserve(matched - position);
   for (uint32_t p = position; p < matched; ++p) found.push_back(MakeEntry(image_.KeyEntryAt(p)));
   return ForwardIterator<Entry_EX>(
-      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(found));
+      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(std::move(found)));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50Compiled::LookupByPrefix(const std::string& prefix) {
@@ -289,7 +291,25 @@ DictionaryInterface_* DictionaryRep_EX_50Compiled::LearningInterface() {
 }
 
 DictionaryInterface_* DictionaryRep_EX_50Compiled::GetInterface(const std::string& name) {
+  static const char* const kNames[] = {
+      kDictionaryLearningInterfaceName,    kMiscelaneousDictionaryInfoInterfaceName,
+      kAlmightyIdiomInterfaceName,         kGrammaticalFormWordsInterfaceName,
+      kLowerCaseWordsInterfaceName,        kCannotBeginSentInterfaceName,
+      kCannotEndSentInterfaceName,         kCannotBeginAndEndSentInterfaceName,
+      kCanUseUpPeriodInterfaceName,        kSingleWordsWithPeriodsInterfaceName};
+  static_assert(std::size(kNames) == std::tuple_size_v<decltype(published_)>);
+  std::size_t slot = 0;
+  while (slot < std::size(kNames) && name != kNames[slot]) ++slot;
+  if (slot == std::size(kNames)) return nullptr;
+  // An object once made stays until the dictionary dies.
+  if (DictionaryInterface_* made = published_[slot].load(std::memory_order_acquire)) return made;
   platform::CriticalSectionHolder hold(interfaceLock_);
+  DictionaryInterface_* made = MakeInterface(name);
+  published_[slot].store(made, std::memory_order_release);
+  return made;
+}
+
+DictionaryInterface_* DictionaryRep_EX_50Compiled::MakeInterface(const std::string& name) {
   if (name == kDictionaryLearningInterfaceName) return LearningInterface();
   if (name == kMiscelaneousDictionaryInfoInterfaceName) {
     if (!dictionaryInfo_) {

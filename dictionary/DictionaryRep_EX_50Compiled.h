@@ -2,6 +2,7 @@
 // memory and read in place.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -105,6 +106,8 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
 
   // The file-backed learning capability, made without a weights file on the first request.
   DictionaryInterface_* LearningInterface();
+  // GetInterface's work under the interface lock: the object of the name, made if need be.
+  DictionaryInterface_* MakeInterface(const std::string& name);
 
   // Every lookup reads these; they start a cache line of their own, away from the use count
   // that entries made on other threads keep changing.
@@ -131,6 +134,10 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   std::unique_ptr<CanUseUpPeriodInterface_Lookup> canUseUpPeriod_;
   std::unique_ptr<SingleWordsWithPeriodsInterface_Lookup> singleWordsWithPeriods_;
   platform::CriticalSection interfaceLock_;
+  // The objects made so far, by the place of their name in the list of names: rebuilding an
+  // entry asks for the learning capability once per translation, on every thread, so a request
+  // for an object that exists takes no lock.
+  std::array<std::atomic<DictionaryInterface_*>, 10> published_{};
 
   std::atomic<uint32_t> userValue_{0};
 };

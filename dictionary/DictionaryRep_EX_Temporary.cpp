@@ -86,9 +86,8 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_Temporary::Lookup(const char* text, u
   if (std::next(lookupPosition_) == last) {
     return ForwardIterator<Entry_EX>(new SingleEltForwardIteratorRep_<Entry_EX>(*lookupPosition_));
   }
-  const std::vector<Entry_EX> found(lookupPosition_, last);
-  return ForwardIterator<Entry_EX>(
-      new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(found));
+  return ForwardIterator<Entry_EX>(new VectorByValueForwardIteratorRep_<Entry_EX, std::vector<Entry_EX>>(
+      std::vector<Entry_EX>(lookupPosition_, last)));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_Temporary::LookupByPrefix(const std::string& prefix) {

@@ -1,4 +1,4 @@
-// English spelling variants of a single word, computed through the process-wide cache.
+// English spelling variants of a single word, computed through the thread's cache.
 #pragma once
 
 #include <cstddef>

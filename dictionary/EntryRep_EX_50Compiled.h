@@ -19,9 +19,9 @@ class DictionaryRep_EX_50Compiled;
 // file, so the entry a handle carries never changes an answer; two entries over the same record
 // of the same dictionary are Equal.
 //
-// The entry holds a plain pointer to its dictionary, which must outlive it (lookups make entries
-// by the million on every thread, and a count in the dictionary would be one cache line that
-// every core writes), the offset of its entry record and the dictionary's image. Nothing in it ever changes: every write
+// The entry holds a counted handle of its dictionary (the file stays mapped while it lives:
+// browsing keeps the entries it found after the search has let its dictionaries go), the
+// offset of its entry record and the dictionary's image. Nothing in it ever changes: every write
 // throws NotSupportedOnReadOnlyDictionary<Dictionary_EX> and changes nothing.
 //
 // Missing optional data answer empty values: no feature list gives count 0 and no features, no
@@ -39,7 +39,7 @@ class DictionaryRep_EX_50Compiled;
 // Every hit makes one, so it comes from the thread's pool.
 class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
  public:
-  // Borrows the dictionary: it must outlive the entry.
+  // Takes a counted handle of the dictionary.
   EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dictionary, uint32_t record);
   ~EntryRep_EX_50Compiled() override;
 
@@ -126,7 +126,7 @@ class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
   // The rendering the dictionary's user value chooses, if any.
   std::optional<CompiledDialectRecord> ChosenRendering(uint32_t p);
 
-  DictionaryRep_EX_50Compiled* dictionary_;
+  Dictionary_EX dictionary_;
   uint32_t record_;
   const CompiledDictionaryImage* image_;
 };

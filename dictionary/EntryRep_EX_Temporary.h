@@ -155,6 +155,10 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   std::string GetTranslationCode(uint32_t p) override;
   void SetTranslationCode(uint32_t p, const std::string& code) override;
 
+  // The stored record of a fine POS of this entry (std::out_of_range for none), for comparisons
+  // that look at the records directly.
+  const FinePOSRecord& StoredFinePOS(uint32_t fp) { return FinePOSAt(fp); }
+
  private:
   FinePOSRecord& FinePOSAt(uint32_t fp);
   ParaphraseRecord& ParaphraseAt(uint32_t p);

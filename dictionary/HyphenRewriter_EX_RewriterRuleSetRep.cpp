@@ -1,6 +1,7 @@
 // The hyphen rule set.
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/StringUtilities.h"
@@ -46,7 +47,7 @@ ForwardIterator<Result> HyphenRewriter_EX_RewriterRuleSetRep::Apply(
   }
   if (results.size() == 1) return MakeSingleResultIterator(results.front());
   return ForwardIterator<Result>(
-      new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(results));
+      new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(std::move(results)));
 }
 
 bool HyphenRewriter_EX_RewriterRuleSetRep::LeavesUnchanged(const Result& input) const {

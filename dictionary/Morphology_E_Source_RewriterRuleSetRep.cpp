@@ -2,6 +2,7 @@
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/StringUtilities.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
@@ -43,7 +44,7 @@ ForwardIterator<Result> Morphology_E_Source_RewriterRuleSetRep::Apply(const Resu
     AnalyzeEnglishSpelling(word.c_str(), outputter);
   }
   return ForwardIterator<Result>(
-      new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(results));
+      new VectorByValueForwardIteratorRep_<Result, std::vector<Result>>(std::move(results)));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/Dictionary_EX.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/IteratorElements.h"
 #include "dictionary/SameFinePOS.h"
 
@@ -106,9 +107,57 @@ bool SameFields(const FinePOS_EX& a, const FinePOS_EX& b) {
          aRep.GetCodes(ai) == bRep.GetCodes(bi) && aRep.GetFeatures(ai) == bRep.GetFeatures(bi);
 }
 
+bool SameStoredParaphrase(const EntryRep_EX_Temporary::ParaphraseRecord& a,
+                          const EntryRep_EX_Temporary::ParaphraseRecord& b) {
+  if (a.blocked != b.blocked || a.pValue != b.pValue || a.translationKey != b.translationKey ||
+      (a.mask == nullptr) != (b.mask == nullptr) || (a.mask && !(*a.mask == *b.mask)) ||
+      !SameFrame(a.frame, b.frame) || a.renderings.size() != b.renderings.size()) {
+    return false;
+  }
+  for (std::size_t r = 0; r < a.renderings.size(); ++r) {
+    const EntryRep_EX_Temporary::DialectRendering& x = a.renderings[r];
+    const EntryRep_EX_Temporary::DialectRendering& y = b.renderings[r];
+    if (x.dialect != y.dialect || x.transferPattern != y.transferPattern ||
+        x.translationCode != y.translationCode || x.translationPOS != y.translationPOS ||
+        x.forms.size() != y.forms.size()) {
+      return false;
+    }
+    for (std::size_t f = 0; f < x.forms.size(); ++f) {
+      if (x.forms[f].key != y.forms[f].key || x.forms[f].text != y.forms[f].text) return false;
+    }
+  }
+  return true;
+}
+
+// True when a and b are CF bases of one temporary entry whose records hold equal values: they
+// then answer every read alike, so they have the same content. False says nothing.
+bool SameStoredBases(const FinePOS_EX& a, const FinePOS_EX& b) {
+  auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(a.GetRep());
+  if (entry == nullptr || entry != b.GetRep()) return false;
+  const EntryRep_EX_Temporary::FinePOSRecord& x = entry->StoredFinePOS(a.GetIndex());
+  const EntryRep_EX_Temporary::FinePOSRecord& y = entry->StoredFinePOS(b.GetIndex());
+  if (x.cfBase != &x || y.cfBase != &y) return false;
+  if (x.grammarSymbol != y.grammarSymbol || x.primed != y.primed ||
+      x.lexicalFlag != y.lexicalFlag || x.priority != y.priority || x.blocked != y.blocked ||
+      x.hidden != y.hidden || x.cannotBeginSent != y.cannotBeginSent ||
+      x.cannotEndSent != y.cannotEndSent || x.cannotBeginAndEndSent != y.cannotBeginAndEndSent ||
+      x.pValues[0] != y.pValues[0] || x.pValues[1] != y.pValues[1] || !(x.codes == y.codes) ||
+      x.features != y.features || x.paraphrases.size() != y.paraphrases.size()) {
+    return false;
+  }
+  for (auto p = x.paraphrases.begin(), q = y.paraphrases.begin(); p != x.paraphrases.end();
+       ++p, ++q) {
+    if (!SameStoredParaphrase(**p, **q)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
+  // Rebuilding the same reading again makes a record equal to the one kept: that is decided
+  // from the records; anything else goes through the model.
+  if (SameStoredBases(a, b)) return true;
   if (!SameFields(a, b)) return false;
   const bool aIsBase = IsOwnBase(a);
   if (aIsBase != IsOwnBase(b)) return false;

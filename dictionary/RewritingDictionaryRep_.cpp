@@ -104,6 +104,23 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
   }
 
+  // True when the wrapped dictionary answered the candidate's text with nothing earlier in this
+  // run of FindNext and every rule set from `index` on would hand the text on as it is: no
+  // entry can come of the candidate, so no acceptor would be asked.
+  bool FindsNothingAgain(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
+    if (!last_.complete || last_.count != 0 || last_.run != run_ || last_.text != candidate.text) {
+      return false;
+    }
+    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
+      const auto* prototype = owner_->ruleSets_[k].GetRep();
+      if (!prototype->KeepsNoCallState() ||
+          !(prototype->KeepsText() || prototype->LeavesUnchanged(candidate))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
   // called as the dictionary holds it; any other through this lookup's own copies of the
   // handles, whose first call clones it, so that it carries state within this lookup only.
@@ -212,8 +229,9 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     }
     // Only a level with an iterator gets here with a candidate not yet taken.
     const RuleApplicationResult<Entry_EX> candidate = newest.candidates->Current();
-    if (candidate.tooLong) {
-      // Its text is only the beginning of the word: it finds nothing, here or deeper.
+    if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
+      // Its text is only the beginning of the word, or a text the wrapped dictionary has just
+      // answered with nothing: it finds nothing, here or deeper.
       newest.candidates->Advance();
       continue;
     }

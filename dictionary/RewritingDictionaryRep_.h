@@ -21,7 +21,10 @@
 // iterator finds the first accepted entry, each Advance the next. Entries come out grouped by
 // candidate, with no duplicate removal: an entry reached through two candidates comes out twice.
 // Acceptors may hand out rebuilt entries, which they place in the dictionary's own temporary
-// dictionary; the wrapped dictionary is never changed.
+// dictionary; the wrapped dictionary is never changed. A lookup's iterator holds the rewriting
+// dictionary itself (and through it the wrapped and temporary ones), so it stays usable after its
+// caller has let the dictionary go, and many threads' lookups never count on a wrapped
+// dictionary they share.
 //
 // No locks: a rewriting dictionary and its iterators are used by one thread at a time. The
 // wrapped dictionary may be shared when it guards itself.

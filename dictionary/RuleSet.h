@@ -45,6 +45,8 @@ class RuleSet {
       acceptor.reset();
       return LeavesUnchanged(input);
     }
+    // True for a rule set whose OffersTextAlone is true for every input.
+    virtual bool KeepsText() const { return false; }
   };
 
   // Takes ownership of rep.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 SpellingVariantCache& SpellingVariantCache::Instance() {
-  static SpellingVariantCache cache;
+  thread_local SpellingVariantCache cache;
   return cache;
 }
 

@@ -1,5 +1,5 @@
-// The process-wide cache of spelling-variant analyses: most words have no variant, and this
-// spares analysing them again.
+// The cache of spelling-variant analyses: most words have no variant, and this spares analysing
+// them again.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,10 @@
 
 // Direct-mapped: a word takes the bucket of its byte sum modulo 101, evicting the word that was
 // there. A bucket keeps a word of at most 24 characters with no variant (count 0) or with its one
-// variant of at most 24 characters (count 1). Shared by the rewriting lookups of every thread;
-// the lock guards the buckets.
+// variant of at most 24 characters (count 1). Each thread has a cache of its own: one shared by
+// every thread had every rewriting lookup of every word wait for its lock, which kept lookups on
+// eight threads to the speed of about two. The answers are those of the analysis either way.
+// The lock guards the buckets against a caller that hands a cache to another thread.
 class SpellingVariantCache {
  public:
   static constexpr std::size_t kBucketCount = 101;
@@ -38,7 +40,7 @@ class SpellingVariantCache {
     platform::CriticalSection& lock_;
   };
 
-  // The one cache of the process, made on first use.
+  // The calling thread's cache, made on its first use.
   static SpellingVariantCache& Instance();
 
   // Both enter the lock and return a holder that owns it.

@@ -125,10 +125,11 @@ TEST(SpellingVariantCache, AnswersFromTheBucketAndEvictsByByteSum) {
 TEST(SpellingVariantCache, HoldersReleaseTheLock) {
   // The lock is recursive, so only another thread shows whether it was left.
   Variants("colour");
-  { SpellingVariantCache::Holder holder = SpellingVariantCache::Instance().Find("colour"); }
+  SpellingVariantCache& mine = SpellingVariantCache::Instance();
+  { SpellingVariantCache::Holder holder = mine.Find("colour"); }
   bool entered = false;
   std::thread other([&] {
-    SpellingVariantCache::Holder holder = SpellingVariantCache::Instance().Find("x");
+    SpellingVariantCache::Holder holder = mine.Find("x");
     entered = true;
   });
   other.join();
@@ -136,7 +137,7 @@ TEST(SpellingVariantCache, HoldersReleaseTheLock) {
 }
 
 TEST(SpellingVariantCache, ThreadsAnalysingAtOnceGetTheSameAnswers) {
-  // "colours" and "sroucol" share a bucket, so the threads keep evicting each other's words.
+  // "colours" and "sroucol" share a bucket, so each thread keeps evicting its own words.
   const std::vector<VariantCase> cases = {{"colours", {"colors"}},
                                           {"sroucol", {}},
                                           {"formulae", {"formule", "formulas"}},

@@ -1,5 +1,6 @@
-// A rewriting lookup carries a candidate past a rule set that would only hand it on unchanged.
-// That shortcut must be invisible: a rule set answers "unchanged" exactly when its Apply offers
+// A rewriting lookup carries a candidate past a rule set that would only hand it on unchanged,
+// and passes over a candidate whose text the wrapped dictionary has just answered with nothing.
+// Those shortcuts must be invisible: a rule set answers "unchanged" exactly when its Apply offers
 // the text alone, and a stack whose rule sets never answer so finds the same entries and leaves
 // the same rebuilt entries behind.
 #include <gtest/gtest.h>
@@ -91,6 +92,10 @@ TEST(UnchangedCandidate, RuleSetsSayUnchangedExactlyWhenTheyOfferTheTextAlone) {
       std::optional<EntryAcceptor<Entry_EX>> acceptor;
       const bool alone = ruleSet.GetRep()->OffersTextAlone(
           Result(word, TrivialEntryAcceptor<Entry_EX>()), acceptor);
+      // A rule set that says it always keeps the text must offer it alone for every word.
+      if (ruleSet.GetRep()->KeepsText()) {
+        EXPECT_TRUE(alone) << named.name << ": " << word;
+      }
       if (named.mayLeaveUnchanged) {
         EXPECT_EQ(alone, says) << named.name << ": " << word;
         EXPECT_FALSE(acceptor.has_value()) << named.name << ": " << word;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 #include "core/TokenId.h"
 #include "core/WideTextPool.h"
@@ -38,6 +38,6 @@ private:
   const char16_t* Find(TokenId token) const;
 
   mutable platform::CriticalSection lock_;
-  std::map<uint32_t, const char16_t*> texts_;
+  std::unordered_map<uint32_t, const char16_t*> texts_;  // looked up for every token, many times
   WideTextPool pool_;
 };

@@ -5,7 +5,6 @@
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -24,9 +23,8 @@ std::u16string_view TextOf(TokenId token, const TokenTextStore& store, bool* has
 uint32_t WideLengthOfNarrowPrefix(std::string_view narrow, uint32_t n) {
   narrow = narrow.substr(0, std::min<size_t>(n, narrow.size()));
   narrow = narrow.substr(0, narrow.find('\0'));
-  auto wide = platform::MultiByteToWide(platform::CP_WINDOWS_1252, narrow);
-  if (!wide) wide = platform::MultiByteToWide(platform::CP_ACP, narrow);
-  return wide ? static_cast<uint32_t>(wide->size()) : 0;
+  // Code page 1252 is single-byte and converts every byte, each to one 16-bit unit.
+  return static_cast<uint32_t>(narrow.size());
 }
 
 uint32_t WideOffsetOfNarrowSourceOffset(const std::vector<TokenId>& tokens,

@@ -22,10 +22,10 @@ struct TreeOwner {
 }  // namespace
 
 ParsingCoreSteps::ParsingCoreSteps(const GrammarTables& grammar)
-    : grammar_(&grammar), treeRuleIndexes_(grammar.Transfer()) {}
+    : grammar_(&grammar), classes_(grammar.Contents()), treeRuleIndexes_(grammar.Transfer()) {}
 
 int32_t ParsingCoreSteps::RunParse(SentenceState& state) {
-  SentenceParseServices services(state, *grammar_);
+  SentenceParseServices services(state, *grammar_, &classes_);
   ChartParseState parse(state);
   ParseContext context(parse, *grammar_, services, FeatureNameTable::Instance());
   return ::RunParse(context);
@@ -37,7 +37,7 @@ void ParsingCoreSteps::GenerateTarget(SentenceState& state, std::string& targetT
   pool.AllocateBlocks([&](GraphNodePool& p) { BuildScoreGraph(p, state.bestParses); });
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
-  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_);
+  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_, &classes_);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
 }
 
@@ -46,7 +46,7 @@ void ParsingCoreSteps::GenerateTargetOfChoice(SentenceState& state, GraphNodePoo
                                               std::vector<AlignmentRecord>& records) {
   TreeOwner owner;
   owner.tree = BuildParseTree(state, pool, *grammar_);
-  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_);
+  TransferSentenceTree(*grammar_, state, owner.tree, {}, &treeRuleIndexes_, &classes_);
   GenerateTargetOfTree(owner.tree, state, targetText, records);
   if (pool.extentFound != 0 && pool.targetExtentFound == 0) {
     const ParseNode* node = FindNodeOfExtent(owner.tree, state, pool.extentStart, pool.extentEnd);

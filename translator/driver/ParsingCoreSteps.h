@@ -3,12 +3,13 @@
 #pragma once
 
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/TreeRuleIndex.h"
 
 class GrammarTables;
 
-// Keeps only the index of the grammar's tree rules between calls, which may be shared between
-// threads; the grammar must outlive it. Transfer runs the grammar's transfer tables over each
+// Keeps the grammar's semantic classes and the index of its tree rules between calls, which may
+// be shared between threads; the grammar must outlive it. Transfer runs the grammar's transfer tables over each
 // tree before its text is made.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
@@ -22,5 +23,6 @@ class ParsingCoreSteps final : public SentenceCoreSteps {
 
  private:
   const GrammarTables* grammar_;
+  SemanticClasses classes_;
   TreeRuleIndexes treeRuleIndexes_;
 };

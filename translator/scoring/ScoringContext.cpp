@@ -9,4 +9,13 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       sentenceFeatures(&state.features),
       dictionaryScores(&state.dictionaryScores),
       grammar(&grammar),
-      classes(grammar.Contents()) {}
+      ownClasses_(std::make_unique<const SemanticClasses>(grammar.Contents())),
+      classes(*ownClasses_) {}
+
+ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& grammar,
+                               const SemanticClasses& sharedClasses)
+    : state(&state),
+      sentenceFeatures(&state.features),
+      dictionaryScores(&state.dictionaryScores),
+      grammar(&grammar),
+      classes(sharedClasses) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/FinePOS_EX.h"
 #include "translator/scoring/SemanticClasses.h"
@@ -13,13 +14,22 @@ class GrammarTables;
 class SentenceState;
 
 struct ScoringContext {
+  // The grammar's semantic classes are made for this context, or shared when the caller keeps
+  // them (they must then outlive the context).
   ScoringContext(SentenceState& state, const GrammarTables& grammar);
+  ScoringContext(SentenceState& state, const GrammarTables& grammar,
+                 const SemanticClasses& sharedClasses);
 
   SentenceState* state;
   const FeatureVector* sentenceFeatures;
   const DictionaryScoreTable* dictionaryScores;
   const GrammarTables* grammar;
-  SemanticClasses classes;
+
+ private:
+  std::unique_ptr<const SemanticClasses> ownClasses_;  // before classes, which may refer to it
+
+ public:
+  const SemanticClasses& classes;
 
   // Semantic results; the last four are set before they are read.
   uint8_t gate = 0;

@@ -19,8 +19,19 @@ constexpr float kMinimumTreeCount = 0.5f;
 
 }  // namespace
 
-SentenceParseServices::SentenceParseServices(SentenceState& state, const GrammarTables& grammar)
-    : state_(&state), context_(state, grammar) {}
+namespace {
+
+ScoringContext MakeScoringContext(SentenceState& state, const GrammarTables& grammar,
+                                  const SemanticClasses* classes) {
+  if (classes != nullptr) return ScoringContext(state, grammar, *classes);
+  return ScoringContext(state, grammar);
+}
+
+}  // namespace
+
+SentenceParseServices::SentenceParseServices(SentenceState& state, const GrammarTables& grammar,
+                                             const SemanticClasses* classes)
+    : state_(&state), context_(MakeScoringContext(state, grammar, classes)) {}
 
 uint16_t SentenceParseServices::CategoryOfReading(uint32_t readingIndex) const {
   return static_cast<uint16_t>(CategoryValueOf(state_->EntryOfWord(readingIndex)));

@@ -13,7 +13,10 @@ class SentenceState;
 
 class SentenceParseServices : public ParseServices {
  public:
-  SentenceParseServices(SentenceState& state, const GrammarTables& grammar);
+  // With classes (kept by the caller, outliving the services) the grammar's semantic classes are
+  // not made again.
+  SentenceParseServices(SentenceState& state, const GrammarTables& grammar,
+                        const SemanticClasses* classes = nullptr);
 
   uint16_t CategoryOfReading(uint32_t readingIndex) const override;
   GrammarCodeTexts GrammarCodesOfReading(uint32_t readingIndex) const override;

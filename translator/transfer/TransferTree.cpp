@@ -40,7 +40,12 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
 }
 
 void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,
-                          const NodeRuleReport& report, const TreeRuleIndexes* indexes) {
-  const SemanticClasses classes(grammar.Contents());
-  TransferTree(grammar.Transfer(), &classes, state, root, report, indexes);
+                          const NodeRuleReport& report, const TreeRuleIndexes* indexes,
+                          const SemanticClasses* classes) {
+  if (classes != nullptr) {
+    TransferTree(grammar.Transfer(), classes, state, root, report, indexes);
+    return;
+  }
+  const SemanticClasses own(grammar.Contents());
+  TransferTree(grammar.Transfer(), &own, state, root, report, indexes);
 }

@@ -20,7 +20,9 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
                   const TreeRuleIndexes* indexes = nullptr);
 
 // The step the sentence driver runs once per sentence after tree building: the grammar's
-// transfer tables and semantic classes over the tree.
+// transfer tables and semantic classes over the tree. The classes are made from the grammar
+// unless the caller keeps them.
 void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,
                           const NodeRuleReport& report = {},
-                          const TreeRuleIndexes* indexes = nullptr);
+                          const TreeRuleIndexes* indexes = nullptr,
+                          const SemanticClasses* classes = nullptr);

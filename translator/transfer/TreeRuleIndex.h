@@ -1,5 +1,5 @@
-// Which node symbols can start a match of each tree rule, so that the interpreter tries a rule
-// only at the nodes that can pass the name test of its first term.
+// Which nodes can start a match of each tree rule, so that the interpreter tries a rule only at
+// the nodes that pass the first test of its first term.
 #pragma once
 
 #include <atomic>
@@ -7,15 +7,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
 #include "grammar/TransferTables.h"
 
-// Built once per table and kept as long as the table. A rule whose first term opens with a
-// symbol-name condition admits a symbol only when its name matches that pattern; other rules
-// admit every symbol. The pattern's verdict on each symbol is worked out the first time it is
-// asked for and remembered; the index may be shared between threads.
+// Built once per table and kept as long as the table. A rule whose first term opens with a test
+// of the node alone (its symbol name, features, text or headword: condition kinds 1, 11, 13, 14
+// and 15) shares that opening with every rule that opens with the same kind and text; a run over
+// a tree can then list the nodes passing each opening once for all the rules that share it.
+// Other rules have no opening and are tried everywhere. The verdict of a symbol-name opening on
+// each symbol is worked out the first time it is asked for and remembered; the index may be
+// shared between threads.
 class TreeRuleIndex {
  public:
   explicit TreeRuleIndex(const TreeRuleTable& table);
@@ -26,21 +31,42 @@ class TreeRuleIndex {
   // Whether the index was built for this table (the same object, unchanged in size).
   bool Covers(const TreeRuleTable& table) const;
 
-  // Whether a node with this symbol can pass the first condition of rule's first term.
-  bool Admits(size_t rule, uint32_t symbol) const {
-    const int32_t pattern = rulePatterns_[rule];
-    return pattern < 0 || PatternAdmits(static_cast<size_t>(pattern), symbol);
+  // The number of distinct openings, the rule's (-1 for none) and its condition (an item of the
+  // table).
+  size_t OpeningCount() const { return openings_.size(); }
+  int32_t OpeningOf(size_t rule) const { return ruleOpenings_[rule]; }
+  const TreeRuleItem& Opening(size_t opening) const { return *openings_[opening].item; }
+  bool IsSymbolOpening(size_t opening) const { return openings_[opening].verdicts >= 0; }
+
+  // Among the tests of the node alone that open the rule's first term, one that asks for an
+  // exact headword (kinds 14 and 15) or an exact text (kind 13): only nodes with it can start a
+  // match. Null when there is none.
+  const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
+  const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
+
+  // By rule, 1 where the rule asks for an exact headword.
+  const std::vector<uint8_t>& HeadwordKeyed() const { return headwordKeyed_; }
+
+  // The rules that ask for this exact headword (null when none does).
+  const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
+    const auto found = rulesByHeadword_.find(headword);
+    return found != rulesByHeadword_.end() ? &found->second : nullptr;
   }
 
-  // Rules share their opening name pattern: the number of distinct ones, and the rule's (-1 when
-  // it admits every symbol).
-  size_t PatternCount() const { return patterns_.size(); }
-  int32_t PatternOf(size_t rule) const { return rulePatterns_[rule]; }
-
-  bool PatternAdmits(size_t pattern, uint32_t symbol) const {
-    const size_t slot = pattern * kColumns + Column(symbol);
+  // Whether a node with this symbol passes a symbol-name opening.
+  bool SymbolPasses(size_t opening, uint32_t symbol) const {
+    const size_t slot =
+        static_cast<size_t>(openings_[opening].verdicts) * kColumns + Column(symbol);
     const uint8_t verdict = verdicts_[slot].load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOut(pattern, slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot);
+  }
+
+  // Whether a node with this symbol can pass the rule's opening: false only when it opens with
+  // a symbol-name test that the symbol fails.
+  bool Admits(size_t rule, uint32_t symbol) const {
+    const int32_t opening = ruleOpenings_[rule];
+    return opening < 0 || !IsSymbolOpening(static_cast<size_t>(opening)) ||
+           SymbolPasses(static_cast<size_t>(opening), symbol);
   }
 
  private:
@@ -49,20 +75,30 @@ class TreeRuleIndex {
   static constexpr uint8_t kNoMatch = 1;
   static constexpr uint8_t kMatch = 2;
 
+  struct OpeningRecord {
+    const TreeRuleItem* item;
+    int32_t verdicts;  // the row of a symbol-name opening in verdicts_, or -1
+  };
+
   // Every symbol past the named ones has the empty name; they share the last column.
   static size_t Column(uint32_t symbol) {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
-  bool WorkOut(size_t pattern, size_t slot) const;
+  bool WorkOut(size_t opening, size_t slot) const;
 
   const TreeRuleTable* table_;
   size_t ruleCount_;
   size_t termCount_;
   size_t itemCount_;
-  std::vector<int32_t> rulePatterns_;  // index into patterns_, or -1
-  std::vector<std::string> patterns_;
-  // patterns_ x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last column
-  // stands for every symbol without a name.
+  std::vector<int32_t> ruleOpenings_;  // index into openings_, or -1
+  std::vector<const std::string*> exactHeadwords_;
+  std::vector<const std::string*> exactTexts_;
+  std::vector<uint8_t> headwordKeyed_;
+  // Keys view the items' texts.
+  std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
+  std::vector<OpeningRecord> openings_;
+  // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
+  // column stands for every symbol without a name.
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -117,6 +118,26 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 }
 
 // Matches and applies one rule at a time; its buffers serve every rule of a run over a tree.
+// The conditions that test the node alone (kinds 1, 11, 13, 14 and 15), which a rule's opening
+// may be; false for any other kind.
+bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords) {
+  const std::string& text = item.text;
+  switch (item.kind) {
+    case 1:
+      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
+    case 11:
+      return FeatureMatches(text, node->features);
+    case 13:
+      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
+    case 14:
+    case 15:
+      // The referenced headword is the entry's own.
+      return node->sense && MatchNamePattern(text, headwords.Of(*node));
+    default:
+      return false;
+  }
+}
+
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
@@ -289,11 +310,13 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
   const std::string& text = item.text;
   switch (item.kind) {
     case 1:
-      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+      return NodeAloneHolds(item, node, headwords_);
     case 2:
       return item.parameter < 3 && CodeStringMatches(text, node->codes[item.parameter]);
-    case 11:
-      return FeatureMatches(text, node->features);
     case 12:
     case 18: {
       const ParseNode* below = node;
@@ -315,13 +338,6 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       }
       return true;
     }
-    case 13:
-      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
-    case 14:
-      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
-    case 15:
-      // The referenced headword is the entry's own.
-      return node->sense && MatchNamePattern(text, headwords_.Of(*node));
     case 16: {
       const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
       const uint16_t code = frame.slots[0].codes[0];
@@ -570,12 +586,12 @@ bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
   if (!skipPrefilter) {
     for (const uint16_t bit : rule.requiredBits) {
       if (bit == 0) break;
-      if (!TestPresenceBit(bit, bitmap)) return false;
+      if (bit >= kPresenceBitmapBits || !bitmap.test(bit)) return false;
     }
   }
-  for (unsigned b = 0; b < 6; ++b) {
-    if ((rule.maskA & (1u << b)) != 0 && b != settings.politeness) return false;
-  }
+  // Bits 0-5 name the politeness settings the rule is limited to.
+  const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
+  if ((rule.maskA & 0x3Fu & ~ownSetting) != 0) return false;
   if ((rule.maskB & 1) != 0 && settings.imperativePlurality != 0) return false;
   if ((rule.maskB & 2) != 0 && settings.imperativePlurality != 1) return false;
   return rule.termCount > 0;
@@ -586,34 +602,87 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
   return node;
 }
 
-// For each opening name pattern of the index, the tree's nodes (pre-order) whose symbol it
-// admits; worked out when first asked for and again after the tree changed.
+// For each opening of the index, the tree's nodes (pre-order) that pass it; worked out when first
+// asked for and again after the tree changed.
 class TreeCandidates {
  public:
-  TreeCandidates(ParseNode* root, const TreeRuleIndex* index)
-      : root_(root), index_(index), lists_(index != nullptr ? index->PatternCount() : 0) {}
+  TreeCandidates(ParseNode* root, const TreeRuleIndex* index, NodeHeadwords& headwords)
+      : root_(root),
+        index_(index),
+        headwords_(headwords),
+        lists_(index != nullptr ? index->OpeningCount() : 0) {}
 
   void TreeChanged() { ++version_; }
 
-  const std::vector<ParseNode*>& Admitted(size_t pattern) {
-    if (nodesVersion_ != version_) {
-      nodes_.clear();
-      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
-        nodes_.push_back(node);
-      nodesVersion_ = version_;
-    }
-    List& list = lists_[pattern];
+  const std::vector<ParseNode*>& Passing(size_t opening) {
+    const std::vector<ParseNode*>& nodes = Nodes();
+    List& list = lists_[opening];
     if (list.version != version_) {
       list.nodes.clear();
-      for (ParseNode* node : nodes_) {
-        if (index_->PatternAdmits(pattern, node->symbol)) list.nodes.push_back(node);
+      const bool bySymbol = index_->IsSymbolOpening(opening);
+      const TreeRuleItem& condition = index_->Opening(opening);
+      for (ParseNode* node : nodes) {
+        if (bySymbol ? index_->SymbolPasses(opening, node->symbol)
+                     : NodeAloneHolds(condition, node, headwords_))
+          list.nodes.push_back(node);
       }
       list.version = version_;
     }
     return list.nodes;
   }
 
+  // The nodes (pre-order) whose sense has this headword, and those with this text.
+  const std::vector<ParseNode*>& WithHeadword(std::string_view headword) {
+    IndexHeadwords();
+    const auto found = byHeadword_.find(headword);
+    return found != byHeadword_.end() ? found->second : none_;
+  }
+
+  // Whether the rule asks for an exact headword that no node has: it cannot match.
+  bool LacksHeadword(size_t rule) {
+    IndexHeadwords();
+    return headwordMissing_[rule] != 0;
+  }
+
+  const std::vector<ParseNode*>& WithText(std::string_view text) {
+    if (textsVersion_ != version_) {
+      byText_.clear();
+      for (ParseNode* node : Nodes()) {
+        if (node->text) byText_[node->TextView()].push_back(node);
+      }
+      textsVersion_ = version_;
+    }
+    const auto found = byText_.find(text);
+    return found != byText_.end() ? found->second : none_;
+  }
+
  private:
+  void IndexHeadwords() {
+    if (headwordsVersion_ == version_) return;
+    byHeadword_.clear();
+    for (ParseNode* node : Nodes()) {
+      if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
+    }
+    // Every rule keyed by a headword lacks it, but those of the headwords in the tree.
+    headwordMissing_ = index_->HeadwordKeyed();
+    for (const auto& [headword, nodes] : byHeadword_) {
+      if (const std::vector<uint32_t>* rules = index_->RulesWithHeadword(headword)) {
+        for (const uint32_t r : *rules) headwordMissing_[r] = 0;
+      }
+    }
+    headwordsVersion_ = version_;
+  }
+
+  const std::vector<ParseNode*>& Nodes() {
+    if (nodesVersion_ != version_) {
+      nodes_.clear();
+      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
+        nodes_.push_back(node);
+      nodesVersion_ = version_;
+    }
+    return nodes_;
+  }
+
   struct List {
     uint64_t version = 0;
     std::vector<ParseNode*> nodes;
@@ -621,10 +690,19 @@ class TreeCandidates {
 
   ParseNode* root_;
   const TreeRuleIndex* index_;
+  NodeHeadwords& headwords_;
   uint64_t version_ = 1;
   uint64_t nodesVersion_ = 0;
+  uint64_t headwordsVersion_ = 0;
+  uint64_t textsVersion_ = 0;
   std::vector<ParseNode*> nodes_;
   std::vector<List> lists_;
+  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
+  // the tree changes.
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
+  std::vector<uint8_t> headwordMissing_;  // by rule
+  const std::vector<ParseNode*> none_;
 };
 
 }  // namespace
@@ -649,17 +727,20 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
-  TreeCandidates candidates(root, index);
+  TreeCandidates candidates(root, index, headwords);
   RuleRun run(tables, table, bitmap, settings, headwords);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
+    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates.LacksHeadword(r)) continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
-    // The index has tested the opening name condition of the nodes it admits.
-    const bool indexed = index != nullptr && index->PatternOf(r) >= 0;
+    const int32_t opening = index != nullptr ? index->OpeningOf(r) : -1;
+    // A symbol-name opening is settled by the index's verdict on the node's symbol.
+    const bool bySymbol = opening >= 0 && index->IsSymbolOpening(static_cast<size_t>(opening));
     const auto matches = [&](ParseNode* node) {
-      if (indexed && !index->Admits(r, node->symbol)) return false;
-      return run.Match(node, indexed);
+      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(opening), node->symbol))
+        return false;
+      return run.Match(node, bySymbol);
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
@@ -675,13 +756,27 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       }
       continue;
     }
+    // Until the rule first applies the tree stands still, so only the nodes that can pass its
+    // first term's leading tests are tried, in the walk's order; the walk goes on from there.
+    // An exact headword or text picks them out best; the opening's list holds nodes that are
+    // known to pass the opening.
+    const std::vector<ParseNode*>* starts = nullptr;
+    bool openingHolds = false;
+    if (index != nullptr) {
+      if (const std::string* headword = index->ExactHeadwordOf(r)) {
+        starts = &candidates.WithHeadword(*headword);
+      } else if (const std::string* text = index->ExactTextOf(r)) {
+        starts = &candidates.WithText(*text);
+      } else if (opening >= 0) {
+        starts = &candidates.Passing(static_cast<size_t>(opening));
+        openingHolds = true;
+      }
+    }
     ParseNode* node = root;
-    if (const int32_t pattern = index != nullptr ? index->PatternOf(r) : -1; pattern >= 0) {
-      // Until the rule first applies the tree stands still, so only the nodes its pattern
-      // admits are tried, in the walk's order; the walk goes on from there.
+    if (starts != nullptr) {
       node = nullptr;
-      for (ParseNode* candidate : candidates.Admitted(static_cast<size_t>(pattern))) {
-        if (!matches(candidate)) continue;
+      for (ParseNode* candidate : *starts) {
+        if (!run.Match(candidate, openingHolds)) continue;
         node = NextInPreOrder(run.Apply(candidate), root);
         ++applied;
         candidates.TreeChanged();

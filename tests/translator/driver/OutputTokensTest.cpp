@@ -9,6 +9,7 @@
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
+#include "platform/CodePage.h"
 #include "support/TokenStreamDump.h"
 #include "translator/driver/OutputTokens.h"
 
@@ -154,6 +155,13 @@ TEST(OffsetConversion, WideLengthOfNarrowPrefix) {
   EXPECT_EQ(WideLengthOfNarrowPrefix(std::string_view("a\0bc", 4), 3), 1u);
   EXPECT_EQ(WideLengthOfNarrowPrefix("\x80\xe9t\xe9", 4), 4u);  // euro sign, accents
   EXPECT_EQ(WideLengthOfNarrowPrefix("", 3), 0u);
+  // Every byte but 0 converts to one unit, as the code page conversion does.
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    const auto wide = platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
+    ASSERT_TRUE(wide.has_value()) << byte;
+    EXPECT_EQ(WideLengthOfNarrowPrefix(text, 1), wide->size()) << byte;
+  }
 }
 
 TEST(OffsetConversion, SurrogatePairsInTheSourceCountTwiceWhenWidened) {

@@ -424,6 +424,45 @@ TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   }
 }
 
+TEST(TreeRuleIndex, RulesShareTheirOpeningTestOfTheNodeAlone) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(11, "NF?*").Action(13, "x");
+  builder.Rule().Term().Condition(11, "NF?*").Condition(1, "N").Action(13, "y");
+  builder.Rule().Term().Condition(1, "NF?*").Action(13, "z");  // the same text, another kind
+  builder.Rule().Term().Condition(22, "2").Action(13, "w");    // not a test of the node alone
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  ASSERT_EQ(index.OpeningCount(), 2u);
+  EXPECT_EQ(index.OpeningOf(0), index.OpeningOf(1));
+  EXPECT_NE(index.OpeningOf(0), index.OpeningOf(2));
+  EXPECT_EQ(index.OpeningOf(3), -1);
+  EXPECT_FALSE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(0))));
+  EXPECT_TRUE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(2))));
+  EXPECT_EQ(index.Opening(static_cast<size_t>(index.OpeningOf(1))).kind, 11);
+}
+
+TEST(TreeRuleIndex, ExactHeadwordsAndTextsPickTheStartingNodes) {
+  SpanishWord house("house", "N", {"casa"});
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N*").Condition(14, "house").Action(13, "hw");
+  builder.Rule().Term().Condition(1, "N*").Condition(14, "garden").Action(13, "none");
+  builder.Rule().Term().Condition(13, "come").Action(13, "comer");
+  builder.Rule().Term().Condition(13, "el").Term().Condition(13, "hw").Action(13, "la");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  ASSERT_NE(index.ExactHeadwordOf(0), nullptr);
+  EXPECT_EQ(*index.ExactHeadwordOf(0), "house");
+  ASSERT_NE(index.ExactTextOf(2), nullptr);
+  EXPECT_EQ(index.ExactHeadwordOf(2), nullptr);
+  EXPECT_EQ(index.RulesWithHeadword("garden")->size(), 1u);
+  EXPECT_EQ(index.RulesWithHeadword("car"), nullptr);
+  OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+  At(tree.get(), {0, 1})->sense = house.Sense();
+  // RunMain checks that the index changes nothing.
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"la") VP[2]"comer"))");
+}
+
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "VP").Action(13, "x");

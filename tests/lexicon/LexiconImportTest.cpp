@@ -298,7 +298,8 @@ TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
 
 // A headword the core lexicon has as a verb alone still gets the imported noun beside it.
 TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
-  const std::string core = "entry house\n  pos VT01\nentry \"go\"\n  pos \"VI01\"\n  pos N\nentry child\n  pos \"N\"\n";
+  const std::string core =
+      "entry house\n  pos VT01 id=v_house\nentry \"go\"\n  pos \"VI01\" id=v_go\n  pos N\nentry child\n  pos \"N\"\n";
   LexiconImportInputs inputs = FixtureInputs();
   inputs.coreHeadwords = SourceHeadwords(core);
   inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);

@@ -415,6 +415,7 @@ std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord
 std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
   const std::vector<std::string> headwords = SourceHeadwords(source);
   std::map<std::string, bool> verbOnly;
+
   std::size_t entry = 0;
   const std::string* current = nullptr;
   std::size_t start = 0;
@@ -582,9 +583,11 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       ++counts.pairsByPOS[pair->english.tags[0]];
       if (pair->english.lemma.find_first_of(" #") != std::string::npos) ++counts.multiwordPairs;
     }
-    // A noun whose headword the core lexicon has as a verb alone is imported beside it.
-    const bool nounBesideCoreVerb = first.english.tags[0] == "n" && coreVerbOnly.count(headword);
-    if (core.count(headword) && !nounBesideCoreVerb) {
+    // A noun or adjective whose headword the core lexicon has as a verb alone ("plan",
+    // "following") is imported beside it.
+    const bool nominal = first.english.tags[0] == "n" || first.english.tags[0] == "adj";
+    const bool besideCoreVerb = nominal && coreVerbOnly.count(headword);
+    if (core.count(headword) && !besideCoreVerb) {
       counts.pairsLeftToCore += group.size();
       continue;
     }
@@ -625,8 +628,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     ++counts.readings;
     entries[written].push_back(reading);
     for (const EnglishWord& word : words) {
-      const bool besideCoreVerb = first.english.tags[0] == "n" && coreVerbOnly.count(word.text);
-      if (!UsableText(word.text) || (core.count(word.text) && !besideCoreVerb)) continue;
+      const bool wordBesideCoreVerb = nominal && coreVerbOnly.count(word.text);
+      if (!UsableText(word.text) || (core.count(word.text) && !wordBesideCoreVerb)) continue;
       Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
       member.paraphrases.clear();
       member.label.clear();

@@ -20,8 +20,8 @@ struct LexiconImportInputs {
   std::string overrides;  // "english<pos> = spanish" lines choosing a default translation
   // Headwords that a hand-written lexicon defines; the import leaves them to it.
   std::vector<std::string> coreHeadwords;
-  // Those of them that it defines as verbs alone ("plan", "flood"): their noun readings are still
-  // imported, under entries of their own.
+  // Those of them that it defines as verbs alone ("plan", "flood"): their noun and adjective
+  // readings are still imported, under entries of their own.
   std::vector<std::string> coreVerbOnlyHeadwords;
 };
 

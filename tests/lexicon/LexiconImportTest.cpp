@@ -311,6 +311,31 @@ TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
   EXPECT_TRUE(Found(stack, "child").empty());
 }
 
+// A Spanish verb of several words is its verb, which takes the endings, and the words that a
+// transfer pattern puts after it.
+TEST(LexiconImport, VerbsOfSeveralWordsSplitAfterTheirVerb) {
+  const struct {
+    const char* infinitive;
+    const char* verb;
+    const char* rest;
+  } cases[] = {
+      {"tener lugar", "tener", "lugar"},
+      {"dar la bienvenida", "dar", "la bienvenida"},
+      {"estar de acuerdo con", "estar", "de acuerdo con"},
+      {"comer", "comer", ""},
+      {"se quejar", "se quejar", ""},          // not a verb first
+      {"salir rana", "salir", "rana"},
+      {"hacer a\xf1icos", "hacer a\xf1icos", ""},  // a letter a pattern cannot hold
+      {"ir a pie", "ir", "a pie"},
+      {"ir Madrid", "ir Madrid", ""},          // a capital after the verb
+  };
+  for (const auto& c : cases) {
+    std::string rest = "x";
+    EXPECT_EQ(SplitVerbOfSeveralWords(c.infinitive, rest), c.verb) << c.infinitive;
+    EXPECT_EQ(rest, c.rest) << c.infinitive;
+  }
+}
+
 TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
   LexiconImportInputs inputs = FixtureInputs();
   inputs.overrides = "key<n> = llave\nkey = llave\n";

@@ -49,6 +49,7 @@ struct Paraphrase {
   std::string translationCode;
   std::vector<std::pair<uint32_t, std::string>> forms;  // inflection key, text
   std::optional<std::pair<uint32_t, std::string>> fallback;
+  std::string transferPattern;  // empty: none
   bool operator==(const Paraphrase&) const = default;
 };
 
@@ -171,7 +172,16 @@ std::optional<Paraphrase> VerbParaphrase(const Pair& pair, const std::vector<Gen
     // The generator gives a pronominal verb bare; the translation form carries its clitic in
     // front, as the engine writes reflexive infinitives ("se quejar").
     const std::string infinitive = WithoutTildes(form.surface);
-    paraphrase.forms.emplace_back(0, HasTag(pair.spanish.tags, "pron") ? "se " + infinitive : infinitive);
+    if (HasTag(pair.spanish.tags, "pron")) {
+      paraphrase.forms.emplace_back(0, "se " + infinitive);
+      return paraphrase;
+    }
+    // A verb of several words ("tener lugar", "dar la bienvenida") is its verb alone, which takes
+    // the endings, and a transfer pattern that puts the other words right after it.
+    std::string rest;
+    const std::string verb = SplitVerbOfSeveralWords(infinitive, rest);
+    paraphrase.forms.emplace_back(0, verb);
+    if (!rest.empty()) paraphrase.transferPattern = "*:-" + rest;
     return paraphrase;
   }
   return std::nullopt;
@@ -411,6 +421,24 @@ std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord
 }
 
 }  // namespace
+
+std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& rest) {
+  rest.clear();
+  const std::size_t blank = infinitive.find(' ');
+  if (blank == std::string::npos) return infinitive;
+  const std::string verb = infinitive.substr(0, blank);
+  const std::string others = infinitive.substr(blank + 1);
+  const auto endsWith = [&](const char* ending) { return verb.size() >= 2 && verb.ends_with(ending); };
+  if (!endsWith("ar") && !endsWith("er") && !endsWith("ir")) return infinitive;
+  if (others.empty() || others.size() > 60 || others.front() < 'a' || others.front() > 'z' || others.back() == ' ')
+    return infinitive;
+  for (const char c : others) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+    if (!plain) return infinitive;
+  }
+  rest = others;
+  return verb;
+}
 
 std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
   const std::vector<std::string> headwords = SourceHeadwords(source);
@@ -665,7 +693,9 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
         const int pValue = std::max(-32768, -static_cast<int>(p) * kParaphrasePValueStep);
         out += "    paraphrase key=" + std::to_string(++translationKey) + " pvalue=" + std::to_string(pValue) +
                " pos=" + paraphrase.translationCode.substr(0, 1) + "\n";
-        out += "      dialect common code=" + Quote(paraphrase.translationCode) + "\n";
+        out += "      dialect common";
+        if (!paraphrase.transferPattern.empty()) out += " pattern=" + Quote(paraphrase.transferPattern);
+        out += " code=" + Quote(paraphrase.translationCode) + "\n";
         for (const auto& [key, text] : paraphrase.forms) out += "        form " + std::to_string(key) + " " + Quote(text) + "\n";
         if (paraphrase.fallback && paraphrase.forms.size() < 4)
           out += "        fallback " + std::to_string(paraphrase.fallback->first) + " " + Quote(paraphrase.fallback->second) + "\n";

@@ -68,3 +68,9 @@ std::vector<std::string> SourceHeadwords(const std::string& source);
 
 // The headwords of a dictionary source whose every reading is a verb (VT01 or VI01).
 std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source);
+
+// The first word of a Spanish infinitive of several words when it is the verb (it ends in -ar,
+// -er or -ir) and the other words can stand in a transfer pattern (plain letters, digits, blanks
+// and hyphens, starting with a lower-case letter, at most 60 characters): "tener lugar" gives
+// "tener" and rest "lugar". Otherwise the whole infinitive, and rest empty.
+std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& rest);

@@ -124,6 +124,7 @@ TEST_F(CoreLexicon, WordsGiveTheirSpanishThroughTheStack) {
       // A plural spelt like its verb's third person has an entry of its own, so it lists both.
       {"changes", "NMS0 cambio/cambio/cambios/cambios"},
       {"changes", "V_000000000000 cambiar/cambiar/cambiar/cambiar"},
+      {"plans", "NMS0 plan/plan/planes/planes"},
       {"red", "A3_B0__ rojo/roja/rojos/rojas"},
       {"happy", "A3_B0__ feliz/feliz/felices/felices"},
       // Verbs: the infinitive under every key; every English form joins its base.

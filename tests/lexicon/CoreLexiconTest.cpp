@@ -127,6 +127,7 @@ TEST_F(CoreLexicon, WordsGiveTheirSpanishThroughTheStack) {
       {"plans", "NMS0 plan/plan/planes/planes"},
       {"red", "A3_B0__ rojo/roja/rojos/rojas"},
       {"happy", "A3_B0__ feliz/feliz/felices/felices"},
+      {"nearest", "A3_B0__ más cercano/más cercana/más cercanos/más cercanas"},
       // Verbs: the infinitive under every key; every English form joins its base.
       {"eat", "V_000000000000 comer/comer/comer/comer"},
       {"ate", "V_000000000000 comer/comer/comer/comer"},

@@ -19,6 +19,7 @@
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 
 namespace {
@@ -215,6 +216,19 @@ BENCHMARK_CAPTURE(OneWordThroughTheComposite, found_as_written, "the");
 BENCHMARK_CAPTURE(OneWordThroughTheComposite, plural, "stations");
 BENCHMARK_CAPTURE(OneWordThroughTheComposite, british_spelling, "colourful");
 BENCHMARK_CAPTURE(OneWordThroughTheComposite, unknown, "Zorblax");
+
+// The translator's composite with every plural rebuilt on every lookup, as before the word's
+// entry kept a note of its rebuilt copies: what the notes save.
+void RunningTextRebuildingEveryPlural(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, MakeUserDictionary()}));
+  SetRebuiltFormReuse(false);
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, stack.words));
+  SetRebuiltFormReuse(true);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextRebuildingEveryPlural);
 
 void RunningTextWithOriginTracking(benchmark::State& state) {
   Stack& stack = SharedStack();

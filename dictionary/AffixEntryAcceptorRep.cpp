@@ -1,6 +1,7 @@
 // The affix acceptor.
 #include "dictionary/AffixEntryAcceptorRep.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -10,9 +11,14 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/EntryRep_EX_50Compiled.h"
+#include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/FindOrAddEntry.h"
 #include "dictionary/IteratorElements.h"
+#include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RebuiltFormMerging.h"
+#include "dictionary/SameFinePOS.h"
 
 namespace {
 
@@ -75,6 +81,32 @@ bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
 bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
                                                 const std::string& headword) {
   if (!Fits(found)) return false;
+  auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(target.GetRep());
+  auto* reading = dynamic_cast<EntryRep_EX_50Compiled*>(found.GetRep());
+  if (entry == nullptr || reading == nullptr || !RebuiltFormReuse()) {
+    bool merged = false;
+    BuildForm(target, found, headword, &merged);
+    return true;
+  }
+  // A compiled reading never changes, so while the word's entry is as this acceptor left it, a
+  // rebuild would equal the copy kept there and be thrown away again.
+  const RebuiltFormKey key{reading->Owner(), found.GetIndex(), template_,
+                           reading->Owner()->GetUserValue(), target.GetDictionary().GetUserValue()};
+  RebuiltFormMemo& memo = entry->RebuiltForms();
+  if (const std::optional<uint32_t> kept = memo.Find(key, entry->Revision())) {
+    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return true;
+  }
+  const uint64_t before = entry->Revision();
+  bool merged = false;
+  const FinePOS_EX made = BuildForm(target, found, headword, &merged);
+  // A rebuild merged into an earlier copy is gone again: the entry is as it was.
+  if (merged) entry->ForgetUndoneChanges(before);
+  memo.Remember(Dictionary_EX(reading->Owner()), key, made.GetIndex(), entry->Revision());
+  return true;
+}
+
+FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePOS_EX& found,
+                                           const std::string& headword, bool* merged) {
   EntryRep_EX& source = *found.GetRep();
   const uint32_t f = found.GetIndex();
   const FinePOSCodes codes = source.GetCodes(f);
@@ -107,7 +139,47 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
     rebuilt.SetPValue(n, pValue, /*second=*/true);
     rebuilt.SetPValue(n, pValue, /*second=*/false);
   }
-  KeepEarlierCopy(target, form, /*basesOnly=*/false);
+  const FinePOS_EX kept = KeepEarlierCopy(target, form, /*basesOnly=*/false);
+  *merged = !SameFinePOS(kept, form);
+  return kept;
+}
+
+// What KeepEarlierCopy does to the kept copy's learning weights when a rebuild of found is merged
+// into it: each paraphrase takes the weight that the rebuild copied from found's paraphrase, or
+// loses its own when there was none. False, with nothing changed, for a weight that cannot be set
+// (the rebuild would throw on it): the caller rebuilds.
+bool AffixEntryAcceptorRep::ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept) {
+  const std::vector<Paraphrase_EX> from =
+      IteratorElements(found.GetRep()->GetParaphrases(found.GetIndex()));
+  const std::vector<Paraphrase_EX> to =
+      IteratorElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
+  const Dictionary_EX target = kept.GetRep()->GetDictionary();
+  std::vector<std::optional<float>> copied(from.size());
+  if (!from.empty()) {
+    auto* sourceWeights =
+        found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);
+    auto* copyWeights = target.GetLearningInterface(/*requireAvailable=*/true);
+    if (sourceWeights != nullptr && copyWeights != nullptr) {
+      for (std::size_t i = 0; i < from.size(); ++i) {
+        float weight = 0.0f;
+        if (!sourceWeights->GetWeight(found, from[i], &weight)) continue;
+        if (!std::isfinite(weight)) return false;
+        copied[i] = weight;
+      }
+    }
+  }
+  // A temporary entry lists a reading's paraphrases newest first, so the rebuild's paraphrases,
+  // added in found's order, and the kept copy's equal ones come in the reverse order of found's.
+  if (auto* weights = target.GetLearningInterface(/*requireAvailable=*/false)) {
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+      const std::optional<float>& weight = copied[from.size() - 1 - i];
+      if (weight) {
+        weights->SetWeight(kept, to[i], *weight);
+      } else {
+        weights->RemoveWeight(kept, to[i]);
+      }
+    }
+  }
   return true;
 }
 

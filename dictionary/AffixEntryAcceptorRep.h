@@ -32,11 +32,19 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   void NotifyAccepted() override;
 
   // Adds to target the form the template makes of found (a reading of the entry with this
-  // headword); false when found's grammar symbol or code strings do not fit.
+  // headword); false when found's grammar symbol or code strings do not fit. When target (an
+  // entry of a temporary dictionary) already keeps that form, rebuilt from the same compiled
+  // reading and unchanged since, it is taken as it stands, with the learning weights a rebuild
+  // would give it: the outcome is the rebuild's, only fewer record numbers are used.
   bool AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
                            const std::string& headword);
 
  private:
+  // Rebuilds found's form into target and keeps an earlier equal copy instead when there is one
+  // (merged then tells so); answers the fine POS kept.
+  FinePOS_EX BuildForm(const Entry_EX& target, const FinePOS_EX& found,
+                       const std::string& headword, bool* merged);
+  bool ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept);
   // True when found's grammar symbol and code strings fit the template.
   bool Fits(const FinePOS_EX& found) const;
 

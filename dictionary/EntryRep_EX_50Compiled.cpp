@@ -26,17 +26,13 @@ EntryRep_EX_50Compiled::EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dict
 
 EntryRep_EX_50Compiled::~EntryRep_EX_50Compiled() = default;
 
-DictionaryRep_EX_50Compiled* EntryRep_EX_50Compiled::Owner() const {
-  return static_cast<DictionaryRep_EX_50Compiled*>(dictionary_.GetRep());
-}
-
 void EntryRep_EX_50Compiled::Refuse(const char* operation) {
-  ThrowNotSupportedOnReadOnlyDictionary(dictionary_.GetRep(), operation);
+  ThrowNotSupportedOnReadOnlyDictionary(dictionary_, operation);
 }
 
 // --- The entry itself ---
 
-Dictionary_EX EntryRep_EX_50Compiled::GetDictionary() { return dictionary_; }
+Dictionary_EX EntryRep_EX_50Compiled::GetDictionary() { return Dictionary_EX(dictionary_); }
 
 uint32_t EntryRep_EX_50Compiled::GetHeadwordLength() {
   return static_cast<uint32_t>(image_->Text(image_->ReadEntry(record_).headword).size());
@@ -77,7 +73,7 @@ FinePOS_EX EntryRep_EX_50Compiled::GetCFBase(uint32_t fp) {
 void EntryRep_EX_50Compiled::SetCFBase(uint32_t, FinePOS_EX) { Refuse("SetCFBase"); }
 
 ForwardIterator<FinePOS_EX> EntryRep_EX_50Compiled::GetCFs(uint32_t fp) {
-  return ForwardIterator<FinePOS_EX>(new CFIteratorRep_EX_50Compiled(dictionary_, FinePOSAt(fp)));
+  return ForwardIterator<FinePOS_EX>(new CFIteratorRep_EX_50Compiled(Dictionary_EX(dictionary_), FinePOSAt(fp)));
 }
 
 int16_t EntryRep_EX_50Compiled::GetGrammarSymbol(uint32_t fp) {

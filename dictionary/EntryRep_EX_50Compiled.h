@@ -19,10 +19,15 @@ class DictionaryRep_EX_50Compiled;
 // file, so the entry a handle carries never changes an answer; two entries over the same record
 // of the same dictionary are Equal.
 //
-// The entry holds a counted handle of its dictionary (the file stays mapped while it lives:
-// browsing keeps the entries it found after the search has let its dictionaries go), the
-// offset of its entry record and the dictionary's image. Nothing in it ever changes: every write
-// throws NotSupportedOnReadOnlyDictionary<Dictionary_EX> and changes nothing.
+// The entry BORROWS its dictionary: it holds a plain, uncounted pointer to it, the offset of its
+// entry record and the dictionary's image (which points into the mapped file). Every lookup hit
+// makes an entry, and counting the dictionary's use for each would make every thread write the
+// one shared use count. So the dictionary must outlive every use of the entry, of its fine parts
+// of speech and of its paraphrases: whoever keeps entries (or FinePOS_EX / Paraphrase_EX handles
+// of them) beyond the Dictionary_EX handle it looked them up through keeps a Dictionary_EX of
+// their dictionary itself, for as long as it keeps them. GetDictionary hands out a counted
+// handle, which such a holder can keep. Nothing in the entry ever changes: every write throws
+// NotSupportedOnReadOnlyDictionary<Dictionary_EX> and changes nothing.
 //
 // Missing optional data answer empty values: no feature list gives count 0 and no features, no
 // argument frame an empty frame, no bitset a clear mask, no rendering (or a text offset of 0) an
@@ -39,7 +44,7 @@ class DictionaryRep_EX_50Compiled;
 // Every hit makes one, so it comes from the thread's pool.
 class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
  public:
-  // Takes a counted handle of the dictionary.
+  // Borrows the dictionary: it must outlive the entry.
   EntryRep_EX_50Compiled(DictionaryRep_EX_50Compiled* dictionary, uint32_t record);
   ~EntryRep_EX_50Compiled() override;
 
@@ -47,7 +52,7 @@ class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
   EntryRep_EX_50Compiled& operator=(const EntryRep_EX_50Compiled&) = delete;
 
   uint32_t Record() const { return record_; }
-  DictionaryRep_EX_50Compiled* Owner() const;
+  DictionaryRep_EX_50Compiled* Owner() const { return dictionary_; }
 
   // EntryRep_LangPair_<Entry_EX>
   Dictionary_EX GetDictionary() override;
@@ -126,7 +131,7 @@ class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
   // The rendering the dictionary's user value chooses, if any.
   std::optional<CompiledDialectRecord> ChosenRendering(uint32_t p);
 
-  Dictionary_EX dictionary_;
+  DictionaryRep_EX_50Compiled* dictionary_;  // borrowed, not counted
   uint32_t record_;
   const CompiledDictionaryImage* image_;
 };

@@ -9,6 +9,7 @@
 #include "dictionary/CannotSetThatOnCF.h"
 #include "dictionary/DialectSelection.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/TemporaryDictionaryIterators.h"
 
 namespace {
@@ -18,15 +19,18 @@ using FinePOSRecord = EntryRep_EX_Temporary::FinePOSRecord;
 // Takes the record out of its CF group and makes it a group of its own. When it was the base of
 // other members, the first of them becomes the base of the rest, which keep their order.
 void DetachFromCFGroup(FinePOSRecord& record) {
+  record.entry->NoteChange();
   if (record.cfBase == &record) {
     FinePOSRecord* newBase = record.nextCF;
     for (FinePOSRecord* member = newBase; member != nullptr; member = member->nextCF) {
       member->cfBase = newBase;
+      member->entry->NoteChange();
     }
   } else {
     FinePOSRecord* previous = record.cfBase;
     while (previous->nextCF != &record) previous = previous->nextCF;
     previous->nextCF = record.nextCF;
+    previous->entry->NoteChange();
   }
   record.cfBase = &record;
   record.nextCF = nullptr;
@@ -45,6 +49,11 @@ EntryRep_EX_Temporary::~EntryRep_EX_Temporary() {
   // Members of this entry's groups in other entries must not keep pointers to records that die
   // here.
   for (auto& record : finePOSes_) DetachFromCFGroup(*record);
+}
+
+RebuiltFormMemo& EntryRep_EX_Temporary::RebuiltForms() {
+  if (!rebuiltForms_) rebuiltForms_ = std::make_unique<RebuiltFormMemo>();
+  return *rebuiltForms_;
 }
 
 uint32_t EntryRep_EX_Temporary::NextIndex() {
@@ -107,6 +116,7 @@ ForwardIterator<FinePOS_EX> EntryRep_EX_Temporary::GetFinePOSes() {
 }
 
 FinePOS_EX EntryRep_EX_Temporary::AddFinePOS() {
+  NoteChange();
   auto record = std::make_unique<FinePOSRecord>();
   record->entry = this;
   record->index = NextIndex();
@@ -117,6 +127,7 @@ FinePOS_EX EntryRep_EX_Temporary::AddFinePOS() {
 }
 
 void EntryRep_EX_Temporary::RemoveFinePOS(FinePOS_EX fine) {
+  NoteChange();
   if (fine.GetRep() != this) return;
   auto found = finePOSByIndex_.find(fine.GetIndex());
   if (found == finePOSByIndex_.end()) return;
@@ -144,6 +155,7 @@ FinePOS_EX EntryRep_EX_Temporary::GetCFBase(uint32_t fp) {
 }
 
 void EntryRep_EX_Temporary::SetCFBase(uint32_t fp, FinePOS_EX base) {
+  NoteChange();
   FinePOSRecord& member = FinePOSAt(fp);
   auto* baseEntry = dynamic_cast<EntryRep_EX_Temporary*>(base.GetRep());
   if (baseEntry == nullptr) {
@@ -159,6 +171,7 @@ void EntryRep_EX_Temporary::SetCFBase(uint32_t fp, FinePOS_EX base) {
   if (&member == &newBase) return;
   if (newBase.cfBase != &newBase) DetachFromCFGroup(newBase);
 
+  baseEntry->NoteChange();
   member.nextCF = newBase.nextCF;
   newBase.nextCF = &member;
   member.cfBase = &newBase;
@@ -171,14 +184,19 @@ ForwardIterator<FinePOS_EX> EntryRep_EX_Temporary::GetCFs(uint32_t fp) {
 
 int16_t EntryRep_EX_Temporary::GetGrammarSymbol(uint32_t fp) { return FinePOSAt(fp).grammarSymbol; }
 void EntryRep_EX_Temporary::SetGrammarSymbol(uint32_t fp, int16_t symbol) {
+  NoteChange();
   FinePOSAt(fp).grammarSymbol = symbol;
 }
 
 bool EntryRep_EX_Temporary::IsPrimed(uint32_t fp) { return FinePOSAt(fp).primed; }
-void EntryRep_EX_Temporary::SetPrimed(uint32_t fp, bool primed) { FinePOSAt(fp).primed = primed; }
+void EntryRep_EX_Temporary::SetPrimed(uint32_t fp, bool primed) {
+  NoteChange();
+  FinePOSAt(fp).primed = primed;
+}
 
 bool EntryRep_EX_Temporary::GetLexicalFlag(uint32_t fp) { return FinePOSAt(fp).lexicalFlag; }
 void EntryRep_EX_Temporary::SetLexicalFlag(uint32_t fp, bool flag) {
+  NoteChange();
   FinePOSAt(fp).lexicalFlag = flag;
 }
 
@@ -187,28 +205,36 @@ int EntryRep_EX_Temporary::GetPriority(uint32_t fp) {
   return static_cast<int>(FinePOSAt(fp).priority ^ 8u) - 8;
 }
 void EntryRep_EX_Temporary::SetPriority(uint32_t fp, int priority) {
+  NoteChange();
   FinePOSAt(fp).priority = static_cast<uint8_t>(static_cast<unsigned>(priority) & 0xFu);
 }
 
 bool EntryRep_EX_Temporary::IsParaphraseBlocked(uint32_t p) { return ParaphraseAt(p).blocked; }
 bool EntryRep_EX_Temporary::IsBlocked(uint32_t fp) { return FinePOSAt(fp).blocked; }
 void EntryRep_EX_Temporary::SetParaphraseBlocked(uint32_t p, bool blocked) {
+  NoteChange();
   ParaphraseAt(p).blocked = blocked;
 }
 void EntryRep_EX_Temporary::SetBlocked(uint32_t fp, bool blocked) {
+  NoteChange();
   FinePOSAt(fp).blocked = blocked;
 }
 
 bool EntryRep_EX_Temporary::IsHidden(uint32_t fp) { return FinePOSAt(fp).hidden; }
-void EntryRep_EX_Temporary::SetHidden(uint32_t fp, bool hidden) { FinePOSAt(fp).hidden = hidden; }
+void EntryRep_EX_Temporary::SetHidden(uint32_t fp, bool hidden) {
+  NoteChange();
+  FinePOSAt(fp).hidden = hidden;
+}
 
 bool EntryRep_EX_Temporary::CannotBeginSent(uint32_t fp) { return FinePOSAt(fp).cannotBeginSent; }
 void EntryRep_EX_Temporary::SetCannotBeginSent(uint32_t fp, bool value) {
+  NoteChange();
   FinePOSAt(fp).cannotBeginSent = value;
 }
 
 bool EntryRep_EX_Temporary::CannotEndSent(uint32_t fp) { return FinePOSAt(fp).cannotEndSent; }
 void EntryRep_EX_Temporary::SetCannotEndSent(uint32_t fp, bool value) {
+  NoteChange();
   FinePOSAt(fp).cannotEndSent = value;
 }
 
@@ -216,6 +242,7 @@ bool EntryRep_EX_Temporary::CannotBeginAndEndSent(uint32_t fp) {
   return FinePOSAt(fp).cannotBeginAndEndSent;
 }
 void EntryRep_EX_Temporary::SetCannotBeginAndEndSent(uint32_t fp, bool value) {
+  NoteChange();
   FinePOSAt(fp).cannotBeginAndEndSent = value;
 }
 
@@ -224,15 +251,18 @@ int16_t EntryRep_EX_Temporary::GetPValue(uint32_t fp, bool second) {
   return FinePOSAt(fp).pValues[second ? 1 : 0];
 }
 void EntryRep_EX_Temporary::SetParaphrasePValue(uint32_t p, int16_t value) {
+  NoteChange();
   ParaphraseAt(p).pValue = value;
 }
 void EntryRep_EX_Temporary::SetPValue(uint32_t fp, int16_t value, bool second) {
+  NoteChange();
   FinePOSAt(fp).pValues[second ? 1 : 0] = value;
 }
 
 FinePOSCodes EntryRep_EX_Temporary::GetCodes(uint32_t fp) { return FinePOSAt(fp).codes; }
 
 void EntryRep_EX_Temporary::SetCodes(uint32_t fp, const FinePOSCodes* codes) {
+  NoteChange();
   if (codes == nullptr) throw std::invalid_argument("SetCodes needs code strings, not null");
   FinePOSRecord& record = FinePOSAt(fp);
   for (std::size_t i = 0; i < FinePOSCodes::kCodeCount; ++i) record.codes.Set(i, codes->Get(i));
@@ -253,6 +283,7 @@ std::vector<FeatureSetting> EntryRep_EX_Temporary::GetFeatures(uint32_t fp) {
 }
 
 void EntryRep_EX_Temporary::SetFeatures(uint32_t fp, const std::vector<FeatureSetting>& features) {
+  NoteChange();
   BaseAt(fp).features = features;
 }
 
@@ -263,6 +294,7 @@ ForwardIterator<Paraphrase_EX> EntryRep_EX_Temporary::GetParaphrases(uint32_t fp
 }
 
 Paraphrase_EX EntryRep_EX_Temporary::AddParaphrase(uint32_t fp) {
+  NoteChange();
   FinePOSRecord& base = BaseAt(fp);
   auto paraphrase = std::make_unique<ParaphraseRecord>();
   paraphrase->owner = &base;
@@ -274,6 +306,7 @@ Paraphrase_EX EntryRep_EX_Temporary::AddParaphrase(uint32_t fp) {
 }
 
 void EntryRep_EX_Temporary::RemoveParaphrase(uint32_t fp, Paraphrase_EX para) {
+  NoteChange();
   FinePOSRecord& base = BaseAt(fp);
   if (para.GetRep() != this) return;
   auto found = paraphraseByIndex_.find(para.GetIndex());
@@ -326,6 +359,7 @@ std::string EntryRep_EX_Temporary::GetStoredTranslationInflection(uint32_t p, ui
 
 void EntryRep_EX_Temporary::SetStoredTranslationInflection(uint32_t p, uint32_t key,
                                                            const std::string& text) {
+  NoteChange();
   SetTranslationInflection(p, key, text);
 }
 
@@ -340,6 +374,7 @@ std::string EntryRep_EX_Temporary::GetTranslationInflection(uint32_t p, uint32_t
 
 void EntryRep_EX_Temporary::SetTranslationInflection(uint32_t p, uint32_t key,
                                                      const std::string& text) {
+  NoteChange();
   DialectRendering& rendering = RenderingToWrite(p);
   for (Form& form : rendering.forms) {
     if (SameInflection(form.key, key)) {
@@ -372,6 +407,7 @@ uint32_t EntryRep_EX_Temporary::GetTranslationPOS(uint32_t p) {
 }
 
 void EntryRep_EX_Temporary::SetTranslationPOS(uint32_t p, uint32_t pos) {
+  NoteChange();
   RenderingToWrite(p).translationPOS = pos;
 }
 
@@ -381,6 +417,7 @@ std::string EntryRep_EX_Temporary::GetTransferPattern(uint32_t p) {
 }
 
 void EntryRep_EX_Temporary::SetTransferPattern(uint32_t p, const std::string& pattern) {
+  NoteChange();
   RenderingToWrite(p).transferPattern = pattern;
 }
 
@@ -390,6 +427,7 @@ std::string EntryRep_EX_Temporary::GetTranslationCode(uint32_t p) {
 }
 
 void EntryRep_EX_Temporary::SetTranslationCode(uint32_t p, const std::string& code) {
+  NoteChange();
   RenderingToWrite(p).translationCode = code;
 }
 
@@ -399,12 +437,14 @@ int32_t EntryRep_EX_Temporary::GetTranslationKey(uint32_t p) {
   return ParaphraseAt(p).translationKey;
 }
 void EntryRep_EX_Temporary::SetTranslationKey(uint32_t p, int32_t key) {
+  NoteChange();
   ParaphraseAt(p).translationKey = key;
 }
 
 ArgumentFrame EntryRep_EX_Temporary::GetArgumentFrame(uint32_t p) { return ParaphraseAt(p).frame; }
 
 void EntryRep_EX_Temporary::SetArgumentFrame(uint32_t p, const ArgumentFrame* frame) {
+  NoteChange();
   if (frame == nullptr) throw std::invalid_argument("SetArgumentFrame needs a frame, not null");
   ParaphraseRecord& paraphrase = ParaphraseAt(p);
   for (int slot = 0; slot < 3; ++slot) paraphrase.frame.slots[slot] = frame->slots[slot];
@@ -420,6 +460,7 @@ FeatureMask EntryRep_EX_Temporary::GetFeatureMask(uint32_t p) {
 }
 
 void EntryRep_EX_Temporary::SetFeatureMask(uint32_t p, const FeatureMask& mask) {
+  NoteChange();
   ParaphraseRecord& paraphrase = ParaphraseAt(p);
   if (mask.IsClear()) {
     paraphrase.mask.reset();

@@ -14,6 +14,7 @@
 #include "dictionary/EntryRep_EX.h"
 
 class DictionaryRep_EX_Temporary;
+class RebuiltFormMemo;
 
 // Indexes: each fine POS and paraphrase record gets a serial number of its entry when it is made;
 // serials are never reused, so a handle of a removed record finds nothing (the operation throws
@@ -159,6 +160,19 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   // that look at the records directly.
   const FinePOSRecord& StoredFinePOS(uint32_t fp) { return FinePOSAt(fp); }
 
+  // A count of the changes of the entry's records (learning weights are not part of them). Every
+  // write of the entry counts, and so does a change of a CF group made from another entry that
+  // reaches one of its records.
+  uint64_t Revision() const { return revision_; }
+  void NoteChange() { ++revision_; }
+  // The caller has undone every change it made since Revision() answered revision, and nothing
+  // else wrote the entry meanwhile: the entry counts as unchanged since then. Only record
+  // numbers used meanwhile stay used.
+  void ForgetUndoneChanges(uint64_t revision) { revision_ = revision; }
+
+  // The notes of the rebuilt copies kept in this entry, made on first use.
+  RebuiltFormMemo& RebuiltForms();
+
  private:
   FinePOSRecord& FinePOSAt(uint32_t fp);
   ParaphraseRecord& ParaphraseAt(uint32_t p);
@@ -177,4 +191,6 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   std::unordered_map<uint32_t, FinePOSRecord*> finePOSByIndex_;
   std::unordered_map<uint32_t, ParaphraseRecord*> paraphraseByIndex_;
   uint32_t lastIndex_ = 0;
+  uint64_t revision_ = 0;
+  std::unique_ptr<RebuiltFormMemo> rebuiltForms_;
 };

@@ -21,7 +21,11 @@ class CoreTranslator : public Filter {
   CoreTranslator() = default;
   ~CoreTranslator() override;
 
-  // Replaces the driver's list by a copy of dictionaries.
+  // Replaces the driver's list by a copy of dictionaries. Entries of compiled dictionaries borrow
+  // their dictionary: the readings that the sentence state, the chart, the parse nodes and the
+  // alternate translator keep come from these dictionaries (or from a lookup dictionary made over
+  // them and held with the readings), so the driver holds them for the whole run; replace them
+  // only between sentences.
   void SetDictionaries(const std::vector<Dictionary_EX>& dictionaries) {
     dictionaries_ = dictionaries;
   }

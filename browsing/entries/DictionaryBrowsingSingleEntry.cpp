@@ -57,6 +57,7 @@ DictionaryBrowsingSingleEntry::DictionaryBrowsingSingleEntry(const LookupPrefere
                                                              uint32_t formCode,
                                                              uint16_t dictionaryNumber)
     : preferences_(preferences),
+      dictionary_(finePOS.GetRep()->GetDictionary()),
       finePOS_(std::move(finePOS)),
       paraphrase_(std::move(paraphrase)),
       formCode_(formCode & kFeminineBit),

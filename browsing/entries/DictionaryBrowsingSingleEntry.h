@@ -16,8 +16,10 @@
 #include <vector>
 
 // Made with new (reference count 0) and freed when the last reference goes. Holds the entry's
-// handles, so the entry and its dictionary stay alive as long as the object, also after the
-// lookup has ended. Form code bit 0 is the gender (1 feminine); bit 1 is always clear.
+// handles and a counted handle of the entry's own dictionary: entries borrow their dictionary,
+// and a result outlives the search thread and the dictionary handles it looked the entry up
+// through, so the result keeps the dictionary alive itself (one count per kept result, none per
+// lookup hit). Form code bit 0 is the gender (1 feminine); bit 1 is always clear.
 class DictionaryBrowsingSingleEntry
     : public My_IDispatchImpl<IDictionaryLookupResultEntry>,
       public My_IDispatchImpl<IDictionaryLookupResultEntry_LearningData> {
@@ -77,6 +79,7 @@ private:
   platform::AtomicCount references_{0};
   platform::CriticalSection objectLock_;  // guards preferences_ while it is made unique
   LookupPreferences preferences_;
+  Dictionary_EX dictionary_;  // before the entry's handles, so it dies after them
   FinePOS_EX finePOS_;
   Paraphrase_EX paraphrase_;
   uint32_t formCode_;

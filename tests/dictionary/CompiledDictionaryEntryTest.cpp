@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,28 @@ TEST_F(CompiledSample, TheHeadwordAndEquality) {
   EXPECT_FALSE(rep->Equals(again.Lookup("billboard").Current().GetRep()));
   const Dictionary_EX temporary = MakeTemporaryDictionary();
   EXPECT_FALSE(rep->Equals(temporary.GetRep()->AddEntry("billboard").GetRep()));
+}
+
+// Entries borrow their dictionary: holding them does not count it, and a holder that keeps them
+// beyond the handle they were looked up through keeps the handle GetDictionary gives.
+TEST(CompiledDictionaryEntry, EntriesBorrowTheirDictionaryAndAKeptHandleKeepsThemUsable) {
+  TempDirectory directory;
+  std::optional<Dictionary_EX> opened = OpenCompiledDescription(directory, SampleDictionary());
+  const int32_t before = opened->GetRep()->GetUseCount();
+  std::vector<Entry_EX> kept = CollectAll(opened->Lookup("billboard"));
+  ASSERT_EQ(kept.size(), 1u);
+  std::vector<FinePOS_EX> readings = CollectAll(kept.front().GetRep()->GetFinePOSes());
+  ASSERT_FALSE(readings.empty());
+  EXPECT_EQ(opened->GetRep()->GetUseCount(), before);
+  const int16_t symbol = readings.front().GetRep()->GetGrammarSymbol(readings.front().GetIndex());
+
+  std::optional<Dictionary_EX> keeper = kept.front().GetDictionary();
+  EXPECT_EQ(opened->GetRep()->GetUseCount(), before + 1);
+  opened.reset();  // the handle the entries were found through goes
+  EXPECT_STREQ(kept.front().GetRep()->GetHeadword(), "billboard");
+  EXPECT_STREQ(readings.front().GetRep()->GetHeadword(), "billboard");
+  EXPECT_EQ(readings.front().GetRep()->GetGrammarSymbol(readings.front().GetIndex()), symbol);
+  EXPECT_EQ(keeper->GetRep()->GetUseCount(), 1);  // the only count is the keeper's
 }
 
 TEST_F(CompiledSample, CFMembersKeepTheirOwnFlagsAndReadTheBasesData) {

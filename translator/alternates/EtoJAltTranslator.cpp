@@ -34,6 +34,11 @@ void EtoJAltTranslator::ComputeAlternatives() {
   // Nothing later runs on a sentence that was not collected, prepared or parsed.
   if (sentenceTokens_.empty()) return;
 
+  // The last sentence's state, and what was made over it, go before the dictionaries its
+  // readings borrow.
+  scoreGraph_.reset();
+  pool_.reset();
+  keptState_.reset();
   lookupDictionary_.emplace(MakeCompositeLookupDictionary(GetDictionaries()));
   TranslationParams params = GetTranslationParams();
   params.topParseCount = kTopParses;

@@ -53,8 +53,10 @@ class EtoJAltTranslator : public EtoJTranslator {
   uint32_t nextAlternative_ = 0;
   std::set<std::u16string> producedTexts_;
   uint8_t emittedAny_ = 0;
-  std::unique_ptr<SentenceState> keptState_;
+  // The readings of keptState_ borrow the dictionaries under lookupDictionary_, which is declared
+  // first so that it dies last; the destructor drops the state first anyway.
   std::optional<Dictionary_EX> lookupDictionary_;
+  std::unique_ptr<SentenceState> keptState_;
   std::vector<TokenId> sentenceTokens_;
   SelectionRegions regions_;
   std::unique_ptr<GraphNodePool> pool_;

@@ -1,0 +1,172 @@
+// Answering plurals from the copies a rewriting dictionary keeps: a stack that reuses them gives
+// exactly what a stack that rebuilds on every lookup gives (entries, readings, renderings,
+// learning weights and their order), also when learning weights, dialects or the kept copies
+// themselves change between lookups.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EntryDump.h"
+#include "dictionary/CompiledDictionaryFixture.h"
+#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/EntryRep_EX.h"
+#include "dictionary/RebuiltFormMemo.h"
+#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "support/TempDirectory.h"
+#include "support/TestEntryBuilder.h"
+
+namespace {
+
+constexpr const char* kCodes = "SSSC1101110M0__,000000000000000,________________________";
+
+std::string Noun(const std::string& headword, const std::string& translation) {
+  return "entry \"" + headword + "\"\n  pos N pvalues=100,200 codes=" + kCodes +
+         "\n  paraphrase key=7 pos=N\n    dialect common code=NMS0\n      form 0 \"" +
+         translation + "\"\n";
+}
+
+// Two readings, the first with two paraphrases rendered apart for two dialects.
+std::string RichNoun(const std::string& headword) {
+  return "entry \"" + headword + "\"\n  pos N pvalues=100,200 codes=" + kCodes +
+         "\n  paraphrase key=1 pos=N\n    dialect common code=NMS0\n      form 0 \"" + headword +
+         "-comun\"\n    dialect spain code=NFS0\n      form 0 \"" + headword +
+         "-espana\"\n  paraphrase key=2 pos=N\n    dialect common code=NMS0\n      form 0 \"" +
+         headword + "-otra\"\n  pos N pvalues=50,60 codes=" + kCodes +
+         "\n  paraphrase key=3 pos=N\n    dialect common code=NMS0\n      form 0 \"" + headword +
+         "-segunda\"\n";
+}
+
+std::string SystemSource() {
+  std::string source = "dictionary-number 1\n";
+  for (const char* word : {"station", "toy", "city", "friend", "box", "church"}) {
+    source += Noun(word, std::string(word) + "-es");
+  }
+  for (const char* word : {"report", "network", "painting"}) source += RichNoun(word);
+  return source;
+}
+
+const std::vector<std::string> kWords = {
+    "stations", "toys",   "cities",  "friends",  "boxes", "churches", "reports",
+    "networks", "Reports", "PAINTINGS", "station", "toy",  "nothings", "paintings"};
+
+const char kText[] =
+    "The reports about the networks of the stations were sent to their friends with toys in "
+    "boxes while the churches of the cities kept the paintings and the reports";
+
+std::vector<std::string> TextWords() {
+  std::vector<std::string> words;
+  std::istringstream in(kText);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The whole answer to a lookup: every entry's dump and the learning weight of each of its
+// (reading, paraphrase) pairs in the dictionary that holds it.
+std::string Answer(const Dictionary_EX& stack, const std::string& word) {
+  std::string answer = word + ":\n";
+  for (ForwardIterator<Entry_EX> found = stack.LookupString(word); !found.AtEnd();
+       found.Advance()) {
+    const Entry_EX entry = found.Current();
+    answer += DumpWholeEntry(entry);
+    auto* weights = entry.GetDictionary().GetLearningInterface(/*requireAvailable=*/false);
+    for (ForwardIterator<FinePOS_EX> fine = entry.GetRep()->GetFinePOSes(); !fine.AtEnd();
+         fine.Advance()) {
+      const FinePOS_EX reading = fine.Current();
+      for (ForwardIterator<Paraphrase_EX> p =
+               reading.GetRep()->GetParaphrases(reading.GetIndex());
+           !p.AtEnd(); p.Advance()) {
+        float weight = 0.0f;
+        answer += weights != nullptr && weights->GetWeight(reading, p.Current(), &weight)
+                      ? " weight " + std::to_string(weight)
+                      : " no weight";
+      }
+      answer += "\n";
+    }
+  }
+  return answer;
+}
+
+// The first reading of the first entry the stack finds for word.
+FinePOS_EX FirstReading(const Dictionary_EX& stack, const std::string& word) {
+  return stack.LookupString(word).Current().GetRep()->GetFinePOSes().Current();
+}
+
+// Looks the table and the text up through a fresh stack, with or without kept copies, changing
+// between rounds what a rebuild reads: learning weights of the compiled readings, the compiled
+// dictionary's dialect, and the kept copies themselves. The transcript of every answer, and the
+// record number that a new reading of "reports" would get afterwards.
+struct StackRun {
+  std::string transcript;
+  uint32_t nextRecord = 0;
+};
+
+StackRun LookUpEverything(bool reuse) {
+  SetRebuiltFormReuse(reuse);
+  TempDirectory directory;
+  const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
+  const Dictionary_EX user = MakeTemporaryDictionary();
+  user.GetRep()->SetDictionaryNumber(10000);
+  TestEntryBuilder(user, "toy")
+      .FinePOS("N")
+      .Codes("SSSC1101110M0__", "000000000000000", "________________________")
+      .Paraphrase(7)
+      .Rendering(0, "juguete (usuario)", "NMS0");
+  const Dictionary_EX stack = MakeCompositeDictionary(WrapInRewritingDictionaries({system, user}));
+  auto* learning = system.GetLearningInterface(/*requireAvailable=*/false);
+  if (learning == nullptr) throw std::logic_error("the compiled dictionary learns nothing");
+  const std::string weights = directory.Path() + "/weights.lrn";
+  learning->AttachStatsFile(weights.c_str());
+
+  StackRun run;
+  const auto round = [&](const std::string& title) {
+    run.transcript += "== " + title + "\n";
+    for (const std::string& word : kWords) run.transcript += Answer(stack, word);
+    for (const std::string& word : TextWords()) run.transcript += Answer(stack, word);
+  };
+  round("first");
+  round("again");
+  // Learning weights of compiled readings, one set and one taken back.
+  const FinePOS_EX report = system.LookupString("report").Current().GetRep()->GetFinePOSes().Current();
+  const Paraphrase_EX reportFirst = report.GetRep()->GetParaphrases(report.GetIndex()).Current();
+  learning->SetWeight(report, reportFirst, 0.75f);
+  const FinePOS_EX toy = system.LookupString("toy").Current().GetRep()->GetFinePOSes().Current();
+  const Paraphrase_EX toyOnly = toy.GetRep()->GetParaphrases(toy.GetIndex()).Current();
+  learning->SetWeight(toy, toyOnly, -0.5f);
+  round("weights set");
+  learning->RemoveWeight(toy, toyOnly);
+  round("a weight taken back");
+  // Another dialect chooses other renderings of the compiled readings.
+  system.SetUserValue(2);
+  round("spain");
+  system.SetUserValue(0);
+  round("common again");
+  // A caller changes the kept copy it was handed, then removes one.
+  const FinePOS_EX kept = FirstReading(stack, "stations");
+  kept.GetRep()->SetPValue(kept.GetIndex(), 7, /*second=*/false);
+  round("a kept copy changed");
+  const FinePOS_EX removed = FirstReading(stack, "networks");
+  removed.GetRep()->RemoveFinePOS(removed);
+  round("a kept copy removed");
+  round("last");
+
+  const Entry_EX reports = stack.LookupString("reports").Current();
+  run.nextRecord = reports.GetRep()->AddFinePOS().GetIndex();
+  learning->AttachStatsFile(nullptr);
+  SetRebuiltFormReuse(true);
+  return run;
+}
+
+}  // namespace
+
+TEST(RebuiltFormReuse, AStackWithKeptCopiesAnswersAsOneThatRebuildsEveryTime) {
+  const StackRun rebuilding = LookUpEverything(/*reuse=*/false);
+  const StackRun reusing = LookUpEverything(/*reuse=*/true);
+  ASSERT_FALSE(rebuilding.transcript.empty());
+  EXPECT_EQ(reusing.transcript, rebuilding.transcript);
+  // The kept copies were used: fewer rebuilds took fewer record numbers.
+  EXPECT_LT(reusing.nextRecord, rebuilding.nextRecord);
+}

@@ -76,7 +76,11 @@ int main(int argc, char** argv) {
     inputs.englishAnalyser = RunTool(options["--lt-print"], {data + "/eng-spa.automorf.bin"});
     inputs.overridesName = options["--overrides"];
     inputs.overrides = ReadFile(options["--overrides"]);
-    if (options.count("--core")) inputs.coreHeadwords = SourceHeadwords(ReadFile(options["--core"]));
+    if (options.count("--core")) {
+      const std::string core = ReadFile(options["--core"]);
+      inputs.coreHeadwords = SourceHeadwords(core);
+      inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
+    }
     const LexiconImportResult result = ImportLexicon(inputs, ToolBilingualOrder(options["--lt-proc"], bilingual));
     WriteFile(options["--output"], result.source);
     const double seconds =

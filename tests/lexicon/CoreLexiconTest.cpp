@@ -121,8 +121,13 @@ TEST_F(CoreLexicon, WordsGiveTheirSpanishThroughTheStack) {
       // Regular plurals come from the affix rules.
       {"books", "NMS0 libro/libro/libros/libros"},
       {"cities", "NFS0 ciudad/ciudad/ciudades/ciudades"},
+      // A plural spelt like its verb's third person has an entry of its own, so it lists both.
+      {"changes", "NMS0 cambio/cambio/cambios/cambios"},
+      {"changes", "V_000000000000 cambiar/cambiar/cambiar/cambiar"},
+      {"plans", "NMS0 plan/plan/planes/planes"},
       {"red", "A3_B0__ rojo/roja/rojos/rojas"},
       {"happy", "A3_B0__ feliz/feliz/felices/felices"},
+      {"nearest", "A3_B0__ más cercano/más cercana/más cercanos/más cercanas"},
       // Verbs: the infinitive under every key; every English form joins its base.
       {"eat", "V_000000000000 comer/comer/comer/comer"},
       {"ate", "V_000000000000 comer/comer/comer/comer"},

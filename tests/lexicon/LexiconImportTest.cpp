@@ -296,6 +296,46 @@ TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
   EXPECT_EQ(Found(stack, "house").size(), 1u);
 }
 
+// A headword the core lexicon has as a verb alone still gets the imported noun beside it.
+TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
+  const std::string core =
+      "entry house\n  pos VT01 id=v_house\nentry \"go\"\n  pos \"VI01\" id=v_go\n  pos N\nentry child\n  pos \"N\"\n";
+  LexiconImportInputs inputs = FixtureInputs();
+  inputs.coreHeadwords = SourceHeadwords(core);
+  inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
+  EXPECT_EQ(inputs.coreVerbOnlyHeadwords, Texts{"house"});
+  const LexiconImportResult result = ImportLexicon(inputs, FixtureOrder());
+  const Dictionary_EX stack = Stack(result.source);
+  EXPECT_FALSE(Found(stack, "house").empty());
+  EXPECT_TRUE(Found(stack, "go").empty());
+  EXPECT_TRUE(Found(stack, "child").empty());
+}
+
+// A Spanish verb of several words is its verb, which takes the endings, and the words that a
+// transfer pattern puts after it.
+TEST(LexiconImport, VerbsOfSeveralWordsSplitAfterTheirVerb) {
+  const struct {
+    const char* infinitive;
+    const char* verb;
+    const char* rest;
+  } cases[] = {
+      {"tener lugar", "tener", "lugar"},
+      {"dar la bienvenida", "dar", "la bienvenida"},
+      {"estar de acuerdo con", "estar", "de acuerdo con"},
+      {"comer", "comer", ""},
+      {"se quejar", "se quejar", ""},          // not a verb first
+      {"salir rana", "salir", "rana"},
+      {"hacer a\xf1icos", "hacer a\xf1icos", ""},  // a letter a pattern cannot hold
+      {"ir a pie", "ir", "a pie"},
+      {"ir Madrid", "ir Madrid", ""},          // a capital after the verb
+  };
+  for (const auto& c : cases) {
+    std::string rest = "x";
+    EXPECT_EQ(SplitVerbOfSeveralWords(c.infinitive, rest), c.verb) << c.infinitive;
+    EXPECT_EQ(rest, c.rest) << c.infinitive;
+  }
+}
+
 TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
   LexiconImportInputs inputs = FixtureInputs();
   inputs.overrides = "key<n> = llave\nkey = llave\n";

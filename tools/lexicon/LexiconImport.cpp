@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -48,6 +49,7 @@ struct Paraphrase {
   std::string translationCode;
   std::vector<std::pair<uint32_t, std::string>> forms;  // inflection key, text
   std::optional<std::pair<uint32_t, std::string>> fallback;
+  std::string transferPattern;  // empty: none
   bool operator==(const Paraphrase&) const = default;
 };
 
@@ -170,7 +172,16 @@ std::optional<Paraphrase> VerbParaphrase(const Pair& pair, const std::vector<Gen
     // The generator gives a pronominal verb bare; the translation form carries its clitic in
     // front, as the engine writes reflexive infinitives ("se quejar").
     const std::string infinitive = WithoutTildes(form.surface);
-    paraphrase.forms.emplace_back(0, HasTag(pair.spanish.tags, "pron") ? "se " + infinitive : infinitive);
+    if (HasTag(pair.spanish.tags, "pron")) {
+      paraphrase.forms.emplace_back(0, "se " + infinitive);
+      return paraphrase;
+    }
+    // A verb of several words ("tener lugar", "dar la bienvenida") is its verb alone, which takes
+    // the endings, and a transfer pattern that puts the other words right after it.
+    std::string rest;
+    const std::string verb = SplitVerbOfSeveralWords(infinitive, rest);
+    paraphrase.forms.emplace_back(0, verb);
+    if (!rest.empty()) paraphrase.transferPattern = "*:-" + rest;
     return paraphrase;
   }
   return std::nullopt;
@@ -352,12 +363,15 @@ std::vector<EnglishWord> EnglishWords(const Pair& pair, const FormsByLemma& engl
   for (const std::string& base : bases) words.push_back({"", base});
   if (pos == "n") {
     if (HasTag(pair.english.tags, "sg") || HasTag(pair.english.tags, "pl")) return words;
-    // Regular plurals are the affix rules' business; the others are listed.
+    // Regular plurals are the affix rules' business; the others are listed. So is a plural
+    // spelt like the third person of the same word's verb ("measures", "changes"): that form has
+    // an entry of its own, and the rules are not tried for a word that has one.
     const std::string headword = LemmaText(pair.english.lemma);
+    const std::vector<std::string> thirds = formsWith({"vblex", "pri", "p3", "sg"});
     for (const std::string& plural : formsWith({"n", "pl"})) {
       bool reached = AffixRulesReach(plural, headword);
       for (const std::string& base : bases) reached = reached || AffixRulesReach(plural, base);
-      if (!reached) words.push_back({"PL_N", plural});
+      if (!reached || HasTag(thirds, plural)) words.push_back({"PL_N", plural});
     }
   } else if (pos == "vblex") {
     // The affix rules take plurals of nouns only: every verb form is listed.
@@ -407,6 +421,55 @@ std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord
 }
 
 }  // namespace
+
+std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& rest) {
+  rest.clear();
+  const std::size_t blank = infinitive.find(' ');
+  if (blank == std::string::npos) return infinitive;
+  const std::string verb = infinitive.substr(0, blank);
+  const std::string others = infinitive.substr(blank + 1);
+  const auto endsWith = [&](const char* ending) { return verb.size() >= 2 && verb.ends_with(ending); };
+  if (!endsWith("ar") && !endsWith("er") && !endsWith("ir")) return infinitive;
+  if (others.empty() || others.size() > 60 || others.front() < 'a' || others.front() > 'z' || others.back() == ' ')
+    return infinitive;
+  for (const char c : others) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+    if (!plain) return infinitive;
+  }
+  rest = others;
+  return verb;
+}
+
+std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
+  const std::vector<std::string> headwords = SourceHeadwords(source);
+  std::map<std::string, bool> verbOnly;
+
+  std::size_t entry = 0;
+  const std::string* current = nullptr;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const std::string_view line(source.data() + start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    const std::string_view rest = line.substr(first);
+    if (rest.substr(0, 6) == "entry ") {
+      current = entry < headwords.size() ? &headwords[entry++] : nullptr;
+      if (current != nullptr) verbOnly.emplace(*current, true);
+    } else if (rest.substr(0, 4) == "pos " && current != nullptr) {
+      std::string_view symbol = rest.substr(4);
+      symbol = symbol.substr(0, symbol.find_first_of(" \t"));
+      if (symbol != "\"VT01\"" && symbol != "VT01" && symbol != "\"VI01\"" && symbol != "VI01")
+        verbOnly[*current] = false;
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [headword, onlyVerbs] : verbOnly)
+    if (onlyVerbs) result.push_back(headword);
+  return result;
+}
 
 std::vector<std::string> SourceHeadwords(const std::string& source) {
   std::vector<std::string> headwords;
@@ -531,6 +594,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     groups[it->second].push_back(&pair);
   }
   const std::unordered_set<std::string> core(inputs.coreHeadwords.begin(), inputs.coreHeadwords.end());
+  const std::unordered_set<std::string> coreVerbOnly(inputs.coreVerbOnlyHeadwords.begin(),
+                                                     inputs.coreVerbOnlyHeadwords.end());
   std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
   std::size_t labelCounter = 0;
   for (std::vector<const Pair*>& group : groups) {
@@ -546,7 +611,11 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       ++counts.pairsByPOS[pair->english.tags[0]];
       if (pair->english.lemma.find_first_of(" #") != std::string::npos) ++counts.multiwordPairs;
     }
-    if (core.count(headword)) {
+    // A noun or adjective whose headword the core lexicon has as a verb alone ("plan",
+    // "following") is imported beside it.
+    const bool nominal = first.english.tags[0] == "n" || first.english.tags[0] == "adj";
+    const bool besideCoreVerb = nominal && coreVerbOnly.count(headword);
+    if (core.count(headword) && !besideCoreVerb) {
       counts.pairsLeftToCore += group.size();
       continue;
     }
@@ -587,7 +656,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     ++counts.readings;
     entries[written].push_back(reading);
     for (const EnglishWord& word : words) {
-      if (!UsableText(word.text) || core.count(word.text)) continue;
+      const bool wordBesideCoreVerb = nominal && coreVerbOnly.count(word.text);
+      if (!UsableText(word.text) || (core.count(word.text) && !wordBesideCoreVerb)) continue;
       Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
       member.paraphrases.clear();
       member.label.clear();
@@ -623,7 +693,9 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
         const int pValue = std::max(-32768, -static_cast<int>(p) * kParaphrasePValueStep);
         out += "    paraphrase key=" + std::to_string(++translationKey) + " pvalue=" + std::to_string(pValue) +
                " pos=" + paraphrase.translationCode.substr(0, 1) + "\n";
-        out += "      dialect common code=" + Quote(paraphrase.translationCode) + "\n";
+        out += "      dialect common";
+        if (!paraphrase.transferPattern.empty()) out += " pattern=" + Quote(paraphrase.transferPattern);
+        out += " code=" + Quote(paraphrase.translationCode) + "\n";
         for (const auto& [key, text] : paraphrase.forms) out += "        form " + std::to_string(key) + " " + Quote(text) + "\n";
         if (paraphrase.fallback && paraphrase.forms.size() < 4)
           out += "        fallback " + std::to_string(paraphrase.fallback->first) + " " + Quote(paraphrase.fallback->second) + "\n";

@@ -20,6 +20,9 @@ struct LexiconImportInputs {
   std::string overrides;  // "english<pos> = spanish" lines choosing a default translation
   // Headwords that a hand-written lexicon defines; the import leaves them to it.
   std::vector<std::string> coreHeadwords;
+  // Those of them that it defines as verbs alone ("plan", "flood"): their noun and adjective
+  // readings are still imported, under entries of their own.
+  std::vector<std::string> coreVerbOnlyHeadwords;
 };
 
 // For each English lexical form ("key<n>"), the Spanish lexical forms in the order in which the
@@ -62,3 +65,12 @@ std::string DescribeCounts(const LexiconImportCounts& counts);
 
 // The headwords of the "entry" lines of a dictionary source, for LexiconImportInputs.
 std::vector<std::string> SourceHeadwords(const std::string& source);
+
+// The headwords of a dictionary source whose every reading is a verb (VT01 or VI01).
+std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source);
+
+// The first word of a Spanish infinitive of several words when it is the verb (it ends in -ar,
+// -er or -ir) and the other words can stand in a transfer pattern (plain letters, digits, blanks
+// and hyphens, starting with a lower-case letter, at most 60 characters): "tener lugar" gives
+// "tener" and rest "lugar". Otherwise the whole infinitive, and rest empty.
+std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& rest);

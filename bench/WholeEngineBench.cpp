@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/DecorePrefs.h"
+#include "core/FeatureNameTable.h"
 #include "core/Producer.h"
 #include "core/TerminalConsumer.h"
 #include "core/TokenIdAllocator.h"
@@ -86,9 +87,14 @@ const LongText& TheLongText() {
   return longText;
 }
 
+// Compiles the grammar and, as the translate command does, gives its value words their codes
+// (the same names each time, so repeated compiles agree).
 std::unique_ptr<const GrammarTables> CompileEnglishGrammar() {
   const std::string path = ENGINE_ENGLISH_GRAMMAR_PATH;
-  return CompileGrammarSource(path, ReadFile(path), GrammarSourceFiles());
+  std::unique_ptr<const GrammarTables> grammar =
+      CompileGrammarSource(path, ReadFile(path), GrammarSourceFiles());
+  grammar->SupplyFeatureNames(FeatureNameTable::Instance());
+  return grammar;
 }
 
 Dictionary_EX OpenSystemDictionary() {

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "core/DecorePrefs.h"
+#include "core/FeatureNameTable.h"
 #include "core/FileException.h"
 #include "core/Producer.h"
 #include "core/TerminalConsumer.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::unique_ptr<const GrammarTables> grammar = LoadGrammar(grammarPath);
+    // The program's one grammar gives the value words their codes before any reading is encoded.
+    grammar->SupplyFeatureNames(FeatureNameTable::Instance());
     ParsingCoreSteps steps(*grammar);
     DecorePrefs prefs;
     prefs.dictionaries.push_back(OpenCompiledDictionaryFile(descriptor));

@@ -21,6 +21,7 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/VariantlessTextMemo.h"
 
 namespace {
 
@@ -229,6 +230,19 @@ void RunningTextRebuildingEveryPlural(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
 }
 BENCHMARK(RunningTextRebuildingEveryPlural);
+
+// The translator's composite with the spelling rule set analysing every candidate text instead of
+// answering from the thread's memo of texts without variants: what the memo saves.
+void RunningTextAnalysingEverySpelling(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, MakeUserDictionary()}));
+  SetVariantlessTextMemo(false);
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, stack.words));
+  SetVariantlessTextMemo(true);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextAnalysingEverySpelling);
 
 void RunningTextWithOriginTracking(benchmark::State& state) {
   Stack& stack = SharedStack();

@@ -2,12 +2,15 @@
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
 
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/StringUtilities.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/PValueLoweringEntryAcceptor.h"
 #include "dictionary/TrivialEntryAcceptor.h"
+#include "dictionary/VariantlessTextMemo.h"
 
 namespace {
 
@@ -78,8 +81,18 @@ class VariantFinder : public E_Source_Morphology_Rewriter::Output {
 }  // namespace
 
 bool Morphology_E_Source_RewriterRuleSetRep::LeavesUnchanged(const Result& input) const {
-  VariantFinder finder(input.text);
-  const char* cursor = input.text;
+  if (!VariantlessTextMemoOn()) return HasNoVariant(input.text);
+  VariantlessTextMemo& memo = VariantlessTextMemo::Instance();
+  const std::string_view text(input.text);
+  if (const std::optional<bool> known = memo.Find(text)) return *known;
+  const bool variantless = HasNoVariant(input.text);
+  memo.Remember(text, variantless);
+  return variantless;
+}
+
+bool Morphology_E_Source_RewriterRuleSetRep::HasNoVariant(const char* text) {
+  VariantFinder finder(text);
+  const char* cursor = text;
   for (std::string word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
     finder.SetWord(cursor - word.size(), cursor);
     AnalyzeEnglishSpelling(word.c_str(), finder);

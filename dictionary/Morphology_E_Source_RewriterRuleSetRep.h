@@ -19,8 +19,13 @@ class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSet
       const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback* callback) override;
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
-  // No word of the text has a spelling variant that fits a candidate.
+  // No word of the text has a spelling variant that fits a candidate. Answered from the
+  // thread's VariantlessTextMemo when it holds the text.
   bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
+
+ private:
+  // LeavesUnchanged's answer by analysing every word of text.
+  static bool HasNoVariant(const char* text);
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();

@@ -1,7 +1,8 @@
 // Answering plurals from the copies a rewriting dictionary keeps: a stack that reuses them gives
 // exactly what a stack that rebuilds on every lookup gives (entries, readings, renderings,
 // learning weights and their order), also when learning weights, dialects or the kept copies
-// themselves change between lookups.
+// themselves change between lookups; and so does a stack whose spelling rule set answers from
+// its memo of texts without variants.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/VariantlessTextMemo.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
 
@@ -42,7 +44,7 @@ std::string RichNoun(const std::string& headword) {
 
 std::string SystemSource() {
   std::string source = "dictionary-number 1\n";
-  for (const char* word : {"station", "toy", "city", "friend", "box", "church"}) {
+  for (const char* word : {"station", "toy", "city", "friend", "box", "church", "center", "color"}) {
     source += Noun(word, std::string(word) + "-es");
   }
   for (const char* word : {"report", "network", "painting"}) source += RichNoun(word);
@@ -51,11 +53,13 @@ std::string SystemSource() {
 
 const std::vector<std::string> kWords = {
     "stations", "toys",   "cities",  "friends",  "boxes", "churches", "reports",
-    "networks", "Reports", "PAINTINGS", "station", "toy",  "nothings", "paintings"};
+    "networks", "Reports", "PAINTINGS", "station", "toy",  "nothings", "paintings",
+    "centres",  "centre", "colours", "Colour"};
 
 const char kText[] =
     "The reports about the networks of the stations were sent to their friends with toys in "
-    "boxes while the churches of the cities kept the paintings and the reports";
+    "boxes while the churches of the cities kept the paintings and the reports in the centres of "
+    "colour";
 
 std::vector<std::string> TextWords() {
   std::vector<std::string> words;
@@ -104,8 +108,9 @@ struct StackRun {
   uint32_t nextRecord = 0;
 };
 
-StackRun LookUpEverything(bool reuse) {
+StackRun LookUpEverything(bool reuse, bool variantMemo = true) {
   SetRebuiltFormReuse(reuse);
+  SetVariantlessTextMemo(variantMemo);
   TempDirectory directory;
   const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
   const Dictionary_EX user = MakeTemporaryDictionary();
@@ -157,6 +162,7 @@ StackRun LookUpEverything(bool reuse) {
   run.nextRecord = reports.GetRep()->AddFinePOS().GetIndex();
   learning->AttachStatsFile(nullptr);
   SetRebuiltFormReuse(true);
+  SetVariantlessTextMemo(true);
   return run;
 }
 
@@ -169,4 +175,13 @@ TEST(RebuiltFormReuse, AStackWithKeptCopiesAnswersAsOneThatRebuildsEveryTime) {
   EXPECT_EQ(reusing.transcript, rebuilding.transcript);
   // The kept copies were used: fewer rebuilds took fewer record numbers.
   EXPECT_LT(reusing.nextRecord, rebuilding.nextRecord);
+}
+
+// The spelling rule set's per-thread memo of texts without variants changes no answer either.
+TEST(RebuiltFormReuse, AStackAskingTheVariantMemoAnswersAsOneThatAnalysesEveryText) {
+  const StackRun analysing = LookUpEverything(/*reuse=*/true, /*variantMemo=*/false);
+  const StackRun remembering = LookUpEverything(/*reuse=*/true, /*variantMemo=*/true);
+  ASSERT_NE(analysing.transcript.find("color-es"), std::string::npos);
+  EXPECT_EQ(remembering.transcript, analysing.transcript);
+  EXPECT_EQ(remembering.nextRecord, analysing.nextRecord);
 }

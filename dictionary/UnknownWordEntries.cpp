@@ -96,6 +96,13 @@ void AddProperNounEntry(std::vector<Paraphrase_EX>& output, const char* word,
                 usedRows);
 }
 
+void AddSingularNameEntry(std::vector<Paraphrase_EX>& output, const char* word,
+                          Dictionary_EX dictionary) {
+  if (word == nullptr) return;
+  UsedRowSet usedRows;
+  AddCodedEntry(output, word, "PN_SING", std::move(dictionary), usedRows);
+}
+
 void AddSuffixClassEntries(std::vector<Paraphrase_EX>& output, const char* word,
                            Dictionary_EX dictionary) {
   if (word == nullptr) return;

@@ -42,6 +42,11 @@ void AddSuffixClassEntries(std::vector<Paraphrase_EX>& output, const char* word,
 void AddProperNounEntry(std::vector<Paraphrase_EX>& output, const char* word,
                         Dictionary_EX dictionary);
 
+// Under the word as given: "PN_SING" whatever its ending. A capitalised unknown word inside a
+// sentence is one name ("Tomás", "James"), not a plural.
+void AddSingularNameEntry(std::vector<Paraphrase_EX>& output, const char* word,
+                          Dictionary_EX dictionary);
+
 // A new fine part of speech with one paraphrase, filled from the row named rowName with the
 // translation, under the word's entry; marks the row used. Nothing when no row has the name,
 // when the row is used already, or when a used row would give the same guess (same symbol,

@@ -118,6 +118,19 @@ TEST(UnknownWordEntries, WithoutSuffixClasses) {
   EXPECT_EQ(made.size(), 1u);
 }
 
+TEST(UnknownWordEntries, ANameInsideASentenceIsSingularWhateverItsEnding) {
+  Dictionary_EX dictionary = MakeTemporaryDictionary();
+  std::vector<Paraphrase_EX> made;
+  AddSingularNameEntry(made, "Zorbles", dictionary);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(Describe(made)[0],
+            std::string("Zorbles: N SSSC1112110U00_/014000000000000/_____________0__1_______ "
+                        "p=-815,0 [") +
+                kSurface + "<townname personname product>]");
+  AddSingularNameEntry(made, nullptr, dictionary);
+  EXPECT_EQ(made.size(), 1u);
+}
+
 TEST(UnknownWordEntries, DerivationTemplatesComeFirstAndStopTheSuffixClasses) {
   Dictionary_EX dictionary = MakeTemporaryDictionary();
   std::vector<Paraphrase_EX> made;

@@ -111,7 +111,14 @@ uint16_t LexicalAnalysisContext::RecogniseSpecialForms(Dictionary_EX recognisedF
     if (RecogniseIdentifier(i, recognisedForms)) continue;
     ++unknownCount;
     std::vector<Paraphrase_EX> guesses;
-    DeriveCodesForUnknownWord(guesses, word.text.c_str(), /*noSuffixClasses=*/false, unknownWords);
+    // Inside a sentence a capitalised unknown word is one name ("Tomás", "James"), not a plural
+    // or a verb guessed from its ending.
+    if (i > 0 && BeginsWithAsciiCapital(word.text)) {
+      AddSingularNameEntry(guesses, word.text.c_str(), unknownWords);
+    } else {
+      DeriveCodesForUnknownWord(guesses, word.text.c_str(), /*noSuffixClasses=*/false,
+                                unknownWords);
+    }
     for (const Paraphrase_EX& guess : guesses) AddLexicalItem(guess.GetFinePOS(), i, 0, false);
   }
   return unknownCount;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "core/ForwardIterator.h"
@@ -13,8 +14,14 @@
 template <class E>
 class CompositeIteratorRep : public ForwardIteratorRep_<E> {
  public:
-  // Takes ownership of outer, the iterator over the sequence.
-  explicit CompositeIteratorRep(ForwardIteratorRep_<ForwardIterator<E>>* outer) : outer_(outer) {
+  // Takes ownership of outer, the iterator over the sequence. An outer iterator whose type is
+  // known to hand its element over is noted as such here, without a cast at every step.
+  template <class Outer>
+  explicit CompositeIteratorRep(Outer* outer) : outer_(outer) {
+    if constexpr (std::is_base_of_v<CurrentHandOver<ForwardIterator<E>>, Outer>) {
+      handOverOf_ = outer_.GetRep();
+      handOver_ = outer;
+    }
     if (outer_.AtEnd()) return;
     inner_.emplace(OuterCurrent());
     if (inner_->AtEnd()) SkipToNonEmpty();
@@ -47,11 +54,20 @@ class CompositeIteratorRep : public ForwardIteratorRep_<E> {
   // no clone; the outer iterator is only advanced after that.
   ForwardIterator<E> OuterCurrent() {
     if (outer_.GetUseCount() == 1) {
-      if (auto* handOver = dynamic_cast<CurrentHandOver<ForwardIterator<E>>*>(outer_.GetRep())) {
-        return handOver->TakeCurrent();
-      }
+      if (auto* handOver = HandOver()) return handOver->TakeCurrent();
     }
     return outer_.Current();
+  }
+
+  // The outer iterator as one that hands its element over, or null. The answer is kept for the
+  // representation it was found for; a copy's outer iterator gets one of its own when advanced.
+  CurrentHandOver<ForwardIterator<E>>* HandOver() {
+    ForwardIteratorRep_<ForwardIterator<E>>* rep = outer_.GetRep();
+    if (rep != handOverOf_) {
+      handOverOf_ = rep;
+      handOver_ = dynamic_cast<CurrentHandOver<ForwardIterator<E>>*>(rep);
+    }
+    return handOver_;
   }
 
   void SkipToNonEmpty() {
@@ -69,4 +85,6 @@ class CompositeIteratorRep : public ForwardIteratorRep_<E> {
 
   ForwardIterator<ForwardIterator<E>> outer_;
   std::optional<ForwardIterator<E>> inner_;
+  const ForwardIteratorRep_<ForwardIterator<E>>* handOverOf_ = nullptr;
+  CurrentHandOver<ForwardIterator<E>>* handOver_ = nullptr;
 };

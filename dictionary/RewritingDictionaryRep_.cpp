@@ -30,10 +30,11 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
       : ownerHandle_(owner),
         owner_(owner),
         originMap_(std::move(originMap)),
-        callback_(callback) {
+        callback_(callback),
+        word_(word, TrivialEntryAcceptor<Entry_EX>()) {
     levels_.reserve(owner_->ruleSets_.size() + 1);
-    levels_.emplace_back(MakeSingleResultIterator(
-        RuleApplicationResult<Entry_EX>(word, TrivialEntryAcceptor<Entry_EX>())));
+    // Level 0 offers word_ once, without an iterator of its own.
+    levels_.emplace_back();
   }
 
   // Copies of every field: the handles share their representations copy-on-write, so the clone
@@ -157,6 +158,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
+  // The word looked up, with the trivial acceptor: level 0's one candidate.
+  RuleApplicationResult<Entry_EX> word_;
 };
 
 template <class D>
@@ -227,12 +230,14 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       AdvanceNewest();
       continue;
     }
-    // Only a level with an iterator gets here with a candidate not yet taken.
-    const RuleApplicationResult<Entry_EX> candidate = newest.candidates->Current();
+    // Only a level with an iterator, or level 0 before its word was taken, gets here with a
+    // candidate not yet taken.
+    const RuleApplicationResult<Entry_EX> candidate =
+        newest.candidates ? newest.candidates->Current() : word_;
     if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
       // Its text is only the beginning of the word, or a text the wrapped dictionary has just
       // answered with nothing: it finds nothing, here or deeper.
-      newest.candidates->Advance();
+      AdvanceNewest();
       continue;
     }
     newest.acceptor.emplace(candidate.acceptor);

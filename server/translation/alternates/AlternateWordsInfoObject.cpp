@@ -9,16 +9,16 @@
 #include "core/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
-#include "platform/CodePage.h"
+#include "core/WideNarrow.h"
 #include "server/translation/alternates/ClientDictionaryID.h"
 
 using namespace platform;
 
 namespace {
 
-// Widened with the system code page; null when memory runs out.
-BSTR SystemCodePageBstr(const std::string& text) {
-  const std::u16string wide = MultiByteToWide(CP_ACP, text).value_or(std::u16string());
+// Widened from code page 1252, the dictionaries' narrow text; null when memory runs out.
+BSTR NarrowTextBstr(const std::string& text) {
+  const std::u16string wide = NarrowToWideString(text.c_str());
   return SysAllocStringLen(wide.data(), static_cast<uint32_t>(wide.size()));
 }
 
@@ -58,7 +58,7 @@ HRESULT AlternateWordsInfoObject::GetSrcText(int32_t idx, BSTR* text) {
   const AlternateWordCandidate* candidate = CandidateAt(idx);
   if (candidate == nullptr) return E_INVALIDARG;
   if (text == nullptr) return E_POINTER;
-  *text = SystemCodePageBstr(candidate->sourceText);
+  *text = NarrowTextBstr(candidate->sourceText);
   return *text != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -66,7 +66,7 @@ HRESULT AlternateWordsInfoObject::GetTrgText(int32_t idx, BSTR* text) {
   const AlternateWordCandidate* candidate = CandidateAt(idx);
   if (candidate == nullptr) return E_INVALIDARG;
   if (text == nullptr) return E_POINTER;
-  *text = SystemCodePageBstr(TranslationTextOf(candidate->paraphrase));
+  *text = NarrowTextBstr(TranslationTextOf(candidate->paraphrase));
   return *text != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/StringUtilities.h"
+#include "platform/UnicodeChar.h"
 
 namespace {
 
@@ -65,4 +66,57 @@ bool FindTagAttribute(std::u16string_view tag, std::u16string_view name, std::si
   const std::size_t valueEnd = text.find_first_of(kNameEnds, value);
   *end = valueEnd == std::u16string::npos ? text.size() : valueEnd;
   return true;
+}
+
+namespace {
+
+bool SameNameNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (platform::ToLowerWide(a[i]) != platform::ToLowerWide(b[i])) return false;
+  return true;
+}
+
+std::size_t SkipWideSpace(std::u16string_view text, std::size_t at) {
+  while (at < text.size() && platform::IsWideSpace(text[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool FindMarkupAttributeValue(std::u16string_view tag, std::u16string_view name,
+                              std::size_t* valueStart, std::size_t* valueLength) {
+  std::size_t at = tag.find(u' ');
+  if (at == std::u16string_view::npos) return false;
+  while (at < tag.size() && tag[at] != u'>') {
+    at = SkipWideSpace(tag, at);
+    const std::size_t nameStart = at;
+    while (at < tag.size() && tag[at] != u'=' && tag[at] != u'>' && !platform::IsWideSpace(tag[at]))
+      ++at;
+    const std::u16string_view found = tag.substr(nameStart, at - nameStart);
+    at = SkipWideSpace(tag, at);
+    std::size_t start = at;
+    std::size_t length = 0;
+    if (at < tag.size() && tag[at] == u'=') {
+      at = SkipWideSpace(tag, at + 1);
+      if (at < tag.size() && (tag[at] == u'"' || tag[at] == u'\'')) {
+        const std::size_t close = tag.find(tag[at], at + 1);
+        start = at + 1;
+        length = (close == std::u16string_view::npos ? tag.size() : close) - start;
+        at = close == std::u16string_view::npos ? tag.size() : close + 1;
+      } else {
+        start = at;
+        while (at < tag.size() && tag[at] != u'>' && !platform::IsWideSpace(tag[at])) ++at;
+        length = at - start;
+      }
+    }
+    if (!found.empty() && SameNameNoCase(found, name)) {
+      *valueStart = start;
+      *valueLength = length;
+      return true;
+    }
+    // Every round reads at least one unit; this keeps it so should the rules above change.
+    if (at == nameStart) ++at;
+  }
+  return false;
 }

@@ -19,3 +19,11 @@ std::size_t SkipCharsInSet(std::u16string_view text, std::size_t start, std::u16
 // False for an empty name or when there is no valid occurrence.
 bool FindTagAttribute(std::u16string_view tag, std::u16string_view name, std::size_t* start,
                       std::size_t* end);
+
+// The value of the first attribute named name (same length, units equal after lower-casing) in
+// the tag text. Attributes are read from the first space on, up to ">" or the end: a name runs up
+// to "=", white space, ">" or the end; a value after "=" is either quoted (running to the same
+// quote or the end, quotes excluded) or runs to white space, ">" or the end; an attribute without
+// "=" has an empty value. False when the text has no space or no such attribute.
+bool FindMarkupAttributeValue(std::u16string_view tag, std::u16string_view name,
+                              std::size_t* valueStart, std::size_t* valueLength);

@@ -43,6 +43,35 @@ TEST(TagAttributeSearchTest, FindsTheFirstValidOccurrence) {
   }
 }
 
+TEST(TagAttributeSearchTest, FindsAttributeValues) {
+  struct ValueCase {
+    const char* name;
+    std::u16string tag;
+    bool found;
+    std::u16string value;
+  };
+  const ValueCase cases[] = {
+      {"double quotes", u"<BASE HREF=\"http://a/\">", true, u"http://a/"},
+      {"single quotes, name in lower case", u"<base target=x href='h'>", true, u"h"},
+      {"blanks around the equals sign", u"<base href = h >", true, u"h"},
+      {"bare value", u"<base href=h>", true, u"h"},
+      {"without a value", u"<base href target=x>", true, u""},
+      {"unclosed quote runs to the end", u"<base href=\"h>", true, u"h>"},
+      {"a longer name is not it", u"<base hrefx=h>", false, u""},
+      {"nothing after the bracket", u"<base target=x> href=h", false, u""},
+      {"no blank", u"<base>", false, u""},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t start = 0;
+    std::size_t length = 0;
+    EXPECT_EQ(FindMarkupAttributeValue(c.tag, u"HREF", &start, &length), c.found);
+    if (c.found) {
+      EXPECT_EQ(c.tag.substr(start, length), c.value);
+    }
+  }
+}
+
 TEST(TagAttributeSearchTest, CharacterSets) {
   EXPECT_TRUE(IsCharInSet(u"a b", 1, u" \t"));
   EXPECT_FALSE(IsCharInSet(u"a b", 0, u" \t"));

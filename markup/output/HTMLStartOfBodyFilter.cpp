@@ -3,27 +3,20 @@
 
 #include <string_view>
 
+#include "core/StringUtilities.h"
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/TagAttributeSearch.h"
-#include "platform/UnicodeChar.h"
 
 namespace {
 
 constexpr std::u16string_view kBaseTagName = u"BASE";
 
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (platform::ToLowerWide(text[i]) != platform::ToLowerWide(prefix[i])) return false;
-  return true;
-}
-
-bool NameIs(std::u16string_view name, std::u16string_view wanted) {
-  return name.size() == wanted.size() && StartsWithNoCase(name, wanted);
+  return EqualsNoCaseAsciiWide(text.substr(0, prefix.size()), prefix);
 }
 
 // A value for an attribute in double quotes.
@@ -67,8 +60,9 @@ bool IsHeadMaterial(const MarkupTags& tags, TokenId token) {
   if (!tags.IsMarkupToken(token) || store == nullptr || !store->GetText(token, &text) ||
       !tags.ClassifyMarkup(text, &name, &type))
     return true;
-  if (type == MarkupType::StartTag && NameIs(name, u"HTML")) return true;
-  if ((type == MarkupType::StartTag || type == MarkupType::EndTag) && NameIs(name, u"HEAD"))
+  if (type == MarkupType::StartTag && EqualsNoCaseAsciiWide(name, u"HTML")) return true;
+  if ((type == MarkupType::StartTag || type == MarkupType::EndTag) &&
+      EqualsNoCaseAsciiWide(name, u"HEAD"))
     return true;
   return tags.CanContain(u"<HEAD>", text);
 }
@@ -155,7 +149,7 @@ bool HTMLStartOfBodyFilter::PassesInPrologue(TokenId token) const {
   int type = -1;
   if (!ClassifiedMarkup(token, &text, &name, &type)) return true;
   if (type == MarkupType::StartTag && !tags_->IsEmptyElementText(text.c_str()) &&
-      (NameIs(name, u"HTML") || NameIs(name, u"HEAD")))
+      (EqualsNoCaseAsciiWide(name, u"HTML") || EqualsNoCaseAsciiWide(name, u"HEAD")))
     return true;
   return tags_->IsDeclarationToken(token);
 }
@@ -166,8 +160,8 @@ bool HTMLStartOfBodyFilter::IsBodyStartPoint(TokenId token) const {
   int type = -1;
   if (!ClassifiedMarkup(token, &text, &name, &type)) return false;
   const int kind = GetTokenKind(token);
-  if (kind == MarkupTokenKind::EndTag && NameIs(name, u"HEAD")) return true;
-  if (kind == MarkupTokenKind::StartTag && NameIs(name, u"BODY")) return true;
+  if (kind == MarkupTokenKind::EndTag && EqualsNoCaseAsciiWide(name, u"HEAD")) return true;
+  if (kind == MarkupTokenKind::StartTag && EqualsNoCaseAsciiWide(name, u"BODY")) return true;
   return !IsHeadMaterial(*tags_, token);
 }
 

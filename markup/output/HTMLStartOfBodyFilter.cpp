@@ -50,6 +50,16 @@ std::size_t MarkupStart(std::u16string_view text) {
   return at == std::u16string_view::npos ? 0 : at;
 }
 
+// Whether markup that classified may stand in a document's head.
+bool IsHeadMarkup(const MarkupTags& tags, const char16_t* text, std::u16string_view name,
+                  int type) {
+  if (type == MarkupType::StartTag && EqualsNoCaseAsciiWide(name, u"HTML")) return true;
+  if ((type == MarkupType::StartTag || type == MarkupType::EndTag) &&
+      EqualsNoCaseAsciiWide(name, u"HEAD"))
+    return true;
+  return tags.CanContain(u"<HEAD>", text);
+}
+
 }  // namespace
 
 bool IsHeadMaterial(const MarkupTags& tags, TokenId token) {
@@ -60,11 +70,7 @@ bool IsHeadMaterial(const MarkupTags& tags, TokenId token) {
   if (!tags.IsMarkupToken(token) || store == nullptr || !store->GetText(token, &text) ||
       !tags.ClassifyMarkup(text, &name, &type))
     return true;
-  if (type == MarkupType::StartTag && EqualsNoCaseAsciiWide(name, u"HTML")) return true;
-  if ((type == MarkupType::StartTag || type == MarkupType::EndTag) &&
-      EqualsNoCaseAsciiWide(name, u"HEAD"))
-    return true;
-  return tags.CanContain(u"<HEAD>", text);
+  return IsHeadMarkup(tags, text, name, type);
 }
 
 HTMLStartOfBodyFilter::HTMLStartOfBodyFilter(Producer* upstream, MarkupTags* tags,
@@ -162,7 +168,7 @@ bool HTMLStartOfBodyFilter::IsBodyStartPoint(TokenId token) const {
   const int kind = GetTokenKind(token);
   if (kind == MarkupTokenKind::EndTag && EqualsNoCaseAsciiWide(name, u"HEAD")) return true;
   if (kind == MarkupTokenKind::StartTag && EqualsNoCaseAsciiWide(name, u"BODY")) return true;
-  return !IsHeadMaterial(*tags_, token);
+  return !IsHeadMarkup(*tags_, text.c_str(), name, type);
 }
 
 void HTMLStartOfBodyFilter::ProcessToken(TokenId token) {
@@ -194,10 +200,12 @@ TokenId* HTMLStartOfBodyFilter::NextToken(TokenId* out) {
   while (output_.empty()) {
     TokenId token = 0;
     GetProducer()->NextToken(&token);
-    const char16_t* text = nullptr;
-    if (tags_ != nullptr && GetTokenKind(token) == MarkupTokenKind::StartTag &&
-        GetTokenTextStore()->GetText(token, &text) &&
-        MarkupTags::TagNameIs(*tags_, text, kBaseTagName)) {
+    std::u16string text;
+    std::u16string name;
+    int type = -1;
+    if (GetTokenKind(token) == MarkupTokenKind::StartTag &&
+        ClassifiedMarkup(token, &text, &name, &type) && type == MarkupType::StartTag &&
+        EqualsNoCaseAsciiWide(name, kBaseTagName)) {
       FlushHeld();
       token = HandleExistingBase(token);
       bodyStarted_ = true;

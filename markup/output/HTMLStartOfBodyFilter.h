@@ -63,5 +63,5 @@ class HTMLStartOfBodyFilter : public Filter {
 
 // Whether the token may stand in a document's head: text, markup whose text is missing or does
 // not classify, the HTML start tag, HEAD tags, declarations and every tag HEAD may contain by the
-// scheme (end tags of those included).
+// scheme (end tags of those included). The token's text is looked up in the tables' store.
 bool IsHeadMaterial(const MarkupTags& tags, TokenId token);

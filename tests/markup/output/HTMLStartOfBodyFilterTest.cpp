@@ -106,6 +106,17 @@ TEST(HTMLStartOfBodyFilterTest, InsertedTokensAndOrder) {
   EXPECT_EQ(tokens, reference.Tokens());
 }
 
+TEST(HTMLStartOfBodyFilterTest, OnlyABaseStartTagIsTheDocumentsBase) {
+  // A preserved reference stands in the stream as a start-tag token; one named BASE is no tag.
+  OutputStageRun run;
+  run.Add(MarkupTokenKind::StartTag, u"&BASE;");
+  run.Add(MarkupTokenKind::StartTag, u"<p>");
+  HTMLStartOfBodyFilter filter(&run.source, &run.tags, &run.allocator, &run.store);
+  filter.SetBaseURL(u"h");
+  run.Dump(filter);
+  EXPECT_EQ(run.Text(), u"\n<BASE href=\"http://h\">\n&BASE;<p>");
+}
+
 TEST(HTMLStartOfBodyFilterTest, HeadMaterial) {
   OutputStageRun run;
   struct Material {

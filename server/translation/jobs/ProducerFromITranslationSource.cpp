@@ -100,6 +100,9 @@ void ProducerFromITranslationSource::FillQueue() {
   queue_.push_back(token);
   if (sentenceMode_ && position_ == text_.size()) {
     EmitMarkersAt(position_);
+    // The next chunk's text follows at once; the break keeps the tokenizer from joining the last
+    // word of this sentence and the first of the next into one.
+    QueueMarker(TokenKind::TokenBreak);
     QueueMarker(TokenKind::EndOfSentence);
   }
 }

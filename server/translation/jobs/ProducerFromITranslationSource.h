@@ -32,7 +32,8 @@ void BlankEMailPrefixes(std::u16string& text);
 // sentence) when the client object has it, else from ITranslationSource::ReadCharacters; an empty
 // chunk is the end of the input. A chunk is cleaned (e-mail prefixes when switched on, then its
 // line ends folded to LF, which moves the settings with it) and delivered as one "Word" token per
-// character. In sentence mode each chunk is one sentence, closed by an "EndOfSentence" token.
+// character. In sentence mode each chunk is one sentence, closed by a "TokenBreak" (so that its
+// last word never joins the next chunk's first) and an "EndOfSentence" token.
 //
 // Failures of the client's calls, arrays that are not one-dimensional or whose counts differ
 // (E_INVALIDARG) and a client object with neither interface (E_NOINTERFACE) are thrown as

@@ -94,7 +94,9 @@ TEST(SourceEndTest, EMailPrefixesAreBlankedOnlyWhenAsked) {
 }
 
 TEST(SourceEndTest, SentenceModeBracketsEachChunkWithItsSettings) {
-  // Noun Phrase is 57/58, Noun 43/44, Untranslated 63/64, Group 55/56.
+  // Noun Phrase is 57/58, Noun 43/44, Untranslated 63/64, Group 55/56. Each sentence ends with
+  // a token break (40), so that its last word never runs into the next sentence's first, and
+  // its end (2).
   struct Case {
     const char* what;
     Chunk chunk;
@@ -103,22 +105,22 @@ TEST(SourceEndTest, SentenceModeBracketsEachChunkWithItsSettings) {
   const Case cases[] = {
       {"a setting over the whole sentence",
        {.text = u"dog", .starts = {0}, .lengths = {3}, .names = {u"Noun"}},
-       "<43>dog<44><2><1>"},
+       "<43>dog<44><40><2><1>"},
       {"nested settings open outer-first and close inner-first",
        {.text = u"the dog ok",
         .starts = {0, 0},
         .lengths = {4, 10},
         .names = {u"Noun", u"Noun Phrase"}},
-       "<57><43>the <44>dog ok<58><2><1>"},
+       "<57><43>the <44>dog ok<58><40><2><1>"},
       {"a name the table lacks marks a group",
        {.text = u"ab", .starts = {1}, .lengths = {1}, .names = {u"noun"}},
-       "a<55>b<56><2><1>"},
+       "a<55>b<56><40><2><1>"},
       {"a setting after a CR LF moves back one place",
        {.text = u"A\r\nB", .starts = {3}, .lengths = {1}, .names = {u"Untranslated"}},
-       "A^<63>B<64><2><1>"},
+       "A^<63>B<64><40><2><1>"},
       {"a setting over a CR LF shrinks with it",
        {.text = u"A\r\nB", .starts = {0}, .lengths = {4}, .names = {u"Noun"}},
-       "<43>A^B<44><2><1>"},
+       "<43>A^B<44><40><2><1>"},
   };
   for (const Case& c : cases) {
     SourceRig rig(Answers::Sentences, {c.chunk}, /*sentenceMode=*/true);
@@ -192,7 +194,7 @@ TEST(SourceEndTest, QueuedTokensSurviveALaterFailure) {
                 {{.text = u"ab", .starts = {0}, .lengths = {2}, .names = {u"Noun"}},
                  {.failure = E_FAIL}},
                 /*sentenceMode=*/true);
-  EXPECT_EQ(rig.Pull(5), "<43>ab<44><2>");
+  EXPECT_EQ(rig.Pull(6), "<43>ab<44><40><2>");
   TokenId token = 0;
   EXPECT_THROW(rig.source.NextToken(&token), HRESULT);
 }

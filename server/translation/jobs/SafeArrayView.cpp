@@ -57,12 +57,13 @@ SafeArrayView::SafeArrayView(const VARIANT& value) {
   const int64_t count = static_cast<int64_t>(upper) - lower + 1;
   byteSize_ = count > 0 ? static_cast<uint64_t>(count) * SafeArrayGetElemsize(array) : 0;
 
+  ThrowIfFailed(SafeArrayGetVartype(array, &elementType_));
+  // Locked last: a constructor that throws runs no destructor to unlock it.
   void* data = nullptr;
   ThrowIfFailed(SafeArrayAccessData(array, &data));
   array_ = array;
   data_ = data;
   locked_ = true;
-  ThrowIfFailed(SafeArrayGetVartype(array, &elementType_));
 }
 
 SafeArrayView::~SafeArrayView() { Release(); }

@@ -251,4 +251,21 @@ TEST_F(TranslatingJobTest, ASettingOfTheClientReachesTheTranslation) {
   EXPECT_EQ(sink->plainTexts[0], u"La house es grande.") << "the span marked untranslated stays";
 }
 
+TEST_F(TranslatingJobTest, TheAlternatesChainTranslatesAroundTheSelection) {
+  const ComPtr<FakeClientSource> source =
+      NewSource(Answers::Characters, {{.text = u"We saw the man in the river."}});
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  QBEJAltTranslationChain chain(preferences_.get(), source->AsUnknown(), sink->AsUnknown(),
+                                nullptr, preferences_->CopyDecorePrefs(), 11, 14);
+  chain.AltCore().SetCoreSteps(steps_.get());
+  chain.ApplySettingsAndRun();
+
+  EXPECT_EQ(chain.AltCore().Regions().Closed(), (std::vector<SelectionRegion>{{11, 14}}))
+      << "the selection reaches the alternate translator at the word's offsets";
+  ASSERT_GE(sink->plainTexts.size(), 1u);
+  for (const std::u16string& text : sink->plainTexts) {
+    EXPECT_NE(text.find(u"hombre"), std::u16string::npos);
+  }
+}
+
 }  // namespace

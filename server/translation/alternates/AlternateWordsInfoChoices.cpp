@@ -54,12 +54,6 @@ HRESULT AlternateWordsInfoObject::SimpleGenerateChosenInflection(
   });
 }
 
-HRESULT AlternateWordsInfoObject::FancyGenerateChosenInflection(
-    BSTR, int32_t, int32_t, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, int32_t,
-    BSTR*, VARIANT*, VARIANT*, VARIANT*, VARIANT*) {
-  return E_NOTIMPL;
-}
-
 HRESULT AlternateWordsInfoObject::CheckWordMatches(BSTR srcWord, uint32_t srcPOS, BSTR trgWord,
                                                    uint32_t trgPOS, uint32_t /*dictWordLen*/,
                                                    int32_t matchAnyTranslation,

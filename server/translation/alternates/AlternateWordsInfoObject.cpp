@@ -10,7 +10,8 @@
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "core/WideNarrow.h"
-#include "server/translation/alternates/ClientDictionaryID.h"
+#include "server/engine/LocalPreferences.h"
+#include "server/translation/jobs/DictionaryIdentities.h"
 
 using namespace platform;
 
@@ -45,7 +46,8 @@ const AlternateWordCandidate* AlternateWordsInfoObject::CandidateAt(int32_t idx)
 }
 
 uint32_t AlternateWordsInfoObject::DictionaryIDOf(const AlternateWordCandidate& candidate) const {
-  return ClientDictionaryID(preferences_.Get(), DictionaryNumberOfSense(candidate.finePOS));
+  LocalPreferences local(preferences_.Get(), nullptr, /*allowNoSystemDictionary=*/false);
+  return GetDictionaryIdentities(local).DictionaryIdOf(DictionaryNumberOfSense(candidate.finePOS));
 }
 
 HRESULT AlternateWordsInfoObject::get_count(uint32_t* count) {

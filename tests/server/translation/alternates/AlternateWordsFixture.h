@@ -102,7 +102,7 @@ entry bank
 )";
 
 // Answers with the preferences object it is given; counts EnsurePreferences.
-class FakeEngineContext final : public EngineRequestContext {
+class AlternatesEngineContext final : public EngineRequestContext {
 public:
   void EnsurePreferences(platform::IDispatch*) override { ++ensureCalls; }
   platform::ComPtr<platform::IDispatch> Preferences() override { return preferences; }
@@ -176,5 +176,5 @@ protected:
   TempDirectory learning_;
   std::string technical_;
   platform::ComPtr<platform::IDispatch> preferences_;
-  FakeEngineContext engine_;
+  AlternatesEngineContext engine_;
 };

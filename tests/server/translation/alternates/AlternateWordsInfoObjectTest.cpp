@@ -5,7 +5,7 @@
 #include "AlternateWordsFixture.h"
 
 #include "server/ServerModule.h"
-#include "server/translation/alternates/ClientDictionaryID.h"
+#include "server/translation/jobs/DictSourceRecord.h"
 
 #include <optional>
 
@@ -184,7 +184,7 @@ TEST_F(AlternateWordsInfoObjectTest, ADictionaryThePreferencesDoNotListHasNoID) 
       MakeObject(AlternateWords::Generate("bank", kNounId, "", 0, prefs));
   uint32_t id = 0;
   ASSERT_EQ(info->GetDictID(0, &id), S_OK);
-  EXPECT_EQ(id, kUnknownDictionaryID);
+  EXPECT_EQ(id, kUnknownDictID);
 }
 
 }  // namespace

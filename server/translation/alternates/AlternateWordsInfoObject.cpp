@@ -11,6 +11,7 @@
 #include "platform/Bstr.h"
 #include "core/WideNarrow.h"
 #include "server/engine/LocalPreferences.h"
+#include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/DictionaryIdentities.h"
 
 using namespace platform;
@@ -24,6 +25,9 @@ BSTR NarrowTextBstr(const std::string& text) {
 }
 
 }  // namespace
+
+// The methods that read the dictionaries or the learning stores end in the result ladder, so
+// that a damaged dictionary or a locked store never throws through the interface.
 
 AlternateWordsInfoObject::AlternateWordsInfoObject(ComPtr<IDispatch> preferences,
                                                    AlternateWords words)
@@ -57,27 +61,33 @@ HRESULT AlternateWordsInfoObject::get_count(uint32_t* count) {
 }
 
 HRESULT AlternateWordsInfoObject::GetSrcText(int32_t idx, BSTR* text) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  if (text == nullptr) return E_POINTER;
-  *text = NarrowTextBstr(candidate->sourceText);
-  return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    if (text == nullptr) return E_POINTER;
+    *text = NarrowTextBstr(candidate->sourceText);
+    return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::GetTrgText(int32_t idx, BSTR* text) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  if (text == nullptr) return E_POINTER;
-  *text = NarrowTextBstr(TranslationTextOf(candidate->paraphrase));
-  return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    if (text == nullptr) return E_POINTER;
+    *text = NarrowTextBstr(TranslationTextOf(candidate->paraphrase));
+    return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::GetSrcPOS(int32_t idx, uint32_t* pos) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  if (pos == nullptr) return E_POINTER;
-  *pos = PublicSourcePOSOf(candidate->finePOS);
-  return S_OK;
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    if (pos == nullptr) return E_POINTER;
+    *pos = PublicSourcePOSOf(candidate->finePOS);
+    return S_OK;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::GetTrgPOS(int32_t idx, uint32_t* pos) {
@@ -88,11 +98,13 @@ HRESULT AlternateWordsInfoObject::GetTrgPOS(int32_t idx, uint32_t* pos) {
 }
 
 HRESULT AlternateWordsInfoObject::GetDictID(int32_t idx, uint32_t* dictID) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  if (dictID == nullptr) return E_POINTER;
-  *dictID = DictionaryIDOf(*candidate);
-  return S_OK;
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    if (dictID == nullptr) return E_POINTER;
+    *dictID = DictionaryIDOf(*candidate);
+    return S_OK;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::GetDictWordLen(int32_t idx, uint32_t* dictWordLen) {
@@ -103,32 +115,36 @@ HRESULT AlternateWordsInfoObject::GetDictWordLen(int32_t idx, uint32_t* dictWord
 }
 
 HRESULT AlternateWordsInfoObject::GetEnabled(int32_t idx, int32_t* enabled) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  if (enabled == nullptr) return E_POINTER;
-  *enabled = words_.IsEnabled(*candidate) ? 1 : 0;
-  return S_OK;
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    if (enabled == nullptr) return E_POINTER;
+    *enabled = words_.IsEnabled(*candidate) ? 1 : 0;
+    return S_OK;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::EnableAlternate(int32_t idx, int32_t enabled) {
-  const AlternateWordCandidate* candidate = CandidateAt(idx);
-  if (candidate == nullptr) return E_INVALIDARG;
-  std::vector<HandlePair> pairs = {candidate->Pair()};
-  pairs.insert(pairs.end(), candidate->mergedPairs.begin(), candidate->mergedPairs.end());
-  for (const HandlePair& pair : pairs) {
-    const std::optional<HandlePair> underlying = words_.UnderlyingPair(pair);
-    if (!underlying) continue;
-    const Dictionary_EX dictionary = Entry_EX(underlying->reading.GetRep()).GetDictionary();
-    DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* learning =
-        dictionary.GetLearningInterface(/*requireAvailable=*/true);
-    if (learning == nullptr) continue;
-    if (enabled == 0) {
-      learning->SetWeight(underlying->reading, underlying->translation, kBlockedTranslationWeight);
-    } else {
-      learning->RemoveWeight(underlying->reading, underlying->translation);
+  return RunForResult([&]() -> HRESULT {
+    const AlternateWordCandidate* candidate = CandidateAt(idx);
+    if (candidate == nullptr) return E_INVALIDARG;
+    std::vector<HandlePair> pairs = {candidate->Pair()};
+    pairs.insert(pairs.end(), candidate->mergedPairs.begin(), candidate->mergedPairs.end());
+    for (const HandlePair& pair : pairs) {
+      const std::optional<HandlePair> underlying = words_.UnderlyingPair(pair);
+      if (!underlying) continue;
+      const Dictionary_EX dictionary = Entry_EX(underlying->reading.GetRep()).GetDictionary();
+      DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* learning =
+          dictionary.GetLearningInterface(/*requireAvailable=*/true);
+      if (learning == nullptr) continue;
+      if (enabled == 0) {
+        learning->SetWeight(underlying->reading, underlying->translation, kBlockedTranslationWeight);
+      } else {
+        learning->RemoveWeight(underlying->reading, underlying->translation);
+      }
     }
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 HRESULT AlternateWordsInfoObject::GenerateChosenInflection(

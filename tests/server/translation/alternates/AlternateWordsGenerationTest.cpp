@@ -49,6 +49,8 @@ TEST_F(AlternateWordsGenerationTest, WhatIsNeverOffered) {
   // Source POS 0 asks for categories without a high-level part of speech: nouns and verbs are
   // not among them.
   EXPECT_TRUE(Generate("bank", 0, "banco").candidates.empty());
+  EXPECT_EQ(Listed(Generate("the", 0, "el")), (std::vector<std::string>{"the>el"}));
+  EXPECT_TRUE(Generate("the", kNounId, "el").candidates.empty());
   // A target form code of 1 asks for nothing.
   EXPECT_TRUE(Generate("bank", kNounId, "banco", 0x0001).candidates.empty());
   EXPECT_TRUE(Generate("bank", kNounId, "banco", 0xE001).candidates.empty());

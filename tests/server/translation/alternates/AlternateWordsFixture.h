@@ -32,7 +32,7 @@ inline constexpr uint32_t kAdjectiveId = 3;
 
 // The system dictionary (number 1). "bank" has two noun senses with "banco" (one demoted), a
 // hidden noun sense and a verb; "look" has a plain verb and two with particles; "banked" and
-// "looked" are inflected forms; the article "the" has no high-level part of speech.
+// "looked" are inflected forms; the noun "toy" is found as "toys" through a rebuilt entry; the article "the" has no high-level part of speech.
 inline constexpr char kAlternatesSystemSource[] = R"(
 dictionary-number 1
 entry bank
@@ -81,6 +81,11 @@ entry empty
       dialect common
         form 0 vacío
     paraphrase key=32 pos=A
+entry toy
+  pos N pvalues=100,200 codes="SSSC1101110M0__","000000000000000","________________________"
+    paraphrase key=7 pos=N
+      dialect common code=NMS0
+        form 0 juguete
 entry the
   pos ART
     paraphrase key=61

@@ -166,6 +166,22 @@ TEST_F(AlternateWordsInfoObjectTest, SwitchingOffLastsInTheLearningStore) {
   EXPECT_EQ(Enabled(info.Get(), IndexOf(info.Get(), "orilla")), 1);
 }
 
+TEST_F(AlternateWordsInfoObjectTest, AnInflectedWordSwitchesOffTheStoredSense) {
+  // "toys" is an entry the lookup rebuilt from "toy": the weight goes to the stored sense.
+  const AlternateWords toys = Generate("toys", kNounId, "juguetes");
+  ASSERT_EQ(Listed(toys), (std::vector<std::string>{"toys>juguete"}));
+  const std::optional<HandlePair> stored = toys.UnderlyingPair(toys.candidates[0].Pair());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->reading.GetSharedRep(), toys.candidates[0].finePOS.GetSharedRep());
+  EXPECT_EQ(HeadwordOf(stored->reading), "toy");
+
+  const ComPtr<IAlternateWordsInfo2> plural = MakeObject(toys);
+  ASSERT_EQ(plural->EnableAlternate(0, 0), S_OK);
+  EXPECT_EQ(Enabled(plural.Get(), 0), 0);
+  const ComPtr<IAlternateWordsInfo2> singular = MakeObject(Generate("toy", kNounId, "juguete"));
+  EXPECT_EQ(Enabled(singular.Get(), 0), 0);
+}
+
 TEST_F(AlternateWordsInfoObjectTest, WithoutLearningNothingCanBeSwitchedOff) {
   preferences_ = NewPreferences(/*learning=*/false);
   const ComPtr<IAlternateWordsInfo2> info = MakeObject(Generate("bank", kNounId, "banco"));

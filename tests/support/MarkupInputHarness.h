@@ -108,6 +108,7 @@ class MarkupInputRun {
 
   Producer& Last() { return *last_; }
   TokenTextStore& Store() { return store_; }
+  TokenIdAllocator& Allocator() { return allocator_; }
   CompoundTokenDatabase* References() { return references_; }
   SGMLMarkupTags& Tags() { return tags_; }
 

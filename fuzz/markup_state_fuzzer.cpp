@@ -33,18 +33,8 @@ std::vector<std::u16string> OpenTags(MarkupStateTracker& tracker) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 14)) return 0;
-  // The input of markup_input_fuzzer: the size of the upstream words (0: one word), then
-  // UTF-16LE text.
-  const std::size_t piece = data[0] == 0 ? size : data[0];
   std::u16string text;
-  for (std::size_t at = 1; at + 1 < size; at += 2) {
-    const char16_t unit = static_cast<char16_t>(data[at] | (data[at + 1] << 8));
-    text.push_back(unit == 0 ? u' ' : unit);
-  }
-  std::vector<std::pair<int, std::u16string>> words;
-  for (std::size_t at = 0; at < text.size(); at += piece)
-    words.emplace_back(TokenKind::Word, text.substr(at, piece));
-  MarkupInputRun run(words, MarkupStage::SentenceEnder);
+  MarkupInputRun run(MarkupFuzzWords(data, size, text), MarkupStage::SentenceEnder);
   const std::vector<TokenId>& tokens = run.Tokens();
   MarkupStateTracker tracker(&run.Tags(), &run.Store(), &run.Allocator());
   for (const TokenId token : tokens) tracker.AddToken(token);

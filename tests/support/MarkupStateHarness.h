@@ -12,6 +12,17 @@
 #include "markup/SGMLMarkupTags.h"
 #include "tests/support/BuiltinMarkupScheme.h"
 
+// Each string in brackets, its units as bytes: "[<p>][]" for a P start tag and an empty string.
+inline std::string BracketedStrings(const std::vector<std::u16string>& strings) {
+  std::string joined;
+  for (const std::u16string& s : strings) {
+    joined += '[';
+    for (char16_t unit : s) joined += static_cast<char>(unit);
+    joined += ']';
+  }
+  return joined;
+}
+
 class MarkupTokenMaker {
  public:
   MarkupTokenMaker() : tags_(BuiltinHTMLScheme()) { tags_.SetTokenTextStore(&store_); }

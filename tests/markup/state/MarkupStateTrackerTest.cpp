@@ -33,13 +33,7 @@ class MarkupStateTrackerTest : public testing::Test {
   std::string Context() {
     std::vector<std::u16string> strings;
     tracker_.OpenTagStrings(strings);
-    std::string joined;
-    for (const std::u16string& s : strings) {
-      joined += '[';
-      for (char16_t unit : s) joined += static_cast<char>(unit);
-      joined += ']';
-    }
-    return joined;
+    return BracketedStrings(strings);
   }
 
   MarkupTokenMaker make_;

@@ -10,20 +10,11 @@
 #include "core/FileException.h"
 #include "core/TokenKind.h"
 #include "support/PipelineSpies.h"
+#include "tests/support/MarkupStateHarness.h"
 
 namespace {
 
 using Strings = std::vector<std::u16string>;
-
-std::string Joined(const Strings& strings) {
-  std::string joined;
-  for (const std::u16string& s : strings) {
-    joined += '[';
-    for (char16_t unit : s) joined += static_cast<char>(unit);
-    joined += ']';
-  }
-  return joined;
-}
 
 std::string ContextOf(const std::u16string& document, const Strings& initial = {},
                       bool htmlScheme = true) {
@@ -32,7 +23,7 @@ std::string ContextOf(const std::u16string& document, const Strings& initial = {
   const Strings context =
       htmlScheme ? BuildMarkupContextWithHTMLScheme(&source, DecorePrefs{}, "unused", nullptr, initial)
                  : BuildMarkupContext(&source, DecorePrefs{}, "", nullptr, initial);
-  return Joined(context);
+  return BracketedStrings(context);
 }
 
 TEST(MarkupContextTest, TheStartTagsOpenAtTheEndOfTheTextOutermostFirst) {
@@ -70,7 +61,7 @@ TEST(MarkupContextTest, ThePiecesOfADocumentCarryTheirContextOnward) {
     CallLog log;
     ListSource source("source", &log, {{TokenKind::Word, piece}});
     context = BuildMarkupContextWithHTMLScheme(&source, DecorePrefs{}, "", nullptr, context);
-    seen.push_back(Joined(context));
+    seen.push_back(BracketedStrings(context));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"[<html>][<body>][<p>][]",
                                             "[<html>][<body>][<table>][<tr>][<td>][]",

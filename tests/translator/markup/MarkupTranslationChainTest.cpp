@@ -1,7 +1,9 @@
 // An HTML document through a translating chain with the markup stages at its hooks, as a markup
-// job wires them: the state recorder before the sentence driver, the annotator after it.
+// job wires them: the state recorder before the sentence driver, the annotator among the output
+// stages after it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@
 #include "markup/SGMLMarkupTags.h"
 #include "markup/SGMLTokenizer.h"
 #include "markup/output/HTMLAnnotator.h"
+#include "markup/output/HTMLCharSetFilter.h"
+#include "markup/output/HTMLStartOfBodyFilter.h"
+#include "markup/output/HTMLTagTranslator_EX.h"
+#include "markup/output/NoTranslateExpander.h"
 #include "markup/state/HTMLStateRecorder.h"
 #include "markup/state/MarkupStateTracker.h"
 #include "support/PipelineSpies.h"
@@ -44,8 +50,13 @@ class MarkupTranslationChain : public BasicTranslator {
         ender_(&spans_, &tags_, GetTokenIdAllocator()),
         recorder_(nullptr, &tags_, GetTokenIdAllocator(), GetTokenTextStore(), &tracker_),
         posRetriever_(nullptr, GetTokenIdAllocator()),
-        annotator_(&posRetriever_, &tags_, GetTokenIdAllocator(), GetTokenTextStore(),
-                   GetAlternates(), &tracker_) {
+        charSet_(nullptr, &tags_, GetTokenIdAllocator(), GetTokenTextStore()),
+        annotator_(&charSet_, &tags_, GetTokenIdAllocator(), GetTokenTextStore(),
+                   GetAlternates(), &tracker_),
+        tagTranslator_(nullptr, &tags_, GetTokenIdAllocator(), GetTokenTextStore(),
+                       /*preferences=*/nullptr, /*errorInterface=*/nullptr),
+        startOfBody_(nullptr, &tags_, GetTokenIdAllocator(), GetTokenTextStore()),
+        expander_(nullptr, GetTokenIdAllocator(), &noTranslate_) {
     SetSentenceEnderParagraphRules(*GetSentenceEndFinder(), false);
     tracker_.SetInitialContext(startContext);
     tags_.SetTokenTextStore(GetTokenTextStore());
@@ -69,7 +80,12 @@ class MarkupTranslationChain : public BasicTranslator {
     return Chain(Chain(Chain(p, brackets_), spans_), ender_);
   }
   Producer* HookBeforeTranslator(Producer* p) override { return Chain(p, recorder_); }
-  Producer* HookOutput(Producer* p) override { return Chain(Chain(p, posRetriever_), annotator_); }
+  Producer* HookOutput(Producer* p) override {
+    for (Filter* stage : std::initializer_list<Filter*>{&posRetriever_, &charSet_, &annotator_,
+                                                        &tagTranslator_, &startOfBody_, &expander_})
+      p = Chain(p, *stage);
+    return p;
+  }
 
  private:
   Producer* Chain(Producer* upstream, Filter& stage) {
@@ -89,7 +105,11 @@ class MarkupTranslationChain : public BasicTranslator {
   HTMLSentenceEnder ender_;
   HTMLStateRecorder recorder_;
   POSRetriever posRetriever_;
+  HTMLCharSetFilter charSet_;
   HTMLAnnotator annotator_;
+  HTMLTagTranslator_EX tagTranslator_;
+  HTMLStartOfBodyFilter startOfBody_;
+  NoTranslateExpander expander_;
 };
 
 class MarkupTranslationChainTest : public testing::Test, public LexicalFixture {
@@ -133,14 +153,14 @@ class MarkupTranslationChainTest : public testing::Test, public LexicalFixture {
 TEST_F(MarkupTranslationChainTest, TheMarkupOfTheSourceGoesAroundTheSpanishWords) {
   EXPECT_EQ(Translate(u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                       u"charset=windows-1252\"></head><body>\n<p>We saw the <b>man</b> in the "
-                      u"river.</p>\n</body></html>"),
-            "<html><head></head><body>\n<p>Nosotros vio el <b>hombre </b>en el r\xEDo.</p>\n"
-            "</body></html>");
+                      u"river.</p>\n<code>x = 1;</code></body></html>"),
+            "<html><head></head><body>\n<p>Nosotros vio el <b>hombre </b>en el r&iacute;o.</p>\n"
+            "<code>x = 1;</code></body></html>");
 }
 
 TEST_F(MarkupTranslationChainTest, AStartContextIsNotWrittenAgainButIsClosed) {
   EXPECT_EQ(Translate(u"We saw the man in the <i>river</i>.</p>", {u"<body>", u"<p>", u""}),
-            "Nosotros vio el hombre en el <i>r\xEDo</i>.</p>");
+            "Nosotros vio el hombre en el <i>r&iacute;o</i>.</p>");
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,18 +13,16 @@
 #include "FakeClientSink.h"
 #include "FakeClientSource.h"
 #include "JobTestSupport.h"
+#include "ScopedSGMLCatalog.h"
 #include "core/FeatureNameTable.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "core/WideNarrow.h"
 #include "grammar/builtin/BuiltInGrammar.h"
-#include "markup/SGMLCatalog.h"
 #include "platform/ComPtr.h"
-#include "platform/Registry.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
 #include "support/MarkupTablesDump.h"
-#include "support/TempDirectory.h"
 #include "translator/driver/EtoJTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
 
@@ -217,38 +213,13 @@ class SGMLJobTest : public MarkupJobTest {
 protected:
   void SetUp() override {
     MarkupJobTest::SetUp();
-    if (const char* saved = std::getenv(kRegistryDirectoryVariable)) savedRegistry_ = saved;
-    ::setenv(kRegistryDirectoryVariable, registry_.Path().c_str(), 1);
     engine_.Put(u"SGML", u"1");
     engine_.Put(u"SGMLPublicDocTypeID", u"-//Example//DTD Report//EN");
   }
-  void TearDown() override {
-    if (savedRegistry_) {
-      ::setenv(kRegistryDirectoryVariable, savedRegistry_->c_str(), 1);
-    } else {
-      ::unsetenv(kRegistryDirectoryVariable);
-    }
-  }
 
-  // Lists the job's document type in the catalog with the scheme file at path.
-  void Catalog(const std::string& path) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SGMLCatalogPrefFile::kKeyPath, 0, KEY_WRITE, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    for (const auto& [name, text] : {std::pair<const char*, std::string>{
-                                         "DocTypes0", "-//Example//DTD Report//EN"},
-                                     {"FilePath0", path}}) {
-      const std::string bytes = text + '\0';
-      ASSERT_EQ(RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(bytes.data()),
-                               static_cast<uint32_t>(bytes.size())),
-                ERROR_SUCCESS);
-    }
-    RegCloseKey(key);
-  }
+  void Catalog(const std::string& path) { catalog_.List("-//Example//DTD Report//EN", path); }
 
-  TempDirectory registry_;
-  std::optional<std::string> savedRegistry_;
+  ScopedSGMLCatalog catalog_;
 };
 
 constexpr char16_t kReport[] =
@@ -256,7 +227,7 @@ constexpr char16_t kReport[] =
     u"The water is cold.</para></report>";
 
 TEST_F(SGMLJobTest, TheCatalogsSchemeDecidesTheMarkup) {
-  const std::string scheme = registry_.File("report.scheme");
+  const std::string scheme = catalog_.File("report.scheme");
   std::ofstream(scheme) << "<TAG name=REPORT BREAKING><CANCONTAIN>PARA</CANCONTAIN></TAG>\n"
                            "<TAG name=PARA BREAKING><CANCONTAIN>EMPH LISTING</CANCONTAIN></TAG>\n"
                            "<TAG name=EMPH></TAG>\n"
@@ -288,7 +259,7 @@ TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
 }
 
 TEST_F(SGMLJobTest, AMissingSchemeFileEndsTheJobWithAReport) {
-  Catalog(registry_.File("missing.scheme"));
+  Catalog(catalog_.File("missing.scheme"));
   const std::unique_ptr<LocalPreferences> preferences = Preferences();
   const ComPtr<FakeClientSource> source = NewSource(Answers::Characters, {{.text = kReport}});
   const ComPtr<FakeClientSink> sink = NewSink(true, false);

@@ -1,0 +1,112 @@
+// The alternate-translation requests.
+#include "server/translation/alternates/AlternateTranslationRequest.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Bstr.h"
+#include "platform/CodePage.h"
+#include "platform/ComPtr.h"
+#include "platform/CriticalSection.h"
+#include "platform/HResult.h"
+#include "server/CheckCodePage.h"
+#include "server/DictionaryLockSet.h"
+#include "server/EngineHResults.h"
+#include "server/GateHolder.h"
+#include "server/ITranslationError.h"
+#include "server/TranslationCoreLock.h"
+#include "server/engine/LocalPreferences.h"
+#include "server/engine/ReportLadder.h"
+#include "server/engine/ResultLadder.h"
+#include "server/translation/jobs/QBEJBTranslator.h"
+#include "server/translation/jobs/SGMLQBEJBTranslator.h"
+#include "server/typelib/ITranslationContext.h"
+
+using namespace platform;
+
+namespace {
+
+// The markup strings of a translation context, in order; empty without one. A failing call is
+// thrown as its HRESULT.
+std::vector<std::u16string> ReadStartContext(IDispatch* translationContext) {
+  std::vector<std::u16string> strings;
+  ComPtr<IStringArrayTranslationContext> context;
+  if (translationContext == nullptr ||
+      FAILED(QueryInterfaceInto(translationContext, IID_IStringArrayTranslationContext, context))) {
+    return strings;
+  }
+  uint32_t count = 0;
+  if (const HRESULT hr = context->GetStringCount(&count); FAILED(hr)) throw hr;
+  for (uint32_t i = 0; i < count; ++i) {
+    ScopedBstr text;
+    if (const HRESULT hr = context->GetString(i, text.Receive()); FAILED(hr)) throw hr;
+    strings.push_back(BstrToString(text.Get()));
+  }
+  return strings;
+}
+
+HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
+                      IDispatch* translationSink, IDispatch* translationContext, uint32_t selStart,
+                      uint32_t selEnd, IDispatch* errorInterface) {
+  if (!CheckCodePage(errorInterface, CP_WINDOWS_1252)) throw E_ERROR_ALREADY_REPORTED;
+  engine.EnsurePreferences(errorInterface);
+  const ComPtr<IDispatch> preferencesObject = engine.Preferences();
+  if (!preferencesObject) throw E_UNEXPECTED;
+  LocalPreferences preferences(preferencesObject.Get(), errorInterface,
+                               /*allowNoSystemDictionary=*/false);
+  const DecorePrefs settings = preferences.CopyDecorePrefs();
+
+  const GateHolder gate;
+  std::vector<DictionaryLockSet::LockingInterface*> lockingInterfaces;
+  for (const Dictionary_EX& dictionary : settings.dictionaries) {
+    lockingInterfaces.push_back(dictionary.GetLockingInterface());
+  }
+  const DictionaryLockSet dictionaryLocks(lockingInterfaces);
+  const CriticalSectionHolder core(TranslationCoreLock());
+
+  if (translationSrc == nullptr || translationSink == nullptr) return E_INVALIDARG;
+
+  if (!preferences.IsHTML() && !preferences.IsSGML()) {
+    QBEJAltTranslationChain chain(&preferences, translationSrc, translationSink,
+                                  /*progress=*/nullptr, settings, selStart, selEnd);
+    chain.ApplySettingsAndRun();
+  } else {
+    const std::vector<std::u16string> startContext = ReadStartContext(translationContext);
+    ComPtr<ITranslationError> errors;
+    if (errorInterface != nullptr) QueryInterfaceInto(errorInterface, IID_ITranslationError, errors);
+    SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext,
+                                translationSrc, translationSink, /*progress=*/nullptr, settings,
+                                errors.Get(), selStart, selEnd);
+    chain.ApplySettingsAndRun();
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT GenerateAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
+                           IDispatch* translationSink, IDispatch* translationContext,
+                           uint32_t /*maxAlternates*/, uint32_t selStart, uint32_t selEnd,
+                           IDispatch* errorInterface) {
+  return RunForResult([&] {
+    return RunReported(errorInterface, [&] {
+      return RunAlternates(engine, translationSrc, translationSink, translationContext, selStart,
+                           selEnd, errorInterface);
+    });
+  });
+}
+
+HRESULT GenerateAlternates(EngineRequestContext& engine, IUnknown* translationSrc,
+                           IUnknown* translationSink, uint32_t maxAlternates, uint32_t selStart,
+                           uint32_t selEnd, IUnknown* errorInterface) {
+  const auto dispatch = [](IUnknown* object) {
+    ComPtr<IDispatch> answer;
+    if (object != nullptr) QueryInterfaceInto(object, IID_IDispatch, answer);
+    return answer;
+  };
+  const ComPtr<IDispatch> source = dispatch(translationSrc);
+  const ComPtr<IDispatch> sink = dispatch(translationSink);
+  const ComPtr<IDispatch> errors = dispatch(errorInterface);
+  return GenerateAlternates(engine, source.Get(), sink.Get(), /*translationContext=*/nullptr,
+                            maxAlternates, selStart, selEnd, errors.Get());
+}

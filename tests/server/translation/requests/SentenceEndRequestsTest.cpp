@@ -132,6 +132,18 @@ TEST_F(SentenceEndRequestsTest, HTMLTextEndsAtBreakingMarkup) {
   EXPECT_EQ(Timed(text, 21, 1000), (std::vector<uint32_t>{46, 50}));
 }
 
+TEST_F(SentenceEndRequestsTest, TheSearchFollowsTheKindOfInput) {
+  // Markup input has no paragraph rules: a short line does not end a sentence there. The end
+  // counts both line ends as CR LF.
+  const std::vector<std::u16string> text = {u"Title\n\nBody text here.\n"};
+  EXPECT_EQ(End(text, 0), 5u) << "plain text";
+  engine.Put(u"SGML", u"1");
+  EXPECT_EQ(End(text, 0), 24u) << "SGML";
+  engine.Put(u"SGML", u"0");
+  engine.Put(u"HTML", u"1");
+  EXPECT_EQ(End(text, 0), 24u) << "HTML";
+}
+
 TEST_F(SentenceEndRequestsTest, TheTimedSearchGoesOnWhileTheTimeLasts) {
   const std::vector<std::u16string> text = {u"One cat. Two cats. ", u"Three cats. Four cats."};
   const std::vector<uint32_t> all = {8, 18, 30, 41};

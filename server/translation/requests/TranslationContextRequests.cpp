@@ -16,6 +16,7 @@
 #include "server/translation/requests/RequestPreferences.h"
 #include "server/translation/requests/TranslationContext.h"
 #include "server/typelib/ITranslationContext.h"
+#include "translator/markup/MarkupContext.h"
 
 using namespace platform;
 
@@ -59,8 +60,10 @@ std::vector<std::u16string> MarkupContextAfter(MarkupKind kind, Producer& source
                                                const std::string& schemeURL,
                                                IDispatch* errorInterface,
                                                const std::vector<std::u16string>& initial) {
-  (void)kind, (void)source, (void)prefs, (void)schemeURL, (void)errorInterface, (void)initial;
-  throw E_NOTIMPL;
+  if (kind == MarkupKind::HTML) {
+    return BuildMarkupContextWithHTMLScheme(&source, prefs, schemeURL, errorInterface, initial);
+  }
+  return BuildMarkupContext(&source, prefs, schemeURL, errorInterface, initial);
 }
 
 }  // namespace

@@ -117,6 +117,45 @@ TEST_F(TranslationContextRequestsTest, PlainTextHasAnEmptyContextWhateverItStart
   EXPECT_TRUE(errors->reports.empty());
 }
 
+TEST_F(TranslationContextRequestsTest, MarkupTextLeavesItsOpenStartTags) {
+  // Each piece starts from the context the piece before left.
+  const std::vector<std::vector<std::u16string>> pieces = {
+      {u"<html><body><p class=x>First\r", u"\n piece."},
+      {u"</p><table><tr><td>Cell"},
+      {u"</td></tr></table>", u"<p>Last"},
+  };
+  const std::vector<std::vector<std::u16string>> contexts = {
+      {u"<html>", u"<body>", u"<p class=x>", u""},
+      {u"<html>", u"<body>", u"<table>", u"<tr>", u"<td>", u""},
+      {u"<html>", u"<body>", u"<p>", u""},
+  };
+  for (const char16_t* kind : {u"HTML", u"SGML"}) {
+    SCOPED_TRACE(Utf16ToUtf8(kind));
+    FakeEngine markupEngine;
+    markupEngine.Put(kind, u"1");
+    ComPtr<IDispatch> context;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const auto source = MakeSource(pieces[i]);
+      ComPtr<IDispatch> next;
+      ASSERT_EQ(BuildContext(markupEngine, context.Get(), source->AsDispatch(), next.Receive()),
+                S_OK);
+      ASSERT_TRUE(next);
+      // Without a scheme an SGML document knows no empty or optional elements, so both kinds
+      // agree on these pieces.
+      EXPECT_EQ(StringsOf(next.Get()), contexts[i]) << "piece " << i;
+      context = next;
+    }
+  }
+  // A text that closes everything leaves an empty context, not a missing one.
+  FakeEngine htmlEngine;
+  htmlEngine.Put(u"HTML", u"1");
+  const auto closed = MakeSource({u"<p>One.</p>\n"});
+  ComPtr<IDispatch> context;
+  ASSERT_EQ(BuildContext(htmlEngine, nullptr, closed->AsDispatch(), context.Receive()), S_OK);
+  ASSERT_TRUE(context);
+  EXPECT_EQ(StringsOf(context.Get()), std::vector<std::u16string>{});
+}
+
 TEST_F(TranslationContextRequestsTest, FailuresAreReportedToTheEnginesErrorInterface) {
   const auto source = MakeSource({u"Text."});
   IDispatch* context = nullptr;

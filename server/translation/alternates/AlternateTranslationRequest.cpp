@@ -1,17 +1,15 @@
 // The alternate-translation requests.
 #include "server/translation/alternates/AlternateTranslationRequest.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Bstr.h"
-#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"
-#include "server/CheckCodePage.h"
 #include "server/DictionaryLockSet.h"
-#include "server/EngineHResults.h"
 #include "server/GateHolder.h"
 #include "server/ITranslationError.h"
 #include "server/TranslationCoreLock.h"
@@ -20,6 +18,7 @@
 #include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/QBEJBTranslator.h"
 #include "server/translation/jobs/SGMLQBEJBTranslator.h"
+#include "server/translation/requests/RequestPreferences.h"
 #include "server/typelib/ITranslationContext.h"
 
 using namespace platform;
@@ -48,12 +47,8 @@ std::vector<std::u16string> ReadStartContext(IDispatch* translationContext) {
 HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
                       IDispatch* translationSink, IDispatch* translationContext, uint32_t selStart,
                       uint32_t selEnd, IDispatch* errorInterface) {
-  if (!CheckCodePage(errorInterface, CP_WINDOWS_1252)) throw E_ERROR_ALREADY_REPORTED;
-  engine.EnsurePreferences(errorInterface);
-  const ComPtr<IDispatch> preferencesObject = engine.Preferences();
-  if (!preferencesObject) throw E_UNEXPECTED;
-  LocalPreferences preferences(preferencesObject.Get(), errorInterface,
-                               /*allowNoSystemDictionary=*/false);
+  const std::unique_ptr<LocalPreferences> opened = OpenRequestPreferences(engine, errorInterface);
+  LocalPreferences& preferences = *opened;
   const DecorePrefs settings = preferences.CopyDecorePrefs();
 
   const GateHolder gate;
@@ -73,10 +68,12 @@ HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
   } else {
     const std::vector<std::u16string> startContext = ReadStartContext(translationContext);
     ComPtr<ITranslationError> errors;
-    if (errorInterface != nullptr) QueryInterfaceInto(errorInterface, IID_ITranslationError, errors);
-    SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext,
-                                translationSrc, translationSink, /*progress=*/nullptr, settings,
-                                errors.Get(), selStart, selEnd);
+    if (errorInterface != nullptr)
+      QueryInterfaceInto(errorInterface, IID_ITranslationError, errors);
+    const ComPtr<IDispatch> preferencesObject = engine.Preferences();
+    SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext, translationSrc,
+                                translationSink, /*progress=*/nullptr, settings, errors.Get(),
+                                selStart, selEnd);
     chain.ApplySettingsAndRun();
   }
   return S_OK;

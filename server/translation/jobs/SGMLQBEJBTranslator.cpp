@@ -69,8 +69,8 @@ SGMLQBEJBTranslator::~SGMLQBEJBTranslator() = default;
 void SGMLQBEJBTranslator::OnStart() {
   std::string locator;
   if (Preferences() != nullptr) {
-    locator = Preferences()->IsHTML() ? AddBuiltinPrefix("HTMLMarkup")
-                                      : Preferences()->SGMLSchemeURL();
+    locator =
+        Preferences()->IsHTML() ? AddBuiltinPrefix("HTMLMarkup") : Preferences()->SGMLSchemeURL();
   }
   if (locator.empty()) return;
   MarkupSchemeReader reader;

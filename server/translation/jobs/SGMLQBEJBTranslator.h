@@ -50,7 +50,7 @@ std::string AddBuiltinPrefix(std::string_view name);
 // Built on the stack of the thread that runs the job, run once and destroyed; Cancel and
 // Progress may come from another thread.
 class SGMLQBEJBTranslator : public QBEJBTranslator {
-public:
+ public:
   // preferences (not owned), preferencesObject, progress and errorInterface may be null.
   // startContext: the markup strings the document starts inside (the open tags of the text
   // before it), possibly empty.
@@ -75,7 +75,7 @@ public:
   bool UsesMarkupSentenceEnds() const { return useMarkupSentenceEnds_; }
   const SGMLMarkupTags& MarkupTags() const { return markupTags_; }
 
-protected:
+ protected:
   // Connects stage to upstream, gives it the chain's stores and returns it.
   Producer* Chain(Producer* upstream, Filter& stage);
 
@@ -83,7 +83,7 @@ protected:
   HTMLCharSetFilter& CharSetFilter() { return charSetFilter_; }
   SGMLMarkupTags& Tags() { return markupTags_; }
 
-private:
+ private:
   SGMLMarkupTags markupTags_;
   MarkupStateTracker stateTracker_;
   CompoundTokenDatabase noTranslateTokens_;
@@ -107,19 +107,19 @@ private:
 // translator in the core's place, an annotator that starts every alternate from the same markup
 // context, and the client's selection as a selected region.
 class SGMLQBEJAltTranslator : public SGMLQBEJBTranslator {
-public:
+ public:
   // No selection when either end is QBEJAltTranslationChain::kNoSelection.
   SGMLQBEJAltTranslator(LocalPreferences* preferences, platform::IDispatch* preferencesObject,
-                        const std::vector<std::u16string>& startContext,
-                        platform::IUnknown* source, platform::IUnknown* sink,
-                        platform::IUnknown* progress, const DecorePrefs& settings,
-                        ITranslationError* errorInterface, uint32_t selStart, uint32_t selEnd);
+                        const std::vector<std::u16string>& startContext, platform::IUnknown* source,
+                        platform::IUnknown* sink, platform::IUnknown* progress,
+                        const DecorePrefs& settings, ITranslationError* errorInterface,
+                        uint32_t selStart, uint32_t selEnd);
   ~SGMLQBEJAltTranslator() override;
 
   Filter* Annotator() override;
   EtoJAltTranslator& AltCore() { return altCore_; }
 
-private:
+ private:
   EtoJAltTranslator altCore_;
   HTMLAltTransAnnotator altAnnotator_;
 };

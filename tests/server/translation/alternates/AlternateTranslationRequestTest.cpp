@@ -1,7 +1,5 @@
 // The alternate-translation requests, end to end over the core lexicon and the built-in grammar:
 // plain and markup sentences, a selected region, the start context and the failures.
-#include "server/translation/alternates/AlternateTranslationRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "server/CheckCodePage.h"
 #include "server/TranslationCoreLock.h"
 #include "server/TranslationUsageGate.h"
+#include "server/translation/alternates/AlternateTranslationRequest.h"
 #include "server/translation/jobs/FakeClientSink.h"
 #include "server/translation/jobs/FakeClientSource.h"
 #include "server/translation/jobs/JobTestSupport.h"
@@ -33,7 +32,7 @@ using Answers = FakeClientSource::Answers;
 // A client's translation context: its strings, or a failure in place of the one at failAt.
 class FakeStringContext final
     : public FakeDispatchObject<FakeStringContext, IStringArrayTranslationContext> {
-public:
+ public:
   explicit FakeStringContext(std::vector<std::u16string> strings) : strings_(std::move(strings)) {}
 
   HRESULT QueryInterface(const IID& iid, void** object) override {
@@ -57,7 +56,7 @@ public:
 
   uint32_t failAt = 0xFFFFFFFFu;
 
-private:
+ private:
   ~FakeStringContext() = default;
   friend FakeDispatchObject;
 
@@ -67,7 +66,7 @@ private:
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 class AlternateTranslationRequestTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
 #ifndef ENGINE_CORE_DICTIONARY
     GTEST_SKIP() << "the build has no core lexicon";
@@ -90,8 +89,7 @@ protected:
     const HRESULT result =
         GenerateAlternates(engine_, static_cast<ITranslationSource*>(source.Get()),
                            static_cast<ITranslationSink*>(sink.Get()), context, maxAlternates,
-                           selStart,
-                           selEnd, static_cast<ITranslationError*>(engine_.errors.Get()));
+                           selStart, selEnd, static_cast<ITranslationError*>(engine_.errors.Get()));
     written.clear();
     for (const std::u16string& text : sink->plainTexts) written.push_back(Utf16ToUtf8(text));
     return result;
@@ -190,8 +188,8 @@ TEST_F(AlternateTranslationRequestTest, FailuresAreReportedThenReturned) {
   const ComPtr<FakeClientSink> sink =
       ComPtr<FakeClientSink>::Adopt(new FakeClientSink(true, false));
   EXPECT_EQ(GenerateAlternates(engine_, static_cast<ITranslationSource*>(source.Get()),
-                               static_cast<ITranslationSink*>(sink.Get()), nullptr, 0, kNone,
-                               kNone, nullptr),
+                               static_cast<ITranslationSink*>(sink.Get()), nullptr, 0, kNone, kNone,
+                               nullptr),
             E_FAIL);
   EXPECT_TRUE(engine_.errors->reports.empty());
   EXPECT_EQ(ProcessTranslationUsageGate().Holders(), 0u);
@@ -206,11 +204,27 @@ TEST_F(AlternateTranslationRequestTest, OnlyAMarkupSentenceReadsTheContext) {
   EXPECT_FALSE(written.empty());
 
   engine_.Put(u"HTML", u"1");
-  EXPECT_EQ(Generate(u"The house is big.", kNone, kNone, written, context.Get()),
-            E_ACCESSDENIED);
+  EXPECT_EQ(Generate(u"The house is big.", kNone, kNone, written, context.Get()), E_ACCESSDENIED);
   ASSERT_EQ(engine_.errors->reports.size(), 1u);
   EXPECT_EQ(engine_.errors->reports[0]->code, 13);
   EXPECT_TRUE(written.empty());
+}
+
+TEST_F(AlternateTranslationRequestTest, HTMLPreferencesRunTheMarkupChain) {
+  const std::u16string sentence = u"The caf\u00E9 is big.";
+  struct Case {
+    const char16_t* html;
+    const char* written;  // how the accented letter comes out
+  };
+  for (const Case c : {Case{u"0", "caf\u00E9"}, Case{u"1", "caf&eacute;"}}) {
+    engine_.Put(u"HTML", c.html);
+    std::vector<std::string> written;
+    ASSERT_EQ(Generate(sentence, kNone, kNone, written), S_OK);
+    ASSERT_FALSE(written.empty());
+    for (const std::string& text : written)
+      EXPECT_NE(text.find(c.written), std::string::npos) << text;
+  }
+  EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 TEST_F(AlternateTranslationRequestTest, AnSGMLSentenceWhoseSchemeFileIsMissing) {

@@ -1,7 +1,5 @@
 // HTML and SGML documents through the markup job translators, end to end over the core lexicon
 // and the built-in grammar, between fake client sources and sinks.
-#include "server/translation/jobs/SGMLQBEJBTranslator.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,13 +13,14 @@
 #include "JobTestSupport.h"
 #include "ScopedSGMLCatalog.h"
 #include "core/FeatureNameTable.h"
-#include "english/EnglishSentenceEndFinder.h"
 #include "core/WideNarrow.h"
+#include "english/EnglishSentenceEndFinder.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
+#include "server/translation/jobs/SGMLQBEJBTranslator.h"
 #include "support/MarkupTablesDump.h"
 #include "translator/driver/EtoJTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
@@ -69,7 +68,7 @@ const GrammarTables& Grammar() {
 }
 
 class MarkupJobTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
 #ifndef ENGINE_CORE_DICTIONARY
     GTEST_SKIP() << "the build has no core lexicon";
@@ -188,8 +187,8 @@ TEST_F(MarkupJobTest, AStartContextIsNotWrittenAgain) {
 TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
   engine_.Put(u"HTML", u"1");
   const std::unique_ptr<LocalPreferences> preferences = Preferences();
-  const ComPtr<FakeClientSource> source = NewSource(
-      Answers::Characters, {{.text = u"We saw the <b>man</b> in <i>the river.</p>"}});
+  const ComPtr<FakeClientSource> source =
+      NewSource(Answers::Characters, {{.text = u"We saw the <b>man</b> in <i>the river.</p>"}});
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   SGMLQBEJAltTranslator chain(preferences.get(), engine_.preferences.Get(), {u"<p>", u""},
                               source->AsUnknown(), sink->AsUnknown(), nullptr,
@@ -210,7 +209,7 @@ TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
 
 // SGML jobs find their scheme through the catalog of a registry of their own.
 class SGMLJobTest : public MarkupJobTest {
-protected:
+ protected:
   void SetUp() override {
     MarkupJobTest::SetUp();
     engine_.Put(u"SGML", u"1");

@@ -14,7 +14,7 @@
 #include "support/TempDirectory.h"
 
 class ScopedSGMLCatalog {
-public:
+ public:
   ScopedSGMLCatalog() {
     if (const char* saved = std::getenv(platform::kRegistryDirectoryVariable)) saved_ = saved;
     ::setenv(platform::kRegistryDirectoryVariable, directory_.Path().c_str(), 1);
@@ -49,7 +49,7 @@ public:
   // A file name in the catalog's directory, for scheme files.
   std::string File(const std::string& name) const { return directory_.File(name); }
 
-private:
+ private:
   TempDirectory directory_;
   std::optional<std::string> saved_;
 };

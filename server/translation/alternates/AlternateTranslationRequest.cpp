@@ -11,7 +11,6 @@
 #include "platform/HResult.h"
 #include "server/DictionaryLockSet.h"
 #include "server/GateHolder.h"
-#include "server/ITranslationError.h"
 #include "server/TranslationCoreLock.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ReportLadder.h"
@@ -67,12 +66,9 @@ HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
     chain.ApplySettingsAndRun();
   } else {
     const std::vector<std::u16string> startContext = ReadStartContext(translationContext);
-    ComPtr<ITranslationError> errors;
-    if (errorInterface != nullptr)
-      QueryInterfaceInto(errorInterface, IID_ITranslationError, errors);
     const ComPtr<IDispatch> preferencesObject = engine.Preferences();
     SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext, translationSrc,
-                                translationSink, /*progress=*/nullptr, settings, errors.Get(),
+                                translationSink, /*progress=*/nullptr, settings, errorInterface,
                                 selStart, selEnd);
     chain.ApplySettingsAndRun();
   }

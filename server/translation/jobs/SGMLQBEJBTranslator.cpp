@@ -3,11 +3,23 @@
 
 #include "english/EnglishSentenceEnder.h"
 #include "markup/MarkupSchemeReader.h"
+#include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"
 #include "translator/CoreTranslator.h"
 #include "translator/EnglishStages.h"
 
 using namespace platform;
+
+namespace {
+
+// The job's error object as the tag translator keeps it; null when it is not one.
+ComPtr<ITranslationError> AsTranslationError(IDispatch* errorInterface) {
+  ComPtr<ITranslationError> errors;
+  if (errorInterface != nullptr) QueryInterfaceInto(errorInterface, IID_ITranslationError, errors);
+  return errors;
+}
+
+}  // namespace
 
 std::string AddBuiltinPrefix(std::string_view name) {
   std::string locator(MarkupSchemeReader::kBuiltinPrefix);
@@ -20,8 +32,7 @@ SGMLQBEJBTranslator::SGMLQBEJBTranslator(LocalPreferences* preferences,
                                          IDispatch* preferencesObject,
                                          const std::vector<std::u16string>& startContext,
                                          IUnknown* source, IUnknown* sink, IUnknown* progress,
-                                         const DecorePrefs& settings,
-                                         ITranslationError* errorInterface)
+                                         const DecorePrefs& settings, IDispatch* errorInterface)
     : QBEJBTranslator(preferences, source, sink, progress, settings),
       stateTracker_(&markupTags_, GetTokenTextStore(), GetTokenIdAllocator()),
       tokenizer_(&Source(), &markupTags_, GetTokenIdAllocator(), GetTokenTextStore()),
@@ -36,7 +47,7 @@ SGMLQBEJBTranslator::SGMLQBEJBTranslator(LocalPreferences* preferences,
       annotator_(&charSetFilter_, &markupTags_, GetTokenIdAllocator(), GetTokenTextStore(),
                  GetAlternates(), &stateTracker_),
       tagTranslator_(nullptr, &markupTags_, GetTokenIdAllocator(), GetTokenTextStore(),
-                     preferencesObject, errorInterface),
+                     preferencesObject, AsTranslationError(errorInterface).Get()),
       startOfBody_(&tagTranslator_, &markupTags_, GetTokenIdAllocator(), GetTokenTextStore()),
       noTranslateExpander_(&startOfBody_, GetTokenIdAllocator(), &noTranslateTokens_),
       errorInterface_(errorInterface) {
@@ -124,9 +135,8 @@ SGMLQBEJAltTranslator::SGMLQBEJAltTranslator(LocalPreferences* preferences,
                                              IDispatch* preferencesObject,
                                              const std::vector<std::u16string>& startContext,
                                              IUnknown* source, IUnknown* sink, IUnknown* progress,
-                                             const DecorePrefs& settings,
-                                             ITranslationError* errorInterface, uint32_t selStart,
-                                             uint32_t selEnd)
+                                             const DecorePrefs& settings, IDispatch* errorInterface,
+                                             uint32_t selStart, uint32_t selEnd)
     : SGMLQBEJBTranslator(preferences, preferencesObject, startContext, source, sink, progress,
                           settings, errorInterface),
       altAnnotator_(&CharSetFilter(), &Tags(), GetTokenIdAllocator(), GetTokenTextStore(),

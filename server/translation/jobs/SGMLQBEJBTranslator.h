@@ -51,13 +51,15 @@ std::string AddBuiltinPrefix(std::string_view name);
 // Progress may come from another thread.
 class SGMLQBEJBTranslator : public QBEJBTranslator {
  public:
-  // preferences (not owned), preferencesObject, progress and errorInterface may be null.
+  // preferences (not owned), preferencesObject, progress and errorInterface may be null; the
+  // error interface receives the reports of the scheme and of the tag translator when it answers
+  // ITranslationError.
   // startContext: the markup strings the document starts inside (the open tags of the text
   // before it), possibly empty.
   SGMLQBEJBTranslator(LocalPreferences* preferences, platform::IDispatch* preferencesObject,
                       const std::vector<std::u16string>& startContext, platform::IUnknown* source,
                       platform::IUnknown* sink, platform::IUnknown* progress,
-                      const DecorePrefs& settings, ITranslationError* errorInterface);
+                      const DecorePrefs& settings, platform::IDispatch* errorInterface);
   ~SGMLQBEJBTranslator() override;
 
   // Reads the markup scheme into the tag table.
@@ -100,7 +102,7 @@ class SGMLQBEJBTranslator : public QBEJBTranslator {
   HTMLStartOfBodyFilter startOfBody_;
   NoTranslateExpander noTranslateExpander_;
   bool useMarkupSentenceEnds_ = true;
-  ITranslationError* errorInterface_;
+  platform::IDispatch* errorInterface_;
 };
 
 // The chain of an alternate-translations request over a sentence with markup: the alternate core
@@ -112,7 +114,7 @@ class SGMLQBEJAltTranslator : public SGMLQBEJBTranslator {
   SGMLQBEJAltTranslator(LocalPreferences* preferences, platform::IDispatch* preferencesObject,
                         const std::vector<std::u16string>& startContext, platform::IUnknown* source,
                         platform::IUnknown* sink, platform::IUnknown* progress,
-                        const DecorePrefs& settings, ITranslationError* errorInterface,
+                        const DecorePrefs& settings, platform::IDispatch* errorInterface,
                         uint32_t selStart, uint32_t selEnd);
   ~SGMLQBEJAltTranslator() override;
 

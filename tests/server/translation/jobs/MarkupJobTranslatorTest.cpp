@@ -81,6 +81,8 @@ class MarkupJobTest : public ::testing::Test {
 #endif
   }
 
+  IDispatch* Errors() { return static_cast<ITranslationError*>(engine_.errors.Get()); }
+
   std::unique_ptr<LocalPreferences> Preferences() {
     return std::make_unique<LocalPreferences>(engine_.preferences.Get(), nullptr, false);
   }
@@ -94,7 +96,7 @@ class MarkupJobTest : public ::testing::Test {
     const ComPtr<FakeClientSink> sink = NewSink(true, false);
     SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), startContext,
                             source->AsUnknown(), sink->AsUnknown(), nullptr,
-                            preferences->CopyDecorePrefs(), engine_.errors.Get());
+                            preferences->CopyDecorePrefs(), Errors());
     dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
     job.Run();
     return Joined(sink->plainTexts);
@@ -154,8 +156,7 @@ TEST_F(MarkupJobTest, ARichSinkSeesReferencesAsTheClientWroteThem) {
       NewSource(Answers::Characters, {{.text = u"<p>" + sentence + u"</p>"}});
   const ComPtr<FakeClientSink> sink = NewSink(true, true);
   SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), {}, source->AsUnknown(),
-                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(),
-                          engine_.errors.Get());
+                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(), Errors());
   dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
   job.Run();
   std::string tags;
@@ -192,7 +193,7 @@ TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   SGMLQBEJAltTranslator chain(preferences.get(), engine_.preferences.Get(), {u"<p>", u""},
                               source->AsUnknown(), sink->AsUnknown(), nullptr,
-                              preferences->CopyDecorePrefs(), engine_.errors.Get(), 14, 17);
+                              preferences->CopyDecorePrefs(), Errors(), 14, 17);
   chain.AltCore().SetCoreSteps(steps_.get());
   EXPECT_EQ(chain.GetCoreTranslator(), &chain.AltCore());
   chain.ApplySettingsAndRun();
@@ -231,13 +232,17 @@ TEST_F(SGMLJobTest, TheCatalogsSchemeDecidesTheMarkup) {
                            "<TAG name=PARA BREAKING><CANCONTAIN>EMPH LISTING</CANCONTAIN></TAG>\n"
                            "<TAG name=EMPH></TAG>\n"
                            "<TAG name=LISTING BREAKING DONTTRANSLATE></TAG>\n"
-                           "<CHARREF name=lt unicodehex=3C>\n";
+                           "<CHARREF name=lt unicodehex=3C>\n"
+                           "<CHARREF name=gt>\n";
   Catalog(scheme);
   EXPECT_EQ(Translate(kReport),
             "<report><para>La casa es <emph>grande</emph>.<listing>if a &lt; b</listing>"
             "El agua est\u00E1 fr\u00EDa.</para></report>")
       << "the listing stays as written; the scheme names no accented letters";
-  EXPECT_TRUE(engine_.errors->reports.empty());
+  // The scheme's faulty line is reported, and the job goes on without it.
+  ASSERT_EQ(engine_.errors->reports.size(), 1u);
+  EXPECT_EQ(engine_.errors->reports[0]->code, 28);
+  EXPECT_EQ(engine_.errors->reports[0]->severity, 2);
 }
 
 TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
@@ -245,8 +250,7 @@ TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
   const ComPtr<FakeClientSource> source = NewSource(Answers::Characters, {{.text = kReport}});
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), {}, source->AsUnknown(),
-                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(),
-                          engine_.errors.Get());
+                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(), Errors());
   dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
   job.Run();
   EXPECT_EQ(DumpMarkupTables(job.MarkupTags()), "");
@@ -263,8 +267,7 @@ TEST_F(SGMLJobTest, AMissingSchemeFileEndsTheJobWithAReport) {
   const ComPtr<FakeClientSource> source = NewSource(Answers::Characters, {{.text = kReport}});
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), {}, source->AsUnknown(),
-                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(),
-                          engine_.errors.Get());
+                          sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(), Errors());
   EXPECT_EQ(RunForResult([&] { RunReported(engine_.errors.Get(), [&] { job.Run(); }); }), E_FAIL);
   ASSERT_EQ(engine_.errors->reports.size(), 1u);
   EXPECT_EQ(engine_.errors->reports[0]->code, 2);

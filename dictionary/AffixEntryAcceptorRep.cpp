@@ -45,8 +45,33 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   const Entry_EX target = iterator_ != nullptr
                               ? iterator_->EntryOfWordIn(temporaryDictionary)
                               : FindOrAddEntry(temporaryDictionary, word_);
-  // Most entries found for a rewritten text have no reading that fits: tell that from the entry's
-  // own iterator before taking a copy of its readings to rebuild from.
+  // Most entries found for a rewritten text have no reading that fits. A compiled entry's
+  // readings are told from its records, without an iterator or a handle per reading.
+  if (auto* compiled = dynamic_cast<EntryRep_EX_50Compiled*>(entry.GetRep())) {
+    const CompiledDictionaryImage& image = compiled->Owner()->Image();
+    const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
+    constexpr uint32_t kMarkedReadings = 64;
+    if (record.finePOSCount <= kMarkedReadings) {
+      uint64_t fitting = 0;
+      for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+        if (FitsRecord(image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
+          fitting |= uint64_t{1} << i;
+        }
+      }
+      if (fitting == 0) return false;
+      const std::string headword = entry.GetHeadword();
+      bool added = false;
+      for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+        if ((fitting & (uint64_t{1} << i)) == 0) continue;
+        const FinePOS_EX found(entry, image.FinePOSOffsetAt(record, i));
+        AddFittingForm(target, found, headword);
+        added = true;
+      }
+      if (!added) return false;
+      entry = target;
+      return true;
+    }
+  }
   bool anyFits = false;
   for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
     if (Fits(it.Current())) {
@@ -60,7 +85,8 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
     if (!Fits(found)) continue;
     if (!headword) headword = entry.GetHeadword();
-    if (AddFormFromTemplate(target, found, *headword)) added = true;
+    AddFittingForm(target, found, *headword);
+    added = true;
   }
   if (!added) return false;
   entry = target;
@@ -71,7 +97,18 @@ bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
   EntryRep_EX& source = *found.GetRep();
   const uint32_t f = found.GetIndex();
   if (source.GetGrammarSymbol(f) != template_->RequiredPOSSymbol()) return false;
-  const FinePOSCodes codes = source.GetCodes(f);
+  return CodesFit(source.GetCodes(f));
+}
+
+bool AffixEntryAcceptorRep::FitsRecord(const CompiledFinePOSRecord& found,
+                                       const CompiledDictionaryImage& image) const {
+  // As the compiled entry answers GetGrammarSymbol and GetCodes.
+  if (static_cast<int16_t>(found.grammarSymbol) != template_->RequiredPOSSymbol()) return false;
+  const auto codes = image.ReadCodes(found);
+  return CodesFit(FinePOSCodes::Make(codes[0], codes[1], codes[2]));
+}
+
+bool AffixEntryAcceptorRep::CodesFit(const FinePOSCodes& codes) const {
   for (int k = 0; k < 3; ++k) {
     if (!template_->CodeMatches(codes.fields[k], k)) return false;
   }
@@ -81,12 +118,18 @@ bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
 bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
                                                 const std::string& headword) {
   if (!Fits(found)) return false;
+  AddFittingForm(target, found, headword);
+  return true;
+}
+
+void AffixEntryAcceptorRep::AddFittingForm(const Entry_EX& target, const FinePOS_EX& found,
+                                           const std::string& headword) {
   auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(target.GetRep());
   auto* reading = dynamic_cast<EntryRep_EX_50Compiled*>(found.GetRep());
   if (entry == nullptr || reading == nullptr || !RebuiltFormReuse()) {
     bool merged = false;
     BuildForm(target, found, headword, &merged);
-    return true;
+    return;
   }
   // A compiled reading never changes, so while the word's entry is as this acceptor left it, a
   // rebuild would equal the copy kept there and be thrown away again.
@@ -94,7 +137,7 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
                            reading->Owner()->GetUserValue(), target.GetDictionary().GetUserValue()};
   RebuiltFormMemo& memo = entry->RebuiltForms();
   if (const std::optional<uint32_t> kept = memo.Find(key, entry->Revision())) {
-    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return true;
+    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return;
   }
   const uint64_t before = entry->Revision();
   bool merged = false;
@@ -102,7 +145,6 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
   // A rebuild merged into an earlier copy is gone again: the entry is as it was.
   if (merged) entry->ForgetUndoneChanges(before);
   memo.Remember(Dictionary_EX(reading->Owner()), key, made.GetIndex(), entry->Revision());
-  return true;
 }
 
 FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePOS_EX& found,

@@ -9,6 +9,8 @@
 #include "core/FinePOS_EX.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/AffixTemplate.h"
+#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/FinePOSCodes.h"
 #include "dictionary/EntryAcceptor.h"
 
 class AffixRuleIteratorRep;
@@ -45,8 +47,13 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   FinePOS_EX BuildForm(const Entry_EX& target, const FinePOS_EX& found,
                        const std::string& headword, bool* merged);
   bool ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept);
+  // AddFormFromTemplate of a reading known to fit.
+  void AddFittingForm(const Entry_EX& target, const FinePOS_EX& found, const std::string& headword);
   // True when found's grammar symbol and code strings fit the template.
   bool Fits(const FinePOS_EX& found) const;
+  // Fits, read straight from a compiled reading's record.
+  bool FitsRecord(const CompiledFinePOSRecord& found, const CompiledDictionaryImage& image) const;
+  bool CodesFit(const FinePOSCodes& codes) const;
 
   std::string word_;
   const AffixTemplate* template_;

@@ -166,15 +166,25 @@ template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
   const Dictionary_EX& temporary = owner_->temporary_;
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    if (!levels_[level].acceptor) continue;  // this candidate accepts everything
-    // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
-    // clone.
-    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    EntryAcceptor<Entry_EX>* kept = levels_[level].acceptor ? &*levels_[level].acceptor : nullptr;
+    if (kept == nullptr) continue;  // this candidate accepts everything
+    // An acceptor that keeps no call state is asked as it is kept; a copy shares any other, so
+    // that one is asked through a fresh clone.
+    if (kept->GetRep()->KeepsNoCallState()) {
+      if (!kept->GetRep()->Accept(entry, temporary)) return false;
+      continue;
+    }
+    EntryAcceptor<Entry_EX> acceptor = *kept;
     if (!acceptor.Accept(entry, temporary)) return false;
   }
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    if (!levels_[level].acceptor) continue;
-    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    EntryAcceptor<Entry_EX>* kept = levels_[level].acceptor ? &*levels_[level].acceptor : nullptr;
+    if (kept == nullptr) continue;
+    if (kept->GetRep()->KeepsNoCallState()) {
+      kept->GetRep()->NotifyAccepted();
+      continue;
+    }
+    EntryAcceptor<Entry_EX> acceptor = *kept;
     acceptor.NotifyAccepted();
   }
   return true;

@@ -10,7 +10,11 @@
 #include "dictionary/FindOrAddEntry.h"
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
-    : word_(std::move(word)), rules_(rules) {}
+    : word_(std::move(word)), rules_(rules) {
+  // Room for what one word usually makes, taken at once instead of grown step by step.
+  applied_.reserve(8);
+  offeredInGroup_.reserve(4);
+}
 
 ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clone() {
   return new AffixRuleIteratorRep(*this);

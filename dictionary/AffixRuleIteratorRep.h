@@ -13,6 +13,7 @@
 #include "core/ForwardIterator.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 
 // Yields the word unchanged first. Once an entry was accepted for it, the iterator ends at the
@@ -37,6 +38,9 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   // first call and kept: entries are only ever added there, and one with the same headword
   // added later sorts after it.
   Entry_EX EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+
+  // The text Current would offer, without making its acceptor; only valid when not at the end.
+  const std::string& CurrentText() const { return cursor_ == 0 ? TextAsWritten() : result_; }
 
   // Told by the acceptors of the current element that an entry was accepted for it.
   void NoteWordAccepted() { found_ = true; }
@@ -67,11 +71,12 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   bool resultAccepted_ = false;
   // What the rules tried so far made of word_, by the place of their first equal (sameAs); an
   // empty text for a rule that does not apply.
-  std::vector<std::pair<uint8_t, std::string>> applied_;
+  std::vector<std::pair<uint8_t, std::string>, PooledAllocator<std::pair<uint8_t, std::string>>>
+      applied_;
   const void* entryOfWordDictionary_ = nullptr;  // the representation entryOfWord_ was found in
   std::optional<Entry_EX> entryOfWord_;
   // The texts offered in the current group; a text found wanting is not offered again.
-  std::vector<std::string> offeredInGroup_;
+  std::vector<std::string, PooledAllocator<std::string>> offeredInGroup_;
 };
 
 // For a text of several words, rewrites only the first word and keeps the rest as written

@@ -9,10 +9,12 @@
 
 #include "core/EmptyForwardIteratorRep_.h"
 #include "core/IteratorAtEnd.h"
+#include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 
@@ -67,7 +69,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   struct Level {
     Level() = default;
     explicit Level(ForwardIterator<RuleApplicationResult<Entry_EX>> made)
-        : candidates(std::move(made)) {}
+        : candidates(std::move(made)),
+          affix(dynamic_cast<AffixRuleIteratorRep*>(candidates->GetRep()) != nullptr) {}
 
     bool AtEnd() const { return candidates ? candidates->AtEnd() : passedOn; }
 
@@ -75,6 +78,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     // The acceptor of the current candidate, kept from when the candidate was taken.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;
     bool passedOn = false;  // the unchanged candidate has been used up
+    // The candidates come from an affix rule iterator (and so do those of its clones), which
+    // tells a candidate's text before making its acceptor.
+    bool affix = false;
   };
 
   EntryResultIteratorRep(const EntryResultIteratorRep&) = default;
@@ -122,6 +128,20 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     return true;
   }
 
+  // FindsNothingAgain for a candidate known by its text alone, before its acceptor is made:
+  // true only where FindsNothingAgain would be true for the candidate.
+  bool FindsNothingAgain(std::size_t index, const std::string& text) const {
+    if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
+    if (!last_.complete || last_.count != 0 || last_.run != run_ || last_.text != text) {
+      return false;
+    }
+    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
+      const auto* prototype = owner_->ruleSets_[k].GetRep();
+      if (!prototype->KeepsNoCallState() || !prototype->KeepsText()) return false;
+    }
+    return true;
+  }
+
   // What rule set `index` makes of a candidate. A rule set that keeps nothing in its fields is
   // called as the dictionary holds it; any other through this lookup's own copies of the
   // handles, whose first call clones it, so that it carries state within this lookup only.
@@ -154,7 +174,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     uint64_t run = 0;       // the run of FindNext that made it
   } last_;
   uint64_t run_ = 0;
-  std::vector<Level> levels_;
+  std::vector<Level, PooledAllocator<Level>> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
@@ -237,6 +257,15 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     if (newest.AtEnd()) {
       if (levels_.size() == 1) return;
       levels_.pop_back();
+      AdvanceNewest();
+      continue;
+    }
+    // A text the wrapped dictionary has just answered with nothing is passed over before its
+    // candidate is made.
+    if (newest.affix &&
+        FindsNothingAgain(levels_.size() - 1,
+                          static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())
+                              ->CurrentText())) {
       AdvanceNewest();
       continue;
     }

@@ -33,7 +33,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
         owner_(owner),
         originMap_(std::move(originMap)),
         callback_(callback),
-        word_(word, TrivialEntryAcceptor<Entry_EX>()) {
+        word_(word, owner->wordAcceptor_) {
     levels_.reserve(owner_->ruleSets_.size() + 1);
     // Level 0 offers word_ once, without an iterator of its own.
     levels_.emplace_back();
@@ -279,7 +279,8 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       AdvanceNewest();
       continue;
     }
-    newest.acceptor.emplace(candidate.acceptor);
+    // Level 0's word is accepted as it is, without asking its trivial acceptor.
+    if (newest.candidates) newest.acceptor.emplace(candidate.acceptor);
     std::size_t depth = levels_.size() - 1;
     // Pushing may move the vector, so newest is not used after this.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;
@@ -311,7 +312,8 @@ RewritingDictionaryRep_<D>::RewritingDictionaryRep_(D wrapped,
                                                     std::vector<RuleSet<Entry_EX>> ruleSets)
     : wrapped_(std::move(wrapped)),
       temporary_(MakeTemporaryDictionary()),
-      ruleSets_(std::move(ruleSets)) {
+      ruleSets_(std::move(ruleSets)),
+      wordAcceptor_(TrivialEntryAcceptor<Entry_EX>()) {
   temporary_.GetRep()->SetDictionaryNumber(wrapped_.GetRep()->GetDictionaryNumber());
 }
 

@@ -88,6 +88,9 @@ class RewritingDictionaryRep_ : public DictionaryRep_<Entry_EX> {
   D temporary_;
   std::vector<RuleSet<Entry_EX>> ruleSets_;
   std::shared_ptr<EntryOriginMap> originMap_;
+  // The acceptor of every lookup's word as written, shared by the lookups (it keeps no state,
+  // and the dictionary and its iterators are used by one thread at a time).
+  EntryAcceptor<Entry_EX> wordAcceptor_;
 };
 
 extern template class RewritingDictionaryRep_<Dictionary_EX>;

@@ -42,9 +42,10 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return false;
   // The word's entry is there whatever follows; the iterator finds it once for all the texts
   // it offers.
-  const Entry_EX target = iterator_ != nullptr
-                              ? iterator_->EntryOfWordIn(temporaryDictionary)
-                              : FindOrAddEntry(temporaryDictionary, word_);
+  std::optional<Entry_EX> own;  // without an iterator to keep it
+  const Entry_EX& target = iterator_ != nullptr
+                               ? iterator_->EntryOfWordIn(temporaryDictionary)
+                               : own.emplace(FindOrAddEntry(temporaryDictionary, word_));
   // Most entries found for a rewritten text have no reading that fits. A compiled entry's
   // readings are told from its records, without an iterator or a handle per reading.
   if (auto* compiled = dynamic_cast<EntryRep_EX_50Compiled*>(entry.GetRep())) {

@@ -69,7 +69,7 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
   result_.clear();
 }
 
-Entry_EX AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
+const Entry_EX& AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
   if (!entryOfWord_ || entryOfWordDictionary_ != temporaryDictionary.GetSharedRep()) {
     entryOfWord_.emplace(FindOrAddEntry(temporaryDictionary, TextAsWritten()));
     entryOfWordDictionary_ = temporaryDictionary.GetSharedRep();

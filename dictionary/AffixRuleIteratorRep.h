@@ -36,8 +36,8 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   // The entry of the text as written in the temporary dictionary (FindOrAddEntry), found at the
   // first call and kept: entries are only ever added there, and one with the same headword
-  // added later sorts after it.
-  Entry_EX EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+  // added later sorts after it. The entry stays held here until the next call.
+  const Entry_EX& EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
 
   // The text Current would offer, without making its acceptor; only valid when not at the end.
   const std::string& CurrentText() const { return cursor_ == 0 ? TextAsWritten() : result_; }

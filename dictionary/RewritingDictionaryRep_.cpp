@@ -90,7 +90,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   bool AcceptedByEveryLevel(Entry_EX& entry);
   // The entry the wrapped dictionary found, judged; when every level accepts it, it (as the
   // acceptors left it) becomes current and is recorded with its origin. True when accepted.
-  bool AcceptEntry(Entry_EX& entry, const Entry_EX& found);
+  // Called only while no entry is current.
+  bool AcceptEntry(const Entry_EX& found);
 
   // Moves the newest level to its next candidate.
   void AdvanceNewest() {
@@ -211,13 +212,21 @@ bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(En
 }
 
 template <class D>
-bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(Entry_EX& entry,
-                                                                     const Entry_EX& found) {
-  if (!AcceptedByEveryLevel(entry)) return false;
-  if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
-    if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(const Entry_EX& found) {
+  // The acceptors work on current_ itself, which stays only when they all accept.
+  Entry_EX& entry = current_.emplace(found);
+  try {
+    if (!AcceptedByEveryLevel(entry)) {
+      current_.reset();
+      return false;
+    }
+    if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
+      if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+    }
+  } catch (...) {
+    current_.reset();
+    throw;
   }
-  current_.emplace(entry);
   return true;
 }
 
@@ -232,9 +241,7 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
         AdvanceNewest();
         continue;
       }
-      Entry_EX found = *last_.entries[replayed_++];
-      Entry_EX entry = found;
-      if (AcceptEntry(entry, found)) return;
+      if (AcceptEntry(*last_.entries[replayed_++])) return;
       continue;
     }
     if (finalLookup_) {
@@ -244,11 +251,10 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
         AdvanceNewest();
         continue;
       }
-      Entry_EX found = finalLookup_->Current();
+      const Entry_EX found = finalLookup_->Current();
       if (last_.count < kRememberedEntries) last_.entries[last_.count].emplace(found);
       ++last_.count;
-      Entry_EX entry = found;
-      const bool accepted = AcceptEntry(entry, found);
+      const bool accepted = AcceptEntry(found);
       finalLookup_->Advance();
       if (accepted) return;
       continue;

@@ -9,11 +9,13 @@
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/FinePOSCodes.h"
 #include "dictionary/FindOrAddEntry.h"
 #include "dictionary/IteratorElements.h"
 #include "dictionary/RebuiltFormMemo.h"
@@ -24,7 +26,59 @@ namespace {
 
 constexpr uint32_t kMinimumHeadwordLength = 3;
 
+bool CodesFit(const AffixTemplate& affixTemplate, const FinePOSCodes& codes) {
+  for (int k = 0; k < 3; ++k) {
+    if (!affixTemplate.CodeMatches(codes.fields[k], k)) return false;
+  }
+  return true;
+}
+
+// True when the reading's grammar symbol and code strings fit the template.
+bool ReadingFits(const AffixTemplate& affixTemplate, const FinePOS_EX& found) {
+  EntryRep_EX& source = *found.GetRep();
+  const uint32_t f = found.GetIndex();
+  if (source.GetGrammarSymbol(f) != affixTemplate.RequiredPOSSymbol()) return false;
+  return CodesFit(affixTemplate, source.GetCodes(f));
+}
+
+// ReadingFits, read straight from a compiled reading's record as the compiled entry answers
+// GetGrammarSymbol and GetCodes.
+bool RecordFits(const AffixTemplate& affixTemplate, const CompiledFinePOSRecord& found,
+                const CompiledDictionaryImage& image) {
+  if (static_cast<int16_t>(found.grammarSymbol) != affixTemplate.RequiredPOSSymbol()) return false;
+  const auto codes = image.ReadCodes(found);
+  return CodesFit(affixTemplate, FinePOSCodes::Make(codes[0], codes[1], codes[2]));
+}
+
+// Whether any reading of the entry fits the template.
+bool AnyReadingFits(const AffixTemplate& affixTemplate, const Entry_EX& entry) {
+  if (auto* compiled = dynamic_cast<EntryRep_EX_50Compiled*>(entry.GetRep())) {
+    const CompiledDictionaryImage& image = compiled->Owner()->Image();
+    const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
+    for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+      if (RecordFits(affixTemplate, image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
+    if (ReadingFits(affixTemplate, it.Current())) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool AffixAcceptorRefusesQuietly(const AffixTemplate& affixTemplate,
+                                 const AffixRuleIteratorRep& iterator, const Entry_EX& entry,
+                                 const Dictionary_EX& temporaryDictionary) {
+  // As Accept goes: a short headword is refused before anything is done; otherwise the word's
+  // entry is found (which changes nothing once the iterator holds it) and the readings tried.
+  if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return true;
+  if (!iterator.HoldsEntryOfWordIn(temporaryDictionary)) return false;
+  return !AnyReadingFits(affixTemplate, entry);
+}
 
 AffixEntryAcceptorRep::AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
                                              AffixRuleIteratorRep* iterator)
@@ -55,7 +109,7 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
     if (record.finePOSCount <= kMarkedReadings) {
       uint64_t fitting = 0;
       for (uint32_t i = 0; i < record.finePOSCount; ++i) {
-        if (FitsRecord(image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
+        if (RecordFits(*template_, image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
           fitting |= uint64_t{1} << i;
         }
       }
@@ -95,25 +149,7 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
 }
 
 bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
-  EntryRep_EX& source = *found.GetRep();
-  const uint32_t f = found.GetIndex();
-  if (source.GetGrammarSymbol(f) != template_->RequiredPOSSymbol()) return false;
-  return CodesFit(source.GetCodes(f));
-}
-
-bool AffixEntryAcceptorRep::FitsRecord(const CompiledFinePOSRecord& found,
-                                       const CompiledDictionaryImage& image) const {
-  // As the compiled entry answers GetGrammarSymbol and GetCodes.
-  if (static_cast<int16_t>(found.grammarSymbol) != template_->RequiredPOSSymbol()) return false;
-  const auto codes = image.ReadCodes(found);
-  return CodesFit(FinePOSCodes::Make(codes[0], codes[1], codes[2]));
-}
-
-bool AffixEntryAcceptorRep::CodesFit(const FinePOSCodes& codes) const {
-  for (int k = 0; k < 3; ++k) {
-    if (!template_->CodeMatches(codes.fields[k], k)) return false;
-  }
-  return true;
+  return ReadingFits(*template_, found);
 }
 
 bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,

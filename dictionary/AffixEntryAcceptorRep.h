@@ -9,8 +9,6 @@
 #include "core/FinePOS_EX.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/AffixTemplate.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/FinePOSCodes.h"
 #include "dictionary/EntryAcceptor.h"
 
 class AffixRuleIteratorRep;
@@ -51,14 +49,18 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   void AddFittingForm(const Entry_EX& target, const FinePOS_EX& found, const std::string& headword);
   // True when found's grammar symbol and code strings fit the template.
   bool Fits(const FinePOS_EX& found) const;
-  // Fits, read straight from a compiled reading's record.
-  bool FitsRecord(const CompiledFinePOSRecord& found, const CompiledDictionaryImage& image) const;
-  bool CodesFit(const FinePOSCodes& codes) const;
 
   std::string word_;
   const AffixTemplate* template_;
   AffixRuleIteratorRep* iterator_;
 };
+
+// True when the acceptor that iterator makes for a text of the template would refuse entry
+// without changing anything: its headword is too short, or the iterator already holds the word's
+// entry in temporaryDictionary and no reading of entry fits the template.
+bool AffixAcceptorRefusesQuietly(const AffixTemplate& affixTemplate,
+                                 const AffixRuleIteratorRep& iterator, const Entry_EX& entry,
+                                 const Dictionary_EX& temporaryDictionary);
 
 // The paraphrase's base-form translation as the owning dictionary's current dialect selects it:
 // the form of key 0 when the rendering lists no key or a key whose two low bits are 0, else the

@@ -69,6 +69,10 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
   result_.clear();
 }
 
+bool AffixRuleIteratorRep::HoldsEntryOfWordIn(const Dictionary_EX& temporaryDictionary) const {
+  return entryOfWord_.has_value() && entryOfWordDictionary_ == temporaryDictionary.GetSharedRep();
+}
+
 const Entry_EX& AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
   if (!entryOfWord_ || entryOfWordDictionary_ != temporaryDictionary.GetSharedRep()) {
     entryOfWord_.emplace(FindOrAddEntry(temporaryDictionary, TextAsWritten()));

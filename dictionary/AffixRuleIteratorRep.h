@@ -41,6 +41,12 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   // The text Current would offer, without making its acceptor; only valid when not at the end.
   const std::string& CurrentText() const { return cursor_ == 0 ? TextAsWritten() : result_; }
+  // The template of the rule that made the current text; null for the word itself.
+  const AffixTemplate* CurrentTemplate() const {
+    return cursor_ == 0 ? nullptr : rules_[cursor_ - 1].affixTemplate;
+  }
+  // True when EntryOfWordIn would answer from what it holds.
+  bool HoldsEntryOfWordIn(const Dictionary_EX& temporaryDictionary) const;
 
   // Told by the acceptors of the current element that an entry was accepted for it.
   void NoteWordAccepted() { found_ = true; }

@@ -18,6 +18,7 @@ class CaseMatchingAcceptor_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::Rul
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
   bool KeepsText() const override { return true; }
+  bool OnlyJudges() const override { return true; }
   // Always: the text with the acceptor Apply would give it.
   bool OffersTextAlone(const RuleApplicationResult<Entry_EX>& input,
                        std::optional<EntryAcceptor<Entry_EX>>& acceptor) const override;

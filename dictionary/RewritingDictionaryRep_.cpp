@@ -9,6 +9,7 @@
 
 #include "core/EmptyForwardIteratorRep_.h"
 #include "core/IteratorAtEnd.h"
+#include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
@@ -112,13 +113,21 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
   }
 
+  // True when the wrapped dictionary answered the text with nothing earlier in this run of
+  // FindNext: the last text looked up, or one of the few before it that found nothing.
+  bool FoundNothingThisRun(std::string_view text) const {
+    if (last_.run == run_ && last_.complete && last_.count == 0 && last_.text == text) return true;
+    for (const NothingFound& earlier : nothingFound_) {
+      if (earlier.run == run_ && earlier.text == text) return true;
+    }
+    return false;
+  }
+
   // True when the wrapped dictionary answered the candidate's text with nothing earlier in this
   // run of FindNext and every rule set from `index` on would hand the text on as it is: no
   // entry can come of the candidate, so no acceptor would be asked.
   bool FindsNothingAgain(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
-    if (!last_.complete || last_.count != 0 || last_.run != run_ || last_.text != candidate.text) {
-      return false;
-    }
+    if (!FoundNothingThisRun(candidate.text)) return false;
     for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
       const auto* prototype = owner_->ruleSets_[k].GetRep();
       if (!prototype->KeepsNoCallState() ||
@@ -133,12 +142,37 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // true only where FindsNothingAgain would be true for the candidate.
   bool FindsNothingAgain(std::size_t index, const std::string& text) const {
     if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
-    if (!last_.complete || last_.count != 0 || last_.run != run_ || last_.text != text) {
+    if (!FoundNothingThisRun(text)) return false;
+    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
+      const auto* prototype = owner_->ruleSets_[k].GetRep();
+      if (!prototype->KeepsNoCallState() || !prototype->KeepsText()) return false;
+    }
+    return true;
+  }
+
+  // True when the affix iterator's current text was looked up earlier in this run of FindNext,
+  // every rule set from `index` on would hand it on as it is with acceptors that only judge, and
+  // the text's own acceptor would refuse every entry found without doing anything: the entries
+  // would all be refused, and nothing would be changed or told.
+  bool RefusedAgain(std::size_t index, const AffixRuleIteratorRep& affix) const {
+    const AffixTemplate* affixTemplate = affix.CurrentTemplate();
+    if (affixTemplate == nullptr) return false;
+    const std::string& text = affix.CurrentText();
+    if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
+    if (!last_.complete || last_.count == 0 || last_.run != run_ || last_.text != text) {
       return false;
     }
     for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
       const auto* prototype = owner_->ruleSets_[k].GetRep();
-      if (!prototype->KeepsNoCallState() || !prototype->KeepsText()) return false;
+      if (!prototype->KeepsNoCallState() || !prototype->KeepsText() || !prototype->OnlyJudges()) {
+        return false;
+      }
+    }
+    for (std::size_t i = 0; i < last_.count; ++i) {
+      if (!AffixAcceptorRefusesQuietly(*affixTemplate, affix, *last_.entries[i],
+                                       owner_->temporary_)) {
+        return false;
+      }
     }
     return true;
   }
@@ -174,6 +208,16 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     bool complete = false;  // every entry was handed out and none was left out
     uint64_t run = 0;       // the run of FindNext that made it
   } last_;
+  // The texts before the last one that the wrapped dictionary answered with nothing, newest
+  // first by turns: the rules of one word often make two texts by turns (a stem with and
+  // without its "e", once per rule group).
+  static constexpr std::size_t kRememberedNothings = 4;
+  struct NothingFound {
+    std::string text;
+    uint64_t run = 0;
+  };
+  std::array<NothingFound, kRememberedNothings> nothingFound_;
+  std::size_t nextNothing_ = 0;
   uint64_t run_ = 0;
   std::vector<Level, PooledAllocator<Level>> levels_;
   std::optional<Entry_EX> current_;
@@ -266,14 +310,16 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       AdvanceNewest();
       continue;
     }
-    // A text the wrapped dictionary has just answered with nothing is passed over before its
+    // A text the wrapped dictionary has just answered with nothing, or with entries that the
+    // candidate's acceptor would refuse without doing anything, is passed over before its
     // candidate is made.
-    if (newest.affix &&
-        FindsNothingAgain(levels_.size() - 1,
-                          static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())
-                              ->CurrentText())) {
-      AdvanceNewest();
-      continue;
+    if (newest.affix) {
+      const auto& affix = *static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep());
+      if (FindsNothingAgain(levels_.size() - 1, affix.CurrentText()) ||
+          RefusedAgain(levels_.size() - 1, affix)) {
+        AdvanceNewest();
+        continue;
+      }
     }
     // Only a level with an iterator, or level 0 before its word was taken, gets here with a
     // candidate not yet taken.
@@ -300,6 +346,13 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
         replaying_ = true;
         replayed_ = 0;
       } else {
+        if (last_.complete && last_.count == 0 && last_.run == run_) {
+          // The last text found nothing in this run: keep it among the earlier ones.
+          NothingFound& kept = nothingFound_[nextNothing_];
+          kept.text.swap(last_.text);
+          kept.run = run_;
+          nextNothing_ = (nextNothing_ + 1) % kRememberedNothings;
+        }
         last_.text.assign(candidate.text);
         last_.entries = {};
         last_.count = 0;

@@ -2,6 +2,7 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "core/IteratorAtEnd.h"
@@ -54,6 +55,30 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     ++cursor_;
   }
   resultAccepted_ = false;
+  uint64_t candidates = 0;
+  uint64_t groupStarts = 0;
+  if (cursor_ <= count && SuffixRuleMasks(rules_, word_, candidates, groupStarts)) {
+    // Only the rules the word's ending allows are looked at; a group begun among the rules
+    // passed over forgets the texts offered before it.
+    uint32_t from = cursor_ - 1;
+    for (candidates &= ~uint64_t{0} << from; candidates != 0; candidates &= candidates - 1) {
+      const uint32_t at = static_cast<uint32_t>(std::countr_zero(candidates));
+      const uint64_t passed = (at == 63 ? ~uint64_t{0} : (uint64_t{1} << (at + 1)) - 1) &
+                              (~uint64_t{0} << from);
+      if ((groupStarts & passed) != 0) offeredInGroup_.clear();
+      from = at + 1;
+      if (AffixRuleMayApply(rules_[at], word_) && ApplyRule(at) &&
+          std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
+              offeredInGroup_.end()) {
+        cursor_ = at + 1;
+        offeredInGroup_.push_back(result_);
+        return;
+      }
+    }
+    cursor_ = count + 1;
+    result_.clear();
+    return;
+  }
   while (cursor_ <= count) {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();

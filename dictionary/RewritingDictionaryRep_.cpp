@@ -11,6 +11,7 @@
 #include "core/IteratorAtEnd.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/CandidatePassOver.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
@@ -117,6 +118,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // FindNext: the last text looked up, or one of the few before it that found nothing.
   bool FoundNothingThisRun(std::string_view text) const {
     if (last_.run == run_ && last_.complete && last_.count == 0 && last_.text == text) return true;
+    if (!passOver_) return false;
     for (const NothingFound& earlier : nothingFound_) {
       if (earlier.run == run_ && earlier.text == text) return true;
     }
@@ -219,6 +221,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   std::array<NothingFound, kRememberedNothings> nothingFound_;
   std::size_t nextNothing_ = 0;
   uint64_t run_ = 0;
+  // Known candidates are passed over (CandidatePassOver when the lookup began).
+  bool passOver_ = CandidatePassOver();
   std::vector<Level, PooledAllocator<Level>> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
@@ -313,7 +317,7 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     // A text the wrapped dictionary has just answered with nothing, or with entries that the
     // candidate's acceptor would refuse without doing anything, is passed over before its
     // candidate is made.
-    if (newest.affix) {
+    if (newest.affix && passOver_) {
       const auto& affix = *static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep());
       if (FindsNothingAgain(levels_.size() - 1, affix.CurrentText()) ||
           RefusedAgain(levels_.size() - 1, affix)) {

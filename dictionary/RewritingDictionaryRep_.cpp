@@ -110,8 +110,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // OffersTextAlone leaves it.
   bool OffersTextAlone(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate,
                        std::optional<EntryAcceptor<Entry_EX>>& acceptor) const {
-    const auto* prototype = owner_->ruleSets_[index].GetRep();
-    return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
+    return (owner_->ruleSetTraits_[index] & kStateless) != 0 &&
+           owner_->ruleSets_[index].GetRep()->OffersTextAlone(candidate, acceptor);
   }
 
   // True when the wrapped dictionary answered the text with nothing earlier in this run of
@@ -131,9 +131,10 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   bool FindsNothingAgain(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
     if (!FoundNothingThisRun(candidate.text)) return false;
     for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
-      const auto* prototype = owner_->ruleSets_[k].GetRep();
-      if (!prototype->KeepsNoCallState() ||
-          !(prototype->KeepsText() || prototype->LeavesUnchanged(candidate))) {
+      const uint8_t traits = owner_->ruleSetTraits_[k];
+      if ((traits & kTextKeptFromHere) != 0) return true;
+      if ((traits & kStateless) == 0) return false;
+      if ((traits & kKeepsText) == 0 && !owner_->ruleSets_[k].GetRep()->LeavesUnchanged(candidate)) {
         return false;
       }
     }
@@ -145,11 +146,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   bool FindsNothingAgain(std::size_t index, const std::string& text) const {
     if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
     if (!FoundNothingThisRun(text)) return false;
-    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
-      const auto* prototype = owner_->ruleSets_[k].GetRep();
-      if (!prototype->KeepsNoCallState() || !prototype->KeepsText()) return false;
-    }
-    return true;
+    return index >= owner_->ruleSets_.size() ||
+           (owner_->ruleSetTraits_[index] & kTextKeptFromHere) != 0;
   }
 
   // True when the affix iterator's current text was looked up earlier in this run of FindNext,
@@ -164,11 +162,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     if (!last_.complete || last_.count == 0 || last_.run != run_ || last_.text != text) {
       return false;
     }
-    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
-      const auto* prototype = owner_->ruleSets_[k].GetRep();
-      if (!prototype->KeepsNoCallState() || !prototype->KeepsText() || !prototype->OnlyJudges()) {
-        return false;
-      }
+    if (index < owner_->ruleSets_.size() &&
+        (owner_->ruleSetTraits_[index] & kJudgedOnlyFromHere) == 0) {
+      return false;
     }
     for (std::size_t i = 0; i < last_.count; ++i) {
       if (!AffixAcceptorRefusesQuietly(*affixTemplate, affix, *last_.entries[i],
@@ -185,7 +181,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   ForwardIterator<RuleApplicationResult<Entry_EX>> ApplyRuleSet(
       std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) {
     RuleSet<Entry_EX>& prototype = owner_->ruleSets_[index];
-    if (prototype.GetRep()->KeepsNoCallState()) return prototype.Apply(candidate, callback_);
+    if ((owner_->ruleSetTraits_[index] & kStateless) != 0) {
+      return prototype.Apply(candidate, callback_);
+    }
     if (ownRuleSets_.empty()) ownRuleSets_ = owner_->ruleSets_;
     return ownRuleSets_[index].Apply(candidate, callback_);
   }
@@ -378,6 +376,20 @@ RewritingDictionaryRep_<D>::RewritingDictionaryRep_(D wrapped,
       ruleSets_(std::move(ruleSets)),
       wordAcceptor_(TrivialEntryAcceptor<Entry_EX>()) {
   temporary_.GetRep()->SetDictionaryNumber(wrapped_.GetRep()->GetDictionaryNumber());
+  ruleSetTraits_.resize(ruleSets_.size());
+  bool textKept = true;
+  bool judgedOnly = true;
+  for (std::size_t k = ruleSets_.size(); k-- > 0;) {
+    const auto* prototype = ruleSets_[k].GetRep();
+    const bool stateless = prototype->KeepsNoCallState();
+    const bool keepsText = stateless && prototype->KeepsText();
+    textKept = textKept && keepsText;
+    judgedOnly = judgedOnly && keepsText && prototype->OnlyJudges();
+    ruleSetTraits_[k] = static_cast<uint8_t>((stateless ? kStateless : 0) |
+                                             (keepsText ? kKeepsText : 0) |
+                                             (textKept ? kTextKeptFromHere : 0) |
+                                             (judgedOnly ? kJudgedOnlyFromHere : 0));
+  }
 }
 
 template <class D>

@@ -18,6 +18,7 @@
 #include "dictionary/FinePOSCodes.h"
 #include "dictionary/FindOrAddEntry.h"
 #include "dictionary/IteratorElements.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RebuiltFormMerging.h"
 #include "dictionary/SameFinePOS.h"
@@ -66,6 +67,14 @@ bool AnyReadingFits(const AffixTemplate& affixTemplate, const Entry_EX& entry) {
     if (ReadingFits(affixTemplate, it.Current())) return true;
   }
   return false;
+}
+
+// IteratorElements in the thread's pooled blocks: made for every plural answered from a kept copy.
+template <class T>
+std::vector<T, PooledAllocator<T>> PooledElements(ForwardIterator<T> iterator) {
+  std::vector<T, PooledAllocator<T>> elements;
+  for (; !iterator.AtEnd(); iterator.Advance()) elements.push_back(iterator.Current());
+  return elements;
 }
 
 }  // namespace
@@ -228,12 +237,10 @@ FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePO
 // loses its own when there was none. False, with nothing changed, for a weight that cannot be set
 // (the rebuild would throw on it): the caller rebuilds.
 bool AffixEntryAcceptorRep::ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept) {
-  const std::vector<Paraphrase_EX> from =
-      IteratorElements(found.GetRep()->GetParaphrases(found.GetIndex()));
-  const std::vector<Paraphrase_EX> to =
-      IteratorElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
+  const auto from = PooledElements(found.GetRep()->GetParaphrases(found.GetIndex()));
+  const auto to = PooledElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
   const Dictionary_EX target = kept.GetRep()->GetDictionary();
-  std::vector<std::optional<float>> copied(from.size());
+  std::vector<std::optional<float>, PooledAllocator<std::optional<float>>> copied(from.size());
   if (!from.empty()) {
     auto* sourceWeights =
         found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);

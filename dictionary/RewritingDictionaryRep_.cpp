@@ -3,6 +3,7 @@
 #include "dictionary/RewritingDictionaryRep_.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -116,11 +117,15 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 
   // True when the wrapped dictionary answered the text with nothing earlier in this run of
   // FindNext: the last text looked up, or one of the few before it that found nothing.
-  bool FoundNothingThisRun(std::string_view text) const {
-    if (last_.run == run_ && last_.complete && last_.count == 0 && last_.text == text) return true;
+  // The texts are compared only where the cheap tests pass, and without measuring them first.
+  bool FoundNothingThisRun(const char* text) const {
+    if (last_.run == run_ && last_.complete && last_.count == 0 &&
+        std::strcmp(last_.text.c_str(), text) == 0) {
+      return true;
+    }
     if (!passOver_) return false;
     for (const NothingFound& earlier : nothingFound_) {
-      if (earlier.run == run_ && earlier.text == text) return true;
+      if (earlier.run == run_ && std::strcmp(earlier.text.c_str(), text) == 0) return true;
     }
     return false;
   }
@@ -145,7 +150,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // true only where FindsNothingAgain would be true for the candidate.
   bool FindsNothingAgain(std::size_t index, const std::string& text) const {
     if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
-    if (!FoundNothingThisRun(text)) return false;
+    if (!FoundNothingThisRun(text.c_str())) return false;
     return index >= owner_->ruleSets_.size() ||
            (owner_->ruleSetTraits_[index] & kTextKeptFromHere) != 0;
   }
@@ -343,7 +348,8 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       ++depth;
     }
     if (depth == ruleSetCount) {
-      if (last_.complete && last_.run == run_ && last_.text == candidate.text) {
+      if (last_.complete && last_.run == run_ &&
+          std::strcmp(last_.text.c_str(), candidate.text) == 0) {
         // The callback was told what the lookup tells it when the text was first looked up.
         replaying_ = true;
         replayed_ = 0;

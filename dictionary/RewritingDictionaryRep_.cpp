@@ -84,7 +84,21 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     // The candidates come from an affix rule iterator (and so do those of its clones), which
     // tells a candidate's text before making its acceptor.
     bool affix = false;
+    // The candidate's acceptor is not made yet: every rule set from the one that made this
+    // level on hands the text on with acceptors that only judge, so they are made when an
+    // entry is first found for the text.
+    bool deferred = false;
   };
+
+  // Makes the acceptors of the deferred levels (the newest ones) for the text just looked up.
+  void MakeDeferredAcceptors() {
+    if (levels_.empty() || !levels_.back().deferred) return;
+    const RuleApplicationResult<Entry_EX> looked(last_.text, owner_->wordAcceptor_);
+    for (std::size_t level = levels_.size(); level-- > 1 && levels_[level].deferred;) {
+      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(looked, levels_[level].acceptor);
+      levels_[level].deferred = false;
+    }
+  }
 
   EntryResultIteratorRep(const EntryResultIteratorRep&) = default;
 
@@ -237,6 +251,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
   const Dictionary_EX& temporary = owner_->temporary_;
+  MakeDeferredAcceptors();
   for (std::size_t level = levels_.size(); level-- > 0;) {
     EntryAcceptor<Entry_EX>* kept = levels_[level].acceptor ? &*levels_[level].acceptor : nullptr;
     if (kept == nullptr) continue;  // this candidate accepts everything
@@ -343,7 +358,13 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     std::size_t depth = levels_.size() - 1;
     // Pushing may move the vector, so newest is not used after this.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;
-    while (depth < ruleSetCount && OffersTextAlone(depth, candidate, acceptor)) {
+    while (depth < ruleSetCount) {
+      if (passOver_ && (owner_->ruleSetTraits_[depth] & kJudgedOnlyFromHere) != 0) {
+        // Most texts find nothing: their acceptors would never be asked.
+        for (; depth < ruleSetCount; ++depth) levels_.emplace_back().deferred = true;
+        break;
+      }
+      if (!OffersTextAlone(depth, candidate, acceptor)) break;
       levels_.emplace_back().acceptor = std::move(acceptor);
       ++depth;
     }

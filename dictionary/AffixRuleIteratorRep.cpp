@@ -23,13 +23,13 @@ ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clon
 
 RuleApplicationResult<Entry_EX> AffixRuleIteratorRep::Current() {
   if (AtEnd()) throw IteratorAtEnd();
-  if (cursor_ == 0) {
-    return RuleApplicationResult<Entry_EX>(
-        TextAsWritten(), EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this)));
-  }
-  return RuleApplicationResult<Entry_EX>(
-      result_, EntryAcceptor<Entry_EX>(new AffixEntryAcceptorRep(
-                   TextAsWritten(), *rules_[cursor_ - 1].affixTemplate, this)));
+  return RuleApplicationResult<Entry_EX>(CurrentText(), CurrentAcceptor());
+}
+
+EntryAcceptor<Entry_EX> AffixRuleIteratorRep::CurrentAcceptor() {
+  if (cursor_ == 0) return EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this));
+  return EntryAcceptor<Entry_EX>(
+      new AffixEntryAcceptorRep(TextAsWritten(), *rules_[cursor_ - 1].affixTemplate, this));
 }
 
 void AffixRuleIteratorRep::Advance() {

@@ -41,6 +41,8 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   // The text Current would offer, without making its acceptor; only valid when not at the end.
   const std::string& CurrentText() const { return cursor_ == 0 ? TextAsWritten() : result_; }
+  // The acceptor Current would give the current text; only valid when not at the end.
+  EntryAcceptor<Entry_EX> CurrentAcceptor();
   // The template of the rule that made the current text; null for the word itself.
   const AffixTemplate* CurrentTemplate() const {
     return cursor_ == 0 ? nullptr : rules_[cursor_ - 1].affixTemplate;

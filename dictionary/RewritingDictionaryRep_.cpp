@@ -90,13 +90,21 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     bool deferred = false;
   };
 
-  // Makes the acceptors of the deferred levels (the newest ones) for the text just looked up.
+  // Makes the acceptors of the deferred levels for the text just looked up: an affix level's
+  // from its iterator, which still stands at the candidate, any other's from its rule set.
   void MakeDeferredAcceptors() {
-    if (levels_.empty() || !levels_.back().deferred) return;
-    const RuleApplicationResult<Entry_EX> looked(last_.text, owner_->wordAcceptor_);
-    for (std::size_t level = levels_.size(); level-- > 1 && levels_[level].deferred;) {
-      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(looked, levels_[level].acceptor);
-      levels_[level].deferred = false;
+    std::optional<RuleApplicationResult<Entry_EX>> looked;
+    for (std::size_t level = levels_.size(); level-- > 1;) {
+      Level& deferred = levels_[level];
+      if (!deferred.deferred) continue;
+      deferred.deferred = false;
+      if (deferred.candidates) {
+        deferred.acceptor.emplace(
+            static_cast<AffixRuleIteratorRep*>(deferred.candidates->GetRep())->CurrentAcceptor());
+        continue;
+      }
+      if (!looked) looked.emplace(last_.text, owner_->wordAcceptor_);
+      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(*looked, deferred.acceptor);
     }
   }
 
@@ -114,6 +122,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   void AdvanceNewest() {
     Level& newest = levels_.back();
     newest.acceptor.reset();
+    newest.deferred = false;
     if (newest.candidates) {
       newest.candidates->Advance();
     } else {
@@ -345,8 +354,15 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     }
     // Only a level with an iterator, or level 0 before its word was taken, gets here with a
     // candidate not yet taken.
+    // An affix candidate's acceptor is made when an entry is first found for it.
+    const bool deferAcceptor = newest.affix && passOver_;
     const RuleApplicationResult<Entry_EX> candidate =
-        newest.candidates ? newest.candidates->Current() : word_;
+        !newest.candidates ? word_
+        : deferAcceptor
+            ? RuleApplicationResult<Entry_EX>(
+                  static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
+                  owner_->wordAcceptor_)
+            : newest.candidates->Current();
     if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
       // Its text is only the beginning of the word, or a text the wrapped dictionary has just
       // answered with nothing: it finds nothing, here or deeper.
@@ -354,7 +370,11 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       continue;
     }
     // Level 0's word is accepted as it is, without asking its trivial acceptor.
-    if (newest.candidates) newest.acceptor.emplace(candidate.acceptor);
+    if (deferAcceptor) {
+      newest.deferred = true;
+    } else if (newest.candidates) {
+      newest.acceptor.emplace(candidate.acceptor);
+    }
     std::size_t depth = levels_.size() - 1;
     // Pushing may move the vector, so newest is not used after this.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;

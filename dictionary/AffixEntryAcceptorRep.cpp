@@ -53,7 +53,7 @@ bool RecordFits(const AffixTemplate& affixTemplate, const CompiledFinePOSRecord&
 
 // Whether any reading of the entry fits the template.
 bool AnyReadingFits(const AffixTemplate& affixTemplate, const Entry_EX& entry) {
-  if (auto* compiled = dynamic_cast<EntryRep_EX_50Compiled*>(entry.GetRep())) {
+  if (auto* compiled = entry.GetRep()->AsCompiled()) {
     const CompiledDictionaryImage& image = compiled->Owner()->Image();
     const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
     for (uint32_t i = 0; i < record.finePOSCount; ++i) {
@@ -111,7 +111,7 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
                                : own.emplace(FindOrAddEntry(temporaryDictionary, word_));
   // Most entries found for a rewritten text have no reading that fits. A compiled entry's
   // readings are told from its records, without an iterator or a handle per reading.
-  if (auto* compiled = dynamic_cast<EntryRep_EX_50Compiled*>(entry.GetRep())) {
+  if (auto* compiled = entry.GetRep()->AsCompiled()) {
     const CompiledDictionaryImage& image = compiled->Owner()->Image();
     const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
     constexpr uint32_t kMarkedReadings = 64;
@@ -171,7 +171,7 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
 void AffixEntryAcceptorRep::AddFittingForm(const Entry_EX& target, const FinePOS_EX& found,
                                            const std::string& headword) {
   auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(target.GetRep());
-  auto* reading = dynamic_cast<EntryRep_EX_50Compiled*>(found.GetRep());
+  auto* reading = found.GetRep()->AsCompiled();
   if (entry == nullptr || reading == nullptr || !RebuiltFormReuse()) {
     bool merged = false;
     BuildForm(target, found, headword, &merged);

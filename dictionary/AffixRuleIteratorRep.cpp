@@ -55,9 +55,13 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     ++cursor_;
   }
   resultAccepted_ = false;
-  uint64_t candidates = 0;
-  uint64_t groupStarts = 0;
-  if (cursor_ <= count && SuffixRuleMasks(rules_, word_, candidates, groupStarts)) {
+  if (masks_ == Masks::kUnknown) {
+    masks_ = SuffixRuleMasks(rules_, word_, ruleMask_, groupStartMask_) ? Masks::kKnown
+                                                                         : Masks::kNone;
+  }
+  uint64_t candidates = ruleMask_;
+  const uint64_t groupStarts = groupStartMask_;
+  if (cursor_ <= count && masks_ == Masks::kKnown) {
     // Only the rules the word's ending allows are looked at; a group begun among the rules
     // passed over forgets the texts offered before it.
     uint32_t from = cursor_ - 1;

@@ -64,6 +64,11 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   std::string word_;
   std::string result_;
+  // SuffixRuleMasks of word_, found at the first step (word_ is the same at every step).
+  enum class Masks : uint8_t { kUnknown, kKnown, kNone };
+  Masks masks_ = Masks::kUnknown;
+  uint64_t ruleMask_ = 0;
+  uint64_t groupStartMask_ = 0;
   std::span<const AffixRule> rules_;
   // 0 before any rule; k: rule k - 1 made the current result; rules_.size() + 1: the end.
   uint32_t cursor_ = 0;

@@ -3,7 +3,6 @@
 #include "dictionary/RewritingDictionaryRep_.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -140,15 +139,11 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 
   // True when the wrapped dictionary answered the text with nothing earlier in this run of
   // FindNext: the last text looked up, or one of the few before it that found nothing.
-  // The texts are compared only where the cheap tests pass, and without measuring them first.
-  bool FoundNothingThisRun(const char* text) const {
-    if (last_.run == run_ && last_.complete && last_.count == 0 &&
-        std::strcmp(last_.text.c_str(), text) == 0) {
-      return true;
-    }
+  bool FoundNothingThisRun(std::string_view text) const {
+    if (last_.run == run_ && last_.complete && last_.count == 0 && last_.text == text) return true;
     if (!passOver_) return false;
     for (const NothingFound& earlier : nothingFound_) {
-      if (earlier.run == run_ && std::strcmp(earlier.text.c_str(), text) == 0) return true;
+      if (earlier.run == run_ && earlier.text == text) return true;
     }
     return false;
   }
@@ -157,7 +152,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // run of FindNext and every rule set from `index` on would hand the text on as it is: no
   // entry can come of the candidate, so no acceptor would be asked.
   bool FindsNothingAgain(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
-    if (!FoundNothingThisRun(candidate.text)) return false;
+    if (!FoundNothingThisRun(candidate.View())) return false;
     for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
       const uint8_t traits = owner_->ruleSetTraits_[k];
       if ((traits & kTextKeptFromHere) != 0) return true;
@@ -173,7 +168,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // true only where FindsNothingAgain would be true for the candidate.
   bool FindsNothingAgain(std::size_t index, const std::string& text) const {
     if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
-    if (!FoundNothingThisRun(text.c_str())) return false;
+    if (!FoundNothingThisRun(text)) return false;
     return index >= owner_->ruleSets_.size() ||
            (owner_->ruleSetTraits_[index] & kTextKeptFromHere) != 0;
   }
@@ -356,13 +351,15 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     // candidate not yet taken.
     // An affix candidate's acceptor is made when an entry is first found for it.
     const bool deferAcceptor = newest.affix && passOver_;
-    const RuleApplicationResult<Entry_EX> candidate =
-        !newest.candidates ? word_
-        : deferAcceptor
-            ? RuleApplicationResult<Entry_EX>(
-                  static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
-                  owner_->wordAcceptor_)
-            : newest.candidates->Current();
+    // Level 0's word is used where it is kept.
+    std::optional<RuleApplicationResult<Entry_EX>> made;
+    if (deferAcceptor) {
+      made.emplace(static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
+                   owner_->wordAcceptor_);
+    } else if (newest.candidates) {
+      made.emplace(newest.candidates->Current());
+    }
+    const RuleApplicationResult<Entry_EX>& candidate = made ? *made : word_;
     if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
       // Its text is only the beginning of the word, or a text the wrapped dictionary has just
       // answered with nothing: it finds nothing, here or deeper.
@@ -389,8 +386,7 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       ++depth;
     }
     if (depth == ruleSetCount) {
-      if (last_.complete && last_.run == run_ &&
-          std::strcmp(last_.text.c_str(), candidate.text) == 0) {
+      if (last_.complete && last_.run == run_ && last_.text == candidate.View()) {
         // The callback was told what the lookup tells it when the text was first looked up.
         replaying_ = true;
         replayed_ = 0;
@@ -402,12 +398,14 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
           kept.run = run_;
           nextNothing_ = (nextNothing_ + 1) % kRememberedNothings;
         }
-        last_.text.assign(candidate.text);
+        last_.text.assign(candidate.View());
         last_.entries = {};
         last_.count = 0;
         last_.complete = false;
         last_.run = run_;
-        finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
+        // A candidate looked up is never too long for a lookup.
+        finalLookup_.emplace(
+            owner_->wrapped_.GetRep()->Lookup(candidate.text, candidate.length, callback_));
       }
     } else {
       levels_.emplace_back(ApplyRuleSet(depth, candidate));

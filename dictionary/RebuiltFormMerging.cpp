@@ -1,6 +1,7 @@
 // Merging repeated copies of rebuilt fine parts of speech.
 #include "dictionary/RebuiltFormMerging.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/IteratorElements.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/SameFinePOS.h"
 
 namespace {
@@ -152,6 +154,14 @@ bool SameStoredBases(const FinePOS_EX& a, const FinePOS_EX& b) {
   return true;
 }
 
+// IteratorElements in the thread's pooled blocks: made for every copy answered from a note.
+template <class T>
+std::vector<T, PooledAllocator<T>> PooledElements(ForwardIterator<T> iterator) {
+  std::vector<T, PooledAllocator<T>> elements;
+  for (; !iterator.AtEnd(); iterator.Advance()) elements.push_back(iterator.Current());
+  return elements;
+}
+
 }  // namespace
 
 bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
@@ -207,4 +217,37 @@ FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, boo
   }
   entry.GetRep()->RemoveFinePOS(rebuilt);
   return *earlier;
+}
+
+bool TakeOverCopiedWeights(const FinePOS_EX& found, const FinePOS_EX& kept) {
+  const auto from = PooledElements(found.GetRep()->GetParaphrases(found.GetIndex()));
+  const auto to = PooledElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
+  const Dictionary_EX target = kept.GetRep()->GetDictionary();
+  std::vector<std::optional<float>, PooledAllocator<std::optional<float>>> copied(from.size());
+  if (!from.empty()) {
+    auto* sourceWeights =
+        found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);
+    auto* copyWeights = target.GetLearningInterface(/*requireAvailable=*/true);
+    if (sourceWeights != nullptr && copyWeights != nullptr) {
+      for (std::size_t i = 0; i < from.size(); ++i) {
+        float weight = 0.0f;
+        if (!sourceWeights->GetWeight(found, from[i], &weight)) continue;
+        if (!std::isfinite(weight)) return false;
+        copied[i] = weight;
+      }
+    }
+  }
+  // A temporary entry lists a reading's paraphrases newest first, so the rebuild's paraphrases,
+  // added in found's order, and the kept copy's equal ones come in the reverse order of found's.
+  if (auto* weights = target.GetLearningInterface(/*requireAvailable=*/false)) {
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+      const std::optional<float>& weight = copied[from.size() - 1 - i];
+      if (weight) {
+        weights->SetWeight(kept, to[i], *weight);
+      } else {
+        weights->RemoveWeight(kept, to[i]);
+      }
+    }
+  }
+  return true;
 }

@@ -90,6 +90,8 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   // EntryRep_LangPair_<Entry_EX>
   Dictionary_EX GetDictionary() override;
   EntryRep_EX_Temporary* AsTemporary() override { return this; }
+  // The owning dictionary, or null once it is gone.
+  DictionaryRep_EX_Temporary* Owner() const { return owner_.Get(); }
   uint32_t GetHeadwordLength() override;
   void CopyHeadword(char* buffer, uint32_t size) override;
   const char* GetHeadword() override;

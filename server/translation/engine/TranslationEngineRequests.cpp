@@ -1,0 +1,73 @@
+// The engine's requests: each method hands the engine (as the request's EngineRequestContext)
+// and its own arguments to the code that does the work. Requests whose code is not part of the
+// server yet answer E_NOTIMPL. The older interface versions reach these through the adapters in
+// TranslationEngine.cpp, so this file is the one place where a request is connected.
+#include "server/translation/engine/TranslationEngine.h"
+
+using namespace platform;
+
+// Translation.
+
+HRESULT TranslationEngine::Translate1(BSTR, IUnknown*, BSTR*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::StartTranslation(IUnknown*, IUnknown*, IUnknown*, IUnknown*,
+                                            IDispatch**) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*,
+                                            IDispatch**) {
+  return E_NOTIMPL;
+}
+
+// Alternate words and alternate translations.
+
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR, uint32_t, uint32_t, uint32_t, BSTR,
+                                                  uint32_t, uint32_t, IDispatch**) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR, uint32_t, BSTR, uint32_t, uint32_t,
+                                                  IDispatch**) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, uint32_t,
+                                              uint32_t, uint32_t, IDispatch*) {
+  return E_NOTIMPL;
+}
+
+// Sentence ends and undefined words.
+
+HRESULT TranslationEngine::FindNextEnd(IDispatch*, uint32_t, IDispatch*, uint32_t*) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::FindNextEndsTimed(IDispatch*, uint32_t, IDispatch*, uint32_t,
+                                             VARIANT*) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown*, uint32_t*, uint32_t*, IUnknown*) {
+  return E_NOTIMPL;
+}
+
+HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_NOTIMPL; }
+
+// Part-of-speech settings.
+
+HRESULT TranslationEngine::GetSettablePOSNames(VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::GetHighLevelPOSName(uint32_t, BSTR*) { return E_NOTIMPL; }
+
+// Features, translation context and file analysis.
+
+HRESULT TranslationEngine::FeatureSupported(BSTR, int32_t*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::HasContext(int32_t*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::BuildContext(IDispatch*, IDispatch*, IDispatch**) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }

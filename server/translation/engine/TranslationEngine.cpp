@@ -7,6 +7,8 @@
 #include "server/engine/ResultLadder.h"
 #include "server/engine/TranslationPreferences.h"
 #include "server/preferences/PreferenceTags.h"
+#include "server/translation/engine/EngineDescription.h"
+#include "server/translation/engine/TranslationEngineSpecification.h"
 
 #include <array>
 #include <utility>
@@ -222,26 +224,22 @@ HRESULT TranslationEngine::InterfaceSupportsErrorInfo(const IID& iid) {
 }
 
 HRESULT TranslationEngine::get_TranslationEngineSpecification(IDispatch** spec) {
-  if (spec != nullptr) *spec = nullptr;
-  return E_NOTIMPL;
+  if (spec == nullptr) return E_POINTER;
+  return TranslationEngineSpecification::Create(AsDispatch(), spec);
 }
 
 HRESULT TranslationEngine::get_ShortVersionString(BSTR* verString) {
-  if (verString != nullptr) *verString = nullptr;
-  return E_NOTIMPL;
+  return EngineDescription::ReturnString(EngineDescription::kVersion, verString);
 }
 
 HRESULT TranslationEngine::get_LongVersionString(BSTR* verString) {
-  if (verString != nullptr) *verString = nullptr;
-  return E_NOTIMPL;
+  return EngineDescription::ReturnString(EngineDescription::LongVersionString, verString);
 }
 
 HRESULT TranslationEngine::get_SourceLanguageName(BSTR* langName) {
-  if (langName != nullptr) *langName = nullptr;
-  return E_NOTIMPL;
+  return EngineDescription::ReturnString(EngineDescription::kSourceLanguage, langName);
 }
 
 HRESULT TranslationEngine::get_TargetLanguageName(BSTR* langName) {
-  if (langName != nullptr) *langName = nullptr;
-  return E_NOTIMPL;
+  return EngineDescription::ReturnString(EngineDescription::kTargetLanguage, langName);
 }

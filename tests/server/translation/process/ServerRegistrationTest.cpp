@@ -150,11 +150,12 @@ TEST_F(ServerRegistration, UnregisteringRemovesOnlyTheServersOwnKeys) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZEK\\TranslationEngines"));
 }
 
+// The server's own entries failing is a failed registration, even though the class entries,
+// written after them, succeed.
 TEST_F(ServerRegistration, ADamagedStoreIsAFailureAndTheOtherRootIsStillWritten) {
-  std::ofstream(registry_.File("HKEY_CLASSES_ROOT.hive")) << "not a registry store";
-  const HRESULT result = RegisterServer(kModule);
-  EXPECT_EQ(result, MakeHResult(0x80070000u | ERROR_BADDB));
-  EXPECT_EQ(StringValue(HKEY_LOCAL_MACHINE, kDirectoryKey, "SourceLanguage"), "English");
+  std::ofstream(registry_.File("HKEY_LOCAL_MACHINE.hive")) << "not a registry store";
+  EXPECT_EQ(RegisterServer(kModule), MakeHResult(0x80070000u | ERROR_BADDB));
+  EXPECT_EQ(StringValue(HKEY_CLASSES_ROOT, kClassKey + "\\LocalServer32", nullptr), kModule);
   EXPECT_EQ(UnregisterServer(), MakeHResult(0x80070000u | ERROR_BADDB));
-  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kDirectoryKey));
+  EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kClassKey));
 }

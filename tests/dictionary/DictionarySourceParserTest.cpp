@@ -299,7 +299,7 @@ namespace {
 
 // The example in the format's documentation stays a valid source.
 TEST(DictionarySourceParser, DocumentedExampleCompiles) {
-  const auto docs = std::filesystem::path(__FILE__).parent_path() / "../../docs/dictionary-source-format.md";
+  const auto docs = std::filesystem::path(ENGINE_SOURCE_DIR) / "docs/dictionary-source-format.md";
   std::ifstream in(docs);
   ASSERT_TRUE(in) << docs;
   std::string line, example;

@@ -42,6 +42,7 @@ const Pairs kBilingual = {
     {"glasses<n><pl>", "gafas<n><f>"},
     {"colour<n>", "color<n><f>"},  // the generator knows it as masculine
     {"Paris<np><loc>", "París<np><loc>"},
+    {"Peter<np><ant>", "Pedro<np><ant>"},
     {"seven<num>", "siete<num><mf><pl>"},
     {"nobody<prn>", "nadie<prn>"},
     {"zebra<n>", "cebra<n><f>"},  // the generator lacks it
@@ -237,6 +238,7 @@ TEST_F(ImportedLexicon, WordsFoundThroughTheCompositeStack) {
       {"licence", {"NFS0 licencia/licencia/licencias/licencias"}},
       {"license", {"NFS0 licencia/licencia/licencias/licencias"}},
       {"Paris", {"NMS0 París/París/París/París"}},
+      {"Peter", {"NMS0 Pedro/Pedro/Pedro/Pedro"}},
       // Numbers and pronouns are not imported; a lemma without Spanish forms is left out.
       {"seven", {}},
       {"nobody", {}},
@@ -263,9 +265,24 @@ TEST_F(ImportedLexicon, RegularPluralsComeFromTheAffixRules) {
   EXPECT_EQ(translations, (Texts{Latin1("casas"), Latin1("cámaras")}));
 }
 
+// A place name carries the place mark at the end of its second code, which keeps the personal
+// "a" away from it; a person's name does not.
+TEST_F(ImportedLexicon, PlaceNamesCarryThePlaceMark) {
+  const Dictionary_EX stack = Stack(result_->source);
+  const auto secondCode = [&](const char* word) {
+    ForwardIterator<Entry_EX> it = stack.LookupString(word);
+    if (it.AtEnd()) return std::string();
+    const FinePOS_EX reading = it.Current().GetRep()->GetFinePOSes().Current();
+    const FinePOSCodes codes = reading.GetRep()->GetCodes(reading.GetIndex());
+    return std::string(codes.Get(1));
+  };
+  EXPECT_EQ(secondCode("Paris"), "014000000000001");
+  EXPECT_EQ(secondCode("Peter"), "014000000000000");
+}
+
 TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
   const LexiconImportCounts& counts = result_->counts;
-  EXPECT_EQ(counts.pairs, 17u);
+  EXPECT_EQ(counts.pairs, 18u);
   EXPECT_EQ(counts.pairsByPOS.at("n"), 13u);
   EXPECT_EQ(counts.spellings, 1u);
   EXPECT_EQ(counts.respelled, 1u);
@@ -280,7 +297,7 @@ TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
   // The enclitic path of the generator was cut: one form of "levantarse", not two.
   EXPECT_EQ(counts.spanishForms, 31u);
   const std::string described = DescribeCounts(counts);
-  EXPECT_NE(described.find("pairs: 17 (n 13, vblex 2, adj 1, np 1)"), std::string::npos) << described;
+  EXPECT_NE(described.find("pairs: 18 (n 13, np 2, vblex 2, adj 1)"), std::string::npos) << described;
 }
 
 TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
@@ -357,7 +374,7 @@ TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {
     ImportLexicon(FixtureInputs(), [](const Texts&) { return std::vector<Texts>(); });
     ADD_FAILURE();
   } catch (const LexiconImportError& error) {
-    EXPECT_STREQ(error.what(), "the bilingual lookup answered 0 of 15 forms");
+    EXPECT_STREQ(error.what(), "the bilingual lookup answered 0 of 16 forms");
   }
 }
 

@@ -109,6 +109,8 @@ class MarkupInputRun {
   Producer& Last() { return *last_; }
   TokenTextStore& Store() { return store_; }
   CompoundTokenDatabase* References() { return references_; }
+  CompoundTokenDatabase& NoTranslateTokens() { return noTranslate_; }
+  TokenIdAllocator& Allocator() { return allocator_; }
   SGMLMarkupTags& Tags() { return tags_; }
 
  private:

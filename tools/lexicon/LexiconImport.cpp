@@ -624,6 +624,10 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       continue;
     }
     Reading reading = ReadingFor(*first.mapping, headword);
+    // A place name carries the place mark in its second code, as the core lexicon's places do,
+    // so that the grammar gives it no personal "a" ("Visité Berlín").
+    if (first.english.tags[0] == "np" && HasTag(first.english.tags, "loc") && !reading.codes[1].empty())
+      reading.codes[1].back() = '1';
     if (first.english.tags[0] == "n" && HasTag(first.english.tags, "pl") && !HasTag(first.english.tags, "sg"))
       reading = ReadingFromRow("PL_N", headword);
     for (const Pair* pair : group) {

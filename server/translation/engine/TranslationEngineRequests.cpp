@@ -4,6 +4,8 @@
 // TranslationEngine.cpp, so this file is the one place where a request is connected.
 #include "server/translation/engine/TranslationEngine.h"
 
+#include "server/translation/jobs/POSSettingRequests.h"
+
 using namespace platform;
 
 // Translation.
@@ -56,11 +58,20 @@ HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_
 
 // Part-of-speech settings.
 
-HRESULT TranslationEngine::GetSettablePOSNames(VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::GetSettablePOSNames(VARIANT* posNames) {
+  return ::GetSettablePOSNames(*this, posNames);
+}
 
-HRESULT TranslationEngine::AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::AdjustPOSes(BSTR sentenceText, VARIANT* posSettingsArray_Start,
+                                       VARIANT* posSettingsArray_Length,
+                                       VARIANT* posSettingsArray_POS) {
+  return ::AdjustPOSes(*this, sentenceText, posSettingsArray_Start, posSettingsArray_Length,
+                       posSettingsArray_POS);
+}
 
-HRESULT TranslationEngine::GetHighLevelPOSName(uint32_t, BSTR*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::GetHighLevelPOSName(uint32_t fineSrcPosID, BSTR* name) {
+  return ::GetHighLevelPOSName(*this, fineSrcPosID, name);
+}
 
 // Features, translation context and file analysis.
 

@@ -1,0 +1,43 @@
+// What the job and request tests share: an engine context over a real preferences object whose
+// system dictionary lies in a temporary program directory, and an error object that records.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Bstr.h"
+#include "platform/ComPtr.h"
+#include "platform/HResult.h"
+#include "server/engine/TranslationPreferences.h"
+#include "server/translation/EngineRequestContext.h"
+#include "support/DictionarySetFiles.h"
+#include "support/RecordingTranslationError.h"
+
+// Creates its preferences object on the first EnsurePreferences, as the engine does.
+class FakeEngineContext : public EngineRequestContext {
+public:
+  void EnsurePreferences(platform::IDispatch*) override {
+    ++ensureCalls;
+    if (!preferences) TranslationPreferences::Create(preferences.Receive());
+  }
+  platform::ComPtr<platform::IDispatch> Preferences() override { return preferences; }
+  platform::ComPtr<platform::IDispatch> ErrorInterface() override {
+    return platform::ComPtr<platform::IDispatch>(
+        static_cast<ITranslationError*>(errors.Get()));
+  }
+
+  // Sets one preference on the object, creating it first.
+  void Put(std::u16string_view tag, std::u16string_view value) {
+    EnsurePreferences(nullptr);
+    platform::ComPtr<ITranslationPreferences2> object;
+    platform::QueryInterfaceInto(preferences.Get(), IID_ITranslationPreferences2, object);
+    const platform::ScopedBstr tagText(tag);
+    const platform::ScopedBstr valueText(value);
+    object->put_Preference(tagText.Get(), valueText.Get());
+  }
+
+  platform::ComPtr<platform::IDispatch> preferences;
+  platform::ComPtr<RecordingTranslationError> errors =
+      platform::MakeComObject<RecordingTranslationError>();
+  int ensureCalls = 0;
+};

@@ -4,6 +4,7 @@
 // TranslationEngine.cpp, so this file is the one place where a request is connected.
 #include "server/translation/engine/TranslationEngine.h"
 
+#include "server/translation/alternates/GenerateAlternateWords.h"
 #include "server/translation/jobs/POSSettingRequests.h"
 
 using namespace platform;
@@ -24,14 +25,20 @@ HRESULT TranslationEngine::StartTranslation(IDispatch*, IDispatch*, IDispatch*, 
 
 // Alternate words and alternate translations.
 
-HRESULT TranslationEngine::GenerateAlternateWords(BSTR, uint32_t, uint32_t, uint32_t, BSTR,
-                                                  uint32_t, uint32_t, IDispatch**) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, uint32_t srcWordStart,
+                                                  uint32_t srcWordEnd, uint32_t srcPOS,
+                                                  BSTR trgWord, uint32_t trgPOS,
+                                                  uint32_t dictWordLen,
+                                                  IDispatch** alternateWordsInfo) {
+  return ::GenerateAlternateWords(*this, origSrcSentence, srcWordStart, srcWordEnd, srcPOS,
+                                  trgWord, trgPOS, dictWordLen, alternateWordsInfo);
 }
 
-HRESULT TranslationEngine::GenerateAlternateWords(BSTR, uint32_t, BSTR, uint32_t, uint32_t,
-                                                  IDispatch**) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, uint32_t srcPOS, BSTR trgWord,
+                                                  uint32_t trgPOS, uint32_t dictWordLen,
+                                                  IDispatch** alternateWordsInfo) {
+  return ::GenerateAlternateWords(*this, srcWord, srcPOS, trgWord, trgPOS, dictWordLen,
+                                  alternateWordsInfo);
 }
 
 HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, uint32_t,

@@ -28,3 +28,16 @@ TEST(TranslationEngineRequests, PartOfSpeechRequestsReachTheirSettings) {
   ASSERT_EQ(fine->GetHighLevelPOSName(0, name.Receive()), S_OK);
   EXPECT_EQ(BstrToString(name.Get()), u"MiscOther");
 }
+
+TEST(TranslationEngineRequests, AlternateWordRequestsReachTheirGenerator) {
+  const ComPtr<TranslationEngine> engine = MakeComObject<TranslationEngine>();
+  ComPtr<IAlternateWord3> words;
+  ASSERT_EQ(QueryInterfaceInto(engine->AsDispatch(), IID_IAlternateWord3, words), S_OK);
+  const ScopedBstr sentence(u"The bank.");
+  const ScopedBstr target(u"banco");
+  IDispatch* info = reinterpret_cast<IDispatch*>(1);
+  // A word that starts past the sentence is refused once the preferences are there.
+  EXPECT_EQ(words->GenerateAlternateWords(sentence.Get(), 40, 50, 0, target.Get(), 0, 1, &info),
+            E_INVALIDARG);
+  EXPECT_TRUE(engine->Preferences());
+}

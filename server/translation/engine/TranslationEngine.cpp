@@ -190,18 +190,6 @@ HRESULT TranslationEngine::GenerateAlternates(IUnknown* translationSrc, IUnknown
                             maxAlternates, selStart, selEnd, errors.Get());
 }
 
-HRESULT TranslationEngine::FindNextEnd(IUnknown* translationSource, uint32_t startFrom,
-                                       IUnknown* errorInterface, uint32_t* sentenceEnd) {
-  const ComPtr<IDispatch> source = DispatchOf(translationSource);
-  const ComPtr<IDispatch> errors = DispatchOf(errorInterface);
-  return FindNextEnd(source.Get(), startFrom, errors.Get(), sentenceEnd);
-}
-
-HRESULT TranslationEngine::FindNextEnd(IDispatch* translationSource, uint32_t startFrom,
-                                       uint32_t* sentenceEnd) {
-  return FindNextEnd(translationSource, startFrom, static_cast<IDispatch*>(nullptr), sentenceEnd);
-}
-
 HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translationPreferneces,
                                                           IDispatch** result) {
   if (result != nullptr) *result = nullptr;

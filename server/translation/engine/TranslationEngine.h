@@ -138,7 +138,7 @@ public:
                                 platform::VARIANT* posSettingsArray_POS) override;
   platform::HRESULT GetHighLevelPOSName(uint32_t fineSrcPosID, platform::BSTR* name) override;
 
-  // ISentenceEndFinder3, and the two older versions over it.
+  // ISentenceEndFinder3, ISentenceEndFinder2 and ISentenceEndFinder.
   platform::HRESULT FindNextEnd(platform::IDispatch* translationSource, uint32_t startFrom,
                                 platform::IDispatch* errorInterface,
                                 uint32_t* sentenceEnd) override;

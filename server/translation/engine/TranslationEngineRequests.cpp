@@ -1,11 +1,17 @@
 // The engine's requests: each method hands the engine (as the request's EngineRequestContext)
 // and its own arguments to the code that does the work. Requests whose code is not part of the
-// server yet answer E_NOTIMPL. The older interface versions reach these through the adapters in
-// TranslationEngine.cpp, so this file is the one place where a request is connected.
+// server yet answer E_NOTIMPL. Older interface versions that have no request function of their
+// own reach these through the adapters in TranslationEngine.cpp, so this file is the one place
+// where a request is connected.
 #include "server/translation/engine/TranslationEngine.h"
 
 #include "server/translation/alternates/GenerateAlternateWords.h"
 #include "server/translation/jobs/POSSettingRequests.h"
+#include "server/translation/requests/FeatureRequests.h"
+#include "server/translation/requests/FileAnalysisRequests.h"
+#include "server/translation/requests/SentenceEndRequests.h"
+#include "server/translation/requests/TranslationContextRequests.h"
+#include "server/translation/requests/UndefinedWordRequests.h"
 
 using namespace platform;
 
@@ -48,20 +54,39 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*
 
 // Sentence ends and undefined words.
 
-HRESULT TranslationEngine::FindNextEnd(IDispatch*, uint32_t, IDispatch*, uint32_t*) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::FindNextEnd(IDispatch* translationSource, uint32_t startFrom,
+                                       IDispatch* errorInterface, uint32_t* sentenceEnd) {
+  return SentenceEndRequests::FindNextEnd(*this, translationSource, startFrom, errorInterface,
+                                          sentenceEnd);
 }
 
-HRESULT TranslationEngine::FindNextEndsTimed(IDispatch*, uint32_t, IDispatch*, uint32_t,
-                                             VARIANT*) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::FindNextEnd(IUnknown* translationSource, uint32_t startFrom,
+                                       IUnknown* errorInterface, uint32_t* sentenceEnd) {
+  return SentenceEndRequests::FindNextEnd2(*this, translationSource, startFrom, errorInterface,
+                                           sentenceEnd);
 }
 
-HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown*, uint32_t*, uint32_t*, IUnknown*) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::FindNextEnd(IDispatch* translationSource, uint32_t startFrom,
+                                       uint32_t* sentenceEnd) {
+  return SentenceEndRequests::FindNextEnd1(*this, translationSource, startFrom, sentenceEnd);
 }
 
-HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::FindNextEndsTimed(IDispatch* translationSource, uint32_t startFrom,
+                                             IDispatch* errorInterface, uint32_t millisec,
+                                             VARIANT* sentenceEnds) {
+  return SentenceEndRequests::FindNextEndsTimed(*this, translationSource, startFrom,
+                                                errorInterface, millisec, sentenceEnds);
+}
+
+HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown* translationSrc, uint32_t* wordOffset,
+                                                uint32_t* wordLen, IUnknown* errorInterface) {
+  return UndefinedWordRequests::GetNextUndefinedWord(*this, translationSrc, wordOffset, wordLen,
+                                                     errorInterface);
+}
+
+HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR srcWord, VARIANT* suggestions) {
+  return UndefinedWordRequests::GuessPossibleMisspellings(*this, srcWord, suggestions);
+}
 
 // Part-of-speech settings.
 
@@ -82,10 +107,21 @@ HRESULT TranslationEngine::GetHighLevelPOSName(uint32_t fineSrcPosID, BSTR* name
 
 // Features, translation context and file analysis.
 
-HRESULT TranslationEngine::FeatureSupported(BSTR, int32_t*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::FeatureSupported(BSTR featureName, int32_t* supported) {
+  return FeatureRequests::FeatureSupported(*this, featureName, supported);
+}
 
-HRESULT TranslationEngine::HasContext(int32_t*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::HasContext(int32_t* result) {
+  return TranslationContextRequests::HasContext(*this, result);
+}
 
-HRESULT TranslationEngine::BuildContext(IDispatch*, IDispatch*, IDispatch**) { return E_NOTIMPL; }
+HRESULT TranslationEngine::BuildContext(IDispatch* initialContext, IDispatch* translationSource,
+                                        IDispatch** resultContext) {
+  return TranslationContextRequests::BuildContext(*this, initialContext, translationSource,
+                                                  resultContext);
+}
 
-HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }
+HRESULT TranslationEngine::AnalyzeFile(BSTR fileName, IDispatch* translationSrc,
+                                       IDispatch** docTypeObject) {
+  return FileAnalysisRequests::AnalyzeFile(*this, fileName, translationSrc, docTypeObject);
+}

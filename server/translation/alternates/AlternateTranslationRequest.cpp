@@ -88,18 +88,3 @@ HRESULT GenerateAlternates(EngineRequestContext& engine, IDispatch* translationS
     });
   });
 }
-
-HRESULT GenerateAlternates(EngineRequestContext& engine, IUnknown* translationSrc,
-                           IUnknown* translationSink, uint32_t maxAlternates, uint32_t selStart,
-                           uint32_t selEnd, IUnknown* errorInterface) {
-  const auto dispatch = [](IUnknown* object) {
-    ComPtr<IDispatch> answer;
-    if (object != nullptr) QueryInterfaceInto(object, IID_IDispatch, answer);
-    return answer;
-  };
-  const ComPtr<IDispatch> source = dispatch(translationSrc);
-  const ComPtr<IDispatch> sink = dispatch(translationSink);
-  const ComPtr<IDispatch> errors = dispatch(errorInterface);
-  return GenerateAlternates(engine, source.Get(), sink.Get(), /*translationContext=*/nullptr,
-                            maxAlternates, selStart, selEnd, errors.Get());
-}

@@ -27,11 +27,3 @@ platform::HRESULT GenerateAlternates(EngineRequestContext& engine,
                                      platform::IDispatch* translationContext,
                                      uint32_t maxAlternates, uint32_t selStart, uint32_t selEnd,
                                      platform::IDispatch* errorInterface);
-
-// The older form: the three objects are asked for IDispatch (one that does not answer counts as
-// null) and the request runs without a translation context.
-platform::HRESULT GenerateAlternates(EngineRequestContext& engine,
-                                     platform::IUnknown* translationSrc,
-                                     platform::IUnknown* translationSink, uint32_t maxAlternates,
-                                     uint32_t selStart, uint32_t selEnd,
-                                     platform::IUnknown* errorInterface);

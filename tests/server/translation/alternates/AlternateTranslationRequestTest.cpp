@@ -21,7 +21,6 @@
 #include "server/translation/jobs/JobTestSupport.h"
 #include "server/translation/jobs/ScopedSGMLCatalog.h"
 #include "server/typelib/ITranslationContext.h"
-#include "support/CountedObject.h"
 
 using namespace platform;
 
@@ -127,13 +126,6 @@ TEST_F(AlternateTranslationRequestTest, ANullEndIsAnInvalidArgument) {
   EXPECT_EQ(GenerateAlternates(engine_, nullptr, static_cast<ITranslationSink*>(sink.Get()),
                                nullptr, 0, kNone, kNone, errors),
             E_INVALIDARG);
-  // The older form: an object without IDispatch counts as none.
-  const ComPtr<CountedObject> plain = ComPtr<CountedObject>::Adopt(new CountedObject());
-  EXPECT_EQ(GenerateAlternates(engine_, static_cast<IUnknown*>(plain.Get()),
-                               static_cast<ITranslationSink*>(sink.Get()), 0, kNone, kNone,
-                               static_cast<IUnknown*>(errors)),
-            E_INVALIDARG);
-
   EXPECT_EQ(source->reads, 0);
   EXPECT_TRUE(sink->plainTexts.empty());
   EXPECT_TRUE(engine_.errors->reports.empty());
@@ -144,21 +136,6 @@ TEST_F(AlternateTranslationRequestTest, ANullEndIsAnInvalidArgument) {
     if (coreFree) TranslationCoreLock().Leave();
   }).join();
   EXPECT_TRUE(coreFree) << "the core lock is given back";
-}
-
-TEST_F(AlternateTranslationRequestTest, TheOlderFormWritesTheSameAlternates) {
-  std::vector<std::string> newer;
-  ASSERT_EQ(Generate(u"The house is big.", kNone, kNone, newer), S_OK);
-  const ComPtr<FakeClientSource> source = ComPtr<FakeClientSource>::Adopt(
-      new FakeClientSource(Answers::Characters, {{.text = u"The house is big."}}));
-  const ComPtr<FakeClientSink> sink =
-      ComPtr<FakeClientSink>::Adopt(new FakeClientSink(true, false));
-  ASSERT_EQ(GenerateAlternates(engine_, source->AsUnknown(), sink->AsUnknown(), 0, kNone, kNone,
-                               /*errorInterface=*/nullptr),
-            S_OK);
-  std::vector<std::string> older;
-  for (const std::u16string& text : sink->plainTexts) older.push_back(Utf16ToUtf8(text));
-  EXPECT_EQ(older, newer);
 }
 
 TEST_F(AlternateTranslationRequestTest, FailuresAreReportedThenReturned) {

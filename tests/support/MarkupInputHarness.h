@@ -151,3 +151,21 @@ class MarkupInputRun {
 inline std::vector<std::pair<int, std::u16string>> AsOneWord(const std::u16string& document) {
   return {{TokenKind::Word, document}};
 }
+
+// The input of the markup fuzz targets: the first byte is the size of the upstream words (0: one
+// word), the rest UTF-16LE text, in which U+0000 is read as a space (the text store ends a text
+// there). text receives the whole text.
+inline std::vector<std::pair<int, std::u16string>> MarkupFuzzWords(const uint8_t* data,
+                                                                   std::size_t size,
+                                                                   std::u16string& text) {
+  const std::size_t piece = data[0] == 0 ? size : data[0];
+  text.clear();
+  for (std::size_t at = 1; at + 1 < size; at += 2) {
+    const char16_t unit = static_cast<char16_t>(data[at] | (data[at + 1] << 8));
+    text.push_back(unit == 0 ? u' ' : unit);
+  }
+  std::vector<std::pair<int, std::u16string>> words;
+  for (std::size_t at = 0; at < text.size(); at += piece)
+    words.emplace_back(TokenKind::Word, text.substr(at, piece));
+  return words;
+}

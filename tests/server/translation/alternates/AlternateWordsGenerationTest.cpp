@@ -1,0 +1,123 @@
+// Generating the alternatives of a word: what is collected, how duplicates merge, which one is
+// the translation the client shows, the multi-word filter and the order.
+#include "AlternateWordsFixture.h"
+
+#include "server/translation/alternates/OneWordSynthesis.h"
+
+#include <set>
+
+namespace {
+
+using AlternateWordsGenerationTest = AlternateWordsFixture;
+
+TEST_F(AlternateWordsGenerationTest, ShownTranslationFirstThenTheRestSorted) {
+  struct Case {
+    std::string shown;
+    std::vector<std::string> listed;
+  };
+  // The hidden noun sense and the verb never appear for the noun; the demoted second "banco" of
+  // the system dictionary is merged into the first, the technical "banca" stays.
+  const Case cases[] = {
+      {"banco", {"bank>banco", "bank>banca", "bank>orilla"}},
+      {"orillas", {"bank>orilla", "bank>banca", "bank>banco"}},
+      {"banca", {"bank>banca", "bank>banco", "bank>orilla"}},
+      // Nothing agrees with the first byte: the first candidate collected stands first.
+      {"xyz", {"bank>banco", "bank>banca", "bank>orilla"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const AlternateWords words = Generate("bank", kNounId, c.shown);
+    EXPECT_EQ(Listed(words), c.listed);
+    ASSERT_TRUE(words.currentPair.has_value());
+    EXPECT_EQ(TranslationTextOf(words.currentPair->translation),
+              TranslationTextOf(words.candidates.front().paraphrase));
+    EXPECT_EQ(words.sourceForms, (std::set<std::string>{"bank"}));
+  }
+}
+
+TEST_F(AlternateWordsGenerationTest, DuplicatesOfOneDictionaryKeepTheOthersSense) {
+  const AlternateWords words = Generate("bank", kNounId, "banco");
+  const AlternateWordCandidate& banco = words.candidates.front();
+  // The sense that stays is the one not marked blocked; the blocked one is its merged pair.
+  EXPECT_FALSE(IsDemotedSense(banco.finePOS, banco.paraphrase));
+  ASSERT_EQ(banco.mergedPairs.size(), 1u);
+  EXPECT_TRUE(IsDemotedSense(banco.mergedPairs[0].reading, banco.mergedPairs[0].translation));
+  EXPECT_EQ(TranslationTextOf(banco.mergedPairs[0].translation), "banco");
+}
+
+TEST_F(AlternateWordsGenerationTest, WhatIsNeverOffered) {
+  // Source POS 0 asks for categories without a high-level part of speech: nouns and verbs are
+  // not among them.
+  EXPECT_TRUE(Generate("bank", 0, "banco").candidates.empty());
+  EXPECT_EQ(Listed(Generate("the", 0, "el")), (std::vector<std::string>{"the>el"}));
+  EXPECT_TRUE(Generate("the", kNounId, "el").candidates.empty());
+  // A target form code of 1 asks for nothing.
+  EXPECT_TRUE(Generate("bank", kNounId, "banco", 0x0001).candidates.empty());
+  EXPECT_TRUE(Generate("bank", kNounId, "banco", 0xE001).candidates.empty());
+  EXPECT_EQ(Generate("bank", kNounId, "banco", 0x0002).candidates.size(), 3u);
+  // A translation without forms is not offered.
+  EXPECT_EQ(Listed(Generate("empty", kAdjectiveId)), (std::vector<std::string>{"empty>vac\xEDo"}));
+  // Unknown and overlong words.
+  EXPECT_TRUE(Generate("zebra", kNounId).candidates.empty());
+  EXPECT_FALSE(Generate("zebra", kNounId).currentPair.has_value());
+  EXPECT_TRUE(Generate(std::string(300, 'b'), kNounId).candidates.empty());
+}
+
+TEST_F(AlternateWordsGenerationTest, WordsWithParticlesOnlyBesideAShownWordWithOne) {
+  // A plain verb shown: no verb with a particle is offered.
+  EXPECT_EQ(Listed(Generate("look", kTransitiveVerbId, "mirar")),
+            (std::vector<std::string>{"look>mirar"}));
+  // "look up" shown: it stays with the plain verb; "look after" is of another group.
+  const AlternateWords words = Generate("look", kTransitiveVerbId, "buscar");
+  ASSERT_EQ(Listed(words), (std::vector<std::string>{"look up>buscar", "look>mirar"}));
+  EXPECT_TRUE(words.candidates.front().multiWord);
+  // The source forms hold the word and the inflected forms of the shown group.
+  EXPECT_EQ(words.sourceForms, (std::set<std::string>{"looked", "look"}));
+}
+
+TEST_F(AlternateWordsGenerationTest, ShownWordsCaseInSpanish) {
+  // Only the first byte's case counts, in the Spanish sense of code page 1252.
+  struct Case {
+    char byte;
+    bool upper;
+  };
+  for (const Case c : {Case{'A', true}, Case{'a', false}, Case{'\xD1', true}, Case{'\xF1', false},
+                       Case{'\xC9', true}, Case{'1', false}, Case{'\0', false}}) {
+    EXPECT_EQ(IsSpanishUpper(c.byte), c.upper) << int(static_cast<unsigned char>(c.byte));
+  }
+  // "\xD1ame" agrees whole only with the capitalised form of "\xF1ame".
+  EXPECT_EQ(Listed(Generate("name", kNounId, "\xD1" "ame")),
+            (std::vector<std::string>{"name>\xF1" "ame", "name>nombre"}));
+  EXPECT_EQ(Listed(Generate("name", kNounId, "Nombre")),
+            (std::vector<std::string>{"name>nombre", "name>\xF1" "ame"}));
+}
+
+TEST_F(AlternateWordsGenerationTest, OneWordSynthesisCapitalisesAsTheShownWord) {
+  const AlternateWords words = Generate("name", kNounId, "nombre");
+  const Paraphrase_EX& name = words.candidates[1].paraphrase;
+  EXPECT_EQ(InflectLikeOriginal(name, 0, /*upper=*/true, 5, 0), "\xD1" "ame");
+  EXPECT_EQ(InflectLikeOriginal(name, 0, /*upper=*/false, 5, 0), "\xF1" "ame");
+  // A form code with an inflection mark still yields the word.
+  EXPECT_EQ(InflectLikeOriginal(name, 0x2000 | 58, false, 5, 0), "\xF1" "ame");
+  EXPECT_EQ(InflectLikeOriginal(name, 0xFFFF, false, 5, 0), "\xF1" "ame");
+}
+
+TEST_F(AlternateWordsGenerationTest, DisabledSensesAreNotMergedWithEnabledOnes) {
+  // Switching off every "look" sense leaves the list and its order as it was.
+  const AlternateWords before = Generate("look", kTransitiveVerbId, "buscar");
+  for (const AlternateWordCandidate& candidate : before.candidates) {
+    const std::optional<HandlePair> stored = before.UnderlyingPair(candidate.Pair());
+    ASSERT_TRUE(stored.has_value());
+    Entry_EX(stored->reading.GetRep())
+        .GetDictionary()
+        .GetLearningInterface(true)
+        ->SetWeight(stored->reading, stored->translation, kBlockedTranslationWeight);
+  }
+  const AlternateWords after = Generate("look", kTransitiveVerbId, "buscar");
+  EXPECT_EQ(Listed(after), Listed(before));
+  for (const AlternateWordCandidate& candidate : after.candidates) {
+    EXPECT_FALSE(after.IsEnabled(candidate));
+  }
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 
 #include "BackgroundTestObjects.h"
 #include "CoreLexiconEngine.h"
+#include "platform/CodePage.h"
 #include "platform/ComPtr.h"
+#include "server/engine/LocalPreferences.h"
 #include "platform/Variant.h"
 #include "server/EngineHResults.h"
 #include "server/ServerModule.h"
@@ -150,6 +152,32 @@ TEST_F(BackgroundTranslationTest, AJobRunsOnItsThreadUntilItIsDone) {
   translation.Reset();
   EXPECT_EQ(sink->References(), 1u) << "the worker has let go of every client object";
   EXPECT_EQ(progress->Dones().size(), 1u);
+}
+
+TEST_F(BackgroundTranslationTest, AJobHoldsItsUserDictionariesSharedWhileItRuns) {
+  engine_.Put(u"Dictionary_1",
+              platform::Utf8ToUtf16(files_.CreateUserDictionary("Mine.qbues")));
+  LocalPreferences preferences(engine_.preferences.Get(), nullptr, false);
+  const DecorePrefs settings = preferences.CopyDecorePrefs();
+  ASSERT_EQ(settings.dictionaries.size(), 2u);
+  const auto* lock = settings.dictionaries[1].GetLockingInterface();
+  if (lock == nullptr) GTEST_SKIP() << "the user dictionary offers no locking interface";
+
+  const ComPtr<HoldingSource> source =
+      MakeComObject<HoldingSource>(std::vector<std::u16string>{u"w0 w1."}, 0);
+  const ComPtr<FakeClientSink> sink = NewSink();
+  const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
+  ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
+  ASSERT_EQ(Start(*translation.Get(), static_cast<ITranslationSource*>(source.Get()),
+                  sink->AsUnknown(), progress.Get()),
+            S_OK);
+  source->reached.Wait();
+  EXPECT_EQ(lock->SharedHolders(), 1u);
+  source->go.Set();
+  progress->done.Wait();
+  translation.Reset();
+  EXPECT_EQ(lock->SharedHolders(), 0u);
+  EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 TEST_F(BackgroundTranslationTest, TerminateCancelsTheRunningJob) {

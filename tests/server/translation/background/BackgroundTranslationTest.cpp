@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,22 @@ protected:
   }
 
   TestApartment apartment_;
+  // A job whose source holds the worker at one read; the translation goes before the objects.
+  struct HeldJob {
+    ComPtr<HoldingSource> source;
+    ComPtr<FakeClientSink> sink = NewSink();
+    ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
+    ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
+  };
+  std::unique_ptr<HeldJob> StartHeld(std::vector<std::u16string> chunks, int holdAt) {
+    auto job = std::make_unique<HeldJob>();
+    job->source = MakeComObject<HoldingSource>(std::move(chunks), holdAt);
+    EXPECT_EQ(Start(*job->translation.Get(), static_cast<ITranslationSource*>(job->source.Get()),
+                    job->sink->AsUnknown(), job->progress.Get()),
+              S_OK);
+    return job;
+  }
+
   DictionarySetFiles files_;
   FakeEngineContext engine_;
 };
@@ -126,32 +143,24 @@ TEST_F(BackgroundTranslationTest, StartNeedsPreferencesSourceAndSink) {
 }
 
 TEST_F(BackgroundTranslationTest, AJobRunsOnItsThreadUntilItIsDone) {
-  const ComPtr<HoldingSource> source =
-      MakeComObject<HoldingSource>(std::vector<std::u16string>{u"w0 w1.", u" w2."}, 1);
-  const ComPtr<FakeClientSink> sink = NewSink();
-  const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
-  ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
-  ASSERT_EQ(Start(*translation.Get(), static_cast<ITranslationSource*>(source.Get()),
-                  sink->AsUnknown(), progress.Get()),
-            S_OK);
-
-  source->reached.Wait();  // the job translator runs and waits for its second chunk
+  const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1.", u" w2."}, 1);
+  job->source->reached.Wait();  // the job translator runs and waits for its second chunk
   int32_t value = -1;
-  EXPECT_EQ(translation->get_Running(&value), S_OK);
+  EXPECT_EQ(job->translation->get_Running(&value), S_OK);
   EXPECT_EQ(value, 1);
-  EXPECT_EQ(translation->get_Progress(&value), S_OK);
+  EXPECT_EQ(job->translation->get_Progress(&value), S_OK);
   EXPECT_GE(value, 0);
-  source->go.Set();
+  job->source->go.Set();
 
-  progress->done.Wait();
-  EXPECT_EQ(progress->Dones(), std::vector<int32_t>{1});
-  EXPECT_EQ(translation->get_Progress(&value), E_INVALIDARG) << "the job translator is gone";
-  EXPECT_TRUE(Joined(sink->plainTexts).ends_with(u"w1. w2.")) << "both chunks reached the sink";
+  job->progress->done.Wait();
+  EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1});
+  EXPECT_EQ(job->translation->get_Progress(&value), E_INVALIDARG) << "the translator is gone";
+  EXPECT_TRUE(Joined(job->sink->plainTexts).ends_with(u"w1. w2.")) << "both chunks arrived";
   EXPECT_TRUE(engine_.errors->reports.empty());
 
-  translation.Reset();
-  EXPECT_EQ(sink->References(), 1u) << "the worker has let go of every client object";
-  EXPECT_EQ(progress->Dones().size(), 1u);
+  job->translation.Reset();
+  EXPECT_EQ(job->sink->References(), 1u) << "the worker has let go of every client object";
+  EXPECT_EQ(job->progress->Dones().size(), 1u);
 }
 
 TEST_F(BackgroundTranslationTest, AJobHoldsItsUserDictionariesSharedWhileItRuns) {
@@ -163,46 +172,30 @@ TEST_F(BackgroundTranslationTest, AJobHoldsItsUserDictionariesSharedWhileItRuns)
   const auto* lock = settings.dictionaries[1].GetLockingInterface();
   if (lock == nullptr) GTEST_SKIP() << "the user dictionary offers no locking interface";
 
-  const ComPtr<HoldingSource> source =
-      MakeComObject<HoldingSource>(std::vector<std::u16string>{u"w0 w1."}, 0);
-  const ComPtr<FakeClientSink> sink = NewSink();
-  const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
-  ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
-  ASSERT_EQ(Start(*translation.Get(), static_cast<ITranslationSource*>(source.Get()),
-                  sink->AsUnknown(), progress.Get()),
-            S_OK);
-  source->reached.Wait();
+  const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1."}, 0);
+  job->source->reached.Wait();
   EXPECT_EQ(lock->SharedHolders(), 1u);
-  source->go.Set();
-  progress->done.Wait();
-  translation.Reset();
+  job->source->go.Set();
+  job->progress->done.Wait();
+  job->translation.Reset();
   EXPECT_EQ(lock->SharedHolders(), 0u);
   EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 TEST_F(BackgroundTranslationTest, TerminateCancelsTheRunningJob) {
-  const ComPtr<HoldingSource> source =
-      MakeComObject<HoldingSource>(std::vector<std::u16string>{u"w0 w1.", u" w2."}, 1);
-  const ComPtr<FakeClientSink> sink = NewSink();
-  const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
-  ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
-  ASSERT_EQ(Start(*translation.Get(), static_cast<ITranslationSource*>(source.Get()),
-                  sink->AsUnknown(), progress.Get()),
-            S_OK);
+  const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1.", u" w2."}, 1);
+  job->source->reached.Wait();
+  EXPECT_EQ(job->translation->Terminate(), S_OK);
+  job->source->go.Set();
+  job->progress->done.Wait();
 
-  source->reached.Wait();
-  EXPECT_EQ(translation->Terminate(), S_OK);
-  source->go.Set();
-  progress->done.Wait();
-
-  EXPECT_EQ(progress->Dones(), std::vector<int32_t>{1}) << "Done follows a cancel too";
+  EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1}) << "Done follows a cancel too";
   ASSERT_EQ(engine_.errors->reports.size(), 1u);
   EXPECT_EQ(engine_.errors->reports[0]->code, kCancelledCode);
-  EXPECT_EQ(Joined(sink->plainTexts).find(u"w2"), std::u16string::npos);
+  EXPECT_EQ(Joined(job->sink->plainTexts).find(u"w2"), std::u16string::npos);
 
-  translation.Reset();  // returns once the worker thread has ended
-  EXPECT_EQ(sink->References(), 1u);
-  EXPECT_EQ(source->reached.IsSet(), true);
+  job->translation.Reset();  // returns once the worker thread has ended
+  EXPECT_EQ(job->sink->References(), 1u);
 }
 
 TEST_F(BackgroundTranslationTest, FailuresOfTheJobAreReportedAndEndItWithDone) {

@@ -12,6 +12,7 @@
 
 using namespace platform;
 
+namespace TranslationRequests {
 namespace {
 
 constexpr uint32_t kCodePage1252 = 1252;
@@ -125,3 +126,5 @@ HRESULT StartTranslation(EngineRequestContext& engine, IDispatch* translationSou
                            errors.Get(), startContext, backgroundTranslation);
   });
 }
+
+}  // namespace TranslationRequests

@@ -7,6 +7,8 @@
 #include "platform/Com.h"
 #include "server/translation/EngineRequestContext.h"
 
+namespace TranslationRequests {
+
 // Translates sourceText (up to its first NUL; null is empty) through a background translation
 // between in-memory objects and waits for it to be done. errorInterface (may be null) receives
 // the job's reports. A job that fails while it runs still gives S_OK, with whatever Spanish text
@@ -39,3 +41,5 @@ platform::HRESULT StartTranslation(EngineRequestContext& engine,
                                    platform::IDispatch* translationProgress,
                                    platform::IDispatch* startContext,
                                    platform::IDispatch** backgroundTranslation);
+
+}  // namespace TranslationRequests

@@ -302,6 +302,26 @@ TEST_F(BackgroundTranslationTest, ReleasingTheObjectWaitsForEveryJobItStarted) {
   EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
+// Outside an apartment nothing can be handed to the worker: Start fails with the marshalling
+// result, and the thread it made never runs.
+TEST(BackgroundTranslation, AStartThatCannotHandOverItsObjectsLeavesNothingBehind) {
+  const auto source = ComPtr<FakeClientSource>::Adopt(
+      new FakeClientSource(FakeClientSource::Answers::Characters, {}));
+  const auto sink = ComPtr<FakeClientSink>::Adopt(new FakeClientSink(true, false));
+  IDispatch* given = static_cast<ITranslationSource*>(source.Get());
+  const ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
+  IBackgroundTranslation2& start = *translation.Get();
+  EXPECT_EQ(start.Start(given, given, static_cast<ITranslationSink*>(sink.Get()), nullptr,
+                        nullptr, nullptr),
+            CO_E_NOTINITIALIZED);
+  EXPECT_EQ(source->References(), 1u);
+  EXPECT_EQ(sink->References(), 1u);
+  int32_t value = 7;
+  translation->get_Running(&value);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(source->reads, 0);
+}
+
 // The Spanish of a job over the core lexicon, with the progress notes of its sentence ends.
 TEST(BackgroundTranslation, TranslatesIntoSpanishWithProgressNotes) {
   if (!CoreLexiconEngine::Available()) GTEST_SKIP() << "the build has no core lexicon";

@@ -17,6 +17,7 @@
 #include "server/typelib/IBackgroundTranslation.h"
 
 using namespace platform;
+using namespace TranslationRequests;
 
 namespace {
 

@@ -23,13 +23,17 @@ struct BuiltInCore {
   ParsingCoreSteps steps;
 };
 
-}  // namespace
-
-SentenceCoreSteps& BuiltInCoreSteps() {
+BuiltInCore& TheBuiltInCore() {
   // Initialisation of a function-local static is thread-safe, and one that throws is retried.
   static BuiltInCore core;
-  return core.steps;
+  return core;
 }
+
+}  // namespace
+
+const GrammarTables& BuiltInGrammarTables() { return *TheBuiltInCore().grammar; }
+
+SentenceCoreSteps& BuiltInCoreSteps() { return TheBuiltInCore().steps; }
 
 void InstallBuiltInCoreSteps(CoreTranslator* core) {
   if (auto* driver = dynamic_cast<EtoJTranslator*>(core)) driver->SetCoreSteps(&BuiltInCoreSteps());

@@ -3,7 +3,12 @@
 #pragma once
 
 class CoreTranslator;
+class GrammarTables;
 class SentenceCoreSteps;
+
+// The built-in grammar with the engine's feature names, loaded with the steps below: every part
+// of the server that reads the grammar shares this one copy.
+const GrammarTables& BuiltInGrammarTables();
 
 // The parsing steps over the built-in grammar. Loaded and prepared on the first call from any
 // thread (later callers wait for it and share the result); throws GrammarLoadError when the

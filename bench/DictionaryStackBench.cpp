@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
+#include "dictionary/CandidatePassOver.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
@@ -243,6 +244,19 @@ void RunningTextAnalysingEverySpelling(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
 }
 BENCHMARK(RunningTextAnalysingEverySpelling);
+
+// The translator's composite with every candidate made, looked up or replayed and judged, also
+// those whose outcome the lookup already knows: what passing them over saves.
+void RunningTextTryingEveryCandidate(benchmark::State& state) {
+  Stack& stack = SharedStack();
+  const Dictionary_EX composite = MakeCompositeDictionary(
+      WrapInRewritingDictionaries({stack.system, stack.technical, MakeUserDictionary()}));
+  SetCandidatePassOver(false);
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, stack.words));
+  SetCandidatePassOver(true);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * stack.words.size()));
+}
+BENCHMARK(RunningTextTryingEveryCandidate);
 
 void RunningTextWithOriginTracking(benchmark::State& state) {
   Stack& stack = SharedStack();

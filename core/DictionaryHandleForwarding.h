@@ -63,8 +63,10 @@ Interface* FindCapability(DictionaryRep& rep, const char* name) {
 template <class DictionaryRep>
 DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* FindLearningCapability(
     DictionaryRep& rep, bool requireAvailable) {
-  auto* learning = FindCapability<DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>>(
-      rep, kDictionaryLearningInterfaceName);
+  // Asked for every rebuilt reading: the name's string is made once.
+  static const std::string name(kDictionaryLearningInterfaceName);
+  auto* learning =
+      dynamic_cast<DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>*>(rep.GetInterface(name));
   if (learning != nullptr && requireAvailable && !learning->IsAvailable()) return nullptr;
   return learning;
 }

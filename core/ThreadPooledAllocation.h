@@ -13,7 +13,7 @@
 // the general heap, so the sanitizer still sees every use after free.
 namespace pooled {
 
-inline constexpr std::size_t kLargestPooledSize = 512;
+inline constexpr std::size_t kLargestPooledSize = 1024;
 
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size) noexcept;

@@ -9,13 +9,16 @@
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/FinePOSCodes.h"
 #include "dictionary/FindOrAddEntry.h"
 #include "dictionary/IteratorElements.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RebuiltFormMerging.h"
 #include "dictionary/SameFinePOS.h"
@@ -24,7 +27,67 @@ namespace {
 
 constexpr uint32_t kMinimumHeadwordLength = 3;
 
+bool CodesFit(const AffixTemplate& affixTemplate, const FinePOSCodes& codes) {
+  for (int k = 0; k < 3; ++k) {
+    if (!affixTemplate.CodeMatches(codes.fields[k], k)) return false;
+  }
+  return true;
+}
+
+// True when the reading's grammar symbol and code strings fit the template.
+bool ReadingFits(const AffixTemplate& affixTemplate, const FinePOS_EX& found) {
+  EntryRep_EX& source = *found.GetRep();
+  const uint32_t f = found.GetIndex();
+  if (source.GetGrammarSymbol(f) != affixTemplate.RequiredPOSSymbol()) return false;
+  return CodesFit(affixTemplate, source.GetCodes(f));
+}
+
+// ReadingFits, read straight from a compiled reading's record as the compiled entry answers
+// GetGrammarSymbol and GetCodes.
+bool RecordFits(const AffixTemplate& affixTemplate, const CompiledFinePOSRecord& found,
+                const CompiledDictionaryImage& image) {
+  if (static_cast<int16_t>(found.grammarSymbol) != affixTemplate.RequiredPOSSymbol()) return false;
+  const auto codes = image.ReadCodes(found);
+  return CodesFit(affixTemplate, FinePOSCodes::Make(codes[0], codes[1], codes[2]));
+}
+
+// Whether any reading of the entry fits the template.
+bool AnyReadingFits(const AffixTemplate& affixTemplate, const Entry_EX& entry) {
+  if (auto* compiled = entry.GetRep()->AsCompiled()) {
+    const CompiledDictionaryImage& image = compiled->Owner()->Image();
+    const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
+    for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+      if (RecordFits(affixTemplate, image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
+    if (ReadingFits(affixTemplate, it.Current())) return true;
+  }
+  return false;
+}
+
+// IteratorElements in the thread's pooled blocks: made for every plural answered from a kept copy.
+template <class T>
+std::vector<T, PooledAllocator<T>> PooledElements(ForwardIterator<T> iterator) {
+  std::vector<T, PooledAllocator<T>> elements;
+  for (; !iterator.AtEnd(); iterator.Advance()) elements.push_back(iterator.Current());
+  return elements;
+}
+
 }  // namespace
+
+bool AffixAcceptorRefusesQuietly(const AffixTemplate& affixTemplate,
+                                 const AffixRuleIteratorRep& iterator, const Entry_EX& entry,
+                                 const Dictionary_EX& temporaryDictionary) {
+  // As Accept goes: a short headword is refused before anything is done; otherwise the word's
+  // entry is found (which changes nothing once the iterator holds it) and the readings tried.
+  if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return true;
+  if (!iterator.HoldsEntryOfWordIn(temporaryDictionary)) return false;
+  return !AnyReadingFits(affixTemplate, entry);
+}
 
 AffixEntryAcceptorRep::AffixEntryAcceptorRep(std::string word, const AffixTemplate& affixTemplate,
                                              AffixRuleIteratorRep* iterator)
@@ -42,11 +105,37 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   if (entry.GetRep()->GetHeadwordLength() < kMinimumHeadwordLength) return false;
   // The word's entry is there whatever follows; the iterator finds it once for all the texts
   // it offers.
-  const Entry_EX target = iterator_ != nullptr
-                              ? iterator_->EntryOfWordIn(temporaryDictionary)
-                              : FindOrAddEntry(temporaryDictionary, word_);
-  // Most entries found for a rewritten text have no reading that fits: tell that from the entry's
-  // own iterator before taking a copy of its readings to rebuild from.
+  std::optional<Entry_EX> own;  // without an iterator to keep it
+  const Entry_EX& target = iterator_ != nullptr
+                               ? iterator_->EntryOfWordIn(temporaryDictionary)
+                               : own.emplace(FindOrAddEntry(temporaryDictionary, word_));
+  // Most entries found for a rewritten text have no reading that fits. A compiled entry's
+  // readings are told from its records, without an iterator or a handle per reading.
+  if (auto* compiled = entry.GetRep()->AsCompiled()) {
+    const CompiledDictionaryImage& image = compiled->Owner()->Image();
+    const CompiledEntryRecord record = image.ReadEntry(compiled->Record());
+    constexpr uint32_t kMarkedReadings = 64;
+    if (record.finePOSCount <= kMarkedReadings) {
+      uint64_t fitting = 0;
+      for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+        if (RecordFits(*template_, image.ReadFinePOS(image.FinePOSOffsetAt(record, i)), image)) {
+          fitting |= uint64_t{1} << i;
+        }
+      }
+      if (fitting == 0) return false;
+      const std::string headword = entry.GetHeadword();
+      bool added = false;
+      for (uint32_t i = 0; i < record.finePOSCount; ++i) {
+        if ((fitting & (uint64_t{1} << i)) == 0) continue;
+        const FinePOS_EX found(entry, image.FinePOSOffsetAt(record, i));
+        AddFittingForm(target, found, headword);
+        added = true;
+      }
+      if (!added) return false;
+      entry = target;
+      return true;
+    }
+  }
   bool anyFits = false;
   for (ForwardIterator<FinePOS_EX> it = entry.GetRep()->GetFinePOSes(); !it.AtEnd(); it.Advance()) {
     if (Fits(it.Current())) {
@@ -60,7 +149,8 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
   for (const FinePOS_EX& found : IteratorElements(entry.GetRep()->GetFinePOSes())) {
     if (!Fits(found)) continue;
     if (!headword) headword = entry.GetHeadword();
-    if (AddFormFromTemplate(target, found, *headword)) added = true;
+    AddFittingForm(target, found, *headword);
+    added = true;
   }
   if (!added) return false;
   entry = target;
@@ -68,25 +158,24 @@ bool AffixEntryAcceptorRep::Accept(Entry_EX& entry, const Dictionary_EX& tempora
 }
 
 bool AffixEntryAcceptorRep::Fits(const FinePOS_EX& found) const {
-  EntryRep_EX& source = *found.GetRep();
-  const uint32_t f = found.GetIndex();
-  if (source.GetGrammarSymbol(f) != template_->RequiredPOSSymbol()) return false;
-  const FinePOSCodes codes = source.GetCodes(f);
-  for (int k = 0; k < 3; ++k) {
-    if (!template_->CodeMatches(codes.fields[k], k)) return false;
-  }
-  return true;
+  return ReadingFits(*template_, found);
 }
 
 bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const FinePOS_EX& found,
                                                 const std::string& headword) {
   if (!Fits(found)) return false;
+  AddFittingForm(target, found, headword);
+  return true;
+}
+
+void AffixEntryAcceptorRep::AddFittingForm(const Entry_EX& target, const FinePOS_EX& found,
+                                           const std::string& headword) {
   auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(target.GetRep());
-  auto* reading = dynamic_cast<EntryRep_EX_50Compiled*>(found.GetRep());
+  auto* reading = found.GetRep()->AsCompiled();
   if (entry == nullptr || reading == nullptr || !RebuiltFormReuse()) {
     bool merged = false;
     BuildForm(target, found, headword, &merged);
-    return true;
+    return;
   }
   // A compiled reading never changes, so while the word's entry is as this acceptor left it, a
   // rebuild would equal the copy kept there and be thrown away again.
@@ -94,7 +183,7 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
                            reading->Owner()->GetUserValue(), target.GetDictionary().GetUserValue()};
   RebuiltFormMemo& memo = entry->RebuiltForms();
   if (const std::optional<uint32_t> kept = memo.Find(key, entry->Revision())) {
-    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return true;
+    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return;
   }
   const uint64_t before = entry->Revision();
   bool merged = false;
@@ -102,7 +191,6 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
   // A rebuild merged into an earlier copy is gone again: the entry is as it was.
   if (merged) entry->ForgetUndoneChanges(before);
   memo.Remember(Dictionary_EX(reading->Owner()), key, made.GetIndex(), entry->Revision());
-  return true;
 }
 
 FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePOS_EX& found,
@@ -149,12 +237,10 @@ FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePO
 // loses its own when there was none. False, with nothing changed, for a weight that cannot be set
 // (the rebuild would throw on it): the caller rebuilds.
 bool AffixEntryAcceptorRep::ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept) {
-  const std::vector<Paraphrase_EX> from =
-      IteratorElements(found.GetRep()->GetParaphrases(found.GetIndex()));
-  const std::vector<Paraphrase_EX> to =
-      IteratorElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
+  const auto from = PooledElements(found.GetRep()->GetParaphrases(found.GetIndex()));
+  const auto to = PooledElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
   const Dictionary_EX target = kept.GetRep()->GetDictionary();
-  std::vector<std::optional<float>> copied(from.size());
+  std::vector<std::optional<float>, PooledAllocator<std::optional<float>>> copied(from.size());
   if (!from.empty()) {
     auto* sourceWeights =
         found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);

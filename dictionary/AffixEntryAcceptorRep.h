@@ -45,6 +45,8 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   FinePOS_EX BuildForm(const Entry_EX& target, const FinePOS_EX& found,
                        const std::string& headword, bool* merged);
   bool ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept);
+  // AddFormFromTemplate of a reading known to fit.
+  void AddFittingForm(const Entry_EX& target, const FinePOS_EX& found, const std::string& headword);
   // True when found's grammar symbol and code strings fit the template.
   bool Fits(const FinePOS_EX& found) const;
 
@@ -52,6 +54,13 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   const AffixTemplate* template_;
   AffixRuleIteratorRep* iterator_;
 };
+
+// True when the acceptor that iterator makes for a text of the template would refuse entry
+// without changing anything: its headword is too short, or the iterator already holds the word's
+// entry in temporaryDictionary and no reading of entry fits the template.
+bool AffixAcceptorRefusesQuietly(const AffixTemplate& affixTemplate,
+                                 const AffixRuleIteratorRep& iterator, const Entry_EX& entry,
+                                 const Dictionary_EX& temporaryDictionary);
 
 // The paraphrase's base-form translation as the owning dictionary's current dialect selects it:
 // the form of key 0 when the rendering lists no key or a key whose two low bits are 0, else the

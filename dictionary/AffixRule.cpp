@@ -2,6 +2,7 @@
 #include "dictionary/AffixRule.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -234,7 +235,64 @@ const TableShape* KnownShape(std::span<const AffixRule> rules) {
   return nullptr;
 }
 
+// Letters by their place in the alphabet (folded), every other character as one more.
+constexpr std::size_t kEndingBuckets = 27;
+
+std::size_t EndingBucket(char c) {
+  const char folded = LowerLetter(c);
+  return folded >= 'a' && folded <= 'z' ? static_cast<std::size_t>(folded - 'a') : 26;
+}
+
+// For a suffix table of at most 64 rules: by a word's last two letters, the rules that may apply
+// to it (derivation-only templates left out), and the rules that start a group.
+struct SuffixTableMasks {
+  uint64_t byEnding[kEndingBuckets][kEndingBuckets] = {};  // [last][second to last]
+  uint64_t groupStarts = 0;
+};
+
+SuffixTableMasks MasksOf(std::span<const AffixRule> rules) {
+  SuffixTableMasks masks;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const AffixRule& rule = rules[i];
+    const uint64_t bit = uint64_t{1} << i;
+    if (rule.groupStart == 1) masks.groupStarts |= bit;
+    if (rule.affixTemplate->IsDerivationOnly()) continue;
+    for (std::size_t last = 0; last < kEndingBuckets; ++last) {
+      for (std::size_t before = 0; before < kEndingBuckets; ++before) {
+        bool may = true;
+        if (rule.shaped && rule.fixedLength >= 1) {
+          may = EndingBucket(rule.fixedLetters[rule.fixedLength - 1]) == last;
+        }
+        if (may && rule.shaped && rule.fixedLength >= 2) {
+          may = EndingBucket(rule.fixedLetters[rule.fixedLength - 2]) == before;
+        }
+        if (may) masks.byEnding[last][before] |= bit;
+      }
+    }
+  }
+  return masks;
+}
+
 }  // namespace
+
+bool SuffixRuleMasks(std::span<const AffixRule> rules, std::string_view word,
+                     uint64_t& candidates, uint64_t& groupStarts) {
+  static const SuffixTableMasks english = MasksOf(kEnglishSuffixRules);
+  static const SuffixTableMasks firstWord = MasksOf(kFirstWordSuffixRules);
+  const SuffixTableMasks* masks = nullptr;
+  if (rules.data() == kEnglishSuffixRules.data() && rules.size() == kEnglishSuffixRules.size()) {
+    masks = &english;
+  } else if (rules.data() == kFirstWordSuffixRules.data() &&
+             rules.size() == kFirstWordSuffixRules.size()) {
+    masks = &firstWord;
+  }
+  if (masks == nullptr || word.empty()) return false;
+  const std::size_t last = EndingBucket(word.back());
+  const std::size_t before = word.size() >= 2 ? EndingBucket(word[word.size() - 2]) : 26;
+  candidates = masks->byEnding[last][before];
+  groupStarts = masks->groupStarts;
+  return true;
+}
 
 bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
   const std::string_view text(word);
@@ -246,6 +304,15 @@ bool AnyAffixRuleApplies(std::span<const AffixRule> rules, const char* word) {
     if (!shape->letters[static_cast<unsigned char>(letter)]) return false;
   }
   std::string result;
+  uint64_t candidates = 0;
+  uint64_t groupStarts = 0;
+  if (SuffixRuleMasks(rules, text, candidates, groupStarts)) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const AffixRule& rule = rules[static_cast<std::size_t>(std::countr_zero(candidates))];
+      if (AffixRuleMayApply(rule, text) && ApplyAffixRule(rule, result, word)) return true;
+    }
+    return false;
+  }
   for (const AffixRule& rule : rules) {
     if (!rule.affixTemplate->IsDerivationOnly() && AffixRuleMayApply(rule, text) &&
         ApplyAffixRule(rule, result, word)) {

@@ -52,6 +52,13 @@ std::span<const AffixRule> FirstWordSuffixRules();
 // shorter than 81 characters. A prefix rule keeps an upper-case first letter upper-case.
 bool ApplyAffixRule(const AffixRule& rule, std::string& result, const char* word);
 
+// For the suffix tables of this file (at most 64 rules): candidates gets, by place, the rules
+// that may apply to word judged by its last two letters, a superset of the rules of templates
+// other than derivation-only ones for which AffixRuleMayApply is true; groupStarts the rules that
+// start a group. False, with nothing set, for another table or an empty word.
+bool SuffixRuleMasks(std::span<const AffixRule> rules, std::string_view word,
+                     uint64_t& candidates, uint64_t& groupStarts);
+
 // True when some rule of the table, other than those of derivation-only templates, applies to
 // word: exactly when an affix rule iterator over the table would offer more than the word itself.
 // word is NUL-terminated.

@@ -2,6 +2,7 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "core/IteratorAtEnd.h"
@@ -10,7 +11,11 @@
 #include "dictionary/FindOrAddEntry.h"
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
-    : word_(std::move(word)), rules_(rules) {}
+    : word_(std::move(word)), rules_(rules) {
+  // Room for what one word usually makes, taken at once instead of grown step by step.
+  applied_.reserve(8);
+  offeredInGroup_.reserve(4);
+}
 
 ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clone() {
   return new AffixRuleIteratorRep(*this);
@@ -18,13 +23,13 @@ ForwardIteratorRep_<RuleApplicationResult<Entry_EX>>* AffixRuleIteratorRep::Clon
 
 RuleApplicationResult<Entry_EX> AffixRuleIteratorRep::Current() {
   if (AtEnd()) throw IteratorAtEnd();
-  if (cursor_ == 0) {
-    return RuleApplicationResult<Entry_EX>(
-        TextAsWritten(), EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this)));
-  }
-  return RuleApplicationResult<Entry_EX>(
-      result_, EntryAcceptor<Entry_EX>(new AffixEntryAcceptorRep(
-                   TextAsWritten(), *rules_[cursor_ - 1].affixTemplate, this)));
+  return RuleApplicationResult<Entry_EX>(CurrentText(), CurrentAcceptor());
+}
+
+EntryAcceptor<Entry_EX> AffixRuleIteratorRep::CurrentAcceptor() {
+  if (cursor_ == 0) return EntryAcceptor<Entry_EX>(new NotifyingEntryAcceptorRep(this));
+  return EntryAcceptor<Entry_EX>(
+      new AffixEntryAcceptorRep(TextAsWritten(), *rules_[cursor_ - 1].affixTemplate, this));
 }
 
 void AffixRuleIteratorRep::Advance() {
@@ -50,6 +55,34 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
     ++cursor_;
   }
   resultAccepted_ = false;
+  if (masks_ == Masks::kUnknown) {
+    masks_ = SuffixRuleMasks(rules_, word_, ruleMask_, groupStartMask_) ? Masks::kKnown
+                                                                         : Masks::kNone;
+  }
+  uint64_t candidates = ruleMask_;
+  const uint64_t groupStarts = groupStartMask_;
+  if (cursor_ <= count && masks_ == Masks::kKnown) {
+    // Only the rules the word's ending allows are looked at; a group begun among the rules
+    // passed over forgets the texts offered before it.
+    uint32_t from = cursor_ - 1;
+    for (candidates &= ~uint64_t{0} << from; candidates != 0; candidates &= candidates - 1) {
+      const uint32_t at = static_cast<uint32_t>(std::countr_zero(candidates));
+      const uint64_t passed = (at == 63 ? ~uint64_t{0} : (uint64_t{1} << (at + 1)) - 1) &
+                              (~uint64_t{0} << from);
+      if ((groupStarts & passed) != 0) offeredInGroup_.clear();
+      from = at + 1;
+      if (AffixRuleMayApply(rules_[at], word_) && ApplyRule(at) &&
+          std::find(offeredInGroup_.begin(), offeredInGroup_.end(), result_) ==
+              offeredInGroup_.end()) {
+        cursor_ = at + 1;
+        offeredInGroup_.push_back(result_);
+        return;
+      }
+    }
+    cursor_ = count + 1;
+    result_.clear();
+    return;
+  }
   while (cursor_ <= count) {
     const AffixRule& rule = rules_[cursor_ - 1];
     if (rule.groupStart == 1) offeredInGroup_.clear();
@@ -65,7 +98,11 @@ void AffixRuleIteratorRep::AdvanceOverRules() {
   result_.clear();
 }
 
-Entry_EX AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
+bool AffixRuleIteratorRep::HoldsEntryOfWordIn(const Dictionary_EX& temporaryDictionary) const {
+  return entryOfWord_.has_value() && entryOfWordDictionary_ == temporaryDictionary.GetSharedRep();
+}
+
+const Entry_EX& AffixRuleIteratorRep::EntryOfWordIn(const Dictionary_EX& temporaryDictionary) {
   if (!entryOfWord_ || entryOfWordDictionary_ != temporaryDictionary.GetSharedRep()) {
     entryOfWord_.emplace(FindOrAddEntry(temporaryDictionary, TextAsWritten()));
     entryOfWordDictionary_ = temporaryDictionary.GetSharedRep();

@@ -13,6 +13,7 @@
 #include "core/ForwardIterator.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 
 // Yields the word unchanged first. Once an entry was accepted for it, the iterator ends at the
@@ -35,8 +36,19 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   // The entry of the text as written in the temporary dictionary (FindOrAddEntry), found at the
   // first call and kept: entries are only ever added there, and one with the same headword
-  // added later sorts after it.
-  Entry_EX EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+  // added later sorts after it. The entry stays held here until the next call.
+  const Entry_EX& EntryOfWordIn(const Dictionary_EX& temporaryDictionary);
+
+  // The text Current would offer, without making its acceptor; only valid when not at the end.
+  const std::string& CurrentText() const { return cursor_ == 0 ? TextAsWritten() : result_; }
+  // The acceptor Current would give the current text; only valid when not at the end.
+  EntryAcceptor<Entry_EX> CurrentAcceptor();
+  // The template of the rule that made the current text; null for the word itself.
+  const AffixTemplate* CurrentTemplate() const {
+    return cursor_ == 0 ? nullptr : rules_[cursor_ - 1].affixTemplate;
+  }
+  // True when EntryOfWordIn would answer from what it holds.
+  bool HoldsEntryOfWordIn(const Dictionary_EX& temporaryDictionary) const;
 
   // Told by the acceptors of the current element that an entry was accepted for it.
   void NoteWordAccepted() { found_ = true; }
@@ -52,6 +64,11 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
 
   std::string word_;
   std::string result_;
+  // SuffixRuleMasks of word_, found at the first step (word_ is the same at every step).
+  enum class Masks : uint8_t { kUnknown, kKnown, kNone };
+  Masks masks_ = Masks::kUnknown;
+  uint64_t ruleMask_ = 0;
+  uint64_t groupStartMask_ = 0;
   std::span<const AffixRule> rules_;
   // 0 before any rule; k: rule k - 1 made the current result; rules_.size() + 1: the end.
   uint32_t cursor_ = 0;
@@ -67,11 +84,12 @@ class AffixRuleIteratorRep : public ForwardIteratorRep_<RuleApplicationResult<En
   bool resultAccepted_ = false;
   // What the rules tried so far made of word_, by the place of their first equal (sameAs); an
   // empty text for a rule that does not apply.
-  std::vector<std::pair<uint8_t, std::string>> applied_;
+  std::vector<std::pair<uint8_t, std::string>, PooledAllocator<std::pair<uint8_t, std::string>>>
+      applied_;
   const void* entryOfWordDictionary_ = nullptr;  // the representation entryOfWord_ was found in
   std::optional<Entry_EX> entryOfWord_;
   // The texts offered in the current group; a text found wanting is not offered again.
-  std::vector<std::string> offeredInGroup_;
+  std::vector<std::string, PooledAllocator<std::string>> offeredInGroup_;
 };
 
 // For a text of several words, rewrites only the first word and keeps the rest as written

@@ -28,18 +28,18 @@ RuleSet<Entry_EX> MakeCaseMatchingRuleSet() {
 }
 
 CaseMatchingAcceptor_EXRep::CaseMatchingAcceptor_EXRep(const char* text) {
-  const void* end = std::memchr(text, '\0', sizeof text_ - 1);
+  constexpr std::size_t kLongest = RuleApplicationResult<Entry_EX>::kTextSize - 1;
+  const void* end = std::memchr(text, '\0', kLongest);
   const std::size_t length = end == nullptr
-                                 ? sizeof text_ - 1
+                                 ? kLongest
                                  : static_cast<std::size_t>(static_cast<const char*>(end) - text);
-  std::memcpy(text_, text, length);
-  text_[length] = '\0';
+  text_.assign(text, length);
 }
 
 bool CaseMatchingAcceptor_EXRep::Accept(Entry_EX& entry, const Dictionary_EX&) {
   // The text takes the one-way side: its capitals may stand for the headword's small letters.
   if (const char* headword = entry.GetRep()->GetHeadword()) {
-    return CaseCompatible(text_, headword);
+    return CaseCompatible(text_.c_str(), headword);
   }
-  return CaseCompatibleString(text_, entry.GetHeadword());
+  return CaseCompatibleString(text_.c_str(), entry.GetHeadword());
 }

@@ -2,6 +2,8 @@
 // headword agrees with it in letter case.
 #pragma once
 
+#include <string>
+
 #include "core/Entry_EX.h"
 #include "dictionary/EntryAcceptor.h"
 #include "dictionary/RuleApplicationResult.h"
@@ -16,6 +18,7 @@ class CaseMatchingAcceptor_EX_RewriterRuleSetRep : public RuleSet<Entry_EX>::Rul
   RuleSet<Entry_EX>::RuleSetRep_* Clone() override;
   bool KeepsNoCallState() const override { return true; }
   bool KeepsText() const override { return true; }
+  bool OnlyJudges() const override { return true; }
   // Always: the text with the acceptor Apply would give it.
   bool OffersTextAlone(const RuleApplicationResult<Entry_EX>& input,
                        std::optional<EntryAcceptor<Entry_EX>>& acceptor) const override;
@@ -31,10 +34,12 @@ class CaseMatchingAcceptor_EXRep : public EntryAcceptor<Entry_EX>::EntryAcceptor
   explicit CaseMatchingAcceptor_EXRep(const char* text);
 
   bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
-  EntryAcceptorRep_* Clone() override { return new CaseMatchingAcceptor_EXRep(text_); }
+  EntryAcceptorRep_* Clone() override { return new CaseMatchingAcceptor_EXRep(text_.c_str()); }
   bool KeepsNoCallState() const override { return true; }
   void NotifyAccepted() override {}
 
  private:
-  char text_[RuleApplicationResult<Entry_EX>::kTextSize];
+  // At most kTextSize - 1 characters. One is made for every candidate looked up, so it holds
+  // only the text's own length.
+  std::string text_;
 };

@@ -51,6 +51,8 @@ class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
   EntryRep_EX_50Compiled(const EntryRep_EX_50Compiled&) = delete;
   EntryRep_EX_50Compiled& operator=(const EntryRep_EX_50Compiled&) = delete;
 
+  EntryRep_EX_50Compiled* AsCompiled() override { return this; }
+
   uint32_t Record() const { return record_; }
   DictionaryRep_EX_50Compiled* Owner() const { return dictionary_; }
 

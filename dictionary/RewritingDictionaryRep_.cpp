@@ -9,10 +9,14 @@
 
 #include "core/EmptyForwardIteratorRep_.h"
 #include "core/IteratorAtEnd.h"
+#include "dictionary/AffixEntryAcceptorRep.h"
+#include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/CandidatePassOver.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 
@@ -31,7 +35,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
         owner_(owner),
         originMap_(std::move(originMap)),
         callback_(callback),
-        word_(word, TrivialEntryAcceptor<Entry_EX>()) {
+        word_(word, owner->wordAcceptor_) {
     levels_.reserve(owner_->ruleSets_.size() + 1);
     // Level 0 offers word_ once, without an iterator of its own.
     levels_.emplace_back();
@@ -67,7 +71,8 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   struct Level {
     Level() = default;
     explicit Level(ForwardIterator<RuleApplicationResult<Entry_EX>> made)
-        : candidates(std::move(made)) {}
+        : candidates(std::move(made)),
+          affix(dynamic_cast<AffixRuleIteratorRep*>(candidates->GetRep()) != nullptr) {}
 
     bool AtEnd() const { return candidates ? candidates->AtEnd() : passedOn; }
 
@@ -75,7 +80,32 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     // The acceptor of the current candidate, kept from when the candidate was taken.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;
     bool passedOn = false;  // the unchanged candidate has been used up
+    // The candidates come from an affix rule iterator (and so do those of its clones), which
+    // tells a candidate's text before making its acceptor.
+    bool affix = false;
+    // The candidate's acceptor is not made yet: every rule set from the one that made this
+    // level on hands the text on with acceptors that only judge, so they are made when an
+    // entry is first found for the text.
+    bool deferred = false;
   };
+
+  // Makes the acceptors of the deferred levels for the text just looked up: an affix level's
+  // from its iterator, which still stands at the candidate, any other's from its rule set.
+  void MakeDeferredAcceptors() {
+    std::optional<RuleApplicationResult<Entry_EX>> looked;
+    for (std::size_t level = levels_.size(); level-- > 1;) {
+      Level& deferred = levels_[level];
+      if (!deferred.deferred) continue;
+      deferred.deferred = false;
+      if (deferred.candidates) {
+        deferred.acceptor.emplace(
+            static_cast<AffixRuleIteratorRep*>(deferred.candidates->GetRep())->CurrentAcceptor());
+        continue;
+      }
+      if (!looked) looked.emplace(last_.text, owner_->wordAcceptor_);
+      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(*looked, deferred.acceptor);
+    }
+  }
 
   EntryResultIteratorRep(const EntryResultIteratorRep&) = default;
 
@@ -84,12 +114,14 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   bool AcceptedByEveryLevel(Entry_EX& entry);
   // The entry the wrapped dictionary found, judged; when every level accepts it, it (as the
   // acceptors left it) becomes current and is recorded with its origin. True when accepted.
-  bool AcceptEntry(Entry_EX& entry, const Entry_EX& found);
+  // Called only while no entry is current.
+  bool AcceptEntry(const Entry_EX& found);
 
   // Moves the newest level to its next candidate.
   void AdvanceNewest() {
     Level& newest = levels_.back();
     newest.acceptor.reset();
+    newest.deferred = false;
     if (newest.candidates) {
       newest.candidates->Advance();
     } else {
@@ -101,21 +133,65 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // OffersTextAlone leaves it.
   bool OffersTextAlone(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate,
                        std::optional<EntryAcceptor<Entry_EX>>& acceptor) const {
-    const auto* prototype = owner_->ruleSets_[index].GetRep();
-    return prototype->KeepsNoCallState() && prototype->OffersTextAlone(candidate, acceptor);
+    return (owner_->ruleSetTraits_[index] & kStateless) != 0 &&
+           owner_->ruleSets_[index].GetRep()->OffersTextAlone(candidate, acceptor);
+  }
+
+  // True when the wrapped dictionary answered the text with nothing earlier in this run of
+  // FindNext: the last text looked up, or one of the few before it that found nothing.
+  bool FoundNothingThisRun(std::string_view text) const {
+    if (last_.run == run_ && last_.complete && last_.count == 0 && last_.text == text) return true;
+    if (!passOver_) return false;
+    for (const NothingFound& earlier : nothingFound_) {
+      if (earlier.run == run_ && earlier.text == text) return true;
+    }
+    return false;
   }
 
   // True when the wrapped dictionary answered the candidate's text with nothing earlier in this
   // run of FindNext and every rule set from `index` on would hand the text on as it is: no
   // entry can come of the candidate, so no acceptor would be asked.
   bool FindsNothingAgain(std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) const {
-    if (!last_.complete || last_.count != 0 || last_.run != run_ || last_.text != candidate.text) {
+    if (!FoundNothingThisRun(candidate.View())) return false;
+    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
+      const uint8_t traits = owner_->ruleSetTraits_[k];
+      if ((traits & kTextKeptFromHere) != 0) return true;
+      if ((traits & kStateless) == 0) return false;
+      if ((traits & kKeepsText) == 0 && !owner_->ruleSets_[k].GetRep()->LeavesUnchanged(candidate)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // FindsNothingAgain for a candidate known by its text alone, before its acceptor is made:
+  // true only where FindsNothingAgain would be true for the candidate.
+  bool FindsNothingAgain(std::size_t index, const std::string& text) const {
+    if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
+    if (!FoundNothingThisRun(text)) return false;
+    return index >= owner_->ruleSets_.size() ||
+           (owner_->ruleSetTraits_[index] & kTextKeptFromHere) != 0;
+  }
+
+  // True when the affix iterator's current text was looked up earlier in this run of FindNext,
+  // every rule set from `index` on would hand it on as it is with acceptors that only judge, and
+  // the text's own acceptor would refuse every entry found without doing anything: the entries
+  // would all be refused, and nothing would be changed or told.
+  bool RefusedAgain(std::size_t index, const AffixRuleIteratorRep& affix) const {
+    const AffixTemplate* affixTemplate = affix.CurrentTemplate();
+    if (affixTemplate == nullptr) return false;
+    const std::string& text = affix.CurrentText();
+    if (text.size() >= RuleApplicationResult<Entry_EX>::kTextSize) return false;
+    if (!last_.complete || last_.count == 0 || last_.run != run_ || last_.text != text) {
       return false;
     }
-    for (std::size_t k = index; k < owner_->ruleSets_.size(); ++k) {
-      const auto* prototype = owner_->ruleSets_[k].GetRep();
-      if (!prototype->KeepsNoCallState() ||
-          !(prototype->KeepsText() || prototype->LeavesUnchanged(candidate))) {
+    if (index < owner_->ruleSets_.size() &&
+        (owner_->ruleSetTraits_[index] & kJudgedOnlyFromHere) == 0) {
+      return false;
+    }
+    for (std::size_t i = 0; i < last_.count; ++i) {
+      if (!AffixAcceptorRefusesQuietly(*affixTemplate, affix, *last_.entries[i],
+                                       owner_->temporary_)) {
         return false;
       }
     }
@@ -128,7 +204,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   ForwardIterator<RuleApplicationResult<Entry_EX>> ApplyRuleSet(
       std::size_t index, const RuleApplicationResult<Entry_EX>& candidate) {
     RuleSet<Entry_EX>& prototype = owner_->ruleSets_[index];
-    if (prototype.GetRep()->KeepsNoCallState()) return prototype.Apply(candidate, callback_);
+    if ((owner_->ruleSetTraits_[index] & kStateless) != 0) {
+      return prototype.Apply(candidate, callback_);
+    }
     if (ownRuleSets_.empty()) ownRuleSets_ = owner_->ruleSets_;
     return ownRuleSets_[index].Apply(candidate, callback_);
   }
@@ -153,8 +231,20 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
     bool complete = false;  // every entry was handed out and none was left out
     uint64_t run = 0;       // the run of FindNext that made it
   } last_;
+  // The texts before the last one that the wrapped dictionary answered with nothing, newest
+  // first by turns: the rules of one word often make two texts by turns (a stem with and
+  // without its "e", once per rule group).
+  static constexpr std::size_t kRememberedNothings = 4;
+  struct NothingFound {
+    std::string text;
+    uint64_t run = 0;
+  };
+  std::array<NothingFound, kRememberedNothings> nothingFound_;
+  std::size_t nextNothing_ = 0;
   uint64_t run_ = 0;
-  std::vector<Level> levels_;
+  // Known candidates are passed over (CandidatePassOver when the lookup began).
+  bool passOver_ = CandidatePassOver();
+  std::vector<Level, PooledAllocator<Level>> levels_;
   std::optional<Entry_EX> current_;
   std::weak_ptr<EntryOriginMap> originMap_;
   MaybeAnyLongerCallback* callback_;
@@ -165,29 +255,48 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
 template <class D>
 bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptedByEveryLevel(Entry_EX& entry) {
   const Dictionary_EX& temporary = owner_->temporary_;
+  MakeDeferredAcceptors();
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    if (!levels_[level].acceptor) continue;  // this candidate accepts everything
-    // A copy shares the acceptor, so an acceptor that keeps call state is asked through a fresh
-    // clone.
-    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    EntryAcceptor<Entry_EX>* kept = levels_[level].acceptor ? &*levels_[level].acceptor : nullptr;
+    if (kept == nullptr) continue;  // this candidate accepts everything
+    // An acceptor that keeps no call state is asked as it is kept; a copy shares any other, so
+    // that one is asked through a fresh clone.
+    if (kept->GetRep()->KeepsNoCallState()) {
+      if (!kept->GetRep()->Accept(entry, temporary)) return false;
+      continue;
+    }
+    EntryAcceptor<Entry_EX> acceptor = *kept;
     if (!acceptor.Accept(entry, temporary)) return false;
   }
   for (std::size_t level = levels_.size(); level-- > 0;) {
-    if (!levels_[level].acceptor) continue;
-    EntryAcceptor<Entry_EX> acceptor = *levels_[level].acceptor;
+    EntryAcceptor<Entry_EX>* kept = levels_[level].acceptor ? &*levels_[level].acceptor : nullptr;
+    if (kept == nullptr) continue;
+    if (kept->GetRep()->KeepsNoCallState()) {
+      kept->GetRep()->NotifyAccepted();
+      continue;
+    }
+    EntryAcceptor<Entry_EX> acceptor = *kept;
     acceptor.NotifyAccepted();
   }
   return true;
 }
 
 template <class D>
-bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(Entry_EX& entry,
-                                                                     const Entry_EX& found) {
-  if (!AcceptedByEveryLevel(entry)) return false;
-  if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
-    if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+bool RewritingDictionaryRep_<D>::EntryResultIteratorRep::AcceptEntry(const Entry_EX& found) {
+  // The acceptors work on current_ itself, which stays only when they all accept.
+  Entry_EX& entry = current_.emplace(found);
+  try {
+    if (!AcceptedByEveryLevel(entry)) {
+      current_.reset();
+      return false;
+    }
+    if (const std::shared_ptr<EntryOriginMap> map = originMap_.lock()) {
+      if (!entry.GetRep()->Equals(found.GetRep())) map->Insert(entry, found);
+    }
+  } catch (...) {
+    current_.reset();
+    throw;
   }
-  current_.emplace(entry);
   return true;
 }
 
@@ -202,9 +311,7 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
         AdvanceNewest();
         continue;
       }
-      Entry_EX found = *last_.entries[replayed_++];
-      Entry_EX entry = found;
-      if (AcceptEntry(entry, found)) return;
+      if (AcceptEntry(*last_.entries[replayed_++])) return;
       continue;
     }
     if (finalLookup_) {
@@ -214,11 +321,10 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
         AdvanceNewest();
         continue;
       }
-      Entry_EX found = finalLookup_->Current();
+      const Entry_EX found = finalLookup_->Current();
       if (last_.count < kRememberedEntries) last_.entries[last_.count].emplace(found);
       ++last_.count;
-      Entry_EX entry = found;
-      const bool accepted = AcceptEntry(entry, found);
+      const bool accepted = AcceptEntry(found);
       finalLookup_->Advance();
       if (accepted) return;
       continue;
@@ -230,36 +336,76 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
       AdvanceNewest();
       continue;
     }
+    // A text the wrapped dictionary has just answered with nothing, or with entries that the
+    // candidate's acceptor would refuse without doing anything, is passed over before its
+    // candidate is made.
+    if (newest.affix && passOver_) {
+      const auto& affix = *static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep());
+      if (FindsNothingAgain(levels_.size() - 1, affix.CurrentText()) ||
+          RefusedAgain(levels_.size() - 1, affix)) {
+        AdvanceNewest();
+        continue;
+      }
+    }
     // Only a level with an iterator, or level 0 before its word was taken, gets here with a
     // candidate not yet taken.
-    const RuleApplicationResult<Entry_EX> candidate =
-        newest.candidates ? newest.candidates->Current() : word_;
+    // An affix candidate's acceptor is made when an entry is first found for it.
+    const bool deferAcceptor = newest.affix && passOver_;
+    // Level 0's word is used where it is kept.
+    std::optional<RuleApplicationResult<Entry_EX>> made;
+    if (deferAcceptor) {
+      made.emplace(static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
+                   owner_->wordAcceptor_);
+    } else if (newest.candidates) {
+      made.emplace(newest.candidates->Current());
+    }
+    const RuleApplicationResult<Entry_EX>& candidate = made ? *made : word_;
     if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
       // Its text is only the beginning of the word, or a text the wrapped dictionary has just
       // answered with nothing: it finds nothing, here or deeper.
       AdvanceNewest();
       continue;
     }
-    newest.acceptor.emplace(candidate.acceptor);
+    // Level 0's word is accepted as it is, without asking its trivial acceptor.
+    if (deferAcceptor) {
+      newest.deferred = true;
+    } else if (newest.candidates) {
+      newest.acceptor.emplace(candidate.acceptor);
+    }
     std::size_t depth = levels_.size() - 1;
     // Pushing may move the vector, so newest is not used after this.
     std::optional<EntryAcceptor<Entry_EX>> acceptor;
-    while (depth < ruleSetCount && OffersTextAlone(depth, candidate, acceptor)) {
+    while (depth < ruleSetCount) {
+      if (passOver_ && (owner_->ruleSetTraits_[depth] & kJudgedOnlyFromHere) != 0) {
+        // Most texts find nothing: their acceptors would never be asked.
+        for (; depth < ruleSetCount; ++depth) levels_.emplace_back().deferred = true;
+        break;
+      }
+      if (!OffersTextAlone(depth, candidate, acceptor)) break;
       levels_.emplace_back().acceptor = std::move(acceptor);
       ++depth;
     }
     if (depth == ruleSetCount) {
-      if (last_.complete && last_.run == run_ && last_.text == candidate.text) {
+      if (last_.complete && last_.run == run_ && last_.text == candidate.View()) {
         // The callback was told what the lookup tells it when the text was first looked up.
         replaying_ = true;
         replayed_ = 0;
       } else {
-        last_.text.assign(candidate.text);
+        if (last_.complete && last_.count == 0 && last_.run == run_) {
+          // The last text found nothing in this run: keep it among the earlier ones.
+          NothingFound& kept = nothingFound_[nextNothing_];
+          kept.text.swap(last_.text);
+          kept.run = run_;
+          nextNothing_ = (nextNothing_ + 1) % kRememberedNothings;
+        }
+        last_.text.assign(candidate.View());
         last_.entries = {};
         last_.count = 0;
         last_.complete = false;
         last_.run = run_;
-        finalLookup_.emplace(owner_->wrapped_.Lookup(candidate.text, callback_));
+        // A candidate looked up is never too long for a lookup.
+        finalLookup_.emplace(
+            owner_->wrapped_.GetRep()->Lookup(candidate.text, candidate.length, callback_));
       }
     } else {
       levels_.emplace_back(ApplyRuleSet(depth, candidate));
@@ -272,8 +418,23 @@ RewritingDictionaryRep_<D>::RewritingDictionaryRep_(D wrapped,
                                                     std::vector<RuleSet<Entry_EX>> ruleSets)
     : wrapped_(std::move(wrapped)),
       temporary_(MakeTemporaryDictionary()),
-      ruleSets_(std::move(ruleSets)) {
+      ruleSets_(std::move(ruleSets)),
+      wordAcceptor_(TrivialEntryAcceptor<Entry_EX>()) {
   temporary_.GetRep()->SetDictionaryNumber(wrapped_.GetRep()->GetDictionaryNumber());
+  ruleSetTraits_.resize(ruleSets_.size());
+  bool textKept = true;
+  bool judgedOnly = true;
+  for (std::size_t k = ruleSets_.size(); k-- > 0;) {
+    const auto* prototype = ruleSets_[k].GetRep();
+    const bool stateless = prototype->KeepsNoCallState();
+    const bool keepsText = stateless && prototype->KeepsText();
+    textKept = textKept && keepsText;
+    judgedOnly = judgedOnly && keepsText && prototype->OnlyJudges();
+    ruleSetTraits_[k] = static_cast<uint8_t>((stateless ? kStateless : 0) |
+                                             (keepsText ? kKeepsText : 0) |
+                                             (textKept ? kTextKeptFromHere : 0) |
+                                             (judgedOnly ? kJudgedOnlyFromHere : 0));
+  }
 }
 
 template <class D>

@@ -88,6 +88,19 @@ class RewritingDictionaryRep_ : public DictionaryRep_<Entry_EX> {
   D temporary_;
   std::vector<RuleSet<Entry_EX>> ruleSets_;
   std::shared_ptr<EntryOriginMap> originMap_;
+  // What the rule sets say of themselves, asked once: by rule set, kStateless when it keeps no
+  // call state, kKeepsText when it keeps text too, and kTextKeptFromHere / kJudgedOnlyFromHere
+  // when that (and, for the latter, acceptors that only judge) holds for it and every later one.
+  enum RuleSetTrait : uint8_t {
+    kStateless = 1,
+    kKeepsText = 2,
+    kTextKeptFromHere = 4,
+    kJudgedOnlyFromHere = 8,
+  };
+  std::vector<uint8_t> ruleSetTraits_;
+  // The acceptor of every lookup's word as written, shared by the lookups (it keeps no state,
+  // and the dictionary and its iterators are used by one thread at a time).
+  EntryAcceptor<Entry_EX> wordAcceptor_;
 };
 
 extern template class RewritingDictionaryRep_<Dictionary_EX>;

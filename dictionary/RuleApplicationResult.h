@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,14 +25,15 @@ struct RuleApplicationResult {
 
   // Copies the text up to its NUL only.
   RuleApplicationResult(const RuleApplicationResult& other)
-      : acceptor(other.acceptor), tooLong(other.tooLong) {
-    std::memcpy(text, other.text, std::strlen(other.text) + 1);
+      : acceptor(other.acceptor), length(other.length), tooLong(other.tooLong) {
+    std::memcpy(text, other.text, other.length + 1u);
   }
 
   RuleApplicationResult& operator=(const RuleApplicationResult& other) {
     if (this != &other) {
-      std::memcpy(text, other.text, std::strlen(other.text) + 1);
+      std::memcpy(text, other.text, other.length + 1u);
       acceptor = other.acceptor;
+      length = other.length;
       tooLong = other.tooLong;
     }
     return *this;
@@ -39,13 +41,19 @@ struct RuleApplicationResult {
 
   void SetText(std::string_view word) {
     tooLong = word.size() >= kTextSize;
-    const std::size_t length = tooLong ? kTextSize - 1 : word.size();
-    std::memcpy(text, word.data(), length);
-    text[length] = '\0';
+    const std::size_t copied = tooLong ? kTextSize - 1 : word.size();
+    std::memcpy(text, word.data(), copied);
+    text[copied] = '\0';
+    length = static_cast<uint16_t>(std::strlen(text));
   }
 
+  // The text as its NUL ends it.
+  std::string_view View() const { return std::string_view(text, length); }
+
+  // Set through SetText only, so that length stays the text's.
   char text[kTextSize];
   EntryAcceptor<E> acceptor;
+  uint16_t length = 0;  // of text, up to its NUL
   // The word did not fit: text holds only its beginning, which is another word, so a lookup
   // finds nothing for this candidate (as no dictionary finds a word that long).
   bool tooLong = false;

@@ -47,6 +47,9 @@ class RuleSet {
     }
     // True for a rule set whose OffersTextAlone is true for every input.
     virtual bool KeepsText() const { return false; }
+    // True when the acceptors of its candidates only judge: they never change the entry they
+    // are asked about nor anything else, and do nothing when told of an acceptance.
+    virtual bool OnlyJudges() const { return false; }
   };
 
   // Takes ownership of rep.

@@ -2,7 +2,8 @@
 // exactly what a stack that rebuilds on every lookup gives (entries, readings, renderings,
 // learning weights and their order), also when learning weights, dialects or the kept copies
 // themselves change between lookups; and so does a stack whose spelling rule set answers from
-// its memo of texts without variants.
+// its memo of texts without variants, and one whose lookups pass over the candidates they know
+// the outcome of.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "EntryDump.h"
+#include "dictionary/CandidatePassOver.h"
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
@@ -44,7 +46,8 @@ std::string RichNoun(const std::string& headword) {
 
 std::string SystemSource() {
   std::string source = "dictionary-number 1\n";
-  for (const char* word : {"station", "toy", "city", "friend", "box", "church", "center", "color"}) {
+  for (const char* word : {"station", "toy", "city", "friend", "box", "church", "center", "color",
+                           "message", "theater", "harbor"}) {
     source += Noun(word, std::string(word) + "-es");
   }
   for (const char* word : {"report", "network", "painting"}) source += RichNoun(word);
@@ -54,7 +57,7 @@ std::string SystemSource() {
 const std::vector<std::string> kWords = {
     "stations", "toys",   "cities",  "friends",  "boxes", "churches", "reports",
     "networks", "Reports", "PAINTINGS", "station", "toy",  "nothings", "paintings",
-    "centres",  "centre", "colours", "Colour"};
+    "centres",  "centre", "colours", "Colour", "messages", "theatres", "Harbours"};
 
 const char kText[] =
     "The reports about the networks of the stations were sent to their friends with toys in "
@@ -108,9 +111,10 @@ struct StackRun {
   uint32_t nextRecord = 0;
 };
 
-StackRun LookUpEverything(bool reuse, bool variantMemo = true) {
+StackRun LookUpEverything(bool reuse, bool variantMemo = true, bool passOver = true) {
   SetRebuiltFormReuse(reuse);
   SetVariantlessTextMemo(variantMemo);
+  SetCandidatePassOver(passOver);
   TempDirectory directory;
   const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
   const Dictionary_EX user = MakeTemporaryDictionary();
@@ -163,6 +167,7 @@ StackRun LookUpEverything(bool reuse, bool variantMemo = true) {
   learning->AttachStatsFile(nullptr);
   SetRebuiltFormReuse(true);
   SetVariantlessTextMemo(true);
+  SetCandidatePassOver(true);
   return run;
 }
 
@@ -184,4 +189,17 @@ TEST(RebuiltFormReuse, AStackAskingTheVariantMemoAnswersAsOneThatAnalysesEveryTe
   ASSERT_NE(analysing.transcript.find("color-es"), std::string::npos);
   EXPECT_EQ(remembering.transcript, analysing.transcript);
   EXPECT_EQ(remembering.nextRecord, analysing.nextRecord);
+}
+
+// Passing over the candidates whose entries were just found missing or would all be refused
+// changes no answer, and no record number either: nothing skipped would have changed anything.
+TEST(RebuiltFormReuse, AStackPassingOverKnownCandidatesAnswersAsOneThatTriesEach) {
+  const StackRun trying = LookUpEverything(/*reuse=*/true, /*variantMemo=*/true,
+                                           /*passOver=*/false);
+  const StackRun passing = LookUpEverything(/*reuse=*/true, /*variantMemo=*/true,
+                                            /*passOver=*/true);
+  ASSERT_NE(trying.transcript.find("message-es"), std::string::npos);
+  ASSERT_NE(trying.transcript.find("theater-es"), std::string::npos);
+  EXPECT_EQ(passing.transcript, trying.transcript);
+  EXPECT_EQ(passing.nextRecord, trying.nextRecord);
 }

@@ -69,14 +69,6 @@ bool AnyReadingFits(const AffixTemplate& affixTemplate, const Entry_EX& entry) {
   return false;
 }
 
-// IteratorElements in the thread's pooled blocks: made for every plural answered from a kept copy.
-template <class T>
-std::vector<T, PooledAllocator<T>> PooledElements(ForwardIterator<T> iterator) {
-  std::vector<T, PooledAllocator<T>> elements;
-  for (; !iterator.AtEnd(); iterator.Advance()) elements.push_back(iterator.Current());
-  return elements;
-}
-
 }  // namespace
 
 bool AffixAcceptorRefusesQuietly(const AffixTemplate& affixTemplate,
@@ -183,7 +175,7 @@ void AffixEntryAcceptorRep::AddFittingForm(const Entry_EX& target, const FinePOS
                            reading->Owner()->GetUserValue(), target.GetDictionary().GetUserValue()};
   RebuiltFormMemo& memo = entry->RebuiltForms();
   if (const std::optional<uint32_t> kept = memo.Find(key, entry->Revision())) {
-    if (ReuseKeptForm(found, FinePOS_EX(target, *kept))) return;
+    if (TakeOverCopiedWeights(found, FinePOS_EX(target, *kept))) return;
   }
   const uint64_t before = entry->Revision();
   bool merged = false;
@@ -230,43 +222,6 @@ FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePO
   const FinePOS_EX kept = KeepEarlierCopy(target, form, /*basesOnly=*/false);
   *merged = !SameFinePOS(kept, form);
   return kept;
-}
-
-// What KeepEarlierCopy does to the kept copy's learning weights when a rebuild of found is merged
-// into it: each paraphrase takes the weight that the rebuild copied from found's paraphrase, or
-// loses its own when there was none. False, with nothing changed, for a weight that cannot be set
-// (the rebuild would throw on it): the caller rebuilds.
-bool AffixEntryAcceptorRep::ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept) {
-  const auto from = PooledElements(found.GetRep()->GetParaphrases(found.GetIndex()));
-  const auto to = PooledElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
-  const Dictionary_EX target = kept.GetRep()->GetDictionary();
-  std::vector<std::optional<float>, PooledAllocator<std::optional<float>>> copied(from.size());
-  if (!from.empty()) {
-    auto* sourceWeights =
-        found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);
-    auto* copyWeights = target.GetLearningInterface(/*requireAvailable=*/true);
-    if (sourceWeights != nullptr && copyWeights != nullptr) {
-      for (std::size_t i = 0; i < from.size(); ++i) {
-        float weight = 0.0f;
-        if (!sourceWeights->GetWeight(found, from[i], &weight)) continue;
-        if (!std::isfinite(weight)) return false;
-        copied[i] = weight;
-      }
-    }
-  }
-  // A temporary entry lists a reading's paraphrases newest first, so the rebuild's paraphrases,
-  // added in found's order, and the kept copy's equal ones come in the reverse order of found's.
-  if (auto* weights = target.GetLearningInterface(/*requireAvailable=*/false)) {
-    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
-      const std::optional<float>& weight = copied[from.size() - 1 - i];
-      if (weight) {
-        weights->SetWeight(kept, to[i], *weight);
-      } else {
-        weights->RemoveWeight(kept, to[i]);
-      }
-    }
-  }
-  return true;
 }
 
 std::string GetFinePOSTranslation(const Paraphrase_EX& paraphrase) {

@@ -44,7 +44,6 @@ class AffixEntryAcceptorRep : public EntryAcceptor<Entry_EX>::EntryAcceptorRep_ 
   // (merged then tells so); answers the fine POS kept.
   FinePOS_EX BuildForm(const Entry_EX& target, const FinePOS_EX& found,
                        const std::string& headword, bool* merged);
-  bool ReuseKeptForm(const FinePOS_EX& found, const FinePOS_EX& kept);
   // AddFormFromTemplate of a reading known to fit.
   void AddFittingForm(const Entry_EX& target, const FinePOS_EX& found, const std::string& headword);
   // True when found's grammar symbol and code strings fit the template.

@@ -38,6 +38,7 @@
 // Read-only representations throw NotSupportedOnReadOnlyDictionary<Dictionary_EX> from every
 // write and change nothing.
 class EntryRep_EX_50Compiled;
+class EntryRep_EX_Temporary;
 
 class EntryRep_EX : public EntryRep_LangPair_<Entry_EX> {
  public:
@@ -46,6 +47,8 @@ class EntryRep_EX : public EntryRep_LangPair_<Entry_EX> {
   // The entry as an entry of a compiled dictionary, or null: what a cast would answer, asked
   // for every entry a rewriting lookup judges.
   virtual EntryRep_EX_50Compiled* AsCompiled() { return nullptr; }
+  // The entry as an entry of a temporary dictionary, or null.
+  virtual EntryRep_EX_Temporary* AsTemporary() { return nullptr; }
 
   // The entry's fine parts of speech in the entry's order. Adding or removing fine parts of
   // speech, paraphrases or group members while such an iterator is in use is not allowed.

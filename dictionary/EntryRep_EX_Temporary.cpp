@@ -2,6 +2,7 @@
 #include "dictionary/EntryRep_EX_Temporary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -39,11 +40,16 @@ void DetachFromCFGroup(FinePOSRecord& record) {
 // Only the low two bits of an inflection key tell forms apart.
 bool SameInflection(uint32_t a, uint32_t b) { return (a & 3u) == (b & 3u); }
 
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 EntryRep_EX_Temporary::EntryRep_EX_Temporary(
     DictionaryBackPointer<DictionaryRep_EX_Temporary> owner, std::string headword)
-    : owner_(std::move(owner)), headword_(std::move(headword)) {}
+    : owner_(std::move(owner)), headword_(std::move(headword)), serial_(NextSerial()) {}
 
 EntryRep_EX_Temporary::~EntryRep_EX_Temporary() {
   // Members of this entry's groups in other entries must not keep pointers to records that die

@@ -89,6 +89,9 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
 
   // EntryRep_LangPair_<Entry_EX>
   Dictionary_EX GetDictionary() override;
+  EntryRep_EX_Temporary* AsTemporary() override { return this; }
+  // The owning dictionary, or null once it is gone.
+  DictionaryRep_EX_Temporary* Owner() const { return owner_.Get(); }
   uint32_t GetHeadwordLength() override;
   void CopyHeadword(char* buffer, uint32_t size) override;
   const char* GetHeadword() override;
@@ -164,6 +167,9 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   // write of the entry counts, and so does a change of a CF group made from another entry that
   // reaches one of its records.
   uint64_t Revision() const { return revision_; }
+  // A number no other temporary entry of the process has had: with Revision, it names the
+  // entry's content without holding the entry.
+  uint64_t Serial() const { return serial_; }
   void NoteChange() { ++revision_; }
   // The caller has undone every change it made since Revision() answered revision, and nothing
   // else wrote the entry meanwhile: the entry counts as unchanged since then. Only record
@@ -192,5 +198,6 @@ class EntryRep_EX_Temporary : public EntryRep_EX {
   std::unordered_map<uint32_t, ParaphraseRecord*> paraphraseByIndex_;
   uint32_t lastIndex_ = 0;
   uint64_t revision_ = 0;
+  uint64_t serial_;
   std::unique_ptr<RebuiltFormMemo> rebuiltForms_;
 };

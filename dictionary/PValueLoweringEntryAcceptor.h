@@ -21,7 +21,8 @@ class PValueLoweringEntryAcceptor : public EntryAcceptor<Entry_EX> {
     // CF base with the base's paraphrases), into the temporary dictionary's entry of the found
     // headword (never the found entry itself, which an inner acceptor may have rebuilt there),
     // lowers both p-values of each copy, clears its priority and answers that entry. Always true.
-    // A reading already copied there in the same form is not added again.
+    // A reading already copied there in the same form is not added again; while the reading
+    // and that entry are unchanged, the copy kept there is answered without a rebuild.
     bool Accept(Entry_EX& entry, const Dictionary_EX& temporaryDictionary) override;
     EntryAcceptorRep_* Clone() override { return new PValueLoweringEntryAcceptorRep; }
     bool KeepsNoCallState() const override { return true; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -25,9 +26,18 @@ std::optional<uint32_t> RebuiltFormMemo::Find(const RebuiltFormKey& key, uint64_
 
 void RebuiltFormMemo::Remember(const Dictionary_EX& source, const RebuiltFormKey& key,
                                uint32_t kept, uint64_t revision) {
+  Keep(source, key, kept, revision);
+}
+
+void RebuiltFormMemo::Remember(const RebuiltFormKey& key, uint32_t kept, uint64_t revision) {
+  Keep(std::nullopt, key, kept, revision);
+}
+
+void RebuiltFormMemo::Keep(std::optional<Dictionary_EX> source, const RebuiltFormKey& key,
+                           uint32_t kept, uint64_t revision) {
   auto same = std::find_if(notes_.begin(), notes_.end(),
                            [&key](const Note& note) { return note.key == key; });
   if (same != notes_.end()) notes_.erase(same);
   if (notes_.size() == kMaxNotes) notes_.erase(notes_.begin());
-  notes_.push_back(Note{source, key, kept, revision});
+  notes_.push_back(Note{std::move(source), key, kept, revision});
 }

@@ -1,16 +1,22 @@
 // Merging repeated copies of rebuilt fine parts of speech.
 #include "dictionary/RebuiltFormMerging.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "core/DictionaryHandleForwarding.h"
 #include "core/Dictionary_EX.h"
 #include "core/Paraphrase_EX.h"
+#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
+#include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/IteratorElements.h"
+#include "dictionary/PooledAllocator.h"
 #include "dictionary/SameFinePOS.h"
 
 namespace {
@@ -152,6 +158,43 @@ bool SameStoredBases(const FinePOS_EX& a, const FinePOS_EX& b) {
   return true;
 }
 
+// IteratorElements in the thread's pooled blocks: made for every copy answered from a note.
+template <class T>
+std::vector<T, PooledAllocator<T>> PooledElements(ForwardIterator<T> iterator) {
+  std::vector<T, PooledAllocator<T>> elements;
+  for (; !iterator.AtEnd(); iterator.Advance()) elements.push_back(iterator.Current());
+  return elements;
+}
+
+// True when kept is a reading of a temporary dictionary that holds no learning weight at all:
+// there is none to take away.
+bool KeepsNoWeights(const FinePOS_EX& kept) {
+  EntryRep_EX_Temporary* entry = kept.GetRep()->AsTemporary();
+  DictionaryRep_EX_Temporary* owner = entry != nullptr ? entry->Owner() : nullptr;
+  if (owner == nullptr) return false;
+  const TempDict_EX_DictionaryLearningInterface* weights = owner->LearningInterfaceIfMade();
+  return weights == nullptr || weights->WeightCount() == 0;
+}
+
+// True when a rebuild of found into a temporary dictionary (whose weights are always available)
+// would copy no learning weight: found's dictionary keeps none available, or none for found's
+// paraphrases.
+bool CopiesNoWeight(const FinePOS_EX& found) {
+  EntryRep_EX& source = *found.GetRep();
+  // A compiled dictionary is asked without a handle, whose count many threads would share.
+  DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* weights =
+      source.AsCompiled() != nullptr
+          ? FindLearningCapability(*source.AsCompiled()->Owner(), /*requireAvailable=*/true)
+          : source.GetDictionary().GetLearningInterface(/*requireAvailable=*/true);
+  if (weights == nullptr) return true;
+  for (ForwardIterator<Paraphrase_EX> it = source.GetParaphrases(found.GetIndex()); !it.AtEnd();
+       it.Advance()) {
+    float weight = 0.0f;
+    if (weights->GetWeight(found, it.Current(), &weight)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b) {
@@ -207,4 +250,38 @@ FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, boo
   }
   entry.GetRep()->RemoveFinePOS(rebuilt);
   return *earlier;
+}
+
+bool TakeOverCopiedWeights(const FinePOS_EX& found, const FinePOS_EX& kept) {
+  if (KeepsNoWeights(kept) && CopiesNoWeight(found)) return true;
+  const auto from = PooledElements(found.GetRep()->GetParaphrases(found.GetIndex()));
+  const auto to = PooledElements(kept.GetRep()->GetParaphrases(kept.GetIndex()));
+  const Dictionary_EX target = kept.GetRep()->GetDictionary();
+  std::vector<std::optional<float>, PooledAllocator<std::optional<float>>> copied(from.size());
+  if (!from.empty()) {
+    auto* sourceWeights =
+        found.GetRep()->GetDictionary().GetLearningInterface(/*requireAvailable=*/true);
+    auto* copyWeights = target.GetLearningInterface(/*requireAvailable=*/true);
+    if (sourceWeights != nullptr && copyWeights != nullptr) {
+      for (std::size_t i = 0; i < from.size(); ++i) {
+        float weight = 0.0f;
+        if (!sourceWeights->GetWeight(found, from[i], &weight)) continue;
+        if (!std::isfinite(weight)) return false;
+        copied[i] = weight;
+      }
+    }
+  }
+  // A temporary entry lists a reading's paraphrases newest first, so the rebuild's paraphrases,
+  // added in found's order, and the kept copy's equal ones come in the reverse order of found's.
+  if (auto* weights = target.GetLearningInterface(/*requireAvailable=*/false)) {
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+      const std::optional<float>& weight = copied[from.size() - 1 - i];
+      if (weight) {
+        weights->SetWeight(kept, to[i], *weight);
+      } else {
+        weights->RemoveWeight(kept, to[i]);
+      }
+    }
+  }
+  return true;
 }

@@ -15,3 +15,9 @@ bool SameFormContent(const FinePOS_EX& a, const FinePOS_EX& b);
 // it takes over rebuilt's learning weights, so it reflects the weights just copied, rebuilt is
 // removed, and the earlier copy is returned. Otherwise rebuilt is returned.
 FinePOS_EX KeepEarlierCopy(const Entry_EX& entry, const FinePOS_EX& rebuilt, bool basesOnly);
+
+// What KeepEarlierCopy does to the learning weights of kept, a CF base rebuilt from found before,
+// when a rebuild of found is merged into it: each paraphrase takes the weight that the rebuild
+// copied from found's paraphrase, or loses its own when there was none. False, with nothing
+// changed, for a weight that cannot be set (the rebuild would throw on it): the caller rebuilds.
+bool TakeOverCopiedWeights(const FinePOS_EX& found, const FinePOS_EX& kept);

@@ -3,6 +3,7 @@
 #include "dictionary/RewritingDictionaryRep_.h"
 
 #include <array>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,37 @@
 #include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/TrivialEntryAcceptor.h"
+
+namespace {
+
+// A candidate made within one step of a lookup, its storage left as it is until the candidate is
+// made: an empty std::optional of a candidate clears all of its 256-byte text first, which took
+// longer than making most candidates.
+class CandidateSlot {
+ public:
+  using Result = RuleApplicationResult<Entry_EX>;
+
+  CandidateSlot() {}
+  ~CandidateSlot() {
+    if (made_ != nullptr) made_->~Result();
+  }
+  CandidateSlot(const CandidateSlot&) = delete;
+  CandidateSlot& operator=(const CandidateSlot&) = delete;
+
+  template <class... Args>
+  const Result& Make(Args&&... args) {
+    made_ = new (bytes_) Result(std::forward<Args>(args)...);
+    return *made_;
+  }
+  // Null until made.
+  const Result* Get() const { return made_; }
+
+ private:
+  alignas(Result) unsigned char bytes_[sizeof(Result)];
+  Result* made_ = nullptr;
+};
+
+}  // namespace
 
 // One per lookup. levels_[0] is the word with the trivial acceptor; levels_[k + 1] holds what rule
 // set k made of the current candidate of levels_[k]. The newest level is at the back.
@@ -92,7 +124,7 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
   // Makes the acceptors of the deferred levels for the text just looked up: an affix level's
   // from its iterator, which still stands at the candidate, any other's from its rule set.
   void MakeDeferredAcceptors() {
-    std::optional<RuleApplicationResult<Entry_EX>> looked;
+    CandidateSlot looked;
     for (std::size_t level = levels_.size(); level-- > 1;) {
       Level& deferred = levels_[level];
       if (!deferred.deferred) continue;
@@ -102,8 +134,9 @@ class RewritingDictionaryRep_<D>::EntryResultIteratorRep : public ForwardIterato
             static_cast<AffixRuleIteratorRep*>(deferred.candidates->GetRep())->CurrentAcceptor());
         continue;
       }
-      if (!looked) looked.emplace(last_.text, owner_->wordAcceptor_);
-      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(*looked, deferred.acceptor);
+      const RuleApplicationResult<Entry_EX>& text =
+          looked.Get() != nullptr ? *looked.Get() : looked.Make(last_.text, owner_->wordAcceptor_);
+      owner_->ruleSets_[level - 1].GetRep()->OffersTextAlone(text, deferred.acceptor);
     }
   }
 
@@ -352,14 +385,15 @@ void RewritingDictionaryRep_<D>::EntryResultIteratorRep::FindNext() {
     // An affix candidate's acceptor is made when an entry is first found for it.
     const bool deferAcceptor = newest.affix && passOver_;
     // Level 0's word is used where it is kept.
-    std::optional<RuleApplicationResult<Entry_EX>> made;
+    CandidateSlot made;
     if (deferAcceptor) {
-      made.emplace(static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
-                   owner_->wordAcceptor_);
+      made.Make(static_cast<AffixRuleIteratorRep*>(newest.candidates->GetRep())->CurrentText(),
+                owner_->wordAcceptor_);
     } else if (newest.candidates) {
-      made.emplace(newest.candidates->Current());
+      made.Make(newest.candidates->Current());
     }
-    const RuleApplicationResult<Entry_EX>& candidate = made ? *made : word_;
+    const RuleApplicationResult<Entry_EX>& candidate =
+        made.Get() != nullptr ? *made.Get() : word_;
     if (candidate.tooLong || FindsNothingAgain(levels_.size() - 1, candidate)) {
       // Its text is only the beginning of the word, or a text the wrapped dictionary has just
       // answered with nothing: it finds nothing, here or deeper.

@@ -42,9 +42,12 @@ struct RuleApplicationResult {
   void SetText(std::string_view word) {
     tooLong = word.size() >= kTextSize;
     const std::size_t copied = tooLong ? kTextSize - 1 : word.size();
-    std::memcpy(text, word.data(), copied);
-    text[copied] = '\0';
-    length = static_cast<uint16_t>(std::strlen(text));
+    // The text ends at its first NUL; words are short, so they are measured in place.
+    std::size_t measured = 0;
+    while (measured < copied && word[measured] != '\0') ++measured;
+    std::memcpy(text, word.data(), measured);
+    text[measured] = '\0';
+    length = static_cast<uint16_t>(measured);
   }
 
   // The text as its NUL ends it.

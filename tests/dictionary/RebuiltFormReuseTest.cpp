@@ -145,6 +145,14 @@ StackRun LookUpEverything(bool reuse, bool variantMemo = true, bool passOver = t
   const FinePOS_EX toy = system.LookupString("toy").Current().GetRep()->GetFinePOSes().Current();
   const Paraphrase_EX toyOnly = toy.GetRep()->GetParaphrases(toy.GetIndex()).Current();
   learning->SetWeight(toy, toyOnly, -0.5f);
+  // Readings copied through spelling variants: "Colour" straight from the compiled reading,
+  // "centres" from the plural rebuilt of it.
+  for (const char* variant : {"color", "center"}) {
+    const FinePOS_EX reading =
+        system.LookupString(variant).Current().GetRep()->GetFinePOSes().Current();
+    learning->SetWeight(reading, reading.GetRep()->GetParaphrases(reading.GetIndex()).Current(),
+                        0.25f);
+  }
   round("weights set");
   learning->RemoveWeight(toy, toyOnly);
   round("a weight taken back");
@@ -156,9 +164,16 @@ StackRun LookUpEverything(bool reuse, bool variantMemo = true, bool passOver = t
   // A caller changes the kept copy it was handed, then removes one.
   const FinePOS_EX kept = FirstReading(stack, "stations");
   kept.GetRep()->SetPValue(kept.GetIndex(), 7, /*second=*/false);
+  // The rebuilt plural that a spelling variant's copy is made from, and such a copy itself.
+  const FinePOS_EX plural = FirstReading(stack, "centers");
+  plural.GetRep()->SetPValue(plural.GetIndex(), 9, /*second=*/true);
+  const FinePOS_EX lowered = FirstReading(stack, "theatres");
+  lowered.GetRep()->SetPriority(lowered.GetIndex(), 3);
   round("a kept copy changed");
   const FinePOS_EX removed = FirstReading(stack, "networks");
   removed.GetRep()->RemoveFinePOS(removed);
+  const FinePOS_EX removedLowered = FirstReading(stack, "Harbours");
+  removedLowered.GetRep()->RemoveFinePOS(removedLowered);
   round("a kept copy removed");
   round("last");
 

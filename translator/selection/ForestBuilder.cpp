@@ -450,7 +450,8 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
       AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
     }
   }
-  if (!anyTaken) {
+  // A span whose taken items all lack a forest is raw words too: a chain link needs a left part.
+  if (!anyTaken || top.head == nullptr) {
     scratch.symbol = rawWords;
     scratch.flags = kScoredRawWordsFlag;
     AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, nullptr, nullptr, kNoRule);

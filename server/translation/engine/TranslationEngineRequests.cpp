@@ -7,6 +7,7 @@
 
 #include "server/translation/alternates/AlternateTranslationRequest.h"
 #include "server/translation/alternates/GenerateAlternateWords.h"
+#include "server/translation/background/SynchronousTranslation.h"
 #include "server/translation/jobs/POSSettingRequests.h"
 #include "server/translation/requests/FeatureRequests.h"
 #include "server/translation/requests/FileAnalysisRequests.h"
@@ -18,16 +19,28 @@ using namespace platform;
 
 // Translation.
 
-HRESULT TranslationEngine::Translate1(BSTR, IUnknown*, BSTR*) { return E_NOTIMPL; }
-
-HRESULT TranslationEngine::StartTranslation(IUnknown*, IUnknown*, IUnknown*, IUnknown*,
-                                            IDispatch**) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::Translate1(BSTR sourceText, IUnknown* errorInterface,
+                                      BSTR* translatedText) {
+  return TranslationRequests::Translate1(*this, sourceText, errorInterface, translatedText);
 }
 
-HRESULT TranslationEngine::StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*,
-                                            IDispatch**) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::StartTranslation(IUnknown* translationSource, IUnknown* translationSink,
+                                            IUnknown* translationProgress,
+                                            IUnknown* errorInterface,
+                                            IDispatch** backgroundTranslation) {
+  return TranslationRequests::StartTranslation(*this, translationSource, translationSink,
+                                               translationProgress, errorInterface,
+                                               backgroundTranslation);
+}
+
+HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
+                                            IDispatch* translationSink,
+                                            IDispatch* translationProgress,
+                                            IDispatch* startContext,
+                                            IDispatch** backgroundTranslation) {
+  return TranslationRequests::StartTranslation(*this, translationSource, translationSink,
+                                               translationProgress, startContext,
+                                               backgroundTranslation);
 }
 
 // Alternate words and alternate translations.

@@ -3,6 +3,7 @@
 
 #include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"
+#include "server/translation/background/BuiltInCoreSteps.h"
 #include "server/typelib/ITranslationSource.h"
 #include "translator/CoreTranslator.h"
 
@@ -15,6 +16,7 @@ QBEJBTranslator::QBEJBTranslator(LocalPreferences* preferences, IUnknown* source
       source_(source, GetTokenIdAllocator(), /*sentenceMode=*/false),
       posRetriever_(GetCoreTranslator(), GetTokenIdAllocator()),
       sink_(preferences, sink, &posRetriever_, GetTokenTextStore(), &source_, progress, this) {
+  InstallBuiltInCoreSteps(GetCoreTranslator());
   sink_.SetAlternatesStore(GetAlternates());
   sink_.SetSentenceTokens(GetSentenceTokens());
 
@@ -35,6 +37,11 @@ QBEJBTranslator::QBEJBTranslator(LocalPreferences* preferences, IUnknown* source
 }
 
 QBEJBTranslator::~QBEJBTranslator() = default;
+
+void QBEJBTranslator::SetCoreTranslator(CoreTranslator* core) {
+  BasicTranslator::SetCoreTranslator(core);
+  InstallBuiltInCoreSteps(GetCoreTranslator());
+}
 
 void QBEJBTranslator::ConnectStages() {
   if (GetCoreTranslator() == nullptr) SetCoreTranslator(nullptr);

@@ -40,7 +40,8 @@ public:
 
   // Puts core in the core translator's place, not owned by the chain (an owned one is deleted);
   // with null, a new default core translator that the chain owns. The next run connects again.
-  void SetCoreTranslator(CoreTranslator* core) { BasicTranslator::SetCoreTranslator(core); }
+  // A sentence driver put there translates with the built-in grammar, as the chain's first does.
+  void SetCoreTranslator(CoreTranslator* core);
 
   // The job ends with UserCanceledException at the next token either end handles.
   void Cancel();

@@ -1,0 +1,59 @@
+// Which job translator a background translation runs.
+#include "server/translation/background/JobTranslatorChoice.h"
+
+#include <cstdint>
+
+#include "platform/Bstr.h"
+#include "platform/ComPtr.h"
+#include "platform/HResult.h"
+#include "server/engine/LocalPreferences.h"
+#include "server/translation/jobs/QBEJBTranslator.h"
+#include "server/typelib/ITranslationContext.h"
+
+using namespace platform;
+
+std::unique_ptr<QBEJBTranslator> MakeJobTranslator(LocalPreferences& preferences,
+                                                   const JobClientObjects& objects,
+                                                   const DecorePrefs& settings) {
+  if (!preferences.IsHTML() && !preferences.IsSGML()) {
+    return std::make_unique<QBEJBTranslator>(&preferences, objects.source, objects.sink,
+                                             objects.progress, settings);
+  }
+  return MakeMarkupJobTranslator(preferences, objects, ReadStartContext(objects.startContext),
+                                 settings);
+}
+
+std::unique_ptr<QBEJBTranslator> MakeMarkupJobTranslator(LocalPreferences&,
+                                                         const JobClientObjects&,
+                                                         const std::vector<std::u16string>&,
+                                                         const DecorePrefs&) {
+  // The server has no markup job translator yet: such a job ends with this, reported to the
+  // client's error object.
+  throw E_NOTIMPL;
+}
+
+std::vector<std::u16string> ReadStartContext(IDispatch* startContext) {
+  std::vector<std::u16string> strings;
+  if (startContext == nullptr) return strings;
+  try {
+    ComPtr<IStringArrayTranslationContext> context;
+    if (FAILED(QueryInterfaceInto(startContext, IID_IStringArrayTranslationContext, context))) {
+      return strings;
+    }
+    uint32_t count = 0;
+    if (const HRESULT result = context->GetStringCount(&count); FAILED(result)) throw result;
+    for (uint32_t index = 0; index < count; ++index) {
+      ScopedBstr text;
+      if (const HRESULT result = context->GetString(index, text.Receive()); FAILED(result)) {
+        throw result;
+      }
+      std::u16string string = BstrToString(text.Get());
+      string.resize(std::char_traits<char16_t>::length(string.c_str()));
+      strings.push_back(std::move(string));
+    }
+  } catch (...) {
+    // A context that cannot be read is no context: the document starts outside any element.
+    strings.clear();
+  }
+  return strings;
+}

@@ -20,6 +20,7 @@
 #include "server/translation/jobs/FakeClientSource.h"
 #include "server/translation/jobs/JobTestSupport.h"
 #include "server/translation/jobs/ScopedSGMLCatalog.h"
+#include "server/translation/requests/TranslationContext.h"
 #include "server/typelib/ITranslationContext.h"
 
 using namespace platform;
@@ -219,6 +220,44 @@ TEST_F(AlternateTranslationRequestTest, AnSGMLSentenceWhoseSchemeFileIsMissing) 
   EXPECT_EQ(Utf16ToUtf8(BstrToString(name.bstrVal)), missing);
   EXPECT_TRUE(written.empty());
   EXPECT_EQ(ProcessTranslationUsageGate().Holders(), 0u);
+}
+
+TEST_F(AlternateTranslationRequestTest, ARegionNarrowsTheAlternates) {
+  const std::u16string sentence = u"We saw the man in the river.";
+  std::vector<std::string> whole;
+  ASSERT_EQ(Generate(sentence, kNone, kNone, whole), S_OK);
+  EXPECT_GE(whole.size(), 2u) << "the preposition has more than one translation";
+  std::vector<std::string> man;
+  ASSERT_EQ(Generate(sentence, 11, 14, man), S_OK);
+  ASSERT_FALSE(man.empty());
+  EXPECT_LT(man.size(), whole.size()) << "the region holds one word with one translation";
+  for (const std::string& text : man) EXPECT_NE(text.find("hombre"), std::string::npos) << text;
+}
+
+TEST_F(AlternateTranslationRequestTest, AMarkupSentenceKeepsItsMarkupInEveryAlternate) {
+  engine_.Put(u"HTML", u"1");
+  std::vector<std::string> written;
+  ASSERT_EQ(Generate(u"We saw the <b>man</b> in the river.", kNone, kNone, written), S_OK);
+  ASSERT_GE(written.size(), 2u);
+  for (const std::string& text : written) {
+    EXPECT_EQ(text.rfind("Vimos al <b>hombre </b>", 0), 0u) << text;
+    EXPECT_NE(text.find("r&iacute;o."), std::string::npos) << text;
+  }
+
+  // The context's open italics are what the sentence's end tag closes; without it the end tag
+  // closes nothing and is dropped.
+  const ComPtr<IDispatch> context = TranslationContext::Create({u"<p>", u"<i>", u""});
+  const std::u16string inItalics = u"We saw the man</i> in the river.</p>";
+  ASSERT_EQ(Generate(inItalics, kNone, kNone, written, context.Get()), S_OK);
+  ASSERT_FALSE(written.empty());
+  for (const std::string& text : written) {
+    EXPECT_EQ(text.rfind("Vimos al hombre </i>", 0), 0u) << text;
+  }
+  ASSERT_EQ(Generate(inItalics, kNone, kNone, written), S_OK);
+  for (const std::string& text : written) {
+    EXPECT_EQ(text.find("</i>"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 }  // namespace

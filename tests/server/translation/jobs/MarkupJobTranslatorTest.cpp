@@ -1,5 +1,5 @@
 // HTML and SGML documents through the markup job translators, end to end over the core lexicon
-// and the built-in grammar, between fake client sources and sinks.
+// and the built-in grammar that every job translator gets, between fake client sources and sinks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,18 +12,14 @@
 #include "FakeClientSource.h"
 #include "JobTestSupport.h"
 #include "ScopedSGMLCatalog.h"
-#include "core/FeatureNameTable.h"
 #include "core/WideNarrow.h"
 #include "english/EnglishSentenceEndFinder.h"
-#include "grammar/builtin/BuiltInGrammar.h"
 #include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/SGMLQBEJBTranslator.h"
 #include "support/MarkupTablesDump.h"
-#include "translator/driver/EtoJTranslator.h"
-#include "translator/driver/ParsingCoreSteps.h"
 
 using namespace platform;
 
@@ -57,16 +53,6 @@ std::string TagsOf(const std::string& text) {
   return tags;
 }
 
-// The built-in grammar, loaded once for the binary.
-const GrammarTables& Grammar() {
-  static const std::unique_ptr<const GrammarTables> grammar = [] {
-    auto loaded = LoadBuiltInGrammar();
-    loaded->SupplyFeatureNames(FeatureNameTable::Instance());
-    return loaded;
-  }();
-  return *grammar;
-}
-
 class MarkupJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +63,6 @@ class MarkupJobTest : public ::testing::Test {
                                files_.File("Quenbrook E to S Dictionary.sdes"),
                                std::filesystem::copy_options::overwrite_existing);
     engine_.Put(u"Dictionary_0", u"x.sdes");
-    steps_ = std::make_unique<ParsingCoreSteps>(Grammar());
 #endif
   }
 
@@ -97,14 +82,12 @@ class MarkupJobTest : public ::testing::Test {
     SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), startContext,
                             source->AsUnknown(), sink->AsUnknown(), nullptr,
                             preferences->CopyDecorePrefs(), Errors());
-    dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
     job.Run();
     return Joined(sink->plainTexts);
   }
 
   DictionarySetFiles files_;
   FakeEngineContext engine_;
-  std::unique_ptr<ParsingCoreSteps> steps_;
 };
 
 TEST_F(MarkupJobTest, AnHTMLDocumentComesOutSpanishWithItsMarkup) {
@@ -157,7 +140,6 @@ TEST_F(MarkupJobTest, ARichSinkSeesReferencesAsTheClientWroteThem) {
   const ComPtr<FakeClientSink> sink = NewSink(true, true);
   SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), {}, source->AsUnknown(),
                           sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(), Errors());
-  dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
   job.Run();
   std::string tags;
   const FakeClientSink::FancySentence* words = nullptr;
@@ -194,7 +176,6 @@ TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
   SGMLQBEJAltTranslator chain(preferences.get(), engine_.preferences.Get(), {u"<p>", u""},
                               source->AsUnknown(), sink->AsUnknown(), nullptr,
                               preferences->CopyDecorePrefs(), Errors(), 14, 17);
-  chain.AltCore().SetCoreSteps(steps_.get());
   EXPECT_EQ(chain.GetCoreTranslator(), &chain.AltCore());
   chain.ApplySettingsAndRun();
 
@@ -251,7 +232,6 @@ TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   SGMLQBEJBTranslator job(preferences.get(), engine_.preferences.Get(), {}, source->AsUnknown(),
                           sink->AsUnknown(), nullptr, preferences->CopyDecorePrefs(), Errors());
-  dynamic_cast<EtoJTranslator&>(*job.GetCoreTranslator()).SetCoreSteps(steps_.get());
   job.Run();
   EXPECT_EQ(DumpMarkupTables(job.MarkupTags()), "");
   EXPECT_TRUE(engine_.errors->reports.empty());

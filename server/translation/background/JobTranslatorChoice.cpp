@@ -8,6 +8,7 @@
 #include "platform/HResult.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/translation/jobs/QBEJBTranslator.h"
+#include "server/translation/jobs/SGMLQBEJBTranslator.h"
 #include "server/typelib/ITranslationContext.h"
 
 using namespace platform;
@@ -23,13 +24,12 @@ std::unique_ptr<QBEJBTranslator> MakeJobTranslator(LocalPreferences& preferences
                                  settings);
 }
 
-std::unique_ptr<QBEJBTranslator> MakeMarkupJobTranslator(LocalPreferences&,
-                                                         const JobClientObjects&,
-                                                         const std::vector<std::u16string>&,
-                                                         const DecorePrefs&) {
-  // The server has no markup job translator yet: such a job ends with this, reported to the
-  // client's error object.
-  throw E_NOTIMPL;
+std::unique_ptr<QBEJBTranslator> MakeMarkupJobTranslator(
+    LocalPreferences& preferences, const JobClientObjects& objects,
+    const std::vector<std::u16string>& startContext, const DecorePrefs& settings) {
+  return std::make_unique<SGMLQBEJBTranslator>(&preferences, objects.preferences, startContext,
+                                               objects.source, objects.sink, objects.progress,
+                                               settings, objects.errorInterface);
 }
 
 std::vector<std::u16string> ReadStartContext(IDispatch* startContext) {

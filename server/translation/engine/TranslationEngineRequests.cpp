@@ -5,6 +5,7 @@
 // where a request is connected.
 #include "server/translation/engine/TranslationEngine.h"
 
+#include "server/translation/alternates/AlternateTranslationRequest.h"
 #include "server/translation/alternates/GenerateAlternateWords.h"
 #include "server/translation/background/SynchronousTranslation.h"
 #include "server/translation/jobs/POSSettingRequests.h"
@@ -60,9 +61,13 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR srcWord, uint32_t srcPOS,
                                   alternateWordsInfo);
 }
 
-HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, uint32_t,
-                                              uint32_t, uint32_t, IDispatch*) {
-  return E_NOTIMPL;
+HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc,
+                                              IDispatch* translationSink,
+                                              IDispatch* translationContext,
+                                              uint32_t maxAlternates, uint32_t selStart,
+                                              uint32_t selEnd, IDispatch* errorInterface) {
+  return ::GenerateAlternates(*this, translationSrc, translationSink, translationContext,
+                              maxAlternates, selStart, selEnd, errorInterface);
 }
 
 // Sentence ends and undefined words.

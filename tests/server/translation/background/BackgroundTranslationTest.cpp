@@ -241,9 +241,11 @@ TEST_F(BackgroundTranslationTest, FailuresOfTheJobAreReportedAndEndItWithDone) {
   }
 }
 
-TEST_F(BackgroundTranslationTest, AMarkupJobHasNoTranslatorYet) {
+TEST_F(BackgroundTranslationTest, AMarkupJobKeepsTheDocumentsMarkup) {
   engine_.Put(u"HTML", u"1");
-  const ComPtr<FakeClientSource> source = NewSource(u"<p>w0</p>");
+  engine_.Put(u"HTMLBaseURL", u"http://example.org/");
+  const ComPtr<FakeClientSource> source =
+      NewSource(u"<html><body><p>w0 &amp; w1.</p></body></html>");
   const ComPtr<FakeClientSink> sink = NewSink();
   const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
   ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
@@ -252,10 +254,9 @@ TEST_F(BackgroundTranslationTest, AMarkupJobHasNoTranslatorYet) {
   progress->done.Wait();
   translation.Reset();
 
-  ASSERT_EQ(engine_.errors->reports.size(), 1u);
-  EXPECT_EQ(engine_.errors->reports[0]->code, kHResultCode);
-  EXPECT_EQ(ReportedResult(*engine_.errors->reports[0]), E_NOTIMPL);
-  EXPECT_EQ(source->reads, 0);
+  EXPECT_TRUE(engine_.errors->reports.empty());
+  EXPECT_EQ(Joined(sink->plainTexts),
+            u"<html>\n<BASE href=\"http://example.org/\">\n<body><p>W0 &amp; w1.</p></body></html>");
 }
 
 TEST_F(BackgroundTranslationTest, TheOlderStartReportsToTheObjectsErrorInterface) {

@@ -1,14 +1,17 @@
 // The engine hands each request to the code that serves it: one check per connected request,
 // through the engine's own interfaces.
-#include "server/translation/engine/TranslationEngine.h"
+#include <gtest/gtest.h>
 
 #include "core/ITranslationPreferences.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/SafeArray.h"
 #include "platform/Variant.h"
-
-#include <gtest/gtest.h>
+#include "server/translation/engine/TranslationEngine.h"
+#include "server/translation/jobs/FakeClientSink.h"
+#include "server/translation/jobs/FakeClientSource.h"
+#include "support/CountedObject.h"
+#include "support/DictionarySetFiles.h"
 
 using namespace platform;
 
@@ -98,4 +101,41 @@ TEST(TranslationEngineRequests, EveryVersionOfTheTextRequestsReachesItsCode) {
   const ScopedBstr word(u"teh");
   EXPECT_EQ(engine->GuessPossibleMisspellings(word.Get(), suggestions.Get()), S_OK);
   EXPECT_EQ(suggestions->vt, VT_I4);  // no suggestions are made
+}
+
+TEST(TranslationEngineRequests, BothVersionsOfAlternateTranslationsReachTheirCode) {
+  const DictionarySetFiles files;  // the default preferences' system dictionary
+  const ComPtr<TranslationEngine> engine = MakeComObject<TranslationEngine>();
+  ComPtr<IAlternateTranslation> older;
+  ComPtr<IAlternateTranslation2> newer;
+  ASSERT_EQ(QueryInterfaceInto(engine->AsDispatch(), IID_IAlternateTranslation, older), S_OK);
+  ASSERT_EQ(QueryInterfaceInto(engine->AsDispatch(), IID_IAlternateTranslation2, newer), S_OK);
+  const auto newSource = [] {
+    return ComPtr<FakeClientSource>::Adopt(
+        new FakeClientSource(FakeClientSource::Answers::Characters, {{.text = u"w0 w1."}}));
+  };
+  const auto source = newSource();
+  const auto sink = ComPtr<FakeClientSink>::Adopt(new FakeClientSink(true, false));
+  constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+  // A sink is needed; the older version takes an object without IDispatch for none.
+  EXPECT_EQ(newer->GenerateAlternates(static_cast<ITranslationSource*>(source.Get()), nullptr,
+                                      nullptr, 0, kNone, kNone, nullptr),
+            E_INVALIDARG);
+  const auto plain = ComPtr<CountedObject>::Adopt(new CountedObject());
+  EXPECT_EQ(older->GenerateAlternates(source->AsUnknown(), plain.Get(), 0, kNone, kNone, nullptr),
+            E_INVALIDARG);
+  EXPECT_EQ(source->reads, 0);
+
+  ASSERT_EQ(newer->GenerateAlternates(static_cast<ITranslationSource*>(source.Get()),
+                                      static_cast<ITranslationSink*>(sink.Get()), nullptr, 0,
+                                      kNone, kNone, nullptr),
+            S_OK);
+  const std::vector<std::u16string> fromNewer = sink->plainTexts;
+  EXPECT_FALSE(fromNewer.empty());
+  sink->plainTexts.clear();
+  ASSERT_EQ(older->GenerateAlternates(newSource()->AsUnknown(), sink->AsUnknown(), 0, kNone, kNone,
+                                      nullptr),
+            S_OK);
+  EXPECT_EQ(sink->plainTexts, fromNewer);
 }

@@ -1,0 +1,90 @@
+// The alternate-translation requests.
+#include "server/translation/alternates/AlternateTranslationRequest.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bstr.h"
+#include "platform/ComPtr.h"
+#include "platform/CriticalSection.h"
+#include "platform/HResult.h"
+#include "server/DictionaryLockSet.h"
+#include "server/GateHolder.h"
+#include "server/TranslationCoreLock.h"
+#include "server/engine/LocalPreferences.h"
+#include "server/engine/ReportLadder.h"
+#include "server/engine/ResultLadder.h"
+#include "server/translation/jobs/QBEJBTranslator.h"
+#include "server/translation/jobs/SGMLQBEJBTranslator.h"
+#include "server/translation/requests/RequestPreferences.h"
+#include "server/typelib/ITranslationContext.h"
+
+using namespace platform;
+
+namespace {
+
+// The markup strings of a translation context, in order; empty without one. A failing call is
+// thrown as its HRESULT.
+std::vector<std::u16string> ReadStartContext(IDispatch* translationContext) {
+  std::vector<std::u16string> strings;
+  ComPtr<IStringArrayTranslationContext> context;
+  if (translationContext == nullptr ||
+      FAILED(QueryInterfaceInto(translationContext, IID_IStringArrayTranslationContext, context))) {
+    return strings;
+  }
+  uint32_t count = 0;
+  if (const HRESULT hr = context->GetStringCount(&count); FAILED(hr)) throw hr;
+  for (uint32_t i = 0; i < count; ++i) {
+    ScopedBstr text;
+    if (const HRESULT hr = context->GetString(i, text.Receive()); FAILED(hr)) throw hr;
+    strings.push_back(BstrToString(text.Get()));
+  }
+  return strings;
+}
+
+HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
+                      IDispatch* translationSink, IDispatch* translationContext, uint32_t selStart,
+                      uint32_t selEnd, IDispatch* errorInterface) {
+  const std::unique_ptr<LocalPreferences> opened = OpenRequestPreferences(engine, errorInterface);
+  LocalPreferences& preferences = *opened;
+  const DecorePrefs settings = preferences.CopyDecorePrefs();
+
+  const GateHolder gate;
+  std::vector<DictionaryLockSet::LockingInterface*> lockingInterfaces;
+  for (const Dictionary_EX& dictionary : settings.dictionaries) {
+    lockingInterfaces.push_back(dictionary.GetLockingInterface());
+  }
+  const DictionaryLockSet dictionaryLocks(lockingInterfaces);
+  const CriticalSectionHolder core(TranslationCoreLock());
+
+  if (translationSrc == nullptr || translationSink == nullptr) return E_INVALIDARG;
+
+  if (!preferences.IsHTML() && !preferences.IsSGML()) {
+    QBEJAltTranslationChain chain(&preferences, translationSrc, translationSink,
+                                  /*progress=*/nullptr, settings, selStart, selEnd);
+    chain.ApplySettingsAndRun();
+  } else {
+    const std::vector<std::u16string> startContext = ReadStartContext(translationContext);
+    const ComPtr<IDispatch> preferencesObject = engine.Preferences();
+    SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext, translationSrc,
+                                translationSink, /*progress=*/nullptr, settings, errorInterface,
+                                selStart, selEnd);
+    chain.ApplySettingsAndRun();
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT GenerateAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
+                           IDispatch* translationSink, IDispatch* translationContext,
+                           uint32_t /*maxAlternates*/, uint32_t selStart, uint32_t selEnd,
+                           IDispatch* errorInterface) {
+  return RunForResult([&] {
+    return RunReported(errorInterface, [&] {
+      return RunAlternates(engine, translationSrc, translationSink, translationContext, selStart,
+                           selEnd, errorInterface);
+    });
+  });
+}

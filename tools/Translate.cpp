@@ -1,6 +1,8 @@
-// Translates English text to Spanish through the plain-text chain.
+// Translates English text to Spanish through the plain-text chain, or an HTML document through
+// the engine object with its markup kept.
 //
 //   translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]
+//   translate --html [--dictionary SYSTEM.sdes] [FILE]
 //
 // Reads UTF-8 from FILE or standard input and writes UTF-8 to standard output. The grammar is the
 // built-in one unless --grammar names a grammar source (".grammar", compiled on the spot) or a
@@ -10,6 +12,7 @@
 // a damaged dictionary or a file error are reported on standard error; any failure gives exit
 // status 1, wrong usage 2.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,7 @@
 #include "translator/BasicTranslator.h"
 #include "translator/driver/EtoJTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
+#include "tools/DocumentTranslation.h"
 
 namespace {
 
@@ -80,7 +84,8 @@ class TextWriter : public TerminalConsumer {
 };
 
 int Usage() {
-  std::cerr << "usage: translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]\n";
+  std::cerr << "usage: translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]\n"
+               "       translate --html [--dictionary SYSTEM.sdes] [FILE]\n";
   return 2;
 }
 
@@ -101,9 +106,12 @@ int main(int argc, char** argv) {
     dictionaryPath = fromEnvironment;
   std::string grammarPath;
   std::string inputPath;
+  bool html = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--dictionary" && i + 1 < argc) {
+    if (argument == "--html") {
+      html = true;
+    } else if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
     } else if (argument == "--grammar" && i + 1 < argc) {
       grammarPath = argv[++i];
@@ -115,6 +123,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  // Documents go through the engine, which translates with its built-in grammar.
+  if (html && !grammarPath.empty()) return Usage();
   try {
     std::string input;
     if (inputPath.empty() || inputPath == "-") {
@@ -128,6 +138,16 @@ int main(int argc, char** argv) {
       input.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     if (input.starts_with("\xEF\xBB\xBF")) input.erase(0, 3);
+
+    if (html) {
+      if (access(dictionaryPath.c_str(), R_OK) != 0) {
+        std::cerr << "translate: cannot open the system dictionary " << dictionaryPath << "\n";
+        return 1;
+      }
+      std::cout << platform::Utf16ToUtf8(TranslateHTMLDocument(platform::Utf8ToUtf16(input), dictionaryPath));
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    }
 
     const int descriptor = open(dictionaryPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {

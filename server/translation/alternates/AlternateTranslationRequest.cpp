@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"
@@ -17,31 +16,12 @@
 #include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/QBEJBTranslator.h"
 #include "server/translation/jobs/SGMLQBEJBTranslator.h"
+#include "server/translation/StringArrayContext.h"
 #include "server/translation/requests/RequestPreferences.h"
-#include "server/typelib/ITranslationContext.h"
 
 using namespace platform;
 
 namespace {
-
-// The markup strings of a translation context, in order; empty without one. A failing call is
-// thrown as its HRESULT.
-std::vector<std::u16string> ReadStartContext(IDispatch* translationContext) {
-  std::vector<std::u16string> strings;
-  ComPtr<IStringArrayTranslationContext> context;
-  if (translationContext == nullptr ||
-      FAILED(QueryInterfaceInto(translationContext, IID_IStringArrayTranslationContext, context))) {
-    return strings;
-  }
-  uint32_t count = 0;
-  if (const HRESULT hr = context->GetStringCount(&count); FAILED(hr)) throw hr;
-  for (uint32_t i = 0; i < count; ++i) {
-    ScopedBstr text;
-    if (const HRESULT hr = context->GetString(i, text.Receive()); FAILED(hr)) throw hr;
-    strings.push_back(BstrToString(text.Get()));
-  }
-  return strings;
-}
 
 HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
                       IDispatch* translationSink, IDispatch* translationContext, uint32_t selStart,
@@ -65,7 +45,7 @@ HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
                                   /*progress=*/nullptr, settings, selStart, selEnd);
     chain.ApplySettingsAndRun();
   } else {
-    const std::vector<std::u16string> startContext = ReadStartContext(translationContext);
+    const std::vector<std::u16string> startContext = ReadStringArrayContext(translationContext);
     const ComPtr<IDispatch> preferencesObject = engine.Preferences();
     SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext, translationSrc,
                                 translationSink, /*progress=*/nullptr, settings, errorInterface,

@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
-#include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/translation/jobs/QBEJBTranslator.h"
 #include "server/translation/jobs/SGMLQBEJBTranslator.h"
-#include "server/typelib/ITranslationContext.h"
+#include "server/translation/StringArrayContext.h"
 
 using namespace platform;
 
@@ -34,26 +33,12 @@ std::unique_ptr<QBEJBTranslator> MakeMarkupJobTranslator(
 
 std::vector<std::u16string> ReadStartContext(IDispatch* startContext) {
   std::vector<std::u16string> strings;
-  if (startContext == nullptr) return strings;
   try {
-    ComPtr<IStringArrayTranslationContext> context;
-    if (FAILED(QueryInterfaceInto(startContext, IID_IStringArrayTranslationContext, context))) {
-      return strings;
-    }
-    uint32_t count = 0;
-    if (const HRESULT result = context->GetStringCount(&count); FAILED(result)) throw result;
-    for (uint32_t index = 0; index < count; ++index) {
-      ScopedBstr text;
-      if (const HRESULT result = context->GetString(index, text.Receive()); FAILED(result)) {
-        throw result;
-      }
-      std::u16string string = BstrToString(text.Get());
-      string.resize(std::char_traits<char16_t>::length(string.c_str()));
-      strings.push_back(std::move(string));
-    }
+    strings = ReadStringArrayContext(startContext);
   } catch (...) {
     // A context that cannot be read is no context: the document starts outside any element.
-    strings.clear();
+    return {};
   }
+  for (std::u16string& string : strings) string.resize(std::char_traits<char16_t>::length(string.c_str()));
   return strings;
 }

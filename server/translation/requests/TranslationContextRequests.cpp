@@ -6,16 +6,15 @@
 
 #include "core/DecorePrefs.h"
 #include "core/PreferencesHolder.h"
-#include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/engine/ReportLadder.h"
 #include "server/engine/ResultLadder.h"
 #include "server/preferences/PreferenceTags.h"
+#include "server/translation/StringArrayContext.h"
 #include "server/translation/requests/MyStreamSrc.h"
 #include "server/translation/requests/RequestPreferences.h"
 #include "server/translation/requests/TranslationContext.h"
-#include "server/typelib/ITranslationContext.h"
 #include "translator/markup/MarkupContext.h"
 
 using namespace platform;
@@ -32,26 +31,6 @@ MarkupKind MarkupKindOf(IDispatch* preferences) {
   if (holder.ReadFlag(kHTMLTag)) return MarkupKind::HTML;
   if (holder.ReadFlag(kSGMLTag)) return MarkupKind::SGML;
   return MarkupKind::None;
-}
-
-// The strings of a client's string-array context; none for any other object.
-std::vector<std::u16string> ReadInitialStrings(IDispatch* initialContext) {
-  std::vector<std::u16string> strings;
-  ComPtr<IStringArrayTranslationContext> context;
-  if (initialContext == nullptr ||
-      FAILED(QueryInterfaceInto(initialContext, IID_IStringArrayTranslationContext, context))) {
-    return strings;
-  }
-  uint32_t count = 0;
-  if (const HRESULT result = context->GetStringCount(&count); FAILED(result)) throw result;
-  for (uint32_t index = 0; index < count; ++index) {
-    ScopedBstr text;
-    if (const HRESULT result = context->GetString(index, text.Receive()); FAILED(result)) {
-      throw result;
-    }
-    strings.push_back(BstrToString(text.Get()));
-  }
-  return strings;
 }
 
 // The start tags open at the end of source, after the initial strings.
@@ -86,7 +65,7 @@ HRESULT BuildContext(EngineRequestContext& engine, IDispatch* initialContext,
           OpenRequestPreferences(engine, errorInterface.Get());
       const DecorePrefs prefs = local->CopyDecorePrefs();
       MyStreamSrcWithNativeToNL source(QueryTranslationSource(translationSource).Get());
-      const std::vector<std::u16string> initial = ReadInitialStrings(initialContext);
+      const std::vector<std::u16string> initial = ReadStringArrayContext(initialContext);
       // A plain-text translation carries no context: the initial strings are dropped.
       std::vector<std::u16string> strings;
       const MarkupKind kind = MarkupKindOf(local->Preferences());

@@ -1,6 +1,6 @@
-// The engine object's identity, its two fields, its preferences methods, dictionary browsing and
-// the older interface versions over the newest ones. The requests themselves are forwarded in
-// TranslationEngineRequests.cpp.
+// The engine object's identity, its two fields, its preferences methods, its descriptive strings,
+// dictionary browsing and the older alternate-translation method over the newer one. The
+// requests are forwarded in TranslationEngineRequests.cpp.
 #include "server/translation/engine/TranslationEngine.h"
 
 #include "browsing/DictionaryBrowsingManager.h"
@@ -169,15 +169,6 @@ HRESULT TranslationEngine::GetPreferences(IUnknown** prefs) {
 HRESULT TranslationEngine::SetPreferences(IUnknown* prefs) {
   Replace(preferences_, DispatchOf(prefs));
   return S_OK;
-}
-
-HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
-  return Translate1(sourceText, nullptr, translatedText);
-}
-
-HRESULT TranslationEngine::TranslateOneSentence(BSTR sourceText, BSTR* translatedText) {
-  // Not limited to one sentence: the whole text is translated.
-  return Translate1(sourceText, nullptr, translatedText);
 }
 
 HRESULT TranslationEngine::GenerateAlternates(IUnknown* translationSrc, IUnknown* translationSink,

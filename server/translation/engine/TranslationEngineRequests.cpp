@@ -1,8 +1,7 @@
 // The engine's requests: each method hands the engine (as the request's EngineRequestContext)
-// and its own arguments to the code that does the work. Requests whose code is not part of the
-// server yet answer E_NOTIMPL. Older interface versions that have no request function of their
-// own reach these through the adapters in TranslationEngine.cpp, so this file is the one place
-// where a request is connected.
+// and its own arguments to the code that does the work, so this file is the one place where a
+// request is connected. The older alternate-translation method is an adapter over the newer one
+// in TranslationEngine.cpp.
 #include "server/translation/engine/TranslationEngine.h"
 
 #include "server/translation/alternates/AlternateTranslationRequest.h"
@@ -18,6 +17,15 @@
 using namespace platform;
 
 // Translation.
+
+HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
+  return TranslationRequests::Translate(*this, sourceText, translatedText);
+}
+
+HRESULT TranslationEngine::TranslateOneSentence(BSTR sourceText, BSTR* translatedText) {
+  // Not limited to one sentence: the whole text is translated.
+  return TranslationRequests::Translate(*this, sourceText, translatedText);
+}
 
 HRESULT TranslationEngine::Translate1(BSTR sourceText, IUnknown* errorInterface,
                                       BSTR* translatedText) {

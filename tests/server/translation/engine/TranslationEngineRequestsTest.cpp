@@ -2,6 +2,9 @@
 // through the engine's own interfaces.
 #include <gtest/gtest.h>
 
+#include "server/translation/background/CoreLexiconEngine.h"
+#include "support/CountedObject.h"
+
 #include "core/ITranslationPreferences.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
@@ -138,4 +141,23 @@ TEST(TranslationEngineRequests, BothVersionsOfAlternateTranslationsReachTheirCod
                                       nullptr),
             S_OK);
   EXPECT_EQ(sink->plainTexts, fromNewer);
+}
+
+TEST(TranslationEngineRequests, BothAlternateTranslationVersionsReachTheirRequest) {
+  if (!CoreLexiconEngine::Available()) GTEST_SKIP() << "the build has no core lexicon";
+  CoreLexiconEngine lexicon;
+  const ComPtr<TranslationEngine> engine = MakeComObject<TranslationEngine>();
+  ASSERT_EQ(engine->put_Preferences(lexicon.engine.preferences.Get()), S_OK);
+  ComPtr<IAlternateTranslation> older;
+  ComPtr<IAlternateTranslation2> newer;
+  ASSERT_EQ(QueryInterfaceInto(engine->AsDispatch(), IID_IAlternateTranslation, older), S_OK);
+  ASSERT_EQ(QueryInterfaceInto(engine->AsDispatch(), IID_IAlternateTranslation2, newer), S_OK);
+  // Both need a source and a sink; the older one asks its objects for IDispatch.
+  auto* noDispatch = new CountedObject;
+  EXPECT_EQ(newer->GenerateAlternates(nullptr, nullptr, nullptr, 1, 0xFFFFFFFF, 0, nullptr),
+            E_INVALIDARG);
+  EXPECT_EQ(older->GenerateAlternates(noDispatch, noDispatch, 1, 0xFFFFFFFF, 0, nullptr),
+            E_INVALIDARG);
+  EXPECT_EQ(noDispatch->References(), 1u);
+  noDispatch->Release();
 }

@@ -203,6 +203,22 @@ void RunningTextOnEveryWorker(benchmark::State& state) {
 }
 BENCHMARK(RunningTextOnEveryWorker)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
+// The same work with nothing shared between the workers: each opens its own compiled dictionaries
+// and keeps its own copy of the text. Against the run above, what sharing the dictionaries costs;
+// against its own one-worker figure, how far the machine itself lets independent workers scale.
+void RunningTextOnEveryWorkerSharingNothing(benchmark::State& state) {
+  const Stack own;
+  const Dictionary_EX composite =
+      MakeCompositeDictionary(WrapInRewritingDictionaries({own.system, own.technical, own.user}));
+  for (auto _ : state) benchmark::DoNotOptimize(LookUpText(composite, own.words));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * own.words.size()));
+}
+BENCHMARK(RunningTextOnEveryWorkerSharingNothing)
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime();
+
 // One word at a time through the translator's composite: a word found as written, a plural found
 // through its singular, a British spelling and a word no dictionary knows, so that the cost of
 // each path shows on its own.

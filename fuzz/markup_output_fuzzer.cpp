@@ -45,17 +45,8 @@ class RecordingFilter : public Filter {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
-  // The first byte is the size of the upstream words (0: one word); the rest is UTF-16LE.
-  const std::size_t piece = data[0] == 0 ? size : data[0];
   std::u16string text;
-  for (std::size_t at = 1; at + 1 < size; at += 2) {
-    const char16_t unit = static_cast<char16_t>(data[at] | (data[at + 1] << 8));
-    // The text store ends a text at U+0000.
-    text.push_back(unit == 0 ? u' ' : unit);
-  }
-  std::vector<std::pair<int, std::u16string>> words;
-  for (std::size_t at = 0; at < text.size(); at += piece)
-    words.emplace_back(TokenKind::Word, text.substr(at, piece));
+  const std::vector<std::pair<int, std::u16string>> words = MarkupFuzzWords(data, size, text);
 
   MarkupInputRun run(words, MarkupStage::NoTranslate);
   HTMLCharSetFilter charSet(&run.Last(), &run.Tags(), &run.Allocator(), &run.Store());

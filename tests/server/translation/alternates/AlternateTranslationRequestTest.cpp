@@ -68,14 +68,7 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 class AlternateTranslationRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifndef ENGINE_CORE_DICTIONARY
-    GTEST_SKIP() << "the build has no core lexicon";
-#else
-    std::filesystem::copy_file(ENGINE_CORE_DICTIONARY,
-                               files_.File("Quenbrook E to S Dictionary.sdes"),
-                               std::filesystem::copy_options::overwrite_existing);
-    engine_.Put(u"Dictionary_0", u"x.sdes");
-#endif
+    if (!UseCoreLexicon(files_, engine_)) GTEST_SKIP() << "the build has no core lexicon";
   }
 
   // The alternates written for the sentence, or the request's failure.

@@ -2,8 +2,6 @@
 // temporary program directory, for tests that translate real text.
 #pragma once
 
-#include <filesystem>
-
 #include "server/translation/jobs/JobTestSupport.h"
 #include "support/DictionarySetFiles.h"
 
@@ -18,14 +16,7 @@ public:
 #endif
   }
 
-  CoreLexiconEngine() {
-#ifdef ENGINE_CORE_DICTIONARY
-    std::filesystem::copy_file(ENGINE_CORE_DICTIONARY,
-                               files.File("Quenbrook E to S Dictionary.sdes"),
-                               std::filesystem::copy_options::overwrite_existing);
-#endif
-    engine.Put(u"Dictionary_0", u"x.sdes");
-  }
+  CoreLexiconEngine() { UseCoreLexicon(files, engine); }
 
   DictionarySetFiles files;
   FakeEngineContext engine;

@@ -2,6 +2,7 @@
 // system dictionary lies in a temporary program directory, and an error object that records.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -41,3 +42,19 @@ public:
       platform::MakeComObject<RecordingTranslationError>();
   int ensureCalls = 0;
 };
+
+// Puts the build's core lexicon into the program directory of files as the system dictionary and
+// names a system dictionary in the engine's preferences; false when the build has no core lexicon
+// (the caller skips).
+inline bool UseCoreLexicon(DictionarySetFiles& files, FakeEngineContext& engine) {
+#ifdef ENGINE_CORE_DICTIONARY
+  std::filesystem::copy_file(ENGINE_CORE_DICTIONARY, files.File("Quenbrook E to S Dictionary.sdes"),
+                             std::filesystem::copy_options::overwrite_existing);
+  engine.Put(u"Dictionary_0", u"x.sdes");
+  return true;
+#else
+  (void)files;
+  (void)engine;
+  return false;
+#endif
+}

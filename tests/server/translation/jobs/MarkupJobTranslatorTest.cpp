@@ -56,14 +56,7 @@ std::string TagsOf(const std::string& text) {
 class MarkupJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifndef ENGINE_CORE_DICTIONARY
-    GTEST_SKIP() << "the build has no core lexicon";
-#else
-    std::filesystem::copy_file(ENGINE_CORE_DICTIONARY,
-                               files_.File("Quenbrook E to S Dictionary.sdes"),
-                               std::filesystem::copy_options::overwrite_existing);
-    engine_.Put(u"Dictionary_0", u"x.sdes");
-#endif
+    if (!UseCoreLexicon(files_, engine_)) GTEST_SKIP() << "the build has no core lexicon";
   }
 
   IDispatch* Errors() { return static_cast<ITranslationError*>(engine_.errors.Get()); }

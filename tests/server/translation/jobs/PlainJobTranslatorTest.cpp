@@ -142,16 +142,9 @@ const GrammarTables& Grammar() {
 class TranslatingJobTest : public ::testing::Test {
 protected:
   void SetUp() override {
-#ifndef ENGINE_CORE_DICTIONARY
-    GTEST_SKIP() << "the build has no core lexicon";
-#else
-    std::filesystem::copy_file(ENGINE_CORE_DICTIONARY,
-                               files_.File("Quenbrook E to S Dictionary.sdes"),
-                               std::filesystem::copy_options::overwrite_existing);
-    engine_.Put(u"Dictionary_0", u"x.sdes");
+    if (!UseCoreLexicon(files_, engine_)) GTEST_SKIP() << "the build has no core lexicon";
     preferences_ = std::make_unique<LocalPreferences>(engine_.preferences.Get(), nullptr, false);
     steps_ = std::make_unique<ParsingCoreSteps>(Grammar());
-#endif
   }
 
   // Runs a plain job over the chunks and returns what the sink received.

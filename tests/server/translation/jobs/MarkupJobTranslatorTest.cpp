@@ -93,7 +93,7 @@ TEST_F(MarkupJobTest, AnHTMLDocumentComesOutSpanishWithItsMarkup) {
                       u"</body></html>"),
             "<html><head>\n<BASE href=\"http://www.example.org/docs/\">\n<title>La casa</title>"
             "</head><body>\n<p>La <b>casa </b>es grande.</p><p>\n"
-            "El agua est&aacute; fr&iacute;a y limpio.</p>\n"
+            "El agua est&aacute; fr&iacute;a y limpia.</p>\n"
             "<code>if (a &lt; b) x = 1;</code>\n</body></html>")
       << "the BASE tag opens the head; the code keeps its reference as written";
   EXPECT_TRUE(engine_.errors->reports.empty());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Bstr.h"
+#include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/ISimpleTranslationProgress.h"
 #include "server/translation/jobs/DictSourceArrays.h"
@@ -114,3 +115,8 @@ private:
 
   float frequency_;
 };
+
+// A new sink answering the plain and the rich interface as asked, held by one reference.
+inline platform::ComPtr<FakeClientSink> NewSink(bool plain, bool fancy) {
+  return platform::ComPtr<FakeClientSink>::Adopt(new FakeClientSink(plain, fancy));
+}

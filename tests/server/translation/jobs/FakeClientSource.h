@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Bstr.h"
+#include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/translation/jobs/SafeArrayView.h"
 #include "server/typelib/ITranslationSource.h"
@@ -80,3 +81,9 @@ private:
   std::vector<Chunk> chunks_;
   std::size_t next_ = 0;
 };
+
+// A new source over the chunks, held by one reference.
+inline platform::ComPtr<FakeClientSource> NewSource(FakeClientSource::Answers answers,
+                                                    std::vector<FakeClientSource::Chunk> chunks) {
+  return platform::ComPtr<FakeClientSource>::Adopt(new FakeClientSource(answers, std::move(chunks)));
+}

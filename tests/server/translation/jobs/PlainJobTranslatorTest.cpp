@@ -27,12 +27,6 @@ namespace {
 using Chunk = FakeClientSource::Chunk;
 using Answers = FakeClientSource::Answers;
 
-ComPtr<FakeClientSource> NewSource(Answers answers, std::vector<Chunk> chunks) {
-  return ComPtr<FakeClientSource>::Adopt(new FakeClientSource(answers, std::move(chunks)));
-}
-ComPtr<FakeClientSink> NewSink(bool plain, bool fancy) {
-  return ComPtr<FakeClientSink>::Adopt(new FakeClientSink(plain, fancy));
-}
 
 // Lets a test see the source end's selections.
 class InspectableAltChain : public QBEJAltTranslationChain {

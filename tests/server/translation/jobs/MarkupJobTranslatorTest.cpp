@@ -28,7 +28,6 @@ namespace {
 using Chunk = FakeClientSource::Chunk;
 using Answers = FakeClientSource::Answers;
 
-
 std::string Joined(const std::vector<std::u16string>& texts) {
   std::u16string all;
   for (const std::u16string& text : texts) all += text;

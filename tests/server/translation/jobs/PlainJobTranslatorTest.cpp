@@ -27,7 +27,6 @@ namespace {
 using Chunk = FakeClientSource::Chunk;
 using Answers = FakeClientSource::Answers;
 
-
 // Lets a test see the source end's selections.
 class InspectableAltChain : public QBEJAltTranslationChain {
 public:

@@ -227,7 +227,9 @@ std::string GrammarNames::FeaturePattern(const std::vector<std::string>& words) 
     }
   }
   std::string pattern(1, letter.value_or('?'));
-  for (const auto& [field, value] : pairs) {
+  for (const auto& pair : pairs) {
+    const std::string& field = pair.first;
+    const std::string& value = pair.second;
     const auto found = std::find_if(layout->fields.begin(), layout->fields.end(),
                                     [&](const auto& f) { return f.first == field; });
     if (found == layout->fields.end()) {

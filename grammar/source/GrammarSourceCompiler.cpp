@@ -35,7 +35,7 @@ constexpr size_t kSplitTableCount = 6;
 constexpr uint16_t kReservedSymbol = 14999;
 constexpr uint16_t kTopSymbol = 42;   // "S"
 constexpr uint8_t kFeatureKind = 11;  // conditions and actions on the Spanish feature string
-constexpr size_t kMaxSetCopies = 65535;
+constexpr size_t kMaxSetCopies = 65535;  // tree rules that word sets make, in all
 
 using Token = SourceToken;
 
@@ -1037,11 +1037,12 @@ class SourceCompiler {
     size_t copies = 1;
     for (const auto* members : sets) {
       copies *= members->size();
-      if (copies > kMaxSetCopies) {
-        FailAt(treePlace_, "the word sets of this rule make more than " +
-                               std::to_string(kMaxSetCopies) + " rules");
+      if (setCopies_ + copies > kMaxSetCopies) {
+        FailAt(treePlace_, "word sets make more than " + std::to_string(kMaxSetCopies) +
+                               " tree rules in all at this rule");
       }
     }
+    if (!sets.empty()) setCopies_ += copies;
     std::vector<size_t> choice(sets.size(), 0);
     for (size_t copy = 0; copy < copies; ++copy) {
       TreeRuleDraft rule = *tree_;
@@ -1521,6 +1522,7 @@ class SourceCompiler {
   std::optional<std::string> openSet_;
   Place setPlace_;
   std::optional<std::string> openLayout_;
+  size_t setCopies_ = 0;
 };
 
 }  // namespace

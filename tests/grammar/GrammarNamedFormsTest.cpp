@@ -201,6 +201,15 @@ tree main line 7
   EXPECT_EQ(ImageOf(kSets), ImageOf(copies));
   const auto grammar = CompileGrammarSource("t.grammar", kSets, kLoader);
   EXPECT_EQ(grammar->Contents().transfer.mainRules.rules.size(), 9u);
+
+  // Sets multiply: two of 256 words would make 65536 rules of one, past the limit.
+  std::string big = "set a =";
+  for (int i = 0; i < 256; ++i) big += " a" + std::to_string(i);
+  big += "\nset b =";
+  for (int i = 0; i < 256; ++i) big += " b" + std::to_string(i);
+  big += "\nrule NP -> N\ntree main\n  term\n  if 14 in a\n  if 13 in b\n";
+  EXPECT_EQ(FaultOf(big),
+            "t.grammar:4: word sets make more than 65535 tree rules in all at this rule");
 }
 
 TEST(GrammarNamedFormsTest, NamesAreReadThroughIncludesAndPastOtherStatements) {

@@ -226,18 +226,25 @@ class RuleRun {
     ParseNode* start = Following(previous);
     while (start != nullptr) {
       ParseNode* last = start;
+      // Only transparent nodes so far, the last of which ends its siblings: they are not there
+      // for the search, which goes on with the node that follows them (a closing quote or a
+      // deleted node at the end of a phrase hides nothing after the phrase).
+      bool onlyTransparent = true;
+      bool passedOver = false;
       for (ParseNode* node = start; node != nullptr;) {
         if (Transparent(node)) {
           // A gap goes on past a transparent node that ends its siblings.
           last = node;
+          passedOver = onlyTransparent && node->next == nullptr;
           node = node->next;
           continue;
         }
+        onlyTransparent = false;
         if (TestTerm(k, node)) return node;
         last = node;
         node = node->firstChild;
       }
-      if (linkMode != 1 || last == nullptr) return nullptr;
+      if ((linkMode != 1 && !passedOver) || last == nullptr) return nullptr;
       start = Following(last);
     }
     return nullptr;

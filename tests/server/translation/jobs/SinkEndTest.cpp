@@ -103,12 +103,24 @@ TEST_F(SinkEndTest, APlainSinkGetsEachSentenceWithLineFeeds) {
   Sentence({u"Hola", u"\n", u"mundo."});
   Sentence({});
   Sentence({u"Adi\u00F3s"});
-  upstream_.tokens.push_back(Word(u"cola"));  // after the last sentence end: never written
+  // After the last sentence end: written at the end of the input, so that nothing is lost.
+  upstream_.tokens.push_back(Word(u"cola"));
+  upstream_.tokens.push_back(Make(TokenKind::Newline, u"\n"));
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   auto end = MakeSink(sink.Get());
   EXPECT_FALSE(end->Consume());
-  EXPECT_EQ(sink->plainTexts, (std::vector<std::u16string>{u"Hola\nmundo.", u"", u"Adi\u00F3s"}));
+  EXPECT_EQ(sink->plainTexts,
+            (std::vector<std::u16string>{u"Hola\nmundo.", u"", u"Adi\u00F3s", u"cola\n"}));
   EXPECT_EQ(sink->nullTexts, 0) << "an empty sentence is an empty string, not null";
+}
+
+TEST_F(SinkEndTest, NothingIsWrittenAfterTheLastSentenceWhenNothingFollowsIt) {
+  Sentence({u"Hola."});
+  upstream_.tokens.push_back(Make(TokenKind::TokenBreak));  // a token without text
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  auto end = MakeSink(sink.Get());
+  end->Consume();
+  EXPECT_EQ(sink->plainTexts, (std::vector<std::u16string>{u"Hola."}));
 }
 
 TEST_F(SinkEndTest, SinkFailuresEndTheJobWithTheirHResult) {

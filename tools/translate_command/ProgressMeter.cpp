@@ -16,11 +16,18 @@ constexpr std::chrono::milliseconds kInPlaceEvery{250};
 constexpr std::chrono::milliseconds kLineEvery{1000};
 constexpr float kEngineReportSeconds = 0.25f;
 
-std::string Megabytes(uint64_t bytes) {
+// Bytes in kB below a megabyte, in MB with one decimal from there.
+std::string Amount(uint64_t bytes, uint64_t scale) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+  if (scale < 1000000) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(bytes) / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+  }
   return text;
 }
+
+const char* Unit(uint64_t scale) { return scale < 1000000 ? " kB" : " MB"; }
 
 }  // namespace
 
@@ -34,10 +41,12 @@ ProgressMeter::ProgressMeter(Diagnostics& diagnostics, const InputFeed& feed, bo
 float ProgressMeter::ReportInterval() const { return enabled_ ? kEngineReportSeconds : -1.0f; }
 
 std::string ProgressMeter::Describe(uint64_t bytesDone, std::optional<uint64_t> bytesTotal) {
-  if (!bytesTotal || *bytesTotal == 0) return Megabytes(bytesDone) + " MB translated";
+  if (!bytesTotal || *bytesTotal == 0) {
+    return Amount(bytesDone, bytesDone) + Unit(bytesDone) + " translated";
+  }
   const uint64_t done = std::min(bytesDone, *bytesTotal);
-  return Megabytes(done) + " of " + Megabytes(*bytesTotal) + " MB translated (" +
-         std::to_string(done * 100 / *bytesTotal) + "%)";
+  return Amount(done, *bytesTotal) + " of " + Amount(*bytesTotal, *bytesTotal) + Unit(*bytesTotal) +
+         " translated (" + std::to_string(done * 100 / *bytesTotal) + "%)";
 }
 
 void ProgressMeter::Note(uint64_t unitsTranslated) {

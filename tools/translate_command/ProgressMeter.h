@@ -24,7 +24,8 @@ public:
   // The translation is over: a progress line on a terminal is cleared.
   void End();
 
-  // "1.2 of 5.0 MB (24%)", or "1.2 MB" when the whole size is not known.
+  // "1.2 of 5.0 MB translated (24%)" ("12 of 35 kB" below a megabyte), or "1.2 MB translated"
+  // when the whole size is not known.
   static std::string Describe(uint64_t bytesDone, std::optional<uint64_t> bytesTotal);
 
 private:

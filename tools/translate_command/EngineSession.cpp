@@ -85,8 +85,9 @@ EngineSession::EngineSession(const TranslateOptions& options) {
   }
   programDirectory_ = pattern;
   try {
-    std::filesystem::create_symlink(Absolute(options.systemDictionary),
-                                    programDirectory_ / kSystemDictionaryFileName);
+    systemDictionary_ = options.systemDictionary;
+    systemDictionaryLink_ = (programDirectory_ / kSystemDictionaryFileName).string();
+    std::filesystem::create_symlink(Absolute(options.systemDictionary), systemDictionaryLink_);
     ::setenv(kProgramDirectoryVariable, programDirectory_.c_str(), 1);
     joinedApartment_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
 

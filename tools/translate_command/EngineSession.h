@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
@@ -31,8 +32,14 @@ public:
   void RunJob(platform::IUnknown* source, platform::IUnknown* sink, JobProgress& progress,
               platform::IUnknown* errorInterface);
 
+  // The path under which the engine knows the system dictionary, and the path the user gave.
+  const std::string& SystemDictionaryLink() const { return systemDictionaryLink_; }
+  const std::string& SystemDictionary() const { return systemDictionary_; }
+
 private:
   std::filesystem::path programDirectory_;
+  std::string systemDictionaryLink_;
+  std::string systemDictionary_;
   bool joinedApartment_ = false;
   platform::ComPtr<TranslationEngine> engine_;
 };

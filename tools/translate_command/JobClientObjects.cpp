@@ -121,6 +121,12 @@ HRESULT EngineReports::LogError(int32_t severityCode, int32_t errorCode, VARIANT
     text = "the engine reported code " + std::to_string(errorCode) + " (severity " +
            std::to_string(severityCode) + ")";
   }
+  if (!systemDictionary_.engines.empty()) {
+    for (std::size_t at = text.find(systemDictionary_.engines); at != std::string::npos;
+         at = text.find(systemDictionary_.engines, at + systemDictionary_.users.size())) {
+      text.replace(at, systemDictionary_.engines.size(), systemDictionary_.users);
+    }
+  }
   if (errorCode == TerminalConsumerFromITranslationSink::kSentenceWarningCode && arg2.vt == VT_UI4) {
     text = "line " + std::to_string(feed_.LineInJob(arg2.ulVal)) + ": " + text;
   }

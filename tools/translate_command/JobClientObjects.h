@@ -90,12 +90,22 @@ private:
 };
 
 // Each report of the engine is a message; an error (rather than a warning) fails the run.
-// A sentence warning is placed by its line in the input.
+// A sentence warning is placed by its line in the input, and a path the engine knows under
+// another name (the system dictionary in its program directory) is given as the user named it.
 class EngineReports final
     : public platform::ComObject<EngineReports, My_IDispatchImpl<ITranslationError>> {
 public:
-  EngineReports(Diagnostics& diagnostics, const InputFeed& feed, RunOutcome& outcome)
-      : diagnostics_(diagnostics), feed_(feed), outcome_(outcome) {}
+  struct PathName {
+    std::string engines;
+    std::string users;
+  };
+
+  EngineReports(Diagnostics& diagnostics, const InputFeed& feed, RunOutcome& outcome,
+                PathName systemDictionary)
+      : diagnostics_(diagnostics),
+        feed_(feed),
+        outcome_(outcome),
+        systemDictionary_(std::move(systemDictionary)) {}
   static std::span<const platform::InterfaceMapEntry<EngineReports>> InterfaceMap();
 
   platform::HRESULT LogError(int32_t severityCode, int32_t errorCode, platform::VARIANT arg1,
@@ -106,4 +116,5 @@ private:
   Diagnostics& diagnostics_;
   const InputFeed& feed_;
   RunOutcome& outcome_;
+  PathName systemDictionary_;
 };

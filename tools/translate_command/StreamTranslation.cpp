@@ -32,7 +32,9 @@ int Translate(const TranslateOptions& options, ByteInput& input, ByteOutput& out
   TextWriter writer(output);
   ProgressMeter meter(diagnostics, feed, options.progress);
   RunOutcome outcome;
-  const ComPtr<EngineReports> reports = MakeComObject<EngineReports>(diagnostics, feed, outcome);
+  const ComPtr<EngineReports> reports = MakeComObject<EngineReports>(
+      diagnostics, feed, outcome,
+      EngineReports::PathName{session.SystemDictionaryLink(), session.SystemDictionary()});
 
   while (!outcome.Failed() && feed.WaitForText()) {
     feed.StartJob();

@@ -279,6 +279,9 @@ TEST_F(TranslateCommand, TakesTechnicalAndUserDictionaries) {
 }
 
 TEST_F(TranslateCommand, NamesADictionaryItCannotRead) {
+  TempDirectory directory;
+  const std::string damaged = directory.File("damaged.sdes");
+  std::ofstream(damaged) << std::string(4000, 'x');
   struct Case {
     std::string system;
     std::vector<std::string> technical;
@@ -290,6 +293,7 @@ TEST_F(TranslateCommand, NamesADictionaryItCannotRead) {
       {kCoreDictionary, {"/nonexistent/mine.tdes"},
        "cannot read the technical dictionary /nonexistent/mine.tdes: No such file or directory"},
       {"/tmp", {}, "the system dictionary /tmp is a directory"},
+      {damaged, {}, "The dictionary '" + damaged + "' is in an unrecognized format (wrong type?)."},
   };
   for (const Case& c : cases) {
     TranslateOptions options = CoreOptions();

@@ -91,7 +91,8 @@ void BM_TranslateCommand(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peak;
 }
 
-BENCHMARK(BM_TranslateCommand)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
+// The work runs on the engine's worker threads: the figures are wall-clock time.
+BENCHMARK(BM_TranslateCommand)->Arg(1)->Arg(5)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -28,9 +28,9 @@ struct FeedSettings {
   // Once a job holds this many units it ends after the next blank line ...
   std::size_t jobParagraphUnits = 32768;
   // ... after this many at the next line end ...
-  std::size_t jobLineUnits = 262144;
+  std::size_t jobLineUnits = 131072;
   // ... and after this many at the next space, or where it is.
-  std::size_t jobMostUnits = 1048576;
+  std::size_t jobMostUnits = 262144;
   // A job that has handed out a whole line ends when no more input comes for this long.
   int pauseMs = 250;
   std::size_t readBytes = 65536;

@@ -101,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!OutsideCodePage1252(character)) continue;
       if (out.Bytes().find(Utf8Of(character)) != std::string::npos) continue;
       if (html && HasReference(out.Bytes(), character)) continue;
-      Fail("a character outside code page 1252 was lost: U+" + std::to_string(character));
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+      Fail(std::string("a character outside code page 1252 was lost: ") + name);
     }
   }
   return 0;

@@ -49,5 +49,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     diagnostics.Message(error.what());
     return kExitInputError;
+  } catch (...) {
+    diagnostics.Message("the grammar could not be loaded");
+    return kExitInputError;
   }
 }

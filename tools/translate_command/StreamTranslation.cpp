@@ -83,6 +83,9 @@ int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutpu
   } catch (const std::exception& error) {
     diagnostics.Message(error.what());
     return kExitInputError;
+  } catch (...) {
+    diagnostics.Message("the translation failed for a reason the engine did not name");
+    return kExitInputError;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/OutputTokens.h"
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/driver/SentenceObserver.h"
 #include "translator/preparation/SentencePrepContext.h"
 #include "translator/sentence/SentenceState.h"
 #include "platform/UnicodeChar.h"
@@ -179,9 +180,13 @@ void EtoJTranslator::FillOutput() {
   CollectSentence(tokens, translatable);
   std::vector<TokenId> outputTokens;
   std::vector<AlternateRecord> alternates;
+  lastParseResult_ = kParseRunNoUsableParse;
+  wordsLookedUp_ = false;
+  sentenceUnknownWords_.clear();
 
   if (translatable) {
     if (TranslateCollected(tokens, outputTokens, alternates, /*continues=*/false)) {
+      ReportSentence(true, tokens, outputTokens, alternates);
       StoreAlternates(tokens.back(), alternates);
       for (TokenId token : tokens) {
         if (!IsBlankToken(token, GetTokenTextStore())) break;
@@ -194,6 +199,7 @@ void EtoJTranslator::FillOutput() {
     if (hitLimit_ && tokens.size() > 2) {
       const std::span<const TokenId> body = std::span(tokens).first(tokens.size() - 1);
       if (MeasureSentence(body, GetTokenTextStore()).placedTokens > 1) {
+        sentenceUnknownWords_.clear();  // the pieces look their words up again
         TranslateInPieces(tokens, HalvedLimits(body),
                           "the sentence was too hard to parse in one go");
         return;
@@ -228,9 +234,24 @@ void EtoJTranslator::FillOutput() {
     return;
   }
 
+  ReportSentence(false, tokens, {}, {});
   RecordUndefinedWords(tokens);
   if (GetAnalysisOnly() == 0) StoreAlternates(tokens.back(), {});
   output_.insert(output_.end(), tokens.begin(), tokens.end());
+}
+
+void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>& tokens,
+                                    const std::vector<TokenId>& outputTokens,
+                                    const std::vector<AlternateRecord>& alternates,
+                                    bool inPieces) const {
+  if (observer_ == nullptr) return;
+  // An analysis-only run parses nothing and emits no Spanish.
+  SentenceOutcome outcome = SentenceOutcome::kUntranslated;
+  if (translated && lastParseResult_ == kParseRunComplete) outcome = SentenceOutcome::kParsedWhole;
+  if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
+  if (translated && inPieces) outcome = SentenceOutcome::kFragments;
+  observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
+                          wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
 }
 
 bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,
@@ -240,6 +261,10 @@ bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,
   continuesSentence_ = continues;
   RestoreOnExit<bool> restoreContinues(continuesSentence_, false);
   const bool translated = TranslateWithRetry(outputTokens, alternates, core);
+  for (SentenceText20 word : unknownWords_) {
+    word.text = standIns_.NarrowOriginalOf(word.text);
+    sentenceUnknownWords_.push_back(std::move(word));
+  }
   RecordUndefinedWords(core);
   RestoreSourceTokens(alternates);
   return translated;
@@ -286,6 +311,11 @@ void EtoJTranslator::TranslateInPieces(const std::vector<TokenId>& tokens,
   TranslatePieces(std::span(tokens).first(tokens.size() - 1), 0, 0, endToken, spans, limits,
                   output, alternates, counts);
   posSpans_ = spans;
+  if (counts.translated != 0) {
+    ReportSentence(true, tokens, output, alternates, /*inPieces=*/true);
+  } else {
+    ReportSentence(false, tokens, {}, {});
+  }
   if (GetAnalysisOnly() == 0 || counts.translated != 0) StoreAlternates(endToken, alternates);
   output_.insert(output_.end(), output.begin(), output.end());
   output_.push_back(endToken);
@@ -467,6 +497,9 @@ bool EtoJTranslator::PrepareSentence(SentenceState& state, const std::vector<Tok
   }
 
   if (state.WordCount() == 0) return false;
+  // A retry looks the words up again; they are kept once.
+  unknownWords_.clear();
+  wordsLookedUp_ = true;
   return AnalyseWords(state, dictionary);
 }
 
@@ -478,7 +511,9 @@ bool EtoJTranslator::AnalyseWords(SentenceState& state, Dictionary_EX dictionary
 void EtoJTranslator::NoteUntranslated(int) {}
 
 bool EtoJTranslator::Parse(SentenceState& state) {
+  lastParseResult_ = kParseRunNoUsableParse;  // kept when the run throws
   const int32_t result = steps_->RunParse(state);
+  lastParseResult_ = result;
   return result == kParseRunComplete || result == kParseRunPartial;
 }
 

@@ -14,11 +14,12 @@
 #include "dictionary/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/driver/NarrowStandIns.h"
+#include "translator/driver/SentenceCoreSteps.h"
 #include "translator/driver/SentencePieces.h"
 #include "translator/output/AlignmentRecord.h"
 #include "translator/sentence/SentenceWord.h"
 
-class SentenceCoreSteps;
+class SentenceObserver;
 class SentenceState;
 
 // Reasons given to NoteUntranslated.
@@ -65,6 +66,8 @@ class EtoJTranslator : public CoreTranslator {
 
   // The parse and generation steps (not owned); DefaultSentenceCoreSteps() at construction.
   void SetCoreSteps(SentenceCoreSteps* steps) { steps_ = steps; }
+  // Told the outcome of every sentence FillOutput collects (not owned; null: nobody).
+  void SetSentenceObserver(SentenceObserver* observer) { observer_ = observer; }
 
   // What the core takes in one go; the constants above at construction.
   const SentenceLimits& GetSentenceLimits() const { return limits_; }
@@ -148,6 +151,11 @@ class EtoJTranslator : public CoreTranslator {
   // The outcome of a failure that left TranslateSentence: false for the sentence, or rethrown.
   bool OutcomeOfFailure(const std::vector<TokenId>& tokens);
   void Warn(const std::vector<TokenId>& tokens, std::string cause);
+  // A sentence translated in pieces counts as translated from fragments.
+  void ReportSentence(bool translated, const std::vector<TokenId>& tokens,
+                      const std::vector<TokenId>& outputTokens,
+                      const std::vector<AlternateRecord>& alternates,
+                      bool inPieces = false) const;
 
   // TranslateWithRetry of tokens (a sentence or a piece, ending with the sentence's end token)
   // with the stand-in names of its words, written back in the output and the alternates; its
@@ -187,6 +195,14 @@ class EtoJTranslator : public CoreTranslator {
   uint32_t inputLine_ = 1;
   uint64_t sentenceOffset_ = 0;
   uint32_t sentenceLine_ = 1;
+  SentenceObserver* observer_ = nullptr;
+  // What the last parse run of the current sentence answered, and whether its words were
+  // looked up.
+  int32_t lastParseResult_ = kParseRunNoUsableParse;
+  bool wordsLookedUp_ = false;
+  // The unknown words of every piece of the current sentence, for the observer (their offsets
+  // count from the start of their piece).
+  std::vector<SentenceText20> sentenceUnknownWords_;
   std::deque<TokenId> output_;
   std::vector<POSSetting> posSpans_;
   std::vector<SentenceText20> unknownWords_;

@@ -168,6 +168,12 @@ int64_t NarrowStandIns::NameAt(std::string_view target, size_t at) const {
   return index < originals_.size() ? static_cast<int64_t>(index) : -1;
 }
 
+std::string NarrowStandIns::NarrowOriginalOf(const std::string& text) const {
+  if (text.size() != marker_.size() + kNumberLength) return text;
+  const int64_t index = NameAt(text, 0);
+  return index < 0 ? text : WideToNarrowString(originals_[static_cast<size_t>(index)].c_str());
+}
+
 std::u16string NarrowStandIns::Restore(std::string_view target,
                                        std::vector<uint32_t>* wideOffsets) const {
   std::u16string wide;

@@ -44,6 +44,10 @@ class NarrowStandIns {
   // offset 0 to target.size(), the 16-bit offset it became (inside a name: its end).
   std::u16string Restore(std::string_view target, std::vector<uint32_t>* wideOffsets) const;
 
+  // The narrow text (code page 1252, "?" for what it cannot hold) of the word a narrow text
+  // that is exactly a stand-in name stands for; any other text as it is.
+  std::string NarrowOriginalOf(const std::string& text) const;
+
   // The stand-in name of the index'th substitute with the given marker, in lower case.
   static std::string NameOf(std::string_view marker, uint32_t index);
 

@@ -164,7 +164,8 @@ int LexTokenizer::LexerInput(char16_t* buffer, int capacity) {
   }
 
   // The units up to where a run of characters without a blank grows too long.
-  const std::size_t room = std::min(static_cast<std::size_t>(capacity), pendingText_.size() - pendingHead_);
+  const std::size_t room =
+      std::min(static_cast<std::size_t>(capacity), pendingText_.size() - pendingHead_);
   std::size_t count = 0;
   for (; count < room; ++count) {
     const char16_t unit = pendingText_[pendingHead_ + count];

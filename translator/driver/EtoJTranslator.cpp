@@ -16,6 +16,7 @@
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/TokenTexts.h"
+#include "platform/UnicodeChar.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/OutputTokens.h"
@@ -23,7 +24,6 @@
 #include "translator/driver/SentenceObserver.h"
 #include "translator/preparation/SentencePrepContext.h"
 #include "translator/sentence/SentenceState.h"
-#include "platform/UnicodeChar.h"
 
 namespace {
 
@@ -220,12 +220,12 @@ void EtoJTranslator::FillOutput() {
                 std::to_string(limits_.maxPlacedTokens);
         break;
       case SentenceExcess::TokenTooLong:
-        cause = "the sentence holds a word of more than " +
-                std::to_string(limits_.maxTokenLength) + " characters, which was kept as it is";
+        cause = "the sentence holds a word of more than " + std::to_string(limits_.maxTokenLength) +
+                " characters, which was kept as it is";
         break;
       case SentenceExcess::TextTooLong:
-        cause = "the sentence has " + std::to_string(size.textLength) +
-                " characters, more than " + std::to_string(limits_.maxTextLength);
+        cause = "the sentence has " + std::to_string(size.textLength) + " characters, more than " +
+                std::to_string(limits_.maxTextLength);
         break;
       case SentenceExcess::None:
         break;
@@ -251,7 +251,7 @@ void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>&
   if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
   if (translated && inPieces) outcome = SentenceOutcome::kFragments;
   observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
-                          wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
+                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
 }
 
 bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,
@@ -308,8 +308,8 @@ void EtoJTranslator::TranslateInPieces(const std::vector<TokenId>& tokens,
   std::vector<AlternateRecord> alternates;
   PieceCounts counts;
   const std::vector<POSSetting> spans = posSpans_;
-  TranslatePieces(std::span(tokens).first(tokens.size() - 1), 0, 0, endToken, spans, limits,
-                  output, alternates, counts);
+  TranslatePieces(std::span(tokens).first(tokens.size() - 1), 0, 0, endToken, spans, limits, output,
+                  alternates, counts);
   posSpans_ = spans;
   if (counts.translated != 0) {
     ReportSentence(true, tokens, output, alternates, /*inPieces=*/true);
@@ -530,7 +530,6 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
                                 std::vector<AlternateRecord>& alternates, const std::string& target,
                                 std::vector<AlignmentRecord> records,
                                 const std::vector<TokenId>& tokens) {
-
   // The records count narrow characters. The source offsets are taken back to the source
   // tokens' own texts, where a surrogate pair is two units although it narrowed to one "?".
   const std::vector<SourceTokenText> sourceTexts =
@@ -553,8 +552,7 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
     const uint32_t targetStart = wideTargetOffset(record.targetStart);
     const uint32_t targetEnd = wideTargetOffset(uint32_t{record.targetStart} + record.targetLength);
     const uint32_t sourceStart = wideSourceOffset(record.sourceStart);
-    const uint32_t sourceEnd =
-        wideSourceOffset(uint32_t{record.sourceStart} + record.sourceLength);
+    const uint32_t sourceEnd = wideSourceOffset(uint32_t{record.sourceStart} + record.sourceLength);
     record.targetStart = ClampTo16(targetStart);
     record.targetLength = ClampTo16(targetEnd - targetStart);
     record.sourceStart = ClampTo16(sourceStart);
@@ -622,7 +620,8 @@ void EtoJTranslator::RecordUndefinedWords(const std::vector<TokenId>& tokens) {
       const auto match = std::find_if(starts.begin(), starts.end(),
                                       [&](const auto& start) { return start.first == word.first; });
       // A word that starts at no token's start has no serial to record.
-      if (match != starts.end()) undefined->insert(GetTokenSerial(standIns_.Original(match->second)));
+      if (match != starts.end())
+        undefined->insert(GetTokenSerial(standIns_.Original(match->second)));
     }
   }
   unknownWords_.clear();

@@ -154,8 +154,7 @@ class EtoJTranslator : public CoreTranslator {
   // A sentence translated in pieces counts as translated from fragments.
   void ReportSentence(bool translated, const std::vector<TokenId>& tokens,
                       const std::vector<TokenId>& outputTokens,
-                      const std::vector<AlternateRecord>& alternates,
-                      bool inPieces = false) const;
+                      const std::vector<AlternateRecord>& alternates, bool inPieces = false) const;
 
   // TranslateWithRetry of tokens (a sentence or a piece, ending with the sentence's end token)
   // with the stand-in names of its words, written back in the output and the alternates; its

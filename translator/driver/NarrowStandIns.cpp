@@ -82,7 +82,9 @@ CasePattern CasePatternOf(std::u16string_view text) {
   return firstUpper ? CasePattern::Capitalised : CasePattern::Lower;
 }
 
-std::u16string Widen(std::string_view narrow) { return NarrowToWideString(std::string(narrow).c_str()); }
+std::u16string Widen(std::string_view narrow) {
+  return NarrowToWideString(std::string(narrow).c_str());
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ void NarrowStandIns::Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& 
 
   for (const std::string_view marker : kMarkers) {
     bool used = false;
-    for (const TokenId token : tokens) used = used || ContainsIgnoringAsciiCase(TokenText(token, &store), marker);
+    for (const TokenId token : tokens)
+      used = used || ContainsIgnoringAsciiCase(TokenText(token, &store), marker);
     if (!used) {
       marker_ = marker;
       break;
@@ -182,7 +185,8 @@ std::u16string NarrowStandIns::Restore(std::string_view target,
   size_t plainFrom = 0;
   auto flushPlain = [&](size_t to) {
     // Code page 1252 gives one 16-bit character per byte.
-    for (size_t i = plainFrom; i < to; ++i) (*wideOffsets)[i] = static_cast<uint32_t>(wide.size() + i - plainFrom);
+    for (size_t i = plainFrom; i < to; ++i)
+      (*wideOffsets)[i] = static_cast<uint32_t>(wide.size() + i - plainFrom);
     wide += Widen(target.substr(plainFrom, to - plainFrom));
   };
   for (size_t at = 0; at < target.size();) {
@@ -194,7 +198,8 @@ std::u16string NarrowStandIns::Restore(std::string_view target,
     flushPlain(at);
     (*wideOffsets)[at] = static_cast<uint32_t>(wide.size());
     wide += originals_[static_cast<size_t>(index)];
-    for (size_t i = 1; i < nameLength; ++i) (*wideOffsets)[at + i] = static_cast<uint32_t>(wide.size());
+    for (size_t i = 1; i < nameLength; ++i)
+      (*wideOffsets)[at + i] = static_cast<uint32_t>(wide.size());
     at += nameLength;
     plainFrom = at;
   }

@@ -30,8 +30,7 @@ class NarrowStandIns {
   // sentence preparation replaces by special words (dashes, quotes, bullets, line breaks, tabs,
   // signs) and blanks keep their own, since their text never reaches the Spanish. When every
   // marker candidate occurs in the sentence's own text nothing is substituted.
-  void Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& allocator,
-                  TokenTextStore& store);
+  void Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& allocator, TokenTextStore& store);
 
   bool Empty() const { return originals_.empty(); }
   void Clear();
@@ -56,6 +55,6 @@ class NarrowStandIns {
   int64_t NameAt(std::string_view target, size_t at) const;
 
   std::string marker_;
-  std::vector<std::u16string> originals_;     // by name index
+  std::vector<std::u16string> originals_;       // by name index
   std::map<uint32_t, TokenId> originalTokens_;  // by the substitute's serial
 };

@@ -15,9 +15,9 @@ namespace {
 
 // Words that usually open a clause of their own: a sentence cut before one of them reads on.
 constexpr std::array<std::u16string_view, 21> kClauseOpeners = {
-    u"and",   u"but",     u"or",     u"nor",    u"so",    u"yet",   u"because",
-    u"although", u"though", u"while", u"whereas", u"which", u"who",  u"whom",
-    u"whose", u"where",   u"when",   u"if",     u"unless", u"since", u"until"};
+    u"and",      u"but",    u"or",    u"nor",     u"so",     u"yet",   u"because",
+    u"although", u"though", u"while", u"whereas", u"which",  u"who",   u"whom",
+    u"whose",    u"where",  u"when",  u"if",      u"unless", u"since", u"until"};
 
 bool IsCountedWordKind(int kind) {
   return kind == TokenKind::Separator || kind == TokenKind::Number || kind == TokenKind::Word ||

@@ -375,11 +375,14 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   // cell gets its cost and first-piece length as before.
   const size_t n = static_cast<size_t>(end - start);
   std::vector<uint16_t> costs((n + 1) * (n + 1), 0);
-  const auto costOf = [&](size_t from, size_t to) -> uint16_t& { return costs[from * (n + 1) + to]; };
+  const auto costOf = [&](size_t from, size_t to) -> uint16_t& {
+    return costs[from * (n + 1) + to];
+  };
   for (size_t length = 1; length <= n; ++length) {
     for (size_t from = 0; from + length <= n; ++from) {
       const size_t to = from + length;
-      ChartCell& span = Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
+      ChartCell& span =
+          Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
       if (span.SegmentCost != 0) {
         costOf(from, to) = span.SegmentCost;
         continue;

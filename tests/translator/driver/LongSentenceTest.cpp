@@ -30,11 +30,11 @@ std::vector<ScriptedToken> Join(std::vector<std::vector<ScriptedToken>> parts) {
 
 TEST(LongSentence, IsTranslatedInPiecesWithAWarningThatSaysWhere) {
   // A short sentence on line 1, an empty line, then 130 words and a period on line 3.
-  DriverRig rig(Join({{Tok(TokenKind::Word, u"Hi"), Tok(TokenKind::Period, u"."),
-                       Bare(TokenKind::EndOfSentence), Tok(TokenKind::Newline, u"\n"),
-                       Tok(TokenKind::Newline, u"\n")},
-                      Words(130),
-                      {Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence)}}));
+  DriverRig rig(Join(
+      {{Tok(TokenKind::Word, u"Hi"), Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence),
+        Tok(TokenKind::Newline, u"\n"), Tok(TokenKind::Newline, u"\n")},
+       Words(130),
+       {Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence)}}));
   rig.steps.target = "X";
   rig.steps.records = {};
   rig.PullSentence();
@@ -86,11 +86,11 @@ TEST(LongSentence, PiecesThatFailStayAsTheyWereAndSaySo) {
 }
 
 TEST(LongSentence, UnknownWordsOfEveryPieceAreRecorded) {
-  DriverRig rig(Join({Words(119),
-                      {Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"zork"),
-                       Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"w"),
-                       Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"zork"),
-                       Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence)}}));
+  DriverRig rig(Join(
+      {Words(119),
+       {Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"zork"), Tok(TokenKind::Space, u" "),
+        Tok(TokenKind::Word, u"w"), Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"zork"),
+        Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence)}}));
   std::set<uint32_t> undefined;
   rig.driver.SetAnalysisOnly(1);
   rig.driver.SetUndefinedWordSet(&undefined);
@@ -142,7 +142,9 @@ TEST(StandInNames, AnUntranslatedSentenceKeepsItsOwnTokens) {
   DriverRig rig({Tok(TokenKind::Word, u"\u0141\u00F3d\u017A"), Tok(TokenKind::Period, u"."),
                  Bare(TokenKind::EndOfSentence)});
   rig.steps.parses = {[] { return kParseRunNoUsableParse; }};
-  EXPECT_EQ(rig.Dump(rig.PullSentence()), "Word:\xC5\x81\xC3\xB3" "d\xC5\xBA|Period:.|EndOfSentence");
+  EXPECT_EQ(rig.Dump(rig.PullSentence()),
+            "Word:\xC5\x81\xC3\xB3"
+            "d\xC5\xBA|Period:.|EndOfSentence");
 }
 
 }  // namespace

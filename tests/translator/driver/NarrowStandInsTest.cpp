@@ -39,7 +39,7 @@ TEST(NarrowStandIns, OnlyWordsCodePage1252CannotHoldGetANameInTheirCase) {
   s.Add(TokenKind::Space, u" ");
   s.Add(TokenKind::Word, u"\U0001F600");
   s.Add(TokenKind::NonClosingHyphen, u"\u2010");  // prepared as a special word anyway
-  s.Add(TokenKind::Word, u"\u6771\u4EAC");         // 東京: letters without case
+  s.Add(TokenKind::Word, u"\u6771\u4EAC");        // 東京: letters without case
   s.Add(TokenKind::Period, u".");
   const std::vector<TokenId> original = s.tokens;
 
@@ -49,7 +49,8 @@ TEST(NarrowStandIns, OnlyWordsCodePage1252CannotHoldGetANameInTheirCase) {
             "Word:Qjbbbb|Space:\u3000|Word:caf\u00E9|Space: |Word:qjbbbc|Space: |Word:QJBBBF|"
             "Space: |Word:qjbbbh|NonClosingHyphen:\u2010|Word:Qjbbbj|Period:.");
   EXPECT_EQ(standIns.Original(s.tokens[0]), lodz);
-  for (size_t i = 0; i < s.tokens.size(); ++i) EXPECT_EQ(standIns.Original(s.tokens[i]), original[i]);
+  for (size_t i = 0; i < s.tokens.size(); ++i)
+    EXPECT_EQ(standIns.Original(s.tokens[i]), original[i]);
 }
 
 TEST(NarrowStandIns, TheMarkerIsOneTheSentenceDoesNotHold) {

@@ -21,19 +21,35 @@ struct Sketch {
       int kind = TokenKind::Word;
       const char16_t c = text[i];
       if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-        while (j < text.size() && ((text[j] >= u'a' && text[j] <= u'z') ||
-                                   (text[j] >= u'A' && text[j] <= u'Z')))
+        while (j < text.size() &&
+               ((text[j] >= u'a' && text[j] <= u'z') || (text[j] >= u'A' && text[j] <= u'Z')))
           ++j;
       } else {
         switch (c) {
-          case u' ': kind = TokenKind::Space; break;
-          case u'\n': kind = TokenKind::Newline; break;
-          case u';': kind = TokenKind::Semicolon; break;
-          case u'.': kind = TokenKind::Period; break;
-          case u'(': kind = TokenKind::OpenParen; break;
-          case u')': kind = TokenKind::CloseParen; break;
-          case u'-': kind = TokenKind::Dash; break;
-          default: kind = TokenKind::Word; break;
+          case u' ':
+            kind = TokenKind::Space;
+            break;
+          case u'\n':
+            kind = TokenKind::Newline;
+            break;
+          case u';':
+            kind = TokenKind::Semicolon;
+            break;
+          case u'.':
+            kind = TokenKind::Period;
+            break;
+          case u'(':
+            kind = TokenKind::OpenParen;
+            break;
+          case u')':
+            kind = TokenKind::CloseParen;
+            break;
+          case u'-':
+            kind = TokenKind::Dash;
+            break;
+          default:
+            kind = TokenKind::Word;
+            break;
         }
       }
       Add(kind, text.substr(i, j - i));
@@ -122,12 +138,14 @@ TEST(SentencePieces, ABlankPastTheTextLimitIsAPieceOfItsOwn) {
 TEST(SentencePieces, ALongRunOfPunctuationIsCutWithinTheLimits) {
   Sketch sketch(std::u16string(5000, u'(') + u"hello" + std::u16string(5000, u')'));
   const SentenceLimits limits;
-  const std::vector<SentencePiece> pieces = CutSentenceIntoPieces(sketch.tokens, &sketch.texts, limits);
+  const std::vector<SentencePiece> pieces =
+      CutSentenceIntoPieces(sketch.tokens, &sketch.texts, limits);
   EXPECT_EQ(pieces.size(), (10001 + 159) / 160);
   for (const SentencePiece& piece : pieces) {
-    EXPECT_EQ(FindSentenceExcess(std::span(sketch.tokens).subspan(piece.begin, piece.end - piece.begin),
-                                 &sketch.texts, limits),
-              SentenceExcess::None);
+    EXPECT_EQ(
+        FindSentenceExcess(std::span(sketch.tokens).subspan(piece.begin, piece.end - piece.begin),
+                           &sketch.texts, limits),
+        SentenceExcess::None);
   }
 }
 
@@ -145,7 +163,8 @@ TEST(SentenceExcess, WhatASentenceExceeds) {
   const Row rows[] = {
       {"120 words", words(120), SentenceExcess::None},
       {"121 words", words(121), SentenceExcess::TooManyWords},
-      {"commas count as words", words(100) + std::u16string(21, u','), SentenceExcess::TooManyWords},
+      {"commas count as words", words(100) + std::u16string(21, u','),
+       SentenceExcess::TooManyWords},
       {"160 placed tokens", words(100) + std::u16string(60, u'('), SentenceExcess::None},
       {"161 placed tokens", words(100) + std::u16string(61, u'('),
        SentenceExcess::TooManyPlacedTokens},

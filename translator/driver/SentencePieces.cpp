@@ -185,6 +185,7 @@ std::vector<SentencePiece> CutSentenceIntoPieces(std::span<const TokenId> tokens
   const std::vector<TokenFacts> facts = ReadFacts(tokens, store, limits);
   const CutStrengths strengths(facts);
   const std::size_t n = facts.size();
+  const std::size_t maxPlaced = std::min(limits.maxPlacedTokens, limits.maxPiecePlacedTokens);
   std::vector<SentencePiece> pieces;
   std::size_t start = 0;
   while (start < n) {
@@ -203,7 +204,7 @@ std::vector<SentencePiece> CutSentenceIntoPieces(std::span<const TokenId> tokens
       words += facts[end].word ? 1 : 0;
       placed += facts[end].placed ? 1 : 0;
       length += facts[end].length;
-      if (words > limits.maxWords || placed > limits.maxPlacedTokens ||
+      if (words > limits.maxWords || placed > maxPlaced ||
           length > limits.maxTextLength)
         break;
     }

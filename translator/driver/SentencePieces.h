@@ -26,10 +26,12 @@ struct SentenceLimits {
   std::size_t maxTokenLength = 80;
   // The whole text in 16-bit characters (word offsets are 16-bit).
   std::size_t maxTextLength = 0xFFFF;
-  // A piece of a sentence past these limits ends at the first comma, semicolon, colon, dash or
-  // sentence mark after this many placed tokens: short clauses parse far faster than long ones
-  // (a 120-word piece costs as much as twenty of ten words), and translate no worse.
+  // The pieces of a sentence past these limits are shorter: a piece ends at the first comma,
+  // semicolon, colon, dash or sentence mark after preferredPiecePlacedTokens placed tokens, and
+  // holds at most maxPiecePlacedTokens. Short clauses parse far faster than long ones (a
+  // 120-word piece costs as much as twenty of ten words) and translate no worse.
   std::size_t preferredPiecePlacedTokens = 24;
+  std::size_t maxPiecePlacedTokens = 60;
 };
 
 // The counts of tokens that SentenceLimits bounds.
@@ -66,7 +68,8 @@ struct SentencePiece {
 };
 
 // Cuts tokens (a sentence without its end token) into consecutive pieces, each within limits
-// (a single token past maxTextLength, and each too-long token, make pieces of their own). The
+// and within maxPiecePlacedTokens (a single token past maxTextLength, and each too-long token,
+// make pieces of their own). The
 // places a piece may end, by strength:
 //   4  after ";", ":", ".", "?" or "!"
 //   3  after "," or a dash

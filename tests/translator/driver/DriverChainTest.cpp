@@ -71,14 +71,14 @@ TEST(DriverInChain, OverLongSentencesAreTranslatedInPiecesAndLoseNothing) {
   const std::u16string blanks(70000, u' ');
   TranslatingChain run(Words(121) + u" The" + blanks + u"cat sat.");
   run.chain.Run();
-  EXPECT_EQ(run.Joined(), u"Hola. Hola. Hola." + blanks + u"Hola.");
+  EXPECT_EQ(run.Joined(), u"Hola. Hola. Hola. Hola." + blanks + u"Hola.");
   const std::vector<TokenId> ends = run.SentenceEnds();
   ASSERT_EQ(ends.size(), 2u);
   for (TokenId end : ends) EXPECT_TRUE(run.AlternatesOf(end));
   const std::vector<SentenceWarning>& warnings = run.chain.GetErrorReport()->Warnings();
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].cause,
-            "sentence translated in 2 pieces: the sentence has 121 words, more than 120");
+            "sentence translated in 3 pieces: the sentence has 121 words, more than 120");
   // "The", the blanks (two runs that act as tabs) and "cat sat." with its line end.
   EXPECT_EQ(warnings[1].cause,
             "sentence translated in 2 pieces: the sentence has 70012 characters, more than 65535");

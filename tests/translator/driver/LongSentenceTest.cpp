@@ -39,16 +39,18 @@ TEST(LongSentence, IsTranslatedInPiecesWithAWarningThatSaysWhere) {
   rig.steps.records = {};
   rig.PullSentence();
   const std::vector<TokenId> out = rig.PullSentence();
-  // No comma or clause word: fixed spans of 120 words and of 10.
-  EXPECT_EQ(rig.Dump(out), "Newline:\\x0A|Newline:\\x0A|Word:X|Space: |Word:X|EndOfSentence");
-  ASSERT_EQ(rig.steps.calls.size(), 3u);
+  // No comma or clause word: fixed spans of 60 words, 60 and 10.
+  EXPECT_EQ(rig.Dump(out),
+            "Newline:\\x0A|Newline:\\x0A|Word:X|Space: |Word:X|Space: |Word:X|EndOfSentence");
+  ASSERT_EQ(rig.steps.calls.size(), 4u);
   EXPECT_FALSE(rig.steps.calls[1].continuesSentence);
   EXPECT_TRUE(rig.steps.calls[2].continuesSentence);
+  EXPECT_TRUE(rig.steps.calls[3].continuesSentence);
   EXPECT_EQ(rig.driver.untranslated, std::vector<int>{kUntranslatedTooManyWords});
   EXPECT_EQ(rig.report.Warnings(),
             (std::vector<SentenceWarning>{
                 {GetTokenSerial(out.back()),
-                 "sentence translated in 2 pieces: the sentence has 130 words, more than 120",
+                 "sentence translated in 3 pieces: the sentence has 130 words, more than 120",
                  /*sourceOffset=*/5, /*line=*/3}}));
   EXPECT_TRUE(rig.AlternatesOf(out.back()));
 }
@@ -77,11 +79,11 @@ TEST(LongSentence, PiecesThatFailStayAsTheyWereAndSaySo) {
   rig.steps.parses = {[] { return kParseRunNoUsableParse; }, [] { return kParseRunComplete; }};
   const std::vector<TokenId> out = rig.PullSentence();
   std::string first;
-  for (int i = 0; i < 120; ++i) first += i == 0 ? "Word:w" : "|Space: |Word:w";
-  EXPECT_EQ(rig.Dump(out), first + "|Space: |Word:X|EndOfSentence");
+  for (int i = 0; i < 60; ++i) first += i == 0 ? "Word:w" : "|Space: |Word:w";
+  EXPECT_EQ(rig.Dump(out), first + "|Space: |Word:X|Space: |Word:X|EndOfSentence");
   ASSERT_EQ(rig.report.Warnings().size(), 1u);
   EXPECT_EQ(rig.report.Warnings()[0].cause,
-            "sentence translated in 2 pieces, 1 of them left untranslated: the sentence has 130 "
+            "sentence translated in 3 pieces, 1 of them left untranslated: the sentence has 130 "
             "words, more than 120");
 }
 

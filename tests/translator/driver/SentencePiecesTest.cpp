@@ -94,6 +94,7 @@ SentenceLimits Limits(size_t words, size_t placed = 1000, size_t preferred = 100
   limits.maxWords = words;
   limits.maxPlacedTokens = placed;
   limits.preferredPiecePlacedTokens = preferred;
+  limits.maxPiecePlacedTokens = 1000;
   return limits;
 }
 
@@ -118,6 +119,13 @@ TEST(SentencePieces, WhereSentencesAreCut) {
       {"at a line break", u"a b\nc d", Limits(3), "a b|\nc d"},
       {"a token too long goes alone", u"a toolong b", shortTokens, "a|* toolong| b"},
       {"placed tokens count as words do", u"((((((", Limits(100, 4), "((((|(("},
+      {"pieces are shorter than sentences", u"a b c d e f g",
+       [] {
+         SentenceLimits limits = Limits(4);
+         limits.maxPiecePlacedTokens = 3;
+         return limits;
+       }(),
+       "a b c| d e f| g"},
       {"blanks open the next piece", u"a  ,   b", Limits(2), "a  ,|   b"},
   };
   for (const Row& row : rows) {
@@ -140,7 +148,7 @@ TEST(SentencePieces, ALongRunOfPunctuationIsCutWithinTheLimits) {
   const SentenceLimits limits;
   const std::vector<SentencePiece> pieces =
       CutSentenceIntoPieces(sketch.tokens, &sketch.texts, limits);
-  EXPECT_EQ(pieces.size(), (10001 + 159) / 160);
+  EXPECT_EQ(pieces.size(), (10001 + 59) / 60);
   for (const SentencePiece& piece : pieces) {
     EXPECT_EQ(
         FindSentenceExcess(std::span(sketch.tokens).subspan(piece.begin, piece.end - piece.begin),

@@ -97,29 +97,11 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
   std::vector<POSSetting> openSpans;
   uint32_t offset = 0;
   const TokenTextStore* store = GetTokenTextStore();
-  bool placed = false;
-  sentenceOffset_ = inputOffset_;
-  sentenceLine_ = inputLine_;
 
   for (;;) {
     TokenId token = 0;
     GetProducer()->NextToken(&token);
     const int kind = GetTokenKind(token);
-
-    // Where the sentence stands in the input: at its first word or punctuation mark.
-    const char16_t* text = nullptr;
-    int length = 0;
-    const bool hasText = store != nullptr && store->GetTextAndLength(token, &text, &length);
-    if (!placed && IsPunctuationOrWordKind(kind) && !IsLayoutKind(kind) &&
-        !IsBlankToken(token, store)) {
-      placed = true;
-      sentenceOffset_ = inputOffset_;
-      sentenceLine_ = inputLine_;
-    }
-    if (hasText) {
-      inputOffset_ += static_cast<uint32_t>(length);
-      inputLine_ += static_cast<uint32_t>(std::count(text, text + length, u'\n'));
-    }
 
     if (!OfferToken(token, offset)) {
       if (kind == TokenKind::Separator) {
@@ -143,13 +125,17 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
             posSpans_.push_back(span);
           }
         }
-      } else if (hasText) {
-        if (IsPunctuationOrWordKind(kind) && !IsLayoutKind(kind) &&
-            static_cast<size_t>(length) > limits_.maxTokenLength) {
-          NoteUntranslated(kUntranslatedTokenTooLong);
-          translatable = false;
+      } else {
+        const char16_t* text = nullptr;
+        int length = 0;
+        if (store != nullptr && store->GetTextAndLength(token, &text, &length)) {
+          if (IsPunctuationOrWordKind(kind) && !IsLayoutKind(kind) &&
+              static_cast<size_t>(length) > limits_.maxTokenLength) {
+            NoteUntranslated(kUntranslatedTokenTooLong);
+            translatable = false;
+          }
+          offset += static_cast<uint32_t>(length);
         }
-        offset += static_cast<uint32_t>(length);
       }
     }
 
@@ -193,6 +179,9 @@ void EtoJTranslator::FillOutput() {
         output_.push_back(token);
       }
       output_.insert(output_.end(), outputTokens.begin(), outputTokens.end());
+      std::vector<TokenId> trailing;
+      AppendTrailingBlanks(std::span(tokens).first(tokens.size() - 1), trailing);
+      output_.insert(output_.end(), trailing.begin(), trailing.end());
       output_.push_back(tokens.back());
       return;
     }
@@ -292,6 +281,17 @@ void EtoJTranslator::AppendLeadingBlanks(std::span<const TokenId> tokens,
   }
 }
 
+void EtoJTranslator::AppendTrailingBlanks(std::span<const TokenId> tokens,
+                                          std::vector<TokenId>& output) const {
+  // The layout after the last word (the line end of a list item, of a heading or of a last line
+  // without a full stop, and trailing spaces) stays where it was: only words are translated.
+  std::size_t trailing = tokens.size();
+  while (trailing > 0 && IsBlankToken(tokens[trailing - 1], GetTokenTextStore())) --trailing;
+  if (trailing > 0)
+    output.insert(output.end(), tokens.begin() + static_cast<std::ptrdiff_t>(trailing),
+                  tokens.end());
+}
+
 SentenceLimits EtoJTranslator::HalvedLimits(std::span<const TokenId> tokens) const {
   const SentenceSize size = MeasureSentence(tokens, GetTokenTextStore());
   SentenceLimits halved = limits_;
@@ -380,6 +380,7 @@ void EtoJTranslator::TranslatePieces(std::span<const TokenId> body, size_t first
     if (TranslateCollected(pieceTokens, pieceOutput, pieceAlternates, continues)) {
       AppendLeadingBlanks(tokens, output);
       output.insert(output.end(), pieceOutput.begin(), pieceOutput.end());
+      AppendTrailingBlanks(tokens, output);
       alternates.insert(alternates.end(), pieceAlternates.begin(), pieceAlternates.end());
       ++counts.translated;
     } else if (hitLimit_ && size.placedTokens > 1) {
@@ -449,7 +450,7 @@ bool EtoJTranslator::OutcomeOfFailure(const std::vector<TokenId>& tokens) {
 void EtoJTranslator::Warn(const std::vector<TokenId>& tokens, std::string cause) {
   if (GetErrorReport() == nullptr) return;
   const uint32_t serial = tokens.empty() ? 0 : GetTokenSerial(tokens.back());
-  GetErrorReport()->Warn({serial, std::move(cause), sentenceOffset_, sentenceLine_});
+  GetErrorReport()->Warn(serial, std::move(cause));
 }
 
 bool EtoJTranslator::TranslateSentence(std::vector<TokenId>& outputTokens,
@@ -461,6 +462,7 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenId>& outputTokens,
   Dictionary_EX dictionary = MakeCompositeLookupDictionary(GetDictionaries());
 
   SentenceState state(params);
+  state.conjugations = Conjugations(GetDictionaries());
   state.honorPriority1 = GetHonorPriority1();
   state.honorPriority2 = GetHonorPriority2();
   state.technicalDomain = GetTechnicalDomain();

@@ -37,7 +37,7 @@ inline constexpr int kUntranslatedTooManyTokens = 5;
 // A sentence past the limits of the core in one go (SentenceLimits: words, word and punctuation
 // tokens, a token's length, the text's length) is translated in pieces cut at clause boundaries
 // (SentencePieces.h); a token too long to translate goes on as it is. A warning in the chain's
-// error report says so, with the sentence's line.
+// error report says so.
 //
 // Words that code page 1252 cannot hold (names like "Łódź", Greek, CJK, emoji) go through the
 // core under stand-in names and come back as they were written (NarrowStandIns.h).
@@ -180,8 +180,9 @@ class EtoJTranslator : public CoreTranslator {
                        std::vector<AlternateRecord>& alternates, PieceCounts& counts);
   // The limits that cut tokens (without the end token) into halves.
   SentenceLimits HalvedLimits(std::span<const TokenId> tokens) const;
-  // Appends the blanks that open tokens.
+  // Appends the blanks that open tokens, or that close them (after their last other token).
   void AppendLeadingBlanks(std::span<const TokenId> tokens, std::vector<TokenId>& output) const;
+  void AppendTrailingBlanks(std::span<const TokenId> tokens, std::vector<TokenId>& output) const;
 
   SentenceLimits limits_{kMaxWords, kMaxPlacedTokens, kMaxTokenLength, kMaxNarrowSentenceLength};
   SentenceExcess excess_ = SentenceExcess::None;
@@ -189,11 +190,6 @@ class EtoJTranslator : public CoreTranslator {
   // Whether the last TranslateWithRetry failed at a work limit.
   bool hitLimit_ = false;
   bool continuesSentence_ = false;
-  // Where the driver is in its input, and where the sentence collected last starts.
-  uint64_t inputOffset_ = 0;
-  uint32_t inputLine_ = 1;
-  uint64_t sentenceOffset_ = 0;
-  uint32_t sentenceLine_ = 1;
   SentenceObserver* observer_ = nullptr;
   // What the last parse run of the current sentence answered, and whether its words were
   // looked up.

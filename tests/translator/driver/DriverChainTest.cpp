@@ -82,7 +82,6 @@ TEST(DriverInChain, OverLongSentencesAreTranslatedInPiecesAndLoseNothing) {
   // "The", the blanks (two runs that act as tabs) and "cat sat." with its line end.
   EXPECT_EQ(warnings[1].cause,
             "sentence translated in 2 pieces: the sentence has 70012 characters, more than 65535");
-  EXPECT_EQ(warnings[1].sourceOffset, Words(121).size() + 1);
 }
 
 TEST(DriverInChain, WithoutAParserTheOutputIsTheInput) {

@@ -28,8 +28,8 @@ std::vector<ScriptedToken> Join(std::vector<std::vector<ScriptedToken>> parts) {
   return all;
 }
 
-TEST(LongSentence, IsTranslatedInPiecesWithAWarningThatSaysWhere) {
-  // A short sentence on line 1, an empty line, then 130 words and a period on line 3.
+TEST(LongSentence, IsTranslatedInPiecesWithAWarning) {
+  // A short sentence, an empty line, then 130 words and a period.
   DriverRig rig(Join(
       {{Tok(TokenKind::Word, u"Hi"), Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence),
         Tok(TokenKind::Newline, u"\n"), Tok(TokenKind::Newline, u"\n")},
@@ -50,8 +50,7 @@ TEST(LongSentence, IsTranslatedInPiecesWithAWarningThatSaysWhere) {
   EXPECT_EQ(rig.report.Warnings(),
             (std::vector<SentenceWarning>{
                 {GetTokenSerial(out.back()),
-                 "sentence translated in 3 pieces: the sentence has 130 words, more than 120",
-                 /*sourceOffset=*/5, /*line=*/3}}));
+                 "sentence translated in 3 pieces: the sentence has 130 words, more than 120"}}));
   EXPECT_TRUE(rig.AlternatesOf(out.back()));
 }
 

@@ -3,6 +3,7 @@
 //
 //   translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]
 //   translate --html [--dictionary SYSTEM.sdes] [FILE]
+//   translate --server [--html] [FILE]
 //
 // Reads UTF-8 from FILE or standard input and writes UTF-8 to standard output. The grammar is the
 // built-in one unless --grammar names a grammar source (".grammar", compiled on the spot) or a
@@ -10,7 +11,8 @@
 // the build's default system dictionary unless --dictionary or the environment variable
 // ENGINE_SYSTEM_DICTIONARY names another. Sentences the engine passes on untranslated because of
 // a damaged dictionary or a file error are reported on standard error; any failure gives exit
-// status 1, wrong usage 2.
+// status 1, wrong usage 2. With --server the text goes to the engine of the translation server
+// (started when none runs), which translates with its own dictionary and built-in grammar.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,6 +45,7 @@
 #include "translator/driver/EtoJTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
 #include "tools/DocumentTranslation.h"
+#include "tools/ServerTranslation.h"
 
 namespace {
 
@@ -85,7 +88,8 @@ class TextWriter : public TerminalConsumer {
 
 int Usage() {
   std::cerr << "usage: translate [--dictionary SYSTEM.sdes] [--grammar FILE] [FILE]\n"
-               "       translate --html [--dictionary SYSTEM.sdes] [FILE]\n";
+               "       translate --html [--dictionary SYSTEM.sdes] [FILE]\n"
+               "       translate --server [--html] [FILE]\n";
   return 2;
 }
 
@@ -107,12 +111,17 @@ int main(int argc, char** argv) {
   std::string grammarPath;
   std::string inputPath;
   bool html = false;
+  bool server = false;
+  bool dictionaryGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--html") {
       html = true;
+    } else if (argument == "--server") {
+      server = true;
     } else if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
+      dictionaryGiven = true;
     } else if (argument == "--grammar" && i + 1 < argc) {
       grammarPath = argv[++i];
     } else if (argument.starts_with("-") && argument != "-") {
@@ -123,8 +132,10 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  // Documents go through the engine, which translates with its built-in grammar.
+  // Documents go through the engine, which translates with its built-in grammar; so does the
+  // server, with the dictionary of its own program directory.
   if (html && !grammarPath.empty()) return Usage();
+  if (server && (dictionaryGiven || !grammarPath.empty())) return Usage();
   try {
     std::string input;
     if (inputPath.empty() || inputPath == "-") {
@@ -138,6 +149,12 @@ int main(int argc, char** argv) {
       input.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     if (input.starts_with("\xEF\xBB\xBF")) input.erase(0, 3);
+
+    if (server) {
+      std::cout << platform::Utf16ToUtf8(TranslateThroughServer(platform::Utf8ToUtf16(input), html));
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    }
 
     if (html) {
       if (access(dictionaryPath.c_str(), R_OK) != 0) {

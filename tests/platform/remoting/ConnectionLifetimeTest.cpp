@@ -89,6 +89,7 @@ TEST(ConnectionLifetime, ASideThatGoesReleasesWhatItHeldAndFailsCallsAtOnce) {
     pair.client->Close();  // the client "dies"
     EXPECT_TRUE(WaitUntil([&] { return pair.serverEnded->load(); }));
     EXPECT_TRUE(WaitUntil([&] { return !alive.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return pair.client->Ended(); }));
   }
   // The proxy outlives its connection: calls fail without waiting.
   int32_t sum = 0;

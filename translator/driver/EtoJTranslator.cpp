@@ -20,6 +20,7 @@
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/OutputTokens.h"
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/driver/SentenceObserver.h"
 #include "translator/preparation/SentencePrepContext.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -183,8 +184,11 @@ void EtoJTranslator::FillOutput() {
   CollectSentence(tokens, translatable);
   std::vector<TokenId> outputTokens;
   std::vector<AlternateRecord> alternates;
+  lastParseResult_ = kParseRunNoUsableParse;
+  wordsLookedUp_ = false;
 
   if (translatable && TranslateWithRetry(outputTokens, alternates, tokens)) {
+    ReportSentence(true, tokens, outputTokens, alternates);
     RecordUndefinedWords(tokens);
     StoreAlternates(tokens.back(), alternates);
     for (TokenId token : tokens) {
@@ -196,9 +200,22 @@ void EtoJTranslator::FillOutput() {
     return;
   }
 
+  ReportSentence(false, tokens, {}, {});
   RecordUndefinedWords(tokens);
   if (GetAnalysisOnly() == 0) StoreAlternates(tokens.back(), {});
   output_.insert(output_.end(), tokens.begin(), tokens.end());
+}
+
+void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>& tokens,
+                                    const std::vector<TokenId>& outputTokens,
+                                    const std::vector<AlternateRecord>& alternates) const {
+  if (observer_ == nullptr) return;
+  // An analysis-only run parses nothing and emits no Spanish.
+  SentenceOutcome outcome = SentenceOutcome::kUntranslated;
+  if (translated && lastParseResult_ == kParseRunComplete) outcome = SentenceOutcome::kParsedWhole;
+  if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
+  observer_->SentenceDone(
+      {outcome, tokens, outputTokens, alternates, wordsLookedUp_ ? &unknownWords_ : nullptr});
 }
 
 bool EtoJTranslator::TranslateWithRetry(std::vector<TokenId>& outputTokens,
@@ -299,6 +316,9 @@ bool EtoJTranslator::PrepareSentence(SentenceState& state, const std::vector<Tok
   }
 
   if (state.WordCount() == 0) return false;
+  // A retry looks the words up again; they are kept once.
+  unknownWords_.clear();
+  wordsLookedUp_ = true;
   return AnalyseWords(state, dictionary);
 }
 
@@ -310,7 +330,9 @@ bool EtoJTranslator::AnalyseWords(SentenceState& state, Dictionary_EX dictionary
 void EtoJTranslator::NoteUntranslated(int) {}
 
 bool EtoJTranslator::Parse(SentenceState& state) {
+  lastParseResult_ = kParseRunNoUsableParse;  // kept when the run throws
   const int32_t result = steps_->RunParse(state);
+  lastParseResult_ = result;
   return result == kParseRunComplete || result == kParseRunPartial;
 }
 

@@ -50,8 +50,9 @@ void HandleIncomingCall(Connection& connection, std::span<const uint8_t> frame);
 HRESULT StubDispatchCall(IDispatch* target, uint32_t slot, WireReader& in, WireWriter& out,
                          InterfaceWire& interfaces, bool* damaged);
 
-// The hand-written proxy and stub of IClassFactory.
+// The hand-written proxies and stubs of IClassFactory and IPersistStream.
 RemoteInterface ClassFactoryRemoteInterface();
+RemoteInterface PersistStreamRemoteInterface();
 
 // The object the class table serves for a class registered for local-server activation; the
 // activation failures of CoGetClassObject otherwise. Defined by the class table.

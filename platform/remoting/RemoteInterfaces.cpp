@@ -61,6 +61,7 @@ public:
     FillFixedSlots(dispatch, typeid(IDispatch), 7);
     Add(std::move(dispatch));
     Add(ClassFactoryRemoteInterface());
+    Add(PersistStreamRemoteInterface());
   }
 
   void Add(RemoteInterface description) {

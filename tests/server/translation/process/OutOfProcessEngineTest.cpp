@@ -19,6 +19,8 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/remoting/Activation.h"
 #include "platform/remoting/RuntimeDirectory.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/storage/PersistStream.h"
 #include "server/IDictionaryBrowsing.h"
 #include "server/IDictionaryLookupResultEntry.h"
 #include "server/TypeLibrary.h"
@@ -208,6 +210,63 @@ TEST_F(OutOfProcessEngine, UsesPreferencesMadeInTheClient) {
 
   serverDefaults.Reset();
   defaults.Reset();
+  engine.Reset();
+  EXPECT_TRUE(WaitForProcessEnd(server));
+}
+
+TEST_F(OutOfProcessEngine, ServerPreferencesPersistToTheClientsStream) {
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  ASSERT_TRUE(engine);
+  const pid_t server = ServerOf(engine.Get());
+  ComPtr<IDispatch> preferences;
+  ASSERT_EQ(engine->get_Preferences(preferences.Receive()), S_OK);
+  SetPreference(preferences.Get(), kHTMLTag, u"1");
+  ComPtr<IPersistStream> persist;
+  ASSERT_EQ(QueryInterfaceInto(preferences.Get(), IID_IPersistStream, persist), S_OK);
+  CLSID classId;
+  ASSERT_EQ(persist->GetClassID(&classId), S_OK);
+  EXPECT_EQ(classId, CLSID_TranslationPreferences);
+
+  // Saved into this process's stream, and read by a preferences object of this process.
+  ComPtr<IStream> stream;
+  ASSERT_EQ(CreateMemoryStream(stream.Receive()), S_OK);
+  const uint8_t before[] = {'x'};
+  ASSERT_EQ(stream->Write(before, 1, nullptr), S_OK);
+  ASSERT_EQ(persist->Save(stream.Get(), /*clearDirty=*/1), S_OK);
+  EXPECT_EQ(persist->IsDirty(), S_FALSE);
+  const ComPtr<TranslationPreferences> local = TranslationPreferences::CreateObject();
+  ASSERT_EQ(stream->Seek(1, STREAM_SEEK_SET, nullptr), S_OK);
+  ASSERT_EQ(static_cast<IPersistStream*>(local.Get())->Load(stream.Get()), S_OK);
+  ScopedBstr html;
+  ASSERT_EQ(static_cast<ITranslationPreferences2*>(local.Get())
+                ->get_Preference(ScopedBstr(kHTMLTag).Get(), html.Receive()),
+            S_OK);
+  EXPECT_EQ(BstrToString(html.Get()), u"1");
+
+  // And the other way: the server's object loads from this process's stream and leaves it just
+  // after what it read.
+  ASSERT_EQ(static_cast<ITranslationPreferences2*>(local.Get())
+                ->put_Preference(ScopedBstr(kHTMLTag).Get(), ScopedBstr(u"0").Get()),
+            S_OK);
+  ComPtr<IStream> second;
+  ASSERT_EQ(CreateMemoryStream(second.Receive()), S_OK);
+  ASSERT_EQ(static_cast<IPersistStream*>(local.Get())->Save(second.Get(), 1), S_OK);
+  uint64_t saved = 0;
+  ASSERT_EQ(second->Seek(0, STREAM_SEEK_CUR, &saved), S_OK);
+  ASSERT_EQ(second->Write(before, 1, nullptr), S_OK);  // something after the preferences
+  ASSERT_EQ(second->Seek(0, STREAM_SEEK_SET, nullptr), S_OK);
+  ASSERT_EQ(persist->Load(second.Get()), S_OK);
+  uint64_t position = 0;
+  ASSERT_EQ(second->Seek(0, STREAM_SEEK_CUR, &position), S_OK);
+  EXPECT_EQ(position, saved);
+  ComPtr<ITranslationPreferences2> remote;
+  ASSERT_EQ(QueryInterfaceInto(preferences.Get(), IID_ITranslationPreferences2, remote), S_OK);
+  ASSERT_EQ(remote->get_Preference(ScopedBstr(kHTMLTag).Get(), html.Receive()), S_OK);
+  EXPECT_EQ(BstrToString(html.Get()), u"0");
+
+  remote.Reset();
+  persist.Reset();
+  preferences.Reset();
   engine.Reset();
   EXPECT_TRUE(WaitForProcessEnd(server));
 }

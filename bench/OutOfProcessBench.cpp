@@ -5,6 +5,12 @@
 //                                         process
 //   BM_TranslateOneSentenceAcrossProcesses the same through the engine in the server process;
 //                                         the difference of the two is the cost of the crossing
+//   BM_ShortCallAcrossProcesses           a call that does next to nothing in the server (a
+//                                         property that answers a constant string): the cost of
+//                                         one crossing and back alone
+//   BM_SocketRoundTripBaseline            one byte to a child process over a socket pair and back:
+//                                         what the system itself takes for a crossing and back,
+//                                         beside which the short call is judged
 //   BM_ClientProcesses/N                  N client processes (this program, started again as
 //                                         workers) each creating the engine in the one server and
 //                                         translating a set of sentences at the same time;
@@ -14,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +124,51 @@ void BM_TranslateOneSentenceAcrossProcesses(benchmark::State& state) {
   for (auto _ : state) Translate(engine.Get(), &state);
 }
 BENCHMARK(BM_TranslateOneSentenceAcrossProcesses)->Unit(benchmark::kMillisecond);
+
+void BM_ShortCallAcrossProcesses(benchmark::State& state) {
+  const ServerSetting setting;
+  const Apartment apartment;
+  ComPtr<ITranslationEngine3> engine = ServerEngine();
+  ComPtr<ITranslationEngine2> older;
+  if (FAILED(QueryInterfaceInto(engine.Get(), IID_ITranslationEngine2, older))) {
+    state.SkipWithError("no ITranslationEngine2");
+    return;
+  }
+  for (auto _ : state) {
+    ScopedBstr name;
+    if (FAILED(older->get_SourceLanguageName(name.Receive()))) state.SkipWithError("call failed");
+  }
+}
+BENCHMARK(BM_ShortCallAcrossProcesses)->Unit(benchmark::kMicrosecond);
+
+void BM_SocketRoundTripBaseline(benchmark::State& state) {
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+    state.SkipWithError("socketpair failed");
+    return;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Echoes every byte until the other end closes; only calls safe after fork.
+    ::close(ends[0]);
+    char byte = 0;
+    while (::read(ends[1], &byte, 1) == 1 && ::write(ends[1], &byte, 1) == 1) {
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  char byte = 'x';
+  for (auto _ : state) {
+    if (::write(ends[0], &byte, 1) != 1 || ::read(ends[0], &byte, 1) != 1) {
+      state.SkipWithError("the echo failed");
+      break;
+    }
+  }
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+BENCHMARK(BM_SocketRoundTripBaseline)->Unit(benchmark::kMicrosecond);
 
 // A worker: creates the engine, waits for the start time, translates its sentences and writes
 // how long that took in microseconds.

@@ -33,15 +33,7 @@ public:
         startThread = true;
       }
     }
-    if (startThread) {
-      try {
-        std::thread([this] { Work(); }).detach();
-      } catch (const std::system_error&) {
-        // No new thread: the task waits for one that is running.
-        std::lock_guard<std::mutex> hold(lock_);
-        --threads_;
-      }
-    }
+    if (startThread) Start();
   }
 
   std::size_t Threads() {
@@ -50,6 +42,16 @@ public:
   }
 
 private:
+  void Start() {
+    try {
+      std::thread([this] { Work(); }).detach();
+    } catch (const std::system_error&) {
+      // No new thread: the tasks wait for one that is running.
+      std::lock_guard<std::mutex> hold(lock_);
+      --threads_;
+    }
+  }
+
   void Work() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     std::unique_lock<std::mutex> hold(lock_);
@@ -62,7 +64,12 @@ private:
       }
       std::function<void()> task = std::move(tasks_.front());
       tasks_.pop_front();
+      // One thread always waits for the next call, so that it never waits for a thread to be
+      // made, not even for the call a task may itself be waiting for.
+      const bool startSpare = idle_ == 0 && threads_ < kMaximumThreads;
+      if (startSpare) ++threads_;
       hold.unlock();
+      if (startSpare) Start();
       task();
       task = nullptr;  // what the task holds goes before the thread waits again
       hold.lock();

@@ -1,7 +1,9 @@
 // The threads that run calls arriving from other processes. Calls run at the same time, as in a
 // multithreaded apartment: a call that waits (for a call back into its caller, for a lock) never
-// holds up another, because a task that finds every thread busy gets a new one. Threads join the
-// multithreaded apartment when they start and leave after a while without work.
+// holds up another, because a task that finds every thread busy gets a new one. A thread that
+// takes the last idle thread's place starts a spare one first, so calls are not held up by the
+// making of threads. Threads join the multithreaded apartment when they start and leave after a
+// while without work.
 #pragma once
 
 #include <cstddef>

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <new>
-#include <thread>
 
 namespace platform::remoting {
 
@@ -57,11 +56,11 @@ std::shared_ptr<Connection> Connection::Start(int descriptor, ConnectionRole rol
       new Connection(descriptor, role, peerProcessId, std::move(ended)));
   try {
     Remember(connection);
-    std::thread([connection] { connection->ReadFrames(); }).detach();
   } catch (const std::exception&) {
     connection->End();
     return nullptr;
   }
+  RunIncomingCall([connection] { connection->ReadFrames(); });
   return connection;
 }
 
@@ -110,8 +109,6 @@ bool Connection::Send(WireWriter& frame) {
 void Connection::Close() { ::shutdown(descriptor_, SHUT_RDWR); }
 
 void Connection::ReadFrames() {
-  // Releasing the objects of a peer that has gone may end the server, which needs an apartment.
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   std::vector<uint8_t> frame;
   while (ReadFrame(descriptor_, &frame)) {
     FrameHeader header;
@@ -135,13 +132,13 @@ void Connection::ReadFrames() {
       continue;
     }
     if (header.kind != FrameKind::Call && header.kind != FrameKind::Control) break;
-    RunIncomingCall([self = shared_from_this(), request = std::move(frame)] {
-      HandleIncomingCall(*self, request);
-    });
-    frame = std::vector<uint8_t>();
+    // Another thread of the pool reads on, and this one carries out the call it has just read:
+    // the call does not wait for a thread to be woken, and the next frame is read meanwhile.
+    RunIncomingCall([self = shared_from_this()] { self->ReadFrames(); });
+    HandleIncomingCall(*this, frame);
+    return;
   }
   End();
-  CoUninitialize();
 }
 
 void Connection::End() {

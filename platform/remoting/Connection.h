@@ -7,9 +7,10 @@
 // process for the other side's objects. When the connection ends, every export is released and
 // every proxy fails its calls from then on.
 //
-// A reader thread takes frames off the socket: replies wake the thread that waits for them, and
-// calls run on the pool of incoming-call threads (platform/remoting/CallExecutor.h), so calls
-// from both directions run side by side.
+// One thread of the pool of incoming-call threads (platform/remoting/CallExecutor.h) at a time
+// reads the socket: a reply wakes the thread that waits for it; a call is carried out by the
+// thread that read it, once it has handed the reading on to another thread of the pool. So calls
+// from both directions run side by side, and a call does not wait for a thread to be woken.
 #pragma once
 
 #include "platform/Com.h"

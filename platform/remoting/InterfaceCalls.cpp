@@ -221,7 +221,8 @@ void ClearCallerOut(VARTYPE type, void* target) {
   }
 }
 
-void SendReply(Connection& connection, uint32_t callId, HRESULT result, const WireWriter* outs,
+// False when the out values did not fit a frame and the caller was told E_OUTOFMEMORY instead.
+bool SendReply(Connection& connection, uint32_t callId, HRESULT result, const WireWriter* outs,
                const ErrorRecord* error) {
   FrameHeader header;
   header.kind = FrameKind::Reply;
@@ -238,9 +239,10 @@ void SendReply(Connection& connection, uint32_t callId, HRESULT result, const Wi
     refusal.U8(0);
     WriteErrorRecord(refusal, nullptr);
     if (refusal.Finish()) connection.Send(refusal);
-    return;
+    return false;
   }
   connection.Send(reply);
+  return true;
 }
 
 // Answers a failure before the member ran.
@@ -299,8 +301,10 @@ void HandleMemberCall(Connection& connection, const FrameHeader& header, WireRea
     SendFailure(connection, header.callId, written);
     return;
   }
-  SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
-            hasError ? &error : nullptr);
+  if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
+                 hasError ? &error : nullptr)) {
+    interfaces.Abandon();  // the references written never reach the peer
+  }
 }
 
 void HandleInterfaceCall(Connection& connection, const FrameHeader& header, WireReader& in) {
@@ -330,8 +334,10 @@ void HandleInterfaceCall(Connection& connection, const FrameHeader& header, Wire
     }
     ErrorRecord error;
     const bool hasError = FAILED(result) && TakeThreadErrorRecord(&error);
-    SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
-              hasError ? &error : nullptr);
+    if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
+                   hasError ? &error : nullptr)) {
+      interfaces.Abandon();
+    }
     return;
   }
   if (description->dispatchBased && slot >= 3 && slot <= 6) {
@@ -348,8 +354,10 @@ void HandleInterfaceCall(Connection& connection, const FrameHeader& header, Wire
     }
     ErrorRecord error;
     const bool hasError = FAILED(result) && TakeThreadErrorRecord(&error);
-    SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
-              hasError ? &error : nullptr);
+    if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
+                   hasError ? &error : nullptr)) {
+      interfaces.Abandon();
+    }
     return;
   }
   if (slot >= description->bySlot.size() || description->bySlot[slot] == nullptr) {
@@ -369,7 +377,7 @@ void ReplyWithInterface(Connection& connection, uint32_t callId, IUnknown* objec
     SendFailure(connection, callId, written);
     return;
   }
-  SendReply(connection, callId, S_OK, &outs, nullptr);
+  if (!SendReply(connection, callId, S_OK, &outs, nullptr)) interfaces.Abandon();
 }
 
 void HandleControl(Connection& connection, const FrameHeader& header, WireReader& in) {

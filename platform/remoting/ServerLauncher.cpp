@@ -51,6 +51,8 @@ HRESULT LaunchLocalServer(const std::string& program,
   std::vector<char*> environmentPointers;
   for (std::string& entry : environment) environmentPointers.push_back(entry.data());
   environmentPointers.push_back(nullptr);
+  const char* errorsPath = std::getenv(kServerErrorsVariable);
+  const std::string errors = errorsPath != nullptr ? errorsPath : "";
   std::string programCopy = program;
   std::string embedding = "-Embedding";
   char* arguments[] = {programCopy.data(), embedding.data(), nullptr};
@@ -72,6 +74,10 @@ HRESULT LaunchLocalServer(const std::string& program,
       ::dup2(nothing, 0);
       ::dup2(nothing, 1);
       ::dup2(nothing, 2);
+    }
+    if (!errors.empty()) {
+      const int log = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (log >= 0) ::dup2(log, 2);
     }
     // dup2 clears close-on-exec on the copy (a descriptor that already has the number keeps its
     // flags, so they are cleared by hand); every other descriptor closes on exec.

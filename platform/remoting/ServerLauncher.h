@@ -16,6 +16,9 @@
 namespace platform::remoting {
 
 inline constexpr const char* kActivationDescriptorVariable = "ENGINE_ACTIVATION_FD";
+// When set, the file the started server's standard error is appended to (instead of /dev/null),
+// so that its diagnostics and sanitizer reports are kept.
+inline constexpr const char* kServerErrorsVariable = "ENGINE_SERVER_ERRORS";
 // How long an activation waits for a server in all; ENGINE_ACTIVATION_TIMEOUT_MS overrides it.
 inline constexpr const char* kActivationTimeoutVariable = "ENGINE_ACTIVATION_TIMEOUT_MS";
 std::chrono::milliseconds ActivationTimeout();

@@ -34,7 +34,11 @@ protected:
     RegisterProgram(REMOTING_SAMPLE_SERVER);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   }
-  void TearDown() override { CoUninitialize(); }
+  void TearDown() override {
+    CoUninitialize();
+    // Every test waits for its servers to end: they must have ended without a word.
+    EXPECT_EQ(ReadFileContents(runtime_.File("server-errors.txt")), "");
+  }
 
   void RegisterProgram(const std::string& program) {
     const std::string key = "CLSID\\" + remoting::GuidText(kRemotingSampleClass) + "\\LocalServer32";
@@ -63,6 +67,9 @@ protected:
   TempDirectory runtime_;
   ScopedEnvironment registryVariable_{kRegistryDirectoryVariable, registry_.Path()};
   ScopedEnvironment runtimeVariable_{remoting::kRuntimeDirectoryVariable, runtime_.Path()};
+  // What the servers write on standard error (a sanitizer's reports among it) is kept.
+  ScopedEnvironment errorsVariable_{remoting::kServerErrorsVariable,
+                                    runtime_.File("server-errors.txt")};
 };
 
 }  // namespace

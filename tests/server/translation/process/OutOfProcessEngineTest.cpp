@@ -19,6 +19,7 @@
 #include "platform/automation/TypeInfo.h"
 #include "platform/remoting/Activation.h"
 #include "platform/remoting/RuntimeDirectory.h"
+#include "platform/remoting/ServerLauncher.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/storage/PersistStream.h"
 #include "server/IDictionaryBrowsing.h"
@@ -57,12 +58,18 @@ protected:
     registry_ = std::make_unique<ScopedEnvironment>(kRegistryDirectoryVariable, registryDirectory_.Path());
     runtime_ = std::make_unique<ScopedEnvironment>(remoting::kRuntimeDirectoryVariable,
                                                    runtimeDirectory_.Path());
+    // What the servers write on standard error (a sanitizer's reports among it) is kept.
+    errors_ = std::make_unique<ScopedEnvironment>(remoting::kServerErrorsVariable,
+                                                  runtimeDirectory_.File("server-errors.txt"));
     ASSERT_EQ(RunTranslationServer("-RegServer", TRANSLATION_SERVER), 0);
     InstallEngineRemoting();
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   }
   void TearDown() override {
-    if (CoreLexiconEngine::Available()) CoUninitialize();
+    if (!CoreLexiconEngine::Available()) return;
+    CoUninitialize();
+    // Every test waits for its servers to end: they must have ended without a word.
+    EXPECT_EQ(ReadFileContents(runtimeDirectory_.File("server-errors.txt")), "");
   }
 
   static ComPtr<ITranslationEngine3> CreateEngine() {
@@ -102,6 +109,7 @@ protected:
   TempDirectory runtimeDirectory_;
   std::unique_ptr<ScopedEnvironment> registry_;
   std::unique_ptr<ScopedEnvironment> runtime_;
+  std::unique_ptr<ScopedEnvironment> errors_;
 };
 
 }  // namespace

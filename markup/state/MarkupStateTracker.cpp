@@ -58,6 +58,8 @@ void MarkupStateTracker::AttachToFollowing(int32_t index, TokenId markup) {
 }
 
 void MarkupStateTracker::AddToken(TokenId token) {
+  lastSourceOfSerial_[GetTokenSerial(token)] = source_.size();
+  source_.push_back(token);
   AttachPendingTo(token);
   if (classes_.IsOpenableStartTag(token)) {
     CloseUnfitElements(token);
@@ -251,6 +253,17 @@ std::vector<TokenId> MarkupStateTracker::TokensBefore(TokenId token) const {
   return before;
 }
 
+std::vector<TokenId> MarkupStateTracker::SourceTokensBefore(TokenId token) const {
+  const auto found = lastSourceOfSerial_.find(GetTokenSerial(token));
+  std::vector<TokenId> before;
+  if (found == lastSourceOfSerial_.end()) return before;
+  std::size_t start = found->second;
+  while (start > 0 && GetTokenKind(source_[start - 1]) != TokenKind::EndOfSentence) --start;
+  before.assign(source_.begin() + static_cast<std::ptrdiff_t>(start),
+                source_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  return before;
+}
+
 void MarkupStateTracker::OpenTagTokens(std::vector<TokenId>& out) {
   out.clear();
   if (current_ < 0) return;
@@ -275,6 +288,8 @@ void MarkupStateTracker::OpenTagStrings(std::vector<std::u16string>& out) {
 }
 
 void MarkupStateTracker::SetInitialContext(const std::vector<std::u16string>& context) {
+  source_.clear();
+  lastSourceOfSerial_.clear();
   elements_.clear();
   lastElementOfSerial_.clear();
   endTags_.clear();

@@ -55,6 +55,9 @@ class MarkupStateTracker {
   // The tokens recorded before the token back to the previous EndOfSentence (not included), in
   // document order; empty when the token was not recorded or is the first.
   std::vector<TokenId> TokensBefore(TokenId token) const;
+  // As TokensBefore, over every token given to AddToken, end tags that closed nothing included:
+  // the source of a sentence as the document wrote it.
+  std::vector<TokenId> SourceTokensBefore(TokenId token) const;
 
   // The open elements, outermost first, ending with the current one; then, when no markup is
   // pending, a new empty Word. Empty when nothing is open.
@@ -92,6 +95,8 @@ class MarkupStateTracker {
   TokenTextStore* store_;
   TokenIdAllocator* allocator_;
   MarkupTokenClasses classes_;
+  std::vector<TokenId> source_;  // every token given to AddToken, in order
+  std::unordered_map<uint32_t, std::size_t> lastSourceOfSerial_;
   std::vector<Element> elements_;
   std::unordered_map<uint32_t, int32_t> lastElementOfSerial_;
   int32_t current_ = -1;

@@ -159,6 +159,19 @@ TEST_F(MarkupStateTrackerTest, TokensBeforeGoBackToThePreviousSentenceEnd) {
   EXPECT_TRUE(tracker_.TokensBefore(make_.Word(u"unknown")).empty());
 }
 
+TEST_F(MarkupStateTrackerTest, SourceTokensBeforeKeepEndTagsThatClosedNothing) {
+  Add(make_.EndOfSentence());
+  AddTag(u"<p>");
+  AddWord(u"one");
+  AddTag(u"<table>");  // P may not contain it: P is closed here
+  AddTag(u"</p>");     // closes nothing, so the element list drops it
+  AddTag(u"</i>");
+  const TokenId end = Add(make_.EndOfSentence());
+  EXPECT_EQ(make_.Texts(tracker_.TokensBefore(end)), "<p>|one|<table>");
+  EXPECT_EQ(make_.Texts(tracker_.SourceTokensBefore(end)), "<p>|one|<table>|</p>|</i>");
+  EXPECT_TRUE(tracker_.SourceTokensBefore(make_.Word(u"unknown")).empty());
+}
+
 TEST_F(MarkupStateTrackerTest, OpenTagTokensEndWithAnEmptyWordOnlyWhenNothingIsPending) {
   std::vector<TokenId> open;
   tracker_.OpenTagTokens(open);

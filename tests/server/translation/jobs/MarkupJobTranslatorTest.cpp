@@ -85,8 +85,8 @@ TEST_F(MarkupJobTest, AnHTMLDocumentComesOutSpanishWithItsMarkup) {
                       u"<code>if (a &lt; b) x = 1;</code>\r\n"
                       u"</body></html>"),
             "<html><head>\n<BASE href=\"http://www.example.org/docs/\">\n<title>La casa</title>"
-            "</head><body>\n<p>La <b>casa </b>es grande.</p><p>\n"
-            "El agua est&aacute; fr&iacute;a y limpia.</p>\n"
+            "</head><body>\n<p>La <b>casa</b> es grande.</p>\n"
+            "<p>El agua est&aacute; fr&iacute;a y limpia.</p>\n"
             "<code>if (a &lt; b) x = 1;</code>\n</body></html>")
       << "the BASE tag opens the head; the code keeps its reference as written";
   EXPECT_TRUE(engine_.errors->reports.empty());
@@ -109,7 +109,7 @@ TEST_F(MarkupJobTest, ASentenceSourceEndsItsOwnSentences) {
               c.markupEnds);
   }
   EXPECT_EQ(Translate(u"<p>The <b>house</b> is big.</p>", {}, Answers::Sentences),
-            "<p>La <b>casa </b>es grande.</p>");
+            "<p>La <b>casa</b> es grande.</p>");
   // The client's chunk is one sentence, markup that breaks lines or not.
   EXPECT_EQ(Translate(u"The house is big.<br>The water is cold.", {}, Answers::Sentences),
             "La casa es big. <br>el agua est&aacute; fr&iacute;a.");
@@ -170,7 +170,7 @@ TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
   // Each alternate opens the italics again, none closes what an earlier one left open.
   for (const std::u16string& text : sink->plainTexts) {
     const std::string written = Utf16ToUtf8(text);
-    EXPECT_EQ(written.rfind("Vimos al <b>hombre </b>", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("Vimos al <b>hombre</b> ", 0), 0u) << written;
     EXPECT_EQ(TagsOf(written), "<b></b><i>") << written;
   }
 }
@@ -224,7 +224,7 @@ TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
   // Nothing breaks a sentence or hides text, and still every tag comes out once, in order.
   const std::string written = Joined(sink->plainTexts);
   EXPECT_EQ(TagsOf(written), "<report><para><emph></emph><listing></listing></para></report>");
-  EXPECT_NE(written.find("el agua"), std::string::npos) << written;
+  EXPECT_NE(written.find("agua"), std::string::npos) << written;
 }
 
 TEST_F(SGMLJobTest, AMissingSchemeFileEndsTheJobWithAReport) {

@@ -107,6 +107,8 @@ std::u16string TranslateHTMLDocument(std::u16string_view document, const std::st
   ComPtr<IDispatch> preferences;
   Check(engine->get_Preferences(preferences.Receive()), "making the default preferences");
   SetPreference(preferences.Get(), kHTMLTag, u"1");
+  // The document comes back as UTF-8, and its character-set declaration says so.
+  SetPreference(preferences.Get(), kHTMLCharsetTag, u"utf-8");
 
   const ComPtr<StandardErrorReports> reports = MakeComObject<StandardErrorReports>();
   const ScopedBstr source(document);

@@ -147,6 +147,28 @@ TEST_F(MarkupJobTest, ARichSinkSeesReferencesAsTheClientWroteThem) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(MarkupJobTest, TheCharacterSetDeclarationNamesTheCharacterSetTheClientWrites) {
+  engine_.Put(u"HTML", u"1");
+  const std::u16string document =
+      u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+      u"<title>The house</title></head><body><p>The house is big.</p></body></html>";
+  // A client that names no character set gets the declaration as written.
+  EXPECT_EQ(TagsOf(Translate(document)),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=ISO-8859-1\"><title></title></head><body><p></p></body></html>");
+  engine_.Put(u"HTMLCharset", u"utf-8");
+  EXPECT_EQ(TagsOf(Translate(document)),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=utf-8\"><title></title></head><body><p></p></body></html>");
+  // A document without a declaration gets one in its head; a text that continues a document
+  // keeps its markup as written.
+  EXPECT_EQ(TagsOf(Translate(u"<html><head><title>The house</title></head><body>Hi</body></html>")),
+            "<html><head><title></title><META http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=utf-8\"></head><body></body></html>");
+  EXPECT_EQ(TagsOf(Translate(u"The house.</p></body></html>", {u"<html>", u"<body>", u"<p>", u""})),
+            "</p></body></html>");
+}
+
 TEST_F(MarkupJobTest, AStartContextIsNotWrittenAgain) {
   engine_.Put(u"HTML", u"1");
   EXPECT_EQ(Translate(u"The house is <i>big</i>.</p></body>", {u"<body>", u"<p>", u""}),

@@ -128,6 +128,7 @@ void HTMLAnnotator::WriteSentence(const std::vector<TokenId>& translation, Token
   std::vector<std::size_t> markupAt;
   std::unordered_map<uint32_t, int32_t> segmentOf;
   std::unordered_set<uint32_t> markupSerials;
+  segmentOf.reserve(source.size());
   for (std::size_t i = 0; i < source.size(); ++i) {
     const TokenId token = source[i];
     if (classes.IsMarkup(token)) {

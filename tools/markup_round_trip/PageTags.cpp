@@ -2,42 +2,87 @@
 #include "tools/markup_round_trip/PageTags.h"
 
 #include <algorithm>
+#include <string_view>
 
-#include "core/TokenKind.h"
-#include "markup/MarkupTokenKind.h"
 #include "markup/output/CharsetDeclaration.h"
-#include "tests/support/MarkupInputHarness.h"
 
 namespace {
 
-bool IsMeta(const std::u16string& tag) {
-  return tag.size() > 5 && tag[0] == u'<' &&
-         std::equal(tag.begin() + 1, tag.begin() + 5, u"meta", [](char16_t a, char16_t b) {
-           return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a - u'A' + u'a') : a) == b;
-         });
+char16_t FoldAscii(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
+bool StartsWithNoCase(std::u16string_view text, std::size_t at, std::u16string_view prefix) {
+  if (text.size() - at < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (FoldAscii(text[at + i]) != FoldAscii(prefix[i])) return false;
+  return true;
+}
+
+bool IsLetter(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+}
+
+bool IsBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == u'\f';
+}
+
+bool IsMeta(const std::u16string& tag) { return StartsWithNoCase(tag, 0, u"<meta"); }
+
+// Where the tag that opens at at ends (the position after its ">"), or npos when it never ends.
+// A quote opens a string only where a value starts, after "=" and blanks.
+std::size_t TagEnd(std::u16string_view page, std::size_t at) {
+  char16_t quote = 0;
+  char16_t lastNonBlank = 0;
+  for (std::size_t i = at + 1; i < page.size(); ++i) {
+    const char16_t unit = page[i];
+    if (quote != 0) {
+      if (unit == quote) quote = 0;
+      continue;
+    }
+    if ((unit == u'"' || unit == u'\'') && lastNonBlank == u'=') {
+      quote = unit;
+    } else if (unit == u'>') {
+      return i + 1;
+    }
+    if (!IsBlank(unit)) lastNonBlank = unit;
+  }
+  return std::u16string_view::npos;
 }
 
 }  // namespace
 
 std::vector<std::u16string> PageTags(const std::u16string& page) {
-  MarkupInputRun run({{TokenKind::Word, page}}, MarkupStage::Tokenizer);
+  const std::u16string_view text(page);
   std::vector<std::u16string> tags;
-  for (const TokenId token : run.Tokens()) {
-    const int kind = GetTokenKind(token);
-    if (kind != MarkupTokenKind::StartTag && kind != MarkupTokenKind::EndTag) continue;
-    const char16_t* text = nullptr;
-    int length = 0;
-    int type = -1;
-    if (!run.Store().GetTextAndLength(token, &text, &length) ||
-        !run.Tags().ClassifyMarkup(text, static_cast<uint32_t>(length), nullptr, &type) ||
-        type == MarkupType::Reference)
+  std::size_t at = 0;
+  while ((at = text.find(u'<', at)) != std::u16string_view::npos) {
+    std::size_t end = std::u16string_view::npos;
+    if (text.substr(at).starts_with(u"<!--")) {
+      end = text.find(u"-->", at + 4);
+      end = end == std::u16string_view::npos ? text.size() : end + 3;
+    } else if (at + 1 < text.size() &&
+               (IsLetter(text[at + 1]) || text[at + 1] == u'!' || text[at + 1] == u'?' ||
+                (text[at + 1] == u'/' && at + 2 < text.size() && IsLetter(text[at + 2])))) {
+      end = TagEnd(text, at);
+    }
+    if (end == std::u16string_view::npos) {
+      ++at;
       continue;
-    // The scanner counts a line end before an end tag, or after a start tag, as part of it:
-    // that is layout, not markup.
-    std::u16string_view tag(text, static_cast<std::size_t>(length));
-    while (!tag.empty() && (tag.front() == u'\n' || tag.front() == u'\r')) tag.remove_prefix(1);
-    while (!tag.empty() && (tag.back() == u'\n' || tag.back() == u'\r')) tag.remove_suffix(1);
-    tags.emplace_back(tag);
+    }
+    tags.emplace_back(text.substr(at, end - at));
+    // The content of a script or style element is not markup, whatever it holds.
+    for (const std::u16string_view raw : {u"script", u"style"}) {
+      if (!StartsWithNoCase(text, at + 1, raw) || at + 1 + raw.size() >= text.size() ||
+          IsLetter(text[at + 1 + raw.size()]))
+        continue;
+      std::size_t close = end;
+      while (close < text.size() && !StartsWithNoCase(text, close, u"</" + std::u16string(raw)))
+        ++close;
+      if (close > end) tags.emplace_back(text.substr(end, close - end));
+      end = close;
+    }
+    at = end;
   }
   return tags;
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// Every tag of the page as the engine's markup scanner reads it, in order: start and end tags,
-// comments, declarations and the raw content of script and style elements, without the line end
-// the scanner reads with a tag. Character references are text, not tags.
+// Every tag of the page in order, read as a browser reads HTML, apart from the engine's own
+// scanner: start and end tags (a quote opens a string only where an attribute value starts),
+// comments, declarations, and the raw content of script and style elements as one piece each.
+// Character references and a "<" that opens no tag are text.
 std::vector<std::u16string> PageTags(const std::u16string& page);
 
 // How the tags of a translation differ from those of its source page.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/GrammarSymbolNames.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"

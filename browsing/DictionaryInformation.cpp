@@ -5,7 +5,7 @@
 #include "browsing/InflectionHelpers.h"
 #include "browsing/WideStringACP.h"
 #include "core/CapabilityNames.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryNameClassifier.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/SemanticCategoryTable.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/IteratorAtEnd.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/FindOrAddEntry.h"
 

@@ -1,7 +1,7 @@
 // The affix rule sets.
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 
 ForwardIterator<RuleApplicationResult<Entry_EX>> Affix_EX_RewriterRuleSetRep::Apply(

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/SemanticClassNames.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 #include "dictionary/EntryRep_EX.h"
 
 ForwardIterator<RuleApplicationResult<Entry_EX>> CaseMatchingAcceptor_EX_RewriterRuleSetRep::Apply(

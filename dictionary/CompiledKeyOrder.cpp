@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 #include "core/EmptyForwardIteratorRep_.h"
 #include "core/SingleEltForwardIteratorRep_.h"
 #include "core/VectorByValueForwardIteratorRep_.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/SpellingVariantCache.h"
 #include "dictionary/SpellingVariantRules.h"
 #include "dictionary/SuffixPattern.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/DictionaryHandleForwarding.h"
 #include "core/GrammarSymbolNames.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/SameFinePOS.h"
 #include "dictionary/StartsWith.h"

@@ -3,7 +3,7 @@
 
 #include "core/DictionaryHandleForwarding.h"
 #include "core/GrammarSymbolNames.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FinePOSCodes.h"
 #include "platform/NumberFormat.h"

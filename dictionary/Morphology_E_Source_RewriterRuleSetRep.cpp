@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/PValueLoweringEntryAcceptor.h"
 #include "dictionary/TrivialEntryAcceptor.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 #include "core/FinePOS_EX.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/AffixTemplate.h"
 #include "dictionary/ArgumentFrame.h"

@@ -10,7 +10,7 @@
 #include "core/FinePOS_EX.h"
 #include "core/ForwardIterator.h"
 #include "core/GrammarSymbolNames.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"
 
 namespace {

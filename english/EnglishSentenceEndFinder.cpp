@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/TokenKind.h"
 #include "core/TokenKindPredicates.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/EnglishWordSets.h"

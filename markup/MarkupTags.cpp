@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/TokenTextStore.h"
 
 namespace {

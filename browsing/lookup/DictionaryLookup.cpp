@@ -12,7 +12,7 @@
 #include "browsing/lookup/LookupResultKey.h"
 #include "browsing/lookup/RunningSearches.h"
 #include "core/CapabilityNames.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"

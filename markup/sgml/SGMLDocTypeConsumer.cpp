@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/Producer.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
 #include "markup/MarkupTags.h"

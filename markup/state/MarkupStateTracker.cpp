@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"

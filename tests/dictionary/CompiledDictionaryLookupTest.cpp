@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "CompiledDictionaryFixture.h"
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 #include "core/FileException.h"
 #include "core/IteratorAtEnd.h"
 #include "dictionary/CompiledDictionaryFormat.h"

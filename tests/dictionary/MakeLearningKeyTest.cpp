@@ -6,7 +6,7 @@
 #include <string>
 
 #include "LearningPairs.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/MakeLearningKey.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "translator/alternates/AlternatesWalkers.h"

@@ -12,7 +12,7 @@
 #include "core/TokenKindPredicates.h"
 #include "core/TokenSerialsExhausted.h"
 #include "core/TokenTextStore.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/TokenTexts.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "core/TokenKind.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FillFromGrammarCode.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/EntryRep_EX.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/NumberForms.h"

@@ -6,7 +6,7 @@
 #include "core/TokenKind.h"
 #include "core/TokenKindPredicates.h"
 #include "core/TokenTextStore.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "english/TokenTexts.h"
 #include "translator/preparation/SentenceTooLong.h"
 #include "translator/preparation/SpecialWords.h"

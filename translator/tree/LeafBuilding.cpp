@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/Entry_EX.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/EntryRep_EX.h"
 #include "translator/chart/ChartCell.h"

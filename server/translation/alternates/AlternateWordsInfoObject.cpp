@@ -9,7 +9,7 @@
 #include "core/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/DictionaryIdentities.h"

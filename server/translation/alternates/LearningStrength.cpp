@@ -6,7 +6,7 @@
 #include "core/Entry_EX.h"
 #include "core/FileRangeLock.h"
 #include "core/PreferencesHolder.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "server/preferences/PreferenceTags.h"

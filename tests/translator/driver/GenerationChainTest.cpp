@@ -8,7 +8,7 @@
 #include "DriverDoubles.h"
 #include "core/GrammarSymbolNames.h"
 #include "core/PublicSymbolTable.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/PipelineSpies.h"
 #include "translator/BasicTranslator.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CompoundTokenDatabase.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "english/EnglishSentenceEnder.h"
 #include "grammar/GrammarBuilder.h"
 #include "markup/HTMLNoTranslateFilter.h"

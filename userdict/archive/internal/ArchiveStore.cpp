@@ -2,7 +2,7 @@
 #include "userdict/archive/internal/ArchiveStore.h"
 
 #include "core/FileException.h"
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/ArchiveLayout.h"
 #include "userdict/archive/TBE_Archive.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringSet.h"
+#include "core/text/StringSet.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Code page 932 narrowing beside the code page 1252 conversions of WideNarrow.
-#include "core/WideToMultiByteCP932.h"
+#include "core/text/WideToMultiByteCP932.h"
 
 #include <string_view>
 

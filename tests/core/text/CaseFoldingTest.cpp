@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 
 using namespace std::string_view_literals;
 

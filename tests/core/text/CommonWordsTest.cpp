@@ -4,8 +4,8 @@
 #include <set>
 #include <string_view>
 
-#include "core/CommonWords.h"
-#include "core/StringUtilities.h"
+#include "core/text/CommonWords.h"
+#include "core/text/StringUtilities.h"
 
 namespace {
 

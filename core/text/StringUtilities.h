@@ -45,7 +45,7 @@ bool PrefixEqualsNoCase(const char* a, const char* b, uint16_t n);
 // Every byte is narrow white space; true for the empty string.
 bool IsAllWhiteSpace(std::string_view s);
 
-// The word is one of the common English words (core/CommonWords.h), ASCII letters compared
+// The word is one of the common English words (core/text/CommonWords.h), ASCII letters compared
 // without case. Negative contractions are listed by their stem: "don" is common, "don't" is not.
 bool IsCommonWord(std::string_view word);
 

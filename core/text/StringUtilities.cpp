@@ -1,8 +1,8 @@
 // Stateless helpers over narrow and UTF-16 strings.
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 
-#include "core/CommonWords.h"
-#include "core/WideNarrow.h"
+#include "core/text/CommonWords.h"
+#include "core/text/WideNarrow.h"
 #include "platform/UnicodeChar.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Byte-string comparisons that fold only the ASCII capitals.
-#include "core/CaseFolding.h"
+#include "core/text/CaseFolding.h"
 
 #include "platform/UnicodeChar.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/KeyValueText.h"
+#include "core/text/KeyValueText.h"
 
 namespace {
 

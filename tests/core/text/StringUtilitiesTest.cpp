@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 
 using namespace std::string_literals;
 using namespace std::string_view_literals;

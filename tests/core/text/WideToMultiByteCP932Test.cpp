@@ -1,5 +1,5 @@
 // Code page 932 narrowing.
-#include "core/WideToMultiByteCP932.h"
+#include "core/text/WideToMultiByteCP932.h"
 
 #include <gtest/gtest.h>
 

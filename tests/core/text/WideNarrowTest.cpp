@@ -1,5 +1,5 @@
 // Narrowing and widening of engine text.
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 
 #include <gtest/gtest.h>
 

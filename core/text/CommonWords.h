@@ -5,5 +5,5 @@
 #include <string_view>
 
 // Lower-case ASCII words in their fixed order, negative contractions by their stem ("don",
-// "oughtn"). IsCommonWord (core/StringUtilities.h) is the usual way to ask.
+// "oughtn"). IsCommonWord (core/text/StringUtilities.h) is the usual way to ask.
 std::span<const std::string_view> CommonWords();

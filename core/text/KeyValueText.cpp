@@ -1,7 +1,7 @@
 // Parsing and formatting of key=value text blocks.
-#include "dictionary/KeyValueText.h"
+#include "core/text/KeyValueText.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 
 namespace {
 

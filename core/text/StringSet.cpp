@@ -1,5 +1,5 @@
 // Building ordered sets of UTF-16 strings from static word arrays.
-#include "core/StringSet.h"
+#include "core/text/StringSet.h"
 
 StringSet StringSet::FromArray(const char16_t* const* array) {
   StringSet set;

@@ -1,5 +1,5 @@
 // Wide and narrow text conversions shared by every subsystem.
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 
 #include "platform/CodePage.h"
 

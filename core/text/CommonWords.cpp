@@ -1,5 +1,5 @@
 // The common English words, in the fixed order the lookups scan them.
-#include "core/CommonWords.h"
+#include "core/text/CommonWords.h"
 
 namespace {
 

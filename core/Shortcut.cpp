@@ -1,7 +1,7 @@
 // Shortcut resolution over symbolic links.
 #include "core/Shortcut.h"
 
-#include "core/CoInitializeExCompat.h"
+#include "core/system/CoInitializeExCompat.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/CoInitializeExCompat.h"
+#include "core/system/CoInitializeExCompat.h"
 #include "core/DecorePrefs.h"
 #include "platform/activation/InterfaceMarshal.h"
 #include "server/DictionaryLockSet.h"

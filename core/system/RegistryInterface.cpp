@@ -1,5 +1,5 @@
 // Reading string values through a derived class's key.
-#include "core/RegistryInterface.h"
+#include "core/system/RegistryInterface.h"
 
 #include "platform/CodePage.h"
 

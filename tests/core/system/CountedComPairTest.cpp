@@ -1,5 +1,5 @@
 // The counted handle over a record of two COM references.
-#include "core/CountedComPair.h"
+#include "core/system/CountedComPair.h"
 
 #include "platform/Com.h"
 

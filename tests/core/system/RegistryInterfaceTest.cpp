@@ -1,5 +1,5 @@
 // Reading text values through a derived class's key.
-#include "core/RegistryInterface.h"
+#include "core/system/RegistryInterface.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

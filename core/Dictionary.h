@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/DictionaryInterface_.h"
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 
 // E is the entry handle of the dictionary kind (Entry_EX). InOrderDictionaryIteratorInterface_ is
 // only declared here; the user dictionaries define it, outside this class, as

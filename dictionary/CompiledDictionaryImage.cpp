@@ -3,7 +3,7 @@
 
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledKeyOrder.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 
 #include <algorithm>
 #include <cassert>

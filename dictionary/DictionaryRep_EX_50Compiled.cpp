@@ -19,7 +19,7 @@
 
 #include "core/CapabilityNames.h"
 #include "core/EmptyForwardIteratorRep_.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/SingleEltForwardIteratorRep_.h"
 #include "core/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/CompiledDictionaryFormat.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileException.h"
-#include "core/FileOperations.h"
+#include "core/files/FileException.h"
+#include "core/files/FileOperations.h"
 #include "dictionary/MakeLearningKey.h"
 #include "platform/ReplaceFile.h"
 

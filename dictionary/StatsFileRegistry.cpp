@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "dictionary/StatsFile.h"
 #include "platform/FileSystem.h"
 

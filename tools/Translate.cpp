@@ -27,7 +27,7 @@
 
 #include "core/DecorePrefs.h"
 #include "core/FeatureNameTable.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/Producer.h"
 #include "core/TerminalConsumer.h"
 #include "core/TokenIdAllocator.h"

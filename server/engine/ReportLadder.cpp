@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/UserCanceledException.h"
 #include "platform/Variant.h"
 #include "server/DictionarySetExceptions.h"

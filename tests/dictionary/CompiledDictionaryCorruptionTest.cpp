@@ -4,7 +4,7 @@
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledDictionaryWriter.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "fuzz/CompiledDictionaryWalk.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "CompiledDictionaryFixture.h"
 #include "EntryDump.h"
 #include "SampleDictionary.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryImage.h"

@@ -16,7 +16,7 @@
 
 #include "CompiledDictionaryFixture.h"
 #include "core/text/CaseFolding.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/IteratorAtEnd.h"
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryWriter.h"

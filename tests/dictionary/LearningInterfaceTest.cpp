@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "LearningPairs.h"
-#include "core/FileException.h"
-#include "core/FileOperations.h"
+#include "core/files/FileException.h"
+#include "core/files/FileOperations.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/MakeLearningKey.h"

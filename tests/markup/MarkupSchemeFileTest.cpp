@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/TokenTextStore.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/SGMLMarkupTags.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "RecordFixtures.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/UserSemantics.h"
 #include "support/TempDirectory.h"
 #include "userdict/MultiStreamFile.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/AlternatesStore.h"
-#include "core/FileException.h"
-#include "core/FileRangeLock.h"
+#include "core/files/FileException.h"
+#include "core/files/FileRangeLock.h"
 #include "core/HitLimitException.h"
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"

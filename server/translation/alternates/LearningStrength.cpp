@@ -4,7 +4,7 @@
 #include "core/DictionaryLearningInterface_.h"
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 #include "core/PreferencesHolder.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/DictionaryRep_.h"

@@ -5,8 +5,8 @@
 #include "support/DictionarySetFiles.h"
 #include "support/FakePreferences.h"
 
-#include "core/FileException.h"
-#include "core/LongPath.h"
+#include "core/files/FileException.h"
+#include "core/files/LongPath.h"
 #include "dictionary/DictionaryRep_.h"
 #include "server/DictionarySetExceptions.h"
 

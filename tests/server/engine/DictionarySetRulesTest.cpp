@@ -7,7 +7,7 @@
 #include "support/DictionarySetFiles.h"
 #include "support/RecordingTranslationError.h"
 
-#include "core/LearningWeightsPath.h"
+#include "core/files/LearningWeightsPath.h"
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/UserCanceledException.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"

@@ -10,8 +10,8 @@
 
 #include "../TestDictionaries.h"
 #include "DriverDoubles.h"
-#include "core/FileException.h"
-#include "core/FileRangeLock.h"
+#include "core/files/FileException.h"
+#include "core/files/FileRangeLock.h"
 #include "core/HitLimitException.h"
 #include "core/TokenSerialsExhausted.h"
 

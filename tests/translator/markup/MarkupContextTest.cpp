@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/TokenKind.h"
 #include "support/PipelineSpies.h"
 #include "tests/support/MarkupStateHarness.h"

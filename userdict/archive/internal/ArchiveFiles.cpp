@@ -1,7 +1,7 @@
 // Temporary files, copies and renames for archives.
 #include "userdict/archive/internal/ArchiveFiles.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "core/text/StringUtilities.h"
 #include "userdict/archive/TBE_Archive.h"
 

@@ -1,7 +1,7 @@
 // File opens over the platform's share-aware run-time opens.
-#include "core/FileOperations.h"
+#include "core/files/FileOperations.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 
 #include <cerrno>
 

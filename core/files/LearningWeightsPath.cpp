@@ -1,8 +1,8 @@
 // Naming learning-weights files after their dictionaries.
-#include "core/LearningWeightsPath.h"
+#include "core/files/LearningWeightsPath.h"
 
-#include "core/FileException.h"
-#include "core/FixedPath.h"
+#include "core/files/FileException.h"
+#include "core/files/FixedPath.h"
 #include "platform/CrtFile.h"
 
 namespace {

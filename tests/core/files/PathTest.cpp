@@ -1,7 +1,7 @@
 // Fixed path buffers, stored spellings, the program's directory and shortcut chains.
-#include "core/FixedPath.h"
-#include "core/LongPath.h"
-#include "core/Shortcut.h"
+#include "core/files/FixedPath.h"
+#include "core/files/LongPath.h"
+#include "core/files/Shortcut.h"
 #include "platform/Com.h"
 #include "support/TempDirectory.h"
 

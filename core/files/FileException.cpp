@@ -1,5 +1,5 @@
 // File errors and the errno mapping that chooses among them.
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 
 #include <cerrno>
 #include <cstring>

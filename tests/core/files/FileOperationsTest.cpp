@@ -1,6 +1,6 @@
 // Opening and creating files, with the failures each one reports.
-#include "core/FileException.h"
-#include "core/FileOperations.h"
+#include "core/files/FileException.h"
+#include "core/files/FileOperations.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

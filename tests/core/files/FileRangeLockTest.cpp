@@ -1,5 +1,5 @@
 // The ten-slot reader-writer lock between descriptors and between processes.
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Bounded path buffers.
-#include "core/FixedPath.h"
+#include "core/files/FixedPath.h"
 
 #include <cstring>
 

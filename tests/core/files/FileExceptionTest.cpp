@@ -1,5 +1,5 @@
 // File errors: names kept within their bounds and the errno mapping.
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Naming a dictionary's learning-weights file inside the learning directory.
-#include "core/FileException.h"
-#include "core/LearningWeightsPath.h"
+#include "core/files/FileException.h"
+#include "core/files/LearningWeightsPath.h"
 #include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Slot taking and releasing over the platform's byte-range locks.
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 
 #include "platform/ByteRangeLock.h"
 

@@ -1,5 +1,5 @@
 // Shortcut resolution over symbolic links.
-#include "core/Shortcut.h"
+#include "core/files/Shortcut.h"
 
 #include "core/system/CoInitializeExCompat.h"
 #include "platform/FileSystem.h"

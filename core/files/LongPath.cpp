@@ -1,7 +1,7 @@
 // Stored spellings of path components, found one directory at a time.
-#include "core/LongPath.h"
+#include "core/files/LongPath.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
 

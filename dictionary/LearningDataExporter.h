@@ -1,7 +1,7 @@
 // Writing of learning-weights files: the XML document and the file's bytes.
 #pragma once
 
-#include "core/XMLCreatorHelper.h"
+#include "core/xml/XMLCreatorHelper.h"
 #include "dictionary/LearningKey.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Parsing of learning-weights files and their entries.
 #include "dictionary/LearningDataImporter.h"
 
-#include "core/XMLElement.h"
+#include "core/xml/XMLElement.h"
 #include "dictionary/LearningDataNames.h"
 #include "platform/UnicodeChar.h"
 

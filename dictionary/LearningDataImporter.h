@@ -1,7 +1,7 @@
 // Reading of learning-weights files into a store of weights.
 #pragma once
 
-#include "core/XMLReaderHelper.h"
+#include "core/xml/XMLReaderHelper.h"
 #include "dictionary/LearningKey.h"
 
 #include <cstddef>

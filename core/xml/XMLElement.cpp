@@ -1,5 +1,5 @@
 // Names, text and children of parsed elements, read from the libxml2 tree.
-#include "core/XMLElement.h"
+#include "core/xml/XMLElement.h"
 
 #include "platform/CodePage.h"
 

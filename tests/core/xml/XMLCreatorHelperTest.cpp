@@ -1,5 +1,5 @@
 // Name checking, escaping and tag building of the XML writer base.
-#include "core/XMLCreatorHelper.h"
+#include "core/xml/XMLCreatorHelper.h"
 
 #include <gtest/gtest.h>
 

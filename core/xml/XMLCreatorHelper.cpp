@@ -1,5 +1,5 @@
 // Name checking, escaping and tag building for the engine's XML writers.
-#include "core/XMLCreatorHelper.h"
+#include "core/xml/XMLCreatorHelper.h"
 
 #include "platform/UnicodeChar.h"
 

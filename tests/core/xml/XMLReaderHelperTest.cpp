@@ -1,7 +1,7 @@
 // Parsing through the XML reader base: roots, names, text and what hostile documents get.
-#include "core/XMLReaderHelper.h"
+#include "core/xml/XMLReaderHelper.h"
 
-#include "core/XMLElement.h"
+#include "core/xml/XMLElement.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

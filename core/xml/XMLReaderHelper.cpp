@@ -1,7 +1,7 @@
 // Parsing of whole XML documents with libxml2 for the engine's importers.
-#include "core/XMLReaderHelper.h"
+#include "core/xml/XMLReaderHelper.h"
 
-#include "core/XMLElement.h"
+#include "core/xml/XMLElement.h"
 #include "platform/CodePage.h"
 
 #include <libxml/parser.h>

@@ -13,10 +13,10 @@
 #include "core/CapabilityNames.h"
 #include "core/DictionaryInterface_.h"
 #include "core/DictionaryLearningInterface_.h"
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/MaybeAnyLongerCallback.h"
 #include "core/Paraphrase_EX.h"
 

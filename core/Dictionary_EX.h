@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BidirectionalIterator.h"
+#include "core/handles/BidirectionalIterator.h"
 #include "core/Dictionary.h"
 #include "core/DictionaryLearningInterface_.h"
 #include "core/DictionaryModelFwd.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/MaybeAnyLongerCallback.h"
 #include "core/Paraphrase_EX.h"
-#include "core/SharedRepHandle.h"
+#include "core/handles/SharedRepHandle.h"
 #include "core/WordListInterfaces.h"
 
 // Every dictionary representation derives from DictionaryRep_<Entry_EX>. The operations forward

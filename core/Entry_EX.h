@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DictionaryModelFwd.h"
-#include "core/SharedRepHandle.h"
+#include "core/handles/SharedRepHandle.h"
 
 // Every entry representation derives from EntryRep_EX. The operations below forward to the
 // representation; they are defined with the representation classes, in the dictionary library,

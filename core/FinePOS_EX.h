@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/Entry_EX.h"
-#include "core/IndexedRepHandle.h"
+#include "core/handles/IndexedRepHandle.h"
 
 // Holds the entry representation that holds the record and an index that only that
 // representation interprets; it keeps the entry alive but not the record.

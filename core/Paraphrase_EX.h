@@ -7,7 +7,7 @@
 
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/IndexedRepHandle.h"
+#include "core/handles/IndexedRepHandle.h"
 
 // Holds the entry representation that holds the record and an index that only that
 // representation interprets. The operations forward to the entry representation with the index;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <utility>
 
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/FindOrAddEntry.h"

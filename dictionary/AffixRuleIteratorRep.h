@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"
 #include "dictionary/PooledAllocator.h"

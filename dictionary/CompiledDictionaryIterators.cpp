@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 
 // --- The entry order ---

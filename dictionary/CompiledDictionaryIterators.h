@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BidirectionalIterator.h"
+#include "core/handles/BidirectionalIterator.h"
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 

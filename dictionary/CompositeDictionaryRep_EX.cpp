@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/CapabilityNames.h"
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/CompositeIteratorRep.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/NotSupportedOnDictionary.h"

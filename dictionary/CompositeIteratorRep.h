@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/ForwardIterator.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/CurrentHandOver.h"
 
 // E is the entry handle (Entry_EX). Nothing is merged or removed as a duplicate.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "dictionary/CurrentHandOver.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "core/MaybeAnyLongerCallback.h"
 
 // D is the dictionary handle (Dictionary_EX). Members whose result is empty are still yielded;

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BidirectionalIterator.h"
-#include "core/DESharedRep.h"
+#include "core/handles/BidirectionalIterator.h"
+#include "core/handles/DESharedRep.h"
 #include "core/DictionaryInterface_.h"
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/MaybeAnyLongerCallback.h"
 #include "dictionary/FeatureMask.h"
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/files/FileException.h"
-#include "core/SingleEltForwardIteratorRep_.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryIterators.h"
 #include "dictionary/CompiledKeyOrder.h"

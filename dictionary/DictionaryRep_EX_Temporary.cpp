@@ -8,9 +8,9 @@
 
 #include "core/CapabilityNames.h"
 #include "core/text/CaseFolding.h"
-#include "core/EmptyForwardIteratorRep_.h"
-#include "core/SingleEltForwardIteratorRep_.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/TemporaryDictionaryIterators.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/CopyOnWriteHandle.h"
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/CopyOnWriteHandle.h"
+#include "core/handles/ThreadPooledAllocation.h"
 #include "core/DictionaryModelFwd.h"
 
 // A copy-on-write handle: copies share the representation, and every call first gives the

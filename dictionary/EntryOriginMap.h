@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DESharedRep.h"
+#include "core/handles/DESharedRep.h"
 #include "core/Entry_EX.h"
 
 // Two keys are the same key when entry Equals says so (the same record of the same dictionary).

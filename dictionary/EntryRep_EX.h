@@ -8,7 +8,7 @@
 
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_LangPair_.h"

@@ -9,7 +9,7 @@
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/ThreadPooledAllocation.h"
 #include "dictionary/EntryRep_EX.h"
 
 class DictionaryRep_EX_50Compiled;

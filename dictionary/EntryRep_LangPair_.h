@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/DESharedRep.h"
+#include "core/handles/DESharedRep.h"
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
 

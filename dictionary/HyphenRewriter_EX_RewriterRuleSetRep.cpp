@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/text/StringUtilities.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 
 namespace {

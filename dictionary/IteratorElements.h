@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 
 // The entry, fine-POS and paraphrase iterators walk live lists that must not change under them;
 // the acceptors add fine parts of speech while they go over another entry's, so they take a copy.

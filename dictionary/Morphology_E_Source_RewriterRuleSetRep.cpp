@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/text/StringUtilities.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/PValueLoweringEntryAcceptor.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 #include "dictionary/VariantlessTextMemo.h"

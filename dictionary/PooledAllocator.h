@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/ThreadPooledAllocation.h"
 
 // Blocks up to kLargestPooledSize come from the thread's free lists, bigger ones from the heap.
 // A container using it belongs to one thread at a time, as the lookups that make them do.

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "core/EmptyForwardIteratorRep_.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/CandidatePassOver.h"

@@ -1,7 +1,7 @@
 // Level-0 candidates and single-candidate iterators.
 #include "dictionary/RuleApplicationResult.h"
 
-#include "core/SingleEltForwardIteratorRep_.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 
 RuleApplicationResult<Entry_EX> MakeInitialResult(const std::string& word) {

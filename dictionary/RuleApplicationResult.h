@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "dictionary/EntryAcceptor.h"
 
 // Candidates are passed by value; a copy shares the acceptor (its use count rises by one).

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/CopyOnWriteHandle.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/CopyOnWriteHandle.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/MaybeAnyLongerCallback.h"
 #include "dictionary/RuleApplicationResult.h"
 

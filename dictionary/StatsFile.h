@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "core/DESharedRep.h"
+#include "core/handles/DESharedRep.h"
 #include "core/FinePOS_EX.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 
 // --- Entries of the dictionary ---
 

@@ -5,11 +5,11 @@
 #include <list>
 #include <memory>
 
-#include "core/BidirectionalIterator.h"
+#include "core/handles/BidirectionalIterator.h"
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX_Temporary.h"

@@ -8,7 +8,7 @@
 
 #include "core/Dictionary_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"

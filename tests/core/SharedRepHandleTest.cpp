@@ -1,5 +1,5 @@
 // Counting rules of the value handles over shared representations.
-#include "core/SharedRepHandle.h"
+#include "core/handles/SharedRepHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/IndexedRepHandle.h"
+#include "core/handles/IndexedRepHandle.h"
 #include "core/Paraphrase_EX.h"
 #include "support/SpyRep.h"
 

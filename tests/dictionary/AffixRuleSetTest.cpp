@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"

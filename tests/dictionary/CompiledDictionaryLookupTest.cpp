@@ -17,7 +17,7 @@
 #include "CompiledDictionaryFixture.h"
 #include "core/text/CaseFolding.h"
 #include "core/files/FileException.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/CompiledKeyOrder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"

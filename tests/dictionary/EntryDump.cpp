@@ -4,9 +4,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "core/BidirectionalIterator.h"
+#include "core/handles/BidirectionalIterator.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
-#include "core/IteratorAtEnd.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/IteratorAtEnd.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 #include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/EntryAcceptor.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/RuleSet.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/DictionaryLearningInterface_.h"
-#include "core/EmptyForwardIteratorRep_.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "core/handles/IteratorAtEnd.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/FindOrAddEntry.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "dictionary/RuleApplicationResult.h"
 
 inline std::vector<std::string> CandidateTexts(

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/DESharedRep.h"
+#include "core/handles/DESharedRep.h"
 #include "core/DictionaryInterface_.h"
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/MaybeAnyLongerCallback.h"
 
 // Records every lookup and capability request; finds nothing; answers capabilities from a table

@@ -15,7 +15,7 @@
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "core/GrammarSymbolNames.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/CapabilityNames.h"
-#include "core/EmptyForwardIteratorRep_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/WordListLookupFactory.h"
 #include "platform/Bstr.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/SingleEltForwardIteratorRep_.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
 #include "core/UserSemantics.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/GrammarCodeTable.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/UDCategoryTable.h"

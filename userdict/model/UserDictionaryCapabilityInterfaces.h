@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/BidirectionalIterator.h"
+#include "core/handles/BidirectionalIterator.h"
 #include "core/Dictionary.h"
 #include "core/DictionaryInterface_.h"
 #include "core/Paraphrase_EX.h"

@@ -1,8 +1,8 @@
 // The iterator representation with no element, what a lookup that finds nothing returns.
 #pragma once
 
-#include "core/ForwardIterator.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/handles/IteratorAtEnd.h"
 
 template <class T>
 class EmptyForwardIteratorRep_ : public ForwardIteratorRep_<T> {

@@ -2,7 +2,7 @@
 // iterators over a representation that can also step back.
 #pragma once
 
-#include "core/CopyOnWriteHandle.h"
+#include "core/handles/CopyOnWriteHandle.h"
 
 template <class T>
 class BidirectionalIteratorRep_ {

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "core/ForwardIterator.h"
-#include "core/IteratorAtEnd.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/handles/IteratorAtEnd.h"
 
 // Every representation owns its own copy of the elements, so the elements stay valid whatever
 // happens to the list it was made from.

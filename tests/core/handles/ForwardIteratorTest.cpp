@@ -1,5 +1,5 @@
 // Copy-on-write iterator handles and the general-purpose iterator representations.
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/BidirectionalIterator.h"
-#include "core/EmptyForwardIteratorRep_.h"
-#include "core/IteratorAtEnd.h"
-#include "core/SingleEltForwardIteratorRep_.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
+#include "core/handles/BidirectionalIterator.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "core/handles/IteratorAtEnd.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "support/SpyRep.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/ThreadPooledAllocation.h"
 
 namespace {
 

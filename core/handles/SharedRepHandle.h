@@ -5,7 +5,7 @@
 #include <cassert>
 #include <type_traits>
 
-#include "core/DESharedRep.h"
+#include "core/handles/DESharedRep.h"
 
 // R is the representation class the handle hands out; Counted is the base that carries the use
 // count (IncrementUseCount / DecrementUseCount returning the new value) and the virtual

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/ThreadPooledAllocation.h"
 
 // Holds the representation, a separately allocated use count (from the thread's pool) shared by
 // every handle of the group, and the function that copies the representation when a handle must become unique. The

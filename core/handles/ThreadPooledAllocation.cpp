@@ -1,5 +1,5 @@
 // Per-thread free lists of small blocks.
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/ThreadPooledAllocation.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // representation supplied by the dictionary implementation.
 #pragma once
 
-#include "core/CopyOnWriteHandle.h"
-#include "core/ThreadPooledAllocation.h"
+#include "core/handles/CopyOnWriteHandle.h"
+#include "core/handles/ThreadPooledAllocation.h"
 
 // Operations are not const so that a representation may compute its elements lazily. Lookups
 // make and drop representations by the dozen, so they come from the thread's pool.

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 
 template <class T>
 class SingleEltForwardIteratorRep_ : public ForwardIteratorRep_<T> {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/SharedRepHandle.h"
+#include "core/handles/SharedRepHandle.h"
 
 // The index is opaque here: only the representation that made the handle interprets it. The
 // handle keeps the whole representation alive, not the record the index names.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "platform/CodePage.h"
 #include "tests/support/MarkupInputHarness.h"
 

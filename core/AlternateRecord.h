@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 // The four words carry the alignment data of the piece, as the sentence driver writes them and
 // the server and the markup annotator read them:

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/text/StringUtilities.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 #include "english/EnglishQuoteCloser.h"
 
 class MarkupTags;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/state/MarkupStateTracker.h"
 #include "tests/support/MarkupInputHarness.h"
 

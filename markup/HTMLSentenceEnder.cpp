@@ -1,9 +1,9 @@
 // Ends sentences at block-level markup.
 #include "markup/HTMLSentenceEnder.h"
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 
 HTMLSentenceEnder::HTMLSentenceEnder(Producer* upstream, MarkupTags* tags,

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 
 namespace {
 

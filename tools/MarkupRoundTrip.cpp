@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "platform/CodePage.h"
 #include "tests/support/MarkupInputHarness.h"
 

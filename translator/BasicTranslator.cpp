@@ -1,8 +1,8 @@
 // The chain of pipeline stages of a translation, and the loop that drives it.
 #include "translator/BasicTranslator.h"
 
-#include "core/Filter.h"
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "translator/CoreTranslator.h"

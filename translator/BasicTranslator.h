@@ -7,9 +7,9 @@
 
 #include "core/AlternatesStore.h"
 #include "core/DecorePrefs.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 #include "translator/TranslationParams.h"
 
 class AlternatesStore;

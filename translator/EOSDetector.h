@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/DecorePrefs.h"
-#include "core/Filter.h"
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 
 class CompoundTokenDatabase;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/CompoundTokenDatabase.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
 #include "core/DecorePrefs.h"
 #include "translator/EOSDetector.h"
 #include "translator/MarkupSentenceStages.h"

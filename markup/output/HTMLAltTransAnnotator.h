@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/output/HTMLAnnotator.h"
 
 class HTMLAltTransAnnotator : public HTMLAnnotator {

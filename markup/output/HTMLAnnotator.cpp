@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "core/AlternatesStore.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/state/MarkupStateTracker.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/AlternateRecord.h"
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class AlternatesStore;
 class MarkupStateTracker;

@@ -1,7 +1,7 @@
 // Writes the characters of translated text that the markup scheme names as references.
 #include "markup/output/HTMLCharSetFilter.h"
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 
 HTMLCharSetFilter::HTMLCharSetFilter(Producer* upstream, MarkupTags* tags,

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/files/FileException.h"
-#include "core/UserCanceledException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Variant.h"
 #include "server/DictionarySetExceptions.h"
 #include "server/EngineHResults.h"

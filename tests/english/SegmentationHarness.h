@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/files/FileException.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ComPtr.h"

@@ -12,7 +12,7 @@
 
 #include "ChainSpies.h"
 #include "TestDictionaries.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "translator/PassThroughCoreTranslator.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/DecorePrefs.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/LexTokenizer.h"
 #include "support/MarkupInputHarness.h"
 #include "translator/EOSDetectorSGML.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"

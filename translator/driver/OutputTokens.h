@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/AlternateRecord.h"
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "translator/output/AlignmentRecord.h"
 
 class TokenIdAllocator;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/text/StringUtilities.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "core/WordListInterfaces.h"
 #include "translator/sentence/SentenceWord.h"
 

@@ -10,7 +10,7 @@
 #include "core/Dictionary_EX.h"
 #include "core/FinePOS_EX.h"
 #include "core/POSSetting.h"
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "dictionary/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"

@@ -1,8 +1,8 @@
 #include "translator/sidechains/SetPOSAdjuster.h"
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/EnglishSentenceEnder.h"
 #include "translator/CoreTranslator.h"

@@ -10,8 +10,8 @@
 #include "core/DecorePrefs.h"
 #include "core/Dictionary_EX.h"
 #include "core/POSSetting.h"
-#include "core/Producer.h"
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 #include "translator/sentence/SentenceState.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/DecorePrefs.h"
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 
 class Producer;

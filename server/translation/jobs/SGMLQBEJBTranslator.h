@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
 #include "core/DecorePrefs.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"

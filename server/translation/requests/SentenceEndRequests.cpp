@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/DecorePrefs.h"
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 #include "platform/ComPtr.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"

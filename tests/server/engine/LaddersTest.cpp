@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/files/FileException.h"
-#include "core/UserCanceledException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/ErrorInfo.h"

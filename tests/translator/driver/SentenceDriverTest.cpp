@@ -13,7 +13,7 @@
 #include "core/files/FileException.h"
 #include "core/files/FileRangeLock.h"
 #include "core/HitLimitException.h"
-#include "core/TokenSerialsExhausted.h"
+#include "core/pipeline/TokenSerialsExhausted.h"
 
 namespace {
 

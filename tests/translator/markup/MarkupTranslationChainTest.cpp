@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
 #include "core/text/WideNarrow.h"
 #include "english/EnglishSentenceEnder.h"
 #include "grammar/GrammarBuilder.h"

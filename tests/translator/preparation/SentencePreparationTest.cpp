@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/CapabilityNames.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "core/WordListInterfaces.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/PreparedSentences.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../driver/DriverDoubles.h"
-#include "core/SentenceTokensDatabase.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "support/PipelineSpies.h"
 #include "support/TestEntryBuilder.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RegionalVariantTree.h"
 #include "support/FixtureSymbolClassTable.h"

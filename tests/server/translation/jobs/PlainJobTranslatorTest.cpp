@@ -11,7 +11,7 @@
 #include "FakeClientSource.h"
 #include "JobTestSupport.h"
 #include "core/FeatureNameTable.h"
-#include "core/UserCanceledException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "platform/ComPtr.h"

@@ -1,5 +1,5 @@
 // A pipeline stage that pulls its tokens from one upstream producer.
-#include "core/Consumer.h"
+#include "core/pipeline/Consumer.h"
 
 Consumer::~Consumer() = default;
 

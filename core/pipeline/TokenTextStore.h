@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "core/TokenId.h"
-#include "core/WideTextPool.h"
+#include "core/pipeline/TokenId.h"
+#include "core/pipeline/WideTextPool.h"
 #include "platform/CriticalSection.h"
 
 // The one token store that several threads touch while a job runs: every operation holds the

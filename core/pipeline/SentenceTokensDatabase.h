@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
 
 // The sentence retriever stores each sentence's tokens, the end-of-sentence token last; later
 // stages read them back with GetComponents on that token.

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 // Used by its chain's own thread only, so it has no lock.
 class CompoundTokenDatabase {

@@ -1,4 +1,4 @@
 // A middle stage of a pipeline.
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 
 Filter::~Filter() = default;

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 // One marked span: the mask of its marker kind and the word tokens inside it.
 struct POSSpanRecord {

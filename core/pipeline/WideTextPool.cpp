@@ -1,5 +1,5 @@
 // An arena for UTF-16 text that hands out room for texts and frees only all at once.
-#include "core/WideTextPool.h"
+#include "core/pipeline/WideTextPool.h"
 
 char16_t* WideTextPool::Allocate(uint32_t count) {
   for (auto span = spans_.begin(); span != spans_.end(); ++span) {

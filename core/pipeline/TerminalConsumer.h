@@ -1,7 +1,7 @@
 // The last stage of a pipeline, which the chain's driver pumps.
 #pragma once
 
-#include "core/Consumer.h"
+#include "core/pipeline/Consumer.h"
 
 class Producer;
 class TokenTextStore;

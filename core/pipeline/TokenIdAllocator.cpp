@@ -1,9 +1,9 @@
 // Hands out fresh tokens of a translation chain: serial numbers from 1 upwards.
-#include "core/TokenIdAllocator.h"
+#include "core/pipeline/TokenIdAllocator.h"
 
 #include <stdexcept>
 
-#include "core/TokenSerialsExhausted.h"
+#include "core/pipeline/TokenSerialsExhausted.h"
 
 TokenIdAllocator::TokenIdAllocator(uint32_t lastSerial) : counter_(lastSerial) {
   if (lastSerial > kMaxSerial) {

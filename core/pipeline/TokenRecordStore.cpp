@@ -1,5 +1,5 @@
 // Per sentence, the part-of-speech spans that the part-of-speech marker stage found.
-#include "core/TokenRecordStore.h"
+#include "core/pipeline/TokenRecordStore.h"
 
 void TokenRecordStore::Insert(uint32_t key, const std::vector<POSSpanRecord>& value) {
   // Assigning over the old value (not erasing it first) stays correct when value is the very

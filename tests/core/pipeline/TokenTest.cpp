@@ -1,5 +1,5 @@
 // Token values, the token allocator, the kind registry and the kind predicates.
-#include "core/TokenIdAllocator.h"
+#include "core/pipeline/TokenIdAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/TokenId.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenKindRegistry.h"
-#include "core/TokenSerialsExhausted.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenId.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenKindRegistry.h"
+#include "core/pipeline/TokenSerialsExhausted.h"
+#include "core/pipeline/TokenTextStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The component tokens of tokens that stand for several others, keyed by serial number.
-#include "core/CompoundTokenDatabase.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
 
 CompoundTokenDatabase::~CompoundTokenDatabase() = default;
 

@@ -1,5 +1,5 @@
 // A pipeline stage that hands out tokens on request.
-#include "core/Producer.h"
+#include "core/pipeline/Producer.h"
 
 Producer::~Producer() = default;
 

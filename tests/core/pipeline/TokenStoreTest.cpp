@@ -1,5 +1,5 @@
 // The text pool, the token text store, the component database and the part-of-speech records.
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenRecordStore.h"
-#include "core/WideTextPool.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenRecordStore.h"
+#include "core/pipeline/WideTextPool.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The last stage of a pipeline, which the chain's driver pumps.
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/TerminalConsumer.h"
 
 TerminalConsumer::~TerminalConsumer() = default;
 

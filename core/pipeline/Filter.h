@@ -2,8 +2,8 @@
 // a producer.
 #pragma once
 
-#include "core/Consumer.h"
-#include "core/Producer.h"
+#include "core/pipeline/Consumer.h"
+#include "core/pipeline/Producer.h"
 
 // The Producer part follows the Consumer part inside the object, so a Filter* and the Producer*
 // of the same filter differ: convert with static_cast, never by reinterpreting. Deleting a

@@ -1,7 +1,7 @@
 // A pipeline stage that hands out tokens on request.
 #pragma once
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class TokenIdAllocator;
 class TokenTextStore;

@@ -1,5 +1,5 @@
 // The tokens of each sentence of a chain, stored under the sentence's end-of-sentence token.
-#include "core/SentenceTokensDatabase.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
 
 SentenceTokensDatabase::~SentenceTokensDatabase() = default;
 

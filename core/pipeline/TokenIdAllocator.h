@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "platform/CriticalSection.h"
 
 // One per chain, shared by its producing stages; any thread that runs the chain may call it.

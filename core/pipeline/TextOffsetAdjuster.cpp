@@ -1,5 +1,5 @@
 // A mix-in for stages and records that keep offsets into the caller's text.
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 
 TextOffsetAdjuster::~TextOffsetAdjuster() = default;
 

@@ -1,5 +1,5 @@
 // The pull pipeline bases: wiring, pumping and the two parts of a filter.
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/TerminalConsumer.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TerminalConsumer.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "support/PipelineSpies.h"
 
 namespace {

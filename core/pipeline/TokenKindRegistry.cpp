@@ -1,5 +1,5 @@
 // The process-wide table that binds token kind names to kind numbers.
-#include "core/TokenKindRegistry.h"
+#include "core/pipeline/TokenKindRegistry.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
 // The text of each token of a chain, keyed by serial number.
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 
 #include <algorithm>
 #include <limits>

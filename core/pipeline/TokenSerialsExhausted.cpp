@@ -1,5 +1,5 @@
 // The failure of a translation job that has used every token serial number.
-#include "core/TokenSerialsExhausted.h"
+#include "core/pipeline/TokenSerialsExhausted.h"
 
 TokenSerialsExhausted::TokenSerialsExhausted()
     : std::runtime_error(

@@ -1,8 +1,8 @@
 // Small tests over token kinds and words that the English stages share.
-#include "core/TokenKindPredicates.h"
+#include "core/pipeline/TokenKindPredicates.h"
 
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 
 bool IsPunctuationOrWordKind(int kind) {
   return (kind >= 3 && kind <= 25) || (kind >= 27 && kind <= 30) || (kind >= 32 && kind <= 34);

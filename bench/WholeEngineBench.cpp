@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/DecorePrefs.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "core/pipeline/TokenIdAllocator.h"

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "core/DecorePrefs.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "core/files/FileException.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TerminalConsumer.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
-#include "core/FeatureTables.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/features/FeatureTables.h"
 #include "core/GrammarSymbolNames.h"
 #include "core/SemanticCategoryTable.h"
 #include "dictionary/GrammarCodeTable.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/FeatureArena.h"
+#include "core/features/FeatureArena.h"
 #include "core/FinePOS_EX.h"
 #include "translator/chart/ChartItem.h"
 

@@ -6,7 +6,7 @@
 #include "core/AlternatesStore.h"
 #include "core/files/FileException.h"
 #include "core/files/FileRangeLock.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenKindPredicates.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/DictionaryLearningInterface_.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/IteratorElements.h"

@@ -8,7 +8,7 @@
 #include "core/DictionaryLearningInterface_.h"
 #include "core/Entry_EX.h"
 #include "core/GrammarSymbolNames.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "dictionary/EntryRep_EX.h"
 #include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "translator/driver/EtoJTranslator.h"

@@ -12,7 +12,7 @@
 #include "DriverDoubles.h"
 #include "core/files/FileException.h"
 #include "core/files/FileRangeLock.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "core/pipeline/TokenSerialsExhausted.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ParserFixture.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "tests/support/TestEntryBuilder.h"
 #include "translator/parser/CellWorkingStore.h"

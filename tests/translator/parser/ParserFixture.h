@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "core/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/TestEntryBuilder.h"

@@ -10,7 +10,7 @@
 #include "FakeClientSink.h"
 #include "FakeClientSource.h"
 #include "JobTestSupport.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "core/pipeline/UserCanceledException.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "grammar/builtin/BuiltInGrammar.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 namespace feature_fixture {
 

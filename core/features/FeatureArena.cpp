@@ -1,12 +1,12 @@
 // Appending packed bundles to a chart's bundle store and reading them back.
-#include "core/FeatureArena.h"
+#include "core/features/FeatureArena.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "core/FeatureBundle.h"
-#include "core/HitLimitException.h"
+#include "core/features/FeatureBundle.h"
+#include "core/features/HitLimitException.h"
 
 uint16_t FeatureArena::Store(std::span<const uint16_t> bundle) {
   if (bundle.empty()) throw std::invalid_argument("no feature bundle to store");

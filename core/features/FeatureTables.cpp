@@ -1,5 +1,5 @@
 // Checks and lookups of the feature-bundle tables.
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 #include <algorithm>
 #include <stdexcept>

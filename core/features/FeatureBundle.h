@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "core/FeatureTables.h"
-#include "core/GrammarRuleRecord.h"
+#include "core/features/FeatureTables.h"
+#include "core/features/GrammarRuleRecord.h"
 
 class FeatureNameTable;
 

@@ -1,5 +1,5 @@
 // Reading of the feature fields of a compiled grammar rule.
-#include "core/GrammarRuleRecord.h"
+#include "core/features/GrammarRuleRecord.h"
 
 namespace {
 

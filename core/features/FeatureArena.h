@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 // Bundles are appended one after another. Offset 0 means no bundle: the first bundle goes to
 // offset 2, and the two bytes at offset 0 stay zero, so offset 0 reads as the empty bundle.

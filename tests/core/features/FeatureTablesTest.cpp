@@ -1,5 +1,5 @@
 // The feature name table, the rule record's feature fields and the checks of feature tables.
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FeatureFixture.h"
-#include "core/FeatureNameTable.h"
-#include "core/GrammarRuleRecord.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/features/GrammarRuleRecord.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Codes for feature value names, shared by the whole process.
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 
 #include <stdexcept>
 

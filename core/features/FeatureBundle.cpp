@@ -1,10 +1,10 @@
 // Tests, unification, packing and description of packed feature bundles.
-#include "core/FeatureBundle.h"
+#include "core/features/FeatureBundle.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 
 namespace {
 

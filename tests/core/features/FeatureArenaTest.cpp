@@ -1,12 +1,12 @@
 // The chart's bundle store: offsets, growth and the size limit.
-#include "core/FeatureArena.h"
+#include "core/features/FeatureArena.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "FeatureFixture.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Constraint tests, unification, packing and description of feature bundles on fixture tables.
-#include "core/FeatureBundle.h"
+#include "core/features/FeatureBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FeatureFixture.h"
-#include "core/FeatureArena.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureArena.h"
+#include "core/features/FeatureNameTable.h"
 
 namespace {
 

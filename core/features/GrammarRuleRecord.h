@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 // A rule record is 42 bytes, little-endian. The fields read here:
 //

@@ -14,7 +14,7 @@
 
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/IDictionaryBrowsingLookupResultCallback.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryDescription.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "platform/CodePage.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"

@@ -2,7 +2,7 @@
 #include "browsing/FinePOSDisplay.h"
 
 #include "browsing/EntryDisplayNames.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FinePOSCodes.h"
 

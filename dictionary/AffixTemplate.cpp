@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/SemanticClassNames.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Argument frames: which semantic classes and literal words may fill a word's argument places.
 #pragma once
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 
 // Three slots: subject (for a noun, the noun itself), first object, second object. Copying copies
 // each slot's value (ArgumentSlotInfo::operator=).

@@ -1,7 +1,7 @@
 // Reads the text source of a compiled dictionary (docs/dictionary-source-format.md).
 #include "dictionary/DictionarySourceParser.h"
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/CodeAlphabet.h"
 #include "dictionary/DictionarySourceError.h"

@@ -1,7 +1,7 @@
 // The grammar-code rows and the lookups by row name.
 #include "dictionary/GrammarCodeTable.h"
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CodeAlphabet.h"
 
 #include <algorithm>

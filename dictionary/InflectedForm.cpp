@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/DictionaryHandleForwarding.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/SameFinePOS.h"

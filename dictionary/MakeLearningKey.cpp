@@ -2,7 +2,7 @@
 #include "dictionary/MakeLearningKey.h"
 
 #include "core/DictionaryHandleForwarding.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FinePOSCodes.h"

@@ -1,7 +1,7 @@
 // The Spanish verb-form table and its mapping onto grammar symbols.
 #include "dictionary/SpanishVerbForms.h"
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 constinit const char* const SpanishVerbForms[kVerbFormCount] = {
     "Tns1pFut", "Tns1pFutSubj", "Tns1pImperf", "Tns1pImperfSubj",  // 2

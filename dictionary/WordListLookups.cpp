@@ -9,7 +9,7 @@
 #include "core/Dictionary_EX.h"
 #include "core/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 #include "core/text/StringUtilities.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "core/text/WideNarrow.h"
 #include "core/text/WideToMultiByteCP932.h"
 

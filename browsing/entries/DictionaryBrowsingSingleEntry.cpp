@@ -7,7 +7,7 @@
 #include "browsing/StringArrayValue.h"
 #include "browsing/entries/UDDictionaryBrowsingSingleEntry.h"
 #include "core/CapabilityNames.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "platform/HResult.h"

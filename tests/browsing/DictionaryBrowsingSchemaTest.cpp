@@ -3,7 +3,7 @@
 
 #include "browsing/StringArrayValue.h"
 #include "core/ITranslationPreferences.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "platform/HResult.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/AffixTemplate.h"
 #include "dictionary/SemanticClassNames.h"

@@ -10,7 +10,7 @@
 #include "core/CapabilityNames.h"
 #include "core/Dictionary.h"
 #include "core/DictionaryHandleForwarding.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"

@@ -2,7 +2,7 @@
 #include "DescriptionReadBack.h"
 #include "SampleDictionary.h"
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionarySourceError.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CodeAlphabet.h"
 #include "dictionary/RegionalVariantTree.h"
 #include "dictionary/SpanishVerbForms.h"

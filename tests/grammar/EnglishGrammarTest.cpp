@@ -15,8 +15,8 @@
 
 #include "core/features/FeatureNameTable.h"
 #include "core/features/FeatureTables.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/SemanticCategoryTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/SemanticCategoryTable.h"
 #include "dictionary/GrammarCodeTable.h"
 #include "grammar/FeatureSetEncoding.h"
 #include "grammar/GrammarBuilder.h"

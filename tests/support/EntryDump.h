@@ -6,7 +6,7 @@
 
 #include "core/Entry_EX.h"
 #include "core/FinePOS_EX.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/Paraphrase_EX.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/SemanticClassNames.h"

@@ -7,7 +7,7 @@
 
 #include "RecordFixtures.h"
 #include "core/files/FileException.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "support/TempDirectory.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"

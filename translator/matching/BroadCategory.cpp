@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/EntryRep_EX.h"
 #include "translator/matching/SymbolClasses.h"
 

@@ -1,6 +1,6 @@
 #include "translator/output/AlignmentRecords.h"
 
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -7,7 +7,7 @@
 
 #include "core/DictionaryLearningInterface_.h"
 #include "core/Entry_EX.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"

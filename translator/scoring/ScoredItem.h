@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 #include "core/HandlePair.h"
 
 // Bits of ScoredItem::flags.

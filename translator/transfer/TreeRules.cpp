@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/ArgumentFrame.h"
 #include "translator/matching/Wildcard.h"
 #include "translator/scoring/SemanticClasses.h"

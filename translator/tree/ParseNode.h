@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 #include "core/HandlePair.h"
 #include "translator/matching/SymbolClasses.h"  // kFirstAnonymousSymbol
 

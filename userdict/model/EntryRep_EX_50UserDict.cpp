@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/handles/SingleEltForwardIteratorRep_.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/GrammarCodeTable.h"
 #include "dictionary/NotSupportedOnDictionary.h"

@@ -5,7 +5,7 @@
 
 #include "core/Dictionary_EX.h"
 #include "core/Entry_EX.h"
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FinePOSCodes.h"

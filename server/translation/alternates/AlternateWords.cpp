@@ -8,7 +8,7 @@
 
 #include "core/DictionaryLearningInterface_.h"
 #include "core/Entry_EX.h"
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "core/text/WideNarrow.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/PipelineSpies.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
 #include "support/FixtureSymbolClassTable.h"

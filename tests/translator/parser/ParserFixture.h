@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/features/FeatureNameTable.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"
 #include "translator/parser/ChartParseState.h"

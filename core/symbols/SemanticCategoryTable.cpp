@@ -1,5 +1,5 @@
 // The semantic category names and the relation table, indexed by category code.
-#include "core/SemanticCategoryTable.h"
+#include "core/symbols/SemanticCategoryTable.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <vector>
 
 constinit const char* const SemanticCategoryNames[kSemanticCategoryCount + 1] = {
-#include "core/SemanticCategoryNames.inc"
+#include "core/symbols/SemanticCategoryNames.inc"
     nullptr,
 };
 
@@ -20,7 +20,7 @@ struct RelationRow {
 };
 
 constexpr RelationRow kRelationRows[] = {
-#include "core/SemanticCategoryRelations.inc"
+#include "core/symbols/SemanticCategoryRelations.inc"
 };
 
 // Where each category's entries lie in the flat relation table.

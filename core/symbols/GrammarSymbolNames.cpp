@@ -1,11 +1,11 @@
 // The grammar symbol name list and lookups into it.
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 #include <string_view>
 #include <unordered_map>
 
 constinit const char* const GrammarSymbolNames[kGrammarSymbolCount + 1] = {
-#include "core/GrammarSymbolNames.inc"
+#include "core/symbols/GrammarSymbolNames.inc"
     nullptr,
 };
 

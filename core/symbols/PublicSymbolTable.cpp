@@ -1,14 +1,14 @@
 // Conversions between internal grammar symbol codes and public symbol ids.
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 constinit const PublicSymbolRow PublicSymbolTable[kPublicSymbolCount] = {
-#include "core/PublicSymbolTable.inc"
+#include "core/symbols/PublicSymbolTable.inc"
 };
 
 namespace {

@@ -1,5 +1,5 @@
 // The semantic label vocabulary, label parsing and description of category codes.
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SemanticCategoryTable.h"
+#include "core/symbols/SemanticCategoryTable.h"
 #include "platform/CodePage.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Copying of argument slots.
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "core/GrammarSymbolNames.h"
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/PublicSymbolTable.h"
 
 namespace {
 

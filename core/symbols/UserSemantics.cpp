@@ -1,5 +1,5 @@
 // The user label vocabulary and the parsing and description of argument-slot labels.
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 
 #include <iterator>
 #include <map>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/SemanticCategoryTable.h"
+#include "core/symbols/SemanticCategoryTable.h"
 #include "core/text/StringUtilities.h"
 #include "platform/CodePage.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 
 // Process-wide and read-only: every operation may run on any thread without locking.
 class UserSemantics {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CandidatePassOver.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"

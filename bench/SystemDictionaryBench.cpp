@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"

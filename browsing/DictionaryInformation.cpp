@@ -4,7 +4,7 @@
 #include "browsing/EntryDisplayNames.h"
 #include "browsing/InflectionHelpers.h"
 #include "browsing/WideStringACP.h"
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryNameClassifier.h"
 #include "dictionary/DictionaryRep_.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 // The settings part, which a translator chain copies whole. A value: copying it copies the
 // dictionary handles (each copy holds its dictionary open), destroying it releases them.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/EntryRebuilding.h"

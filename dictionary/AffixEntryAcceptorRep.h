@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/AffixTemplate.h"
 #include "dictionary/EntryAcceptor.h"
 

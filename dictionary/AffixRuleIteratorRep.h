@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"

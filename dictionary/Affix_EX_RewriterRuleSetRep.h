@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/RuleSet.h"
 

@@ -2,9 +2,9 @@
 // for it.
 #include "dictionary/AlmightyIdiomInterface_.h"
 
-#include "core/CapabilityNames.h"
-#include "core/DictionaryHandleForwarding.h"
-#include "core/Dictionary_EX.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/DictionaryHandleForwarding.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DictionaryInterface_.h"
+#include "core/model/DictionaryInterface_.h"
 
 // One idiom: its narrow text and the 32-bit value stored with it.
 struct AlmightyIdiom {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/EntryAcceptor.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/RuleSet.h"

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/handles/BidirectionalIterator.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 
 class DictionaryRep_EX_50Compiled;

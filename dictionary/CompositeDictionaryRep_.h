@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 
 // D is the dictionary handle (Dictionary_EX). Adds no operation of its own.

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/CompositeIteratorRep.h"
 #include "dictionary/CompositeLookupIteratorRep.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompositeDictionaryRep_.h"
 
 // A lookup yields the first member's entries in that member's order, then the second member's,

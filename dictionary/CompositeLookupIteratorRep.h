@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "dictionary/CurrentHandOver.h"
 #include "core/handles/IteratorAtEnd.h"
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 
 // D is the dictionary handle (Dictionary_EX). Members whose result is empty are still yielded;
 // the composite's entry iterator skips them. The callback (may be null) is passed to every

@@ -1,7 +1,7 @@
 // The grammatical-form words of a compiled dictionary: a sorted word list searched in its file.
 #pragma once
 
-#include "core/WordListInterfaces.h"
+#include "core/model/WordListInterfaces.h"
 #include "dictionary/CompiledDictionaryImage.h"
 
 // Owned by the compiled dictionary; the image must outlive it. Reads constant data only, so any

@@ -7,10 +7,10 @@
 
 #include "core/handles/BidirectionalIterator.h"
 #include "core/handles/DESharedRep.h"
-#include "core/DictionaryInterface_.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/FeatureMask.h"
 
 // E is the entry handle (Entry_EX). The operations are declared in their fixed slot order, which

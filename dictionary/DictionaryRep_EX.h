@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 
 // Composite and rewriting dictionaries derive from DictionaryRep_<Entry_EX> only, so

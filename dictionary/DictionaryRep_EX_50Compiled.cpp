@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/files/FileException.h"
 #include "core/handles/SingleEltForwardIteratorRep_.h"

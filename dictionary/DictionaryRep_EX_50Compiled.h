@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledKeySampleIndex.h"
 #include "dictionary/DictionaryRep_EX.h"

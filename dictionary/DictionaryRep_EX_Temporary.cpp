@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/text/CaseFolding.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/SingleEltForwardIteratorRep_.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryBackPointer.h"
 #include "dictionary/DictionaryRep_EX.h"
 #include "dictionary/EntryRep_EX_Temporary.h"

@@ -1,8 +1,8 @@
 // The operations of the dictionary handle, forwarded to the abstract representations.
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
-#include "core/CapabilityNames.h"
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/DictionaryHandleForwarding.h"
 #include "dictionary/DictionaryRep_EX.h"
 
 // GetAlmightyIdiomInterface is defined with the idiom capability's class, which the compiled

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/Dictionary.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary.h"
+#include "core/model/Entry_EX.h"
 
 // Holds the two numbers as the dictionary found them when it was opened; a compiled dictionary
 // can never be changed.

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "platform/CriticalSection.h"
 
 // Without an attached file the interface is unavailable: GetWeight answers false and the other

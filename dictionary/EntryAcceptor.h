@@ -6,7 +6,7 @@
 
 #include "core/handles/CopyOnWriteHandle.h"
 #include "core/handles/ThreadPooledAllocation.h"
-#include "core/DictionaryModelFwd.h"
+#include "core/model/DictionaryModelFwd.h"
 
 // A copy-on-write handle: copies share the representation, and every call first gives the
 // handle a representation of its own. A lookup therefore always calls a short-lived clone, and a

@@ -1,7 +1,7 @@
 // The origin records of rebuilt entries.
 #include "dictionary/EntryOriginMap.h"
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/EntryRep_EX.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/handles/DESharedRep.h"
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 
 // Two keys are the same key when entry Equals says so (the same record of the same dictionary).
 // Lookups of one record hand out distinct representation objects, so the map cannot order keys

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/EntryRep_EX.h"
 
 namespace {

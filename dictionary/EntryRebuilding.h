@@ -2,9 +2,9 @@
 // temporary dictionary, so that a caller gets an entry made for the word it looked up.
 #pragma once
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 
 // A new fine POS of target carrying CopyFinePOSFields of source: no paraphrases, its own CF base.
 FinePOS_EX RebuildEntryForForm(const FinePOS_EX& source, const Entry_EX& target);

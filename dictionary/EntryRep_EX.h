@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_LangPair_.h"
 #include "dictionary/FeatureMask.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "core/handles/ThreadPooledAllocation.h"
 #include "dictionary/EntryRep_EX.h"

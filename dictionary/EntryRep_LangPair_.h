@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/handles/DESharedRep.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 
 // E is the entry handle (Entry_EX). Operations in their fixed slot order.
 template <class E>

@@ -1,7 +1,7 @@
 // The operations of the entry handle, forwarded to the abstract entry representation.
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/DictionaryHandleForwarding.h"
 #include "dictionary/EntryRep_EX.h"
 
 Dictionary_EX Entry_EX::GetDictionary() const { return GetRep()->GetDictionary(); }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/FeatureMask.h"
 
 // A plain value record, copied freely; one per sentence state, used by one thread. Features are

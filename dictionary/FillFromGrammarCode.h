@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/GrammarCodeTable.h"
 
 // Sets, in this order: the row's grammar symbol and primed flag; its p-value as the first

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 
 // Looks the word up with the dictionary's own lookup and returns the first entry, in lookup
 // order, whose headword equals the word byte for byte and in length; otherwise adds an entry

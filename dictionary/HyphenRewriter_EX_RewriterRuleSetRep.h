@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/RuleSet.h"
 
 // The text the English analysis writes for a hyphen inside a word.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/EntryRep_EX.h"

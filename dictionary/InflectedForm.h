@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
 
 // The English form codes. 9 to 13 and 14 to 18 ask for the verb forms of 4 to 8 again; they are
 // looked for in the dictionary but have no spelling rule. Any other code has neither.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 // A composite over each dictionary wrapped by MakeRewritingDictionary, in vector order. Its
 // special-word capabilities judge a word by every member; without dictionaries it answers none.

@@ -1,7 +1,7 @@
 // Learning keys from the fields of a fine part of speech and a paraphrase.
 #include "dictionary/MakeLearningKey.h"
 
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/EntryRep_EX.h"

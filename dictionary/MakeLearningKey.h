@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/LearningKey.h"
 
 // What ScrambleFeatureText adds to each unit. Weights files written with another addend never

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/E_Source_Morphology_Rewriter.h"
 #include "dictionary/RuleSet.h"
 

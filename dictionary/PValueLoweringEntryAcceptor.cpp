@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/EntryAcceptor.h"
 
 // -2.0 * 2048, rounded down.

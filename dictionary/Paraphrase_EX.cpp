@@ -1,5 +1,5 @@
 // The operations of the paraphrase handle, forwarded to its entry representation with its index.
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 
 #include "dictionary/EntryRep_EX.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 // Whether acceptors answer from the copies their entries keep (on unless switched off). Off, every
 // lookup rebuilds; the switch is there so that tests and benchmarks compare the two.

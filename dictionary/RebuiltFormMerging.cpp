@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DictionaryHandleForwarding.h"
-#include "core/Dictionary_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/DictionaryHandleForwarding.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"

@@ -2,8 +2,8 @@
 // dictionary, however often the same word is looked up.
 #pragma once
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 
 // True when a and b, fine parts of speech of one dictionary, carry the same fields, the same
 // features, and either are both CF bases with paraphrases equal in order (every field and every

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/RuleSet.h"
 
 // In application order: user dictionaries (10000 to 30000) start with the special-token rule

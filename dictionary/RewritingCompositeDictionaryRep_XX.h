@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 
 // Every member is a RewritingDictionary_EX_Rep. Browsing and alternate-word callers switch origin

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryOriginMap.h"
 #include "dictionary/RuleSet.h"

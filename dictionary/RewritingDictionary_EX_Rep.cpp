@@ -1,7 +1,7 @@
 // The engine's rewriting dictionary and its capabilities.
 #include "dictionary/RewritingDictionary_EX_Rep.h"
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "dictionary/RewriterRuleSets.h"
 #include "dictionary/WordListLookupFactory.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/RewritingDictionaryRep_.h"
 
 class RewritingDictionary_EX_Rep : public RewritingDictionaryRep_<Dictionary_EX> {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "dictionary/EntryAcceptor.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/handles/CopyOnWriteHandle.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/RuleApplicationResult.h"
 
 // A copy-on-write handle like the acceptor's. The rule sets a rewriting dictionary stores are

@@ -1,7 +1,7 @@
 // Whether two fine-part-of-speech handles name the same record.
 #pragma once
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "dictionary/EntryRep_EX.h"
 
 // True when a's entry Equals b's entry and the two indexes are equal. Only meaningful for

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/handles/DESharedRep.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
 #include "dictionary/LearningDataExporter.h"
 #include "dictionary/LearningDataImporter.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 
 class EntryRep_EX;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/text/CaseFolding.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/AffixTemplate.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/GrammarCodeTable.h"
 
 // One flag per row of GrammarCodeTable: the rows already used in one derivation step.

@@ -1,7 +1,7 @@
 // The special-word lookup objects by capability name.
 #include "dictionary/WordListLookupFactory.h"
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "dictionary/WordListLookups.h"
 
 std::unique_ptr<DictionaryInterface_> MakeSpecialWordLookup(const std::string& name,

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "core/DictionaryInterface_.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 
 // A new lookup object of the capability named name over owner, or null when name is not one of

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"

@@ -2,8 +2,8 @@
 // finds: the sentence-position flags, the period shapes, lower-case and grammatical-form words.
 #pragma once
 
-#include "core/Entry_EX.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/WordListInterfaces.h"
 #include "dictionary/DictionaryRep_.h"
 
 // Each works over any dictionary and keeps only a plain pointer to it: the dictionary owns the

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "core/pipeline/TokenId.h"
 #include "english/EnglishSentenceEnder.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "core/pipeline/Filter.h"
 #include "translator/TranslationParams.h"
 

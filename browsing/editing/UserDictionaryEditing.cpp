@@ -3,7 +3,7 @@
 
 #include "browsing/editing/RecordFromUDEntry.h"
 #include "browsing/entries/UDStandaloneEntry.h"
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "platform/HResult.h"

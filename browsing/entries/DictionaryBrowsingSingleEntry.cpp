@@ -6,7 +6,7 @@
 #include "browsing/FinePOSDisplay.h"
 #include "browsing/StringArrayValue.h"
 #include "browsing/entries/UDDictionaryBrowsingSingleEntry.h"
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/symbols/UserSemantics.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -11,7 +11,7 @@
 #include "browsing/lookup/LookupPreferences.h"
 #include "browsing/lookup/LookupResultKey.h"
 #include "browsing/lookup/RunningSearches.h"
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

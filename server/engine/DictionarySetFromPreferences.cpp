@@ -1,7 +1,7 @@
 // Opening the dictionaries of a preferences object.
 #include "server/engine/DictionarySetFromPreferences.h"
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "core/files/FileException.h"
 #include "core/files/LearningWeightsPath.h"
 #include "core/files/LongPath.h"

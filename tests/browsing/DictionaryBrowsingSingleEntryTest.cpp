@@ -10,7 +10,7 @@
 
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/StringArrayValue.h"
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "dictionary/RegionalVariantTree.h"
 #include "platform/CodePage.h"
 #include "platform/HResult.h"

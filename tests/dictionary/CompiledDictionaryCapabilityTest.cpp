@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CompiledDictionaryFixture.h"
-#include "core/CapabilityNames.h"
-#include "core/Dictionary.h"
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/Dictionary.h"
+#include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryWriter.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryDescription.h"
 #include "support/TempDirectory.h"
 

@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/handles/IteratorAtEnd.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"

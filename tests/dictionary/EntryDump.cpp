@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "core/handles/BidirectionalIterator.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 

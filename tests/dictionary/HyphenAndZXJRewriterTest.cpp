@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/TrivialEntryAcceptor.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/FinePOSCodes.h"
 #include "support/TestEntryBuilder.h"
 

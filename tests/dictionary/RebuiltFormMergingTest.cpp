@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/IteratorElements.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CannotSetThatOnCF.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/NotSupportedOnDictionary.h"

@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/handles/IteratorAtEnd.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"

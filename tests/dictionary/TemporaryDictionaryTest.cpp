@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/IteratorAtEnd.h"
 #include "dictionary/DictionaryDestroyed.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/CapabilityNames.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/WordListInterfaces.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/WordListLookupFactory.h"
 #include "dictionary/WordListLookups.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "core/pipeline/TokenId.h"
 
 class MarkupTags;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/WordListInterfaces.h"
 #include "dictionary/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "dictionary/RuleApplicationResult.h"
 

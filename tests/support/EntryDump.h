@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/symbols/GrammarSymbolNames.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/SemanticClassNames.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
 #include "support/PipelineSpies.h"

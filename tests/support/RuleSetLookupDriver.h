@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RuleApplicationResult.h"

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/symbols/GrammarSymbolNames.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 

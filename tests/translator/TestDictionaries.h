@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 
 inline std::vector<Dictionary_EX> NumberedDictionaries(std::initializer_list<uint16_t> numbers) {

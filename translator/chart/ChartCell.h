@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/features/FeatureArena.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "translator/chart/ChartItem.h"
 
 struct ItemNodeList;  // n-best selection's records

@@ -1,7 +1,7 @@
 // Chart items, and the dictionary lookup of a sentence's words and prepared phrases.
 #include <cstring>
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

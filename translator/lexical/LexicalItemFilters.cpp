@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "translator/lexical/CompanionCodes.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/FinePOSCodes.h"
 
 // The grammatical category value of nouns.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/features/HitLimitException.h"
 #include "dictionary/DictionaryNumbers.h"

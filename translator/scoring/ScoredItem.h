@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/symbols/ArgumentSlotInfo.h"
-#include "core/HandlePair.h"
+#include "core/model/HandlePair.h"
 
 // Bits of ScoredItem::flags.
 inline constexpr uint16_t kScoredVariantFlag = 0x0001;       // chart item flag 0x04

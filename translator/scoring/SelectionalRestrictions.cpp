@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"

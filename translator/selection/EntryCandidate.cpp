@@ -1,6 +1,6 @@
 #include "translator/selection/EntryCandidate.h"
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -1,8 +1,8 @@
 // Which translations of a dictionary reading may be used in the sentence being translated.
 #pragma once
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "dictionary/FeatureVector.h"
 
 // A feature-restricted translation that the sentence's features do not match is excluded unless

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/POSSetting.h"
 #include "core/pipeline/TokenId.h"
 #include "dictionary/FeatureVector.h"

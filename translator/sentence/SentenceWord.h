@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/pipeline/TokenId.h"
 
 // The token value of a word that stands for no token: serial 0xFFFFFF, kind 0.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/DecorePrefs.h"
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "core/POSSetting.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TerminalConsumer.h"

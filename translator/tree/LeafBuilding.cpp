@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/EntryRep_EX.h"

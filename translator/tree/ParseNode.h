@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/symbols/ArgumentSlotInfo.h"
-#include "core/HandlePair.h"
+#include "core/model/HandlePair.h"
 #include "translator/matching/SymbolClasses.h"  // kFirstAnonymousSymbol
 
 struct ForestNode;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/WordListLookupFactory.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/handles/BidirectionalIterator.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "platform/ComPtr.h"
 #include "userdict/model/UDFileInterfaces.h"

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/symbols/PublicSymbolTable.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

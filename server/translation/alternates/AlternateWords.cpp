@@ -6,8 +6,8 @@
 #include <numeric>
 #include <utility>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
 #include "core/symbols/PublicSymbolTable.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/DictionaryRep_.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
 #include "dictionary/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "core/text/WideNarrow.h"

@@ -1,9 +1,9 @@
 // Learning from a user's choice of an alternative.
 #include "server/translation/alternates/LearningStrength.h"
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/files/FileRangeLock.h"
 #include "core/PreferencesHolder.h"
 #include "core/text/StringUtilities.h"

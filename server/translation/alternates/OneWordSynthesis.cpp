@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/FinePOS_EX.h"
-#include "core/HandlePair.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/HandlePair.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/SpanishVerbForms.h"
 #include "grammar/GrammarTables.h"

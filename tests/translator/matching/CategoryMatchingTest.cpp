@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/TestEntryBuilder.h"

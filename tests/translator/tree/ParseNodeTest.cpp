@@ -6,7 +6,7 @@
 
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RegionalVariantTree.h"
 #include "translator/tree/ParseNodeCopies.h"

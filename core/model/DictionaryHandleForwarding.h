@@ -10,15 +10,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/CapabilityNames.h"
-#include "core/DictionaryInterface_.h"
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/MaybeAnyLongerCallback.h"
+#include "core/model/Paraphrase_EX.h"
 
 // The longest text a dictionary is ever asked to look up; its representations rely on it.
 inline constexpr std::size_t kMaxLookupTextLength = 255;

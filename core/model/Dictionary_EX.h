@@ -6,20 +6,20 @@
 #include <string>
 
 #include "core/handles/BidirectionalIterator.h"
-#include "core/Dictionary.h"
-#include "core/DictionaryLearningInterface_.h"
-#include "core/DictionaryModelFwd.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryModelFwd.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/MaybeAnyLongerCallback.h"
+#include "core/model/Paraphrase_EX.h"
 #include "core/handles/SharedRepHandle.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/WordListInterfaces.h"
 
 // Every dictionary representation derives from DictionaryRep_<Entry_EX>. The operations forward
 // to it; they are defined with the representation classes, in the dictionary library, on top of
-// the helpers of core/DictionaryHandleForwarding.h, and only code that includes those classes may
+// the helpers of core/model/DictionaryHandleForwarding.h, and only code that includes those classes may
 // call them.
 class Dictionary_EX : public SharedRepHandle<DictionaryRep_<Entry_EX>> {
 public:
@@ -40,7 +40,7 @@ public:
   void SetUserValue(uint32_t value) const;
   uint32_t GetUserValue() const;
 
-  // The capability of the name in core/CapabilityNames.h, or null when the dictionary has none
+  // The capability of the name in core/model/CapabilityNames.h, or null when the dictionary has none
   // or answers with an object of another class.
   DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* GetLearningInterface(
       bool requireAvailable) const;

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/IndexedRepHandle.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "support/SpyRep.h"
 
 // The dictionary model's handles are declared over representations known only by name here:

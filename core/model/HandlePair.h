@@ -2,8 +2,8 @@
 // translated word.
 #pragma once
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 
 // Both handles count their entry representation, so a copy is a new record over the same two
 // representations (one reference more on each) and destroying a record releases both. A tree

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "core/handles/IndexedRepHandle.h"
 
 // Holds the entry representation that holds the record and an index that only that

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/Entry_EX.h"
+#include "core/model/Entry_EX.h"
 #include "core/handles/IndexedRepHandle.h"
 
 // Holds the entry representation that holds the record and an index that only that

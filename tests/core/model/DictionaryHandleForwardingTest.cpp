@@ -1,5 +1,5 @@
 // The word-length guard of dictionary lookups and the headword copy of entry handles.
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/DictionaryHandleForwarding.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/DictionaryModelFwd.h"
+#include "core/model/DictionaryModelFwd.h"
 #include "core/handles/SharedRepHandle.h"
 
 // Every entry representation derives from EntryRep_EX. The operations below forward to the

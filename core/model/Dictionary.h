@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/DictionaryInterface_.h"
+#include "core/model/DictionaryInterface_.h"
 #include "core/files/FileRangeLock.h"
 
 // E is the entry handle of the dictionary kind (Entry_EX). InOrderDictionaryIteratorInterface_ is

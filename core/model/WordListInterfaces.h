@@ -2,7 +2,7 @@
 // sentence, takes up a following period, and so on.
 #pragma once
 
-#include "core/DictionaryInterface_.h"
+#include "core/model/DictionaryInterface_.h"
 
 // Each answers for a NUL-terminated narrow word (the dictionaries' code page 1252 text).
 

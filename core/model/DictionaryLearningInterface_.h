@@ -2,7 +2,7 @@
 // translations, and the test for a translation that the user has blocked.
 #pragma once
 
-#include "core/DictionaryInterface_.h"
+#include "core/model/DictionaryInterface_.h"
 
 // Every learning capability class derives from this empty base.
 class NewDictLearningInterfaceHelper {};

@@ -1,15 +1,15 @@
 // Capabilities asked for by name and confirmed by class, and the blocked-translation test.
-#include "core/DictionaryHandleForwarding.h"
+#include "core/model/DictionaryHandleForwarding.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "core/CapabilityNames.h"
-#include "core/Dictionary.h"
-#include "core/DictionaryLearningInterface_.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/CapabilityNames.h"
+#include "core/model/Dictionary.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/WordListInterfaces.h"
 #include "support/SpyDictionaryRep.h"
 #include "support/SpyLearningInterface.h"
 #include "support/SpyRep.h"

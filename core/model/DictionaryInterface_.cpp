@@ -1,8 +1,8 @@
 // Out-of-line anchors of the capability interfaces.
-#include "core/DictionaryInterface_.h"
+#include "core/model/DictionaryInterface_.h"
 
-#include "core/Dictionary.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/Dictionary.h"
+#include "core/model/WordListInterfaces.h"
 
 DictionaryInterface_::~DictionaryInterface_() = default;
 

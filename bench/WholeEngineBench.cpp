@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/features/FeatureNameTable.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TerminalConsumer.h"

@@ -25,7 +25,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/features/FeatureNameTable.h"
 #include "core/files/FileException.h"
 #include "core/pipeline/Producer.h"

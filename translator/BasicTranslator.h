@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <set>
 
-#include "core/AlternatesStore.h"
-#include "core/DecorePrefs.h"
+#include "core/records/AlternatesStore.h"
+#include "core/records/DecorePrefs.h"
 #include "core/pipeline/SentenceTokensDatabase.h"
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenTextStore.h"

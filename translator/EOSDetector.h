@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/pipeline/Filter.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/pipeline/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "translator/EOSDetector.h"
 #include "translator/MarkupSentenceStages.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"

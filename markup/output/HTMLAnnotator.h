@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/AlternateRecord.h"
+#include "core/records/AlternateRecord.h"
 #include "core/pipeline/Filter.h"
 #include "core/pipeline/TokenId.h"
 

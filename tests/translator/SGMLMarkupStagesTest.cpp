@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/pipeline/TokenKind.h"
 #include "english/LexTokenizer.h"
 #include "support/MarkupInputHarness.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "core/files/FileException.h"
 #include "core/files/FileRangeLock.h"
 #include "core/features/HitLimitException.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/POSSetting.h"
+#include "core/records/AlternateRecord.h"
+#include "core/records/POSSetting.h"
 #include "dictionary/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/output/AlignmentRecord.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/pipeline/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"

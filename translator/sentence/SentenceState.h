@@ -9,7 +9,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/model/FinePOS_EX.h"
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 #include "core/pipeline/TokenId.h"
 #include "dictionary/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"

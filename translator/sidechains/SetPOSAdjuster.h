@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/model/Dictionary_EX.h"
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"

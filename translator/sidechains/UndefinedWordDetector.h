@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/model/Dictionary_EX.h"
 #include "core/model/HandlePair.h"
 #include "server/translation/alternates/AlternateWordCandidate.h"

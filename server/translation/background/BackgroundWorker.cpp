@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/system/CoInitializeExCompat.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/activation/InterfaceMarshal.h"
 #include "server/DictionaryLockSet.h"
 #include "server/GateHolder.h"

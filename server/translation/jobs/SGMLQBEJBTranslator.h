@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/pipeline/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"
 #include "markup/HTMLSentenceEnder.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "core/pipeline/CompoundTokenDatabase.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/SentenceTokensDatabase.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "core/PreferencesHolder.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"

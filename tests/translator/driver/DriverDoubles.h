@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"

@@ -10,7 +10,7 @@
 
 #include "FakeClientSink.h"
 #include "JobTestSupport.h"
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "core/pipeline/CompoundTokenDatabase.h"
 #include "core/pipeline/Producer.h"
 #include "core/pipeline/SentenceTokensDatabase.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/AlternateRecord.h"
+#include "core/records/AlternateRecord.h"
 
 // The key is the serial number of the token that ends the sentence. One store belongs to each
 // translator chain and is used on the thread that runs the chain, so it has no lock.

@@ -1,5 +1,5 @@
 // The process's one settings record.
-#include "core/SharedSettingsRecord.h"
+#include "core/records/SharedSettingsRecord.h"
 
 #include <atomic>
 

@@ -1,14 +1,14 @@
 // The records the translator and the server exchange: decoded preferences, alternate records
 // and their store, part-of-speech settings.
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/DecorePrefs.h"
-#include "core/POSSetting.h"
+#include "core/records/AlternateRecord.h"
+#include "core/records/DecorePrefs.h"
+#include "core/records/POSSetting.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The alternate-translation records of a chain's sentences, kept per sentence.
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 
 void AlternatesStore::Add(uint32_t key, const std::vector<AlternateRecord>& records) {
   records_.insert_or_assign(key, records);

@@ -3,7 +3,7 @@
 #include "browsing/IDictionaryChangeWatcher.h"
 #include "browsing/LiveBrowsingManagers.h"
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "dictionary/DictionaryPreferences.h"
 #include "platform/CodePage.h"
 #include "server/engine/DictionarySetFromPreferences.h"

@@ -1,7 +1,7 @@
 // Telling system, technical and user dictionaries apart by file name.
 #pragma once
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/ComPtr.h"
 
 // Holds a preferences object's ITranslationPreferences2 interface, or none.

@@ -2,7 +2,7 @@
 // dictionaries of a configuration.
 #pragma once
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "core/files/FileException.h"
 #include "core/files/LearningWeightsPath.h"
 #include "core/files/LongPath.h"
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "core/files/Shortcut.h"
 #include "dictionary/DictionaryLocator.h"
 #include "dictionary/DictionaryPreferences.h"

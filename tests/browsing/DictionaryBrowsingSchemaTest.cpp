@@ -2,7 +2,7 @@
 #include "browsing/DictionaryBrowsingSchema.h"
 
 #include "browsing/StringArrayValue.h"
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "core/symbols/UserSemantics.h"
 #include "platform/HResult.h"
 

@@ -5,7 +5,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "core/model/Entry_EX.h"
 #include "core/files/FileRangeLock.h"
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/records/DecorePrefs.h"
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/engine/ReportLadder.h"

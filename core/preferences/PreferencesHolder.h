@@ -2,7 +2,7 @@
 // through them.
 #pragma once
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/ComPtr.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Reading preferences through whichever preferences interface an object answers.
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 
 #include "platform/CodePage.h"
 

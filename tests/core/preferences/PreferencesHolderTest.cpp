@@ -1,5 +1,5 @@
 // Reading one preference through whichever preferences interface an object answers.
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "support/FakePreferences.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "browsing/EntryDisplayNames.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 std::string FinePOSGrammarCodeName(const FinePOS_EX& finePOS) {
   const int16_t symbol = finePOS.GetRep()->GetGrammarSymbol(finePOS.GetIndex());

@@ -15,7 +15,7 @@
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "dictionary/FindOrAddEntry.h"
 #include "dictionary/IteratorElements.h"
 #include "dictionary/PooledAllocator.h"

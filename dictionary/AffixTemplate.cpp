@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 namespace {
 

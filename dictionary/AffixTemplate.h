@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 
 struct AffixTemplate {
   // 1: only the derivation of entries for unknown words uses the template; the rule iterators

@@ -2,10 +2,10 @@
 #include "dictionary/DictionarySourceParser.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/ArgumentFrame.h"
-#include "dictionary/CodeAlphabet.h"
+#include "dictionary/codes/ArgumentFrame.h"
+#include "dictionary/codes/CodeAlphabet.h"
 #include "dictionary/DictionarySourceError.h"
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

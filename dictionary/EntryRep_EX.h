@@ -10,11 +10,11 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/EntryRep_LangPair_.h"
 #include "dictionary/FeatureMask.h"
 #include "dictionary/FeatureSetting.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 // Operations in their fixed slot order, after those of EntryRep_LangPair_<Entry_EX>.
 //

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dictionary/CompiledDictionaryIterators.h"
-#include "dictionary/DialectSelection.h"
+#include "dictionary/codes/DialectSelection.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 
 namespace {

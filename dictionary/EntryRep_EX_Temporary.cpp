@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "dictionary/CannotSetThatOnCF.h"
-#include "dictionary/DialectSelection.h"
+#include "dictionary/codes/DialectSelection.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/TemporaryDictionaryIterators.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/DictionaryBackPointer.h"
 #include "dictionary/EntryRep_EX.h"
 

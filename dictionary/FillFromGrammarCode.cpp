@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 namespace {
 

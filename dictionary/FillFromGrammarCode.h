@@ -6,7 +6,7 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 
 // Sets, in this order: the row's grammar symbol and primed flag; its p-value as the first
 // p-value and 0 as the second; its three code strings, a first code string of exactly "#" being

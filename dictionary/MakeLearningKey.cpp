@@ -5,7 +5,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "platform/NumberFormat.h"
 
 namespace {

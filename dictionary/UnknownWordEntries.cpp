@@ -9,11 +9,11 @@
 #include "core/text/StringUtilities.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/AffixTemplate.h"
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FillFromGrammarCode.h"
 #include "dictionary/FindOrAddEntry.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "dictionary/SurfaceFormTranslation.h"
 
 namespace {

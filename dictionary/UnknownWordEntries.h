@@ -8,7 +8,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 
 // One flag per row of GrammarCodeTable: the rows already used in one derivation step.
 using UsedRowSet = std::bitset<kGrammarCodeRowCount>;

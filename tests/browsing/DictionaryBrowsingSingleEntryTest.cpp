@@ -11,7 +11,7 @@
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/StringArrayValue.h"
 #include "core/model/CapabilityNames.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "platform/CodePage.h"
 #include "platform/HResult.h"
 

@@ -8,7 +8,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/AffixTemplate.h"
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 namespace {
 

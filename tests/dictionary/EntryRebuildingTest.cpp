@@ -7,7 +7,7 @@
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRebuilding.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "support/EntryDump.h"
 #include "support/RewriterRuleSetLists.h"
 #include "support/RuleSetLookupDriver.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/ArgumentFrame.h"
-#include "dictionary/CodeAlphabet.h"
+#include "dictionary/codes/ArgumentFrame.h"
+#include "dictionary/codes/CodeAlphabet.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/FillFromGrammarCode.h"
 #include "support/EntryDump.h"

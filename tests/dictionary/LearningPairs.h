@@ -8,7 +8,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "support/TestEntryBuilder.h"
 
 struct LearningPair {

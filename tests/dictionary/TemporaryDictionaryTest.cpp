@@ -15,7 +15,7 @@
 #include "dictionary/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/FindOrAddEntry.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

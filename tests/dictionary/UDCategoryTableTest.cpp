@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 #include "dictionary/UDCategoryTable.h"
 
 namespace {

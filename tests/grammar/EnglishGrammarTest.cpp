@@ -17,7 +17,7 @@
 #include "core/features/FeatureTables.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/symbols/SemanticCategoryTable.h"
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 #include "grammar/FeatureSetEncoding.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"

@@ -9,7 +9,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/model/Paraphrase_EX.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 // "translation" or "translation<class class ...>" when the subject slot names classes.
 inline std::string DumpParaphrase(const Paraphrase_EX& paraphrase) {

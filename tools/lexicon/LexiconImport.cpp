@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 #include "dictionary/AffixRule.h"
 #include "dictionary/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"

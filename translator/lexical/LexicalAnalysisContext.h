@@ -12,7 +12,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"
 

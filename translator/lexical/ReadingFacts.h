@@ -7,7 +7,7 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 // The grammatical category value of nouns.
 inline constexpr int16_t kNounCategoryValue = 22;

@@ -6,7 +6,7 @@
 #include "core/text/StringUtilities.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/FillFromGrammarCode.h"
 #include "dictionary/FindOrAddEntry.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"
 #include "translator/selection/ParseForest.h"

@@ -7,7 +7,7 @@
 #include "core/handles/SingleEltForwardIteratorRep_.h"
 #include "core/symbols/UserSemantics.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 #include "dictionary/NotSupportedOnDictionary.h"
 #include "dictionary/UDCategoryTable.h"
 #include "dictionary/UDEntryGroupCategory.h"

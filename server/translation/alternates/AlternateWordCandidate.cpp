@@ -8,7 +8,7 @@
 #include "core/symbols/PublicSymbolTable.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "platform/CodePage.h"
 #include "platform/UnicodeChar.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -6,7 +6,7 @@
 #include "support/TestEntryBuilder.h"
 #include "dictionary/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/output/SentenceText.h"
 #include "translator/selection/ParseForest.h"

@@ -5,7 +5,7 @@
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"

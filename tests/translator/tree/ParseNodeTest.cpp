@@ -8,7 +8,7 @@
 #include "support/TestEntryBuilder.h"
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/tree/ParseNodeCopies.h"
 
 namespace {

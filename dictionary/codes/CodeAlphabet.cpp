@@ -1,5 +1,5 @@
 // The Spanish part-of-speech and number alphabets.
-#include "dictionary/CodeAlphabet.h"
+#include "dictionary/codes/CodeAlphabet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The choice of a paraphrase's regional rendering.
-#include "dictionary/DialectSelection.h"
+#include "dictionary/codes/DialectSelection.h"
 
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 
 std::size_t ChooseDialectRendering(std::span<const uint32_t> dialects, uint32_t wanted) {
   std::size_t ancestor = kNoDialectRendering;

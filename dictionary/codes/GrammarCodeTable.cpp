@@ -1,8 +1,8 @@
 // The grammar-code rows and the lookups by row name.
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/CodeAlphabet.h"
+#include "dictionary/codes/CodeAlphabet.h"
 
 #include <algorithm>
 #include <cstring>

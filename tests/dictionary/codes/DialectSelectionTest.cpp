@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DialectSelection.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/DialectSelection.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 
 namespace {
 

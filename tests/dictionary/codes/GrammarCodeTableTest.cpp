@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/GrammarCodeTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Parsing and copying of argument frames.
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 namespace {
 

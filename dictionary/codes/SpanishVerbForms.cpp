@@ -1,5 +1,5 @@
 // The Spanish verb-form table and its mapping onto grammar symbols.
-#include "dictionary/SpanishVerbForms.h"
+#include "dictionary/codes/SpanishVerbForms.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
 

@@ -1,12 +1,12 @@
 // Parsing, copying and the shared noun frames of argument frames.
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 namespace {
 

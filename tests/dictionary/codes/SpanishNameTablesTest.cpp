@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/CodeAlphabet.h"
-#include "dictionary/RegionalVariantTree.h"
-#include "dictionary/SpanishVerbForms.h"
+#include "dictionary/codes/CodeAlphabet.h"
+#include "dictionary/codes/RegionalVariantTree.h"
+#include "dictionary/codes/SpanishVerbForms.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tree of regional Spanish variants and the distance between two of them.
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The semantic class list, shared with the semantic category table.
-#include "dictionary/SemanticClassNames.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 #include "core/symbols/SemanticCategoryTable.h"
 

@@ -4,7 +4,7 @@
 #include "browsing/LiveBrowsingManagers.h"
 
 #include "core/preferences/PreferencesHolder.h"
-#include "dictionary/DictionaryPreferences.h"
+#include "dictionary/configuration/DictionaryPreferences.h"
 #include "platform/CodePage.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 

@@ -6,7 +6,7 @@
 #include "browsing/WideStringACP.h"
 #include "core/model/CapabilityNames.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/DictionaryNameClassifier.h"
+#include "dictionary/configuration/DictionaryNameClassifier.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/GuessPOSFromEnding.h"

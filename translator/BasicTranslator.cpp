@@ -3,7 +3,7 @@
 
 #include "core/pipeline/Filter.h"
 #include "core/pipeline/TerminalConsumer.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "translator/CoreTranslator.h"
 #include "translator/EnglishStages.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRebuilding.h"

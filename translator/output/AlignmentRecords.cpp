@@ -1,7 +1,7 @@
 #include "translator/output/AlignmentRecords.h"
 
 #include "core/symbols/PublicSymbolTable.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/IteratorElements.h"

@@ -9,7 +9,7 @@
 #include "core/model/Entry_EX.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/features/HitLimitException.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"

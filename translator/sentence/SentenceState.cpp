@@ -6,7 +6,7 @@
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenKindPredicates.h"
 #include "core/pipeline/TokenTextStore.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "translator/lexical/LexicalAnalysis.h"
 #include "translator/selection/ForestStore.h"

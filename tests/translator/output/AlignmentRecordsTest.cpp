@@ -4,7 +4,7 @@
 
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/chart/ChartCell.h"

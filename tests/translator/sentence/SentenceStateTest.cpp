@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "support/PreparedSentences.h"
 #include "support/TestEntryBuilder.h"

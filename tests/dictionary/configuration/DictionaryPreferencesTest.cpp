@@ -1,6 +1,6 @@
 // Numbered dictionary preferences and dictionary kinds by name, through fake preferences objects.
-#include "dictionary/DictionaryNameClassifier.h"
-#include "dictionary/DictionaryPreferences.h"
+#include "dictionary/configuration/DictionaryNameClassifier.h"
+#include "dictionary/configuration/DictionaryPreferences.h"
 #include "platform/CodePage.h"
 #include "support/FakePreferences.h"
 

@@ -1,5 +1,5 @@
 // Reading numbered preference lists.
-#include "dictionary/DictionaryPreferences.h"
+#include "dictionary/configuration/DictionaryPreferences.h"
 
 #include "platform/CodePage.h"
 

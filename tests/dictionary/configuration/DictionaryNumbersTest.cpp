@@ -1,6 +1,6 @@
 // Dictionary number classes and the locator prefixes.
-#include "dictionary/DictionaryLocator.h"
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryLocator.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 
 #include <gtest/gtest.h>
 

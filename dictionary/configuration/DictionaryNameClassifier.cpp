@@ -1,5 +1,5 @@
 // Dictionary kinds by the preferences object's judgement or by file extension.
-#include "dictionary/DictionaryNameClassifier.h"
+#include "dictionary/configuration/DictionaryNameClassifier.h"
 
 #include "platform/UnicodeChar.h"
 

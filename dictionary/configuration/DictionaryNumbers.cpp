@@ -1,5 +1,5 @@
 // Classes of dictionary numbers.
-#include "dictionary/DictionaryNumbers.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
 
 bool IsDictionaryNumberIn1To99(uint16_t number) {
   return number >= kFirstSystemDictionaryNumber && number <= kLastSystemDictionaryNumber;

@@ -1,5 +1,5 @@
 // Locator prefixes.
-#include "dictionary/DictionaryLocator.h"
+#include "dictionary/configuration/DictionaryLocator.h"
 
 #include <string_view>
 

@@ -9,8 +9,8 @@
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/codes/GrammarCodeTable.h"
 #include "dictionary/NotSupportedOnDictionary.h"
-#include "dictionary/UDCategoryTable.h"
-#include "dictionary/UDEntryGroupCategory.h"
+#include "dictionary/userentries/UDCategoryTable.h"
+#include "dictionary/userentries/UDEntryGroupCategory.h"
 #include "platform/CodePage.h"
 
 using namespace platform;

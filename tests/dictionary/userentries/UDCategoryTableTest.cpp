@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/codes/GrammarCodeTable.h"
-#include "dictionary/UDCategoryTable.h"
+#include "dictionary/userentries/UDCategoryTable.h"
 
 namespace {
 

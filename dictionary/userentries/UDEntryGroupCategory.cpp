@@ -1,7 +1,7 @@
 // Reading a user-dictionary entry's choices through its automation interface.
-#include "dictionary/UDEntryGroupCategory.h"
+#include "dictionary/userentries/UDEntryGroupCategory.h"
 
-#include "dictionary/UDCategoryTable.h"
+#include "dictionary/userentries/UDCategoryTable.h"
 #include "platform/CodePage.h"
 
 namespace {

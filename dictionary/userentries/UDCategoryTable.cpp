@@ -1,5 +1,5 @@
 // The user-dictionary category rows, the category lookup and the trimming of headwords.
-#include "dictionary/UDCategoryTable.h"
+#include "dictionary/userentries/UDCategoryTable.h"
 
 namespace {
 

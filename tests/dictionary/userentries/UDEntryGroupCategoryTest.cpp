@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/UDCategoryTable.h"
-#include "dictionary/UDEntryGroupCategory.h"
+#include "dictionary/userentries/UDCategoryTable.h"
+#include "dictionary/userentries/UDEntryGroupCategory.h"
 #include "support/FakeUDEntryGroup.h"
 
 namespace {

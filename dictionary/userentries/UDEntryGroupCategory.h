@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 
 // The entry's source form formIndex (0 to 4) in code page 1252 (the system code page only when
 // that conversion is unavailable); empty when the form is not filled. Throws a failed HRESULT as an int32_t (E_FAIL for an index the entry refuses,

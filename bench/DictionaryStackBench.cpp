@@ -22,7 +22,7 @@
 #include "dictionary/EntryRep_EX.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
-#include "dictionary/VariantlessTextMemo.h"
+#include "dictionary/morphology/VariantlessTextMemo.h"
 
 namespace {
 

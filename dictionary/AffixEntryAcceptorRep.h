@@ -8,7 +8,7 @@
 #include "core/model/Entry_EX.h"
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/AffixTemplate.h"
+#include "dictionary/morphology/AffixTemplate.h"
 #include "dictionary/EntryAcceptor.h"
 
 class AffixRuleIteratorRep;

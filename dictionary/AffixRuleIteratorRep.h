@@ -11,7 +11,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "dictionary/AffixRule.h"
+#include "dictionary/morphology/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"
 #include "dictionary/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"

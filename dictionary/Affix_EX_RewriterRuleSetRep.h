@@ -5,7 +5,7 @@
 #include <span>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/AffixRule.h"
+#include "dictionary/morphology/AffixRule.h"
 #include "dictionary/RuleSet.h"
 
 // Holds only the table (not owned, constant data). Apply's callback is not used.

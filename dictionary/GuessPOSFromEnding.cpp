@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dictionary/SuffixPattern.h"
+#include "dictionary/morphology/SuffixPattern.h"
 #include "dictionary/UnknownWordEntries.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/PValueLoweringEntryAcceptor.h"
 #include "dictionary/TrivialEntryAcceptor.h"
-#include "dictionary/VariantlessTextMemo.h"
+#include "dictionary/morphology/VariantlessTextMemo.h"
 
 namespace {
 

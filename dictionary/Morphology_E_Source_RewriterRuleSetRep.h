@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/E_Source_Morphology_Rewriter.h"
+#include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 #include "dictionary/RuleSet.h"
 
 // Stateless; Apply's callback is not used.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/SuffixPattern.h"
+#include "dictionary/morphology/SuffixPattern.h"
 #include "dictionary/UnknownWordEntries.h"
 
 namespace {

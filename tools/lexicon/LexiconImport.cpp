@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "dictionary/codes/GrammarCodeTable.h"
-#include "dictionary/AffixRule.h"
-#include "dictionary/E_Source_Morphology_Rewriter.h"
+#include "dictionary/morphology/AffixRule.h"
+#include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"
 #include "tools/lexicon/CodePage1252.h"
 #include "tools/lexicon/LexicalForm.h"

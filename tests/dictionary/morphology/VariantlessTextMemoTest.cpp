@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "dictionary/VariantlessTextMemo.h"
+#include "dictionary/morphology/VariantlessTextMemo.h"
 
 namespace {
 

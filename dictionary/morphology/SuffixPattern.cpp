@@ -1,5 +1,5 @@
 // The suffix-pattern rewrite.
-#include "dictionary/SuffixPattern.h"
+#include "dictionary/morphology/SuffixPattern.h"
 
 #include <cstddef>
 #include <cstring>

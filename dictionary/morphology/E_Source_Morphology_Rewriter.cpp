@@ -1,5 +1,5 @@
 // The English spelling-variant analysis.
-#include "dictionary/E_Source_Morphology_Rewriter.h"
+#include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 
 #include <cstring>
 #include <string>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/text/StringUtilities.h"
-#include "dictionary/SpellingVariantCache.h"
-#include "dictionary/SpellingVariantRules.h"
-#include "dictionary/SuffixPattern.h"
+#include "dictionary/morphology/SpellingVariantCache.h"
+#include "dictionary/morphology/SpellingVariantRules.h"
+#include "dictionary/morphology/SuffixPattern.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/AffixRule.h"
-#include "dictionary/AffixTemplate.h"
+#include "dictionary/morphology/AffixRule.h"
+#include "dictionary/morphology/AffixTemplate.h"
 #include "dictionary/codes/SemanticClassNames.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "dictionary/E_Source_Morphology_Rewriter.h"
-#include "dictionary/SpellingVariantCache.h"
+#include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
+#include "dictionary/morphology/SpellingVariantCache.h"
 
 namespace {
 

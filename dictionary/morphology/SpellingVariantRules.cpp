@@ -1,5 +1,5 @@
 // The spelling-variant rule tables.
-#include "dictionary/SpellingVariantRules.h"
+#include "dictionary/morphology/SpellingVariantRules.h"
 
 namespace {
 

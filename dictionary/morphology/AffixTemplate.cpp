@@ -1,5 +1,5 @@
 // The affix templates and their operations.
-#include "dictionary/AffixTemplate.h"
+#include "dictionary/morphology/AffixTemplate.h"
 
 #include <array>
 #include <cstring>

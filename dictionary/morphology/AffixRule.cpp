@@ -1,12 +1,12 @@
 // The affix rule tables and their application.
-#include "dictionary/AffixRule.h"
+#include "dictionary/morphology/AffixRule.h"
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 
-#include "dictionary/SuffixPattern.h"
+#include "dictionary/morphology/SuffixPattern.h"
 
 namespace {
 

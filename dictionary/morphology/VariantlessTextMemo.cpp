@@ -1,5 +1,5 @@
 // The per-thread memo of texts with and without spelling variants.
-#include "dictionary/VariantlessTextMemo.h"
+#include "dictionary/morphology/VariantlessTextMemo.h"
 
 #include <atomic>
 #include <cstring>

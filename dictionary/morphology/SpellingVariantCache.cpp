@@ -1,5 +1,5 @@
 // The spelling-variant cache.
-#include "dictionary/SpellingVariantCache.h"
+#include "dictionary/morphology/SpellingVariantCache.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/AffixTemplate.h"
+#include "dictionary/morphology/AffixTemplate.h"
 
 // One row of a rule table. A group runs from a row with groupStart 1 up to the next such row;
 // the rules of a group are alternatives for one template.

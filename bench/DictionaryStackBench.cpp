@@ -19,7 +19,7 @@
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/morphology/VariantlessTextMemo.h"

@@ -7,7 +7,7 @@
 #include "core/model/CapabilityNames.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/configuration/DictionaryNameClassifier.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/GuessPOSFromEnding.h"
 #include "dictionary/InflectedForm.h"

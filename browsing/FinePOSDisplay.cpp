@@ -3,7 +3,7 @@
 
 #include "browsing/EntryDisplayNames.h"
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/codes/FinePOSCodes.h"
 
 std::string FinePOSGrammarCodeName(const FinePOS_EX& finePOS) {

@@ -11,17 +11,17 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/EntryRebuilding.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/codes/FinePOSCodes.h"
-#include "dictionary/FindOrAddEntry.h"
-#include "dictionary/IteratorElements.h"
-#include "dictionary/PooledAllocator.h"
+#include "dictionary/model/FindOrAddEntry.h"
+#include "dictionary/model/IteratorElements.h"
+#include "dictionary/model/PooledAllocator.h"
 #include "dictionary/RebuiltFormMemo.h"
 #include "dictionary/RebuiltFormMerging.h"
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/model/SameFinePOS.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/handles/IteratorAtEnd.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/FindOrAddEntry.h"
+#include "dictionary/model/FindOrAddEntry.h"
 
 AffixRuleIteratorRep::AffixRuleIteratorRep(std::string word, std::span<const AffixRule> rules)
     : word_(std::move(word)), rules_(rules) {

@@ -13,7 +13,7 @@
 #include "core/handles/ForwardIterator.h"
 #include "dictionary/morphology/AffixRule.h"
 #include "dictionary/EntryAcceptor.h"
-#include "dictionary/PooledAllocator.h"
+#include "dictionary/model/PooledAllocator.h"
 #include "dictionary/RuleApplicationResult.h"
 
 // Yields the word unchanged first. Once an entry was accepted for it, the iterator ends at the

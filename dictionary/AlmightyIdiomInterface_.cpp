@@ -5,7 +5,7 @@
 #include "core/model/CapabilityNames.h"
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 
 namespace {
 

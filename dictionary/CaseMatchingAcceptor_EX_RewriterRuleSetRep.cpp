@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/text/CaseFolding.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 ForwardIterator<RuleApplicationResult<Entry_EX>> CaseMatchingAcceptor_EX_RewriterRuleSetRep::Apply(
     const RuleApplicationResult<Entry_EX>& input, MaybeAnyLongerCallback*) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 
 // D is the dictionary handle (Dictionary_EX). Adds no operation of its own.
 template <class D>

@@ -7,7 +7,7 @@
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/CompositeIteratorRep.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/WordListLookupFactory.h"
 
 namespace {

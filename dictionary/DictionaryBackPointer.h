@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "dictionary/DictionaryDestroyed.h"
+#include "dictionary/model/DictionaryDestroyed.h"
 
 // A dictionary holds counted references to its entries, so an entry cannot hold one back without
 // a cycle. Instead the dictionary owns a DictionaryLifeline and gives each entry a

@@ -30,7 +30,7 @@
 #include "dictionary/Dictionary_EX_50CompiledMiscDictInfoIface.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/WordListLookups.h"
 
 namespace fmt = CompiledDictionaryFormat;

@@ -13,7 +13,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledKeySampleIndex.h"
-#include "dictionary/DictionaryRep_EX.h"
+#include "dictionary/model/DictionaryRep_EX.h"
 #include "platform/CriticalSection.h"
 #include "platform/MappedFile.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryBackPointer.h"
-#include "dictionary/DictionaryRep_EX.h"
+#include "dictionary/model/DictionaryRep_EX.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/TempDict_EX_DictionaryLearningInterface.h"
 

@@ -2,8 +2,8 @@
 #include "dictionary/EntryOriginMap.h"
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryDestroyed.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/DictionaryDestroyed.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 std::optional<EntryOriginMap::Key> EntryOriginMap::KeyOf(const Entry_EX& entry) {
   try {

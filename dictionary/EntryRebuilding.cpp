@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "core/handles/ThreadPooledAllocation.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 class DictionaryRep_EX_50Compiled;
 

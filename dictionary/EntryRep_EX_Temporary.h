@@ -11,7 +11,7 @@
 
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/DictionaryBackPointer.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 class DictionaryRep_EX_Temporary;
 class RebuiltFormMemo;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dictionary/codes/ArgumentFrame.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/codes/FinePOSCodes.h"
 
 namespace {

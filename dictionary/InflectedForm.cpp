@@ -9,8 +9,8 @@
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/SameFinePOS.h"
 #include "dictionary/StartsWith.h"
 #include "platform/UnicodeChar.h"
 

@@ -4,7 +4,7 @@
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/codes/FinePOSCodes.h"
 #include "platform/NumberFormat.h"
 

@@ -12,12 +12,12 @@
 #include "core/model/Paraphrase_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
-#include "dictionary/IteratorElements.h"
-#include "dictionary/PooledAllocator.h"
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/model/IteratorElements.h"
+#include "dictionary/model/PooledAllocator.h"
+#include "dictionary/model/SameFinePOS.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 #include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
 #include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"

@@ -9,7 +9,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/model/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/EntryOriginMap.h"
 #include "dictionary/RuleSet.h"
 

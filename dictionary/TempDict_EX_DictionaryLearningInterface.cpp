@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/FiniteLearningWeight.h"
 
 namespace {

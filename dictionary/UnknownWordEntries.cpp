@@ -10,9 +10,9 @@
 #include "dictionary/morphology/AffixRule.h"
 #include "dictionary/morphology/AffixTemplate.h"
 #include "dictionary/codes/ArgumentFrame.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/FillFromGrammarCode.h"
-#include "dictionary/FindOrAddEntry.h"
+#include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/codes/FinePOSCodes.h"
 #include "dictionary/SurfaceFormTranslation.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/model/DictionaryInterface_.h"
 #include "core/model/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 
 // A new lookup object of the capability named name over owner, or null when name is not one of
 // the seven special-word names ("GrammaticalFormWordsInterface_", "LowerCaseWordsInterface_",

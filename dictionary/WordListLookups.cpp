@@ -11,7 +11,7 @@
 #include "core/handles/ForwardIterator.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 namespace {
 

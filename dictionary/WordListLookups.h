@@ -4,7 +4,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "core/model/WordListInterfaces.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 
 // Each works over any dictionary and keeps only a plain pointer to it: the dictionary owns the
 // object, not the other way round. They keep no state of their own, so they are as thread-safe

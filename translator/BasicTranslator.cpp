@@ -4,7 +4,7 @@
 #include "core/pipeline/Filter.h"
 #include "core/pipeline/TerminalConsumer.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "translator/CoreTranslator.h"
 #include "translator/EnglishStages.h"
 #include "translator/POSMarkerTokens.h"

@@ -9,7 +9,7 @@
 #include "core/files/Shortcut.h"
 #include "dictionary/configuration/DictionaryLocator.h"
 #include "dictionary/configuration/DictionaryPreferences.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

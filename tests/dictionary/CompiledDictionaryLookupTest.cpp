@@ -23,7 +23,7 @@
 #include "dictionary/CompiledKeyOrder.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "support/TestEntryBuilder.h"
 
 namespace fmt = CompiledDictionaryFormat;

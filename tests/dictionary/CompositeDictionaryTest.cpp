@@ -11,7 +11,7 @@
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
 #include "dictionary/WordListLookupFactory.h"

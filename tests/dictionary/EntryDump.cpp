@@ -8,8 +8,8 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 namespace {
 

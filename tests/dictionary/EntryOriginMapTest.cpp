@@ -8,7 +8,7 @@
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryOriginMap.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
 

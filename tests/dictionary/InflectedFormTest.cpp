@@ -6,7 +6,7 @@
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/InflectedForm.h"
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/model/SameFinePOS.h"
 #include "dictionary/StartsWith.h"
 #include "support/TestEntryBuilder.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/IteratorElements.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/IteratorElements.h"
 #include "dictionary/RebuiltFormMerging.h"
 #include "support/TestEntryBuilder.h"
 

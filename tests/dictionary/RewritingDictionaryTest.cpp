@@ -17,7 +17,7 @@
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewriterRuleSets.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
 #include "dictionary/WordListLookupFactory.h"

@@ -12,9 +12,9 @@
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/IteratorAtEnd.h"
-#include "dictionary/DictionaryDestroyed.h"
+#include "dictionary/model/DictionaryDestroyed.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/FindOrAddEntry.h"
+#include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "support/TestEntryBuilder.h"
 

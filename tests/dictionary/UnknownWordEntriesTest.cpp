@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
 #include "dictionary/SurfaceFormTranslation.h"
 #include "dictionary/UnknownWordEntries.h"

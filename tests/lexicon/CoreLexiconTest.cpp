@@ -17,7 +17,7 @@
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "support/TempDirectory.h"
 

@@ -15,7 +15,7 @@
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "lexicon/AttFixtures.h"
 #include "support/TempDirectory.h"

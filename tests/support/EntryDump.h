@@ -8,7 +8,7 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/codes/SemanticClassNames.h"
 
 // "translation" or "translation<class class ...>" when the subject slot names classes.

@@ -25,7 +25,7 @@
 #include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/MaybeAnyLongerCallback.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/RuleSet.h"

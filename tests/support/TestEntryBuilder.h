@@ -18,8 +18,8 @@
 #include "core/handles/ForwardIterator.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 // Each call works on the most recently added fine POS or paraphrase, e.g.
 //

@@ -5,7 +5,7 @@
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "translator/alternates/AlternatesWalkers.h"
 #include "translator/driver/SentenceCoreSteps.h"

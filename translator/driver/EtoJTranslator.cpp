@@ -13,7 +13,7 @@
 #include "core/pipeline/TokenSerialsExhausted.h"
 #include "core/pipeline/TokenTextStore.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/TokenTexts.h"
 #include "translator/ChainErrorReport.h"

@@ -10,7 +10,7 @@
 
 #include "core/records/AlternateRecord.h"
 #include "core/records/POSSetting.h"
-#include "dictionary/FeatureMask.h"
+#include "dictionary/model/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/output/AlignmentRecord.h"
 #include "translator/sentence/SentenceWord.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/text/WideNarrow.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/NumberForms.h"
 #include "translator/lexical/ReadingFacts.h"

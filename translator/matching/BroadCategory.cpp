@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/matching/SymbolClasses.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/symbols/PublicSymbolTable.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/IteratorElements.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/IteratorElements.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/selection/ParseForest.h"
 #include "translator/sentence/SentenceState.h"

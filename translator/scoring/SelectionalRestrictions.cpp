@@ -8,7 +8,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "dictionary/codes/ArgumentFrame.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"
 #include "translator/selection/ParseForest.h"
 #include "translator/sentence/SentenceState.h"

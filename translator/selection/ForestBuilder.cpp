@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/features/HitLimitException.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -2,7 +2,7 @@
 #include "translator/selection/SentenceParseServices.h"
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/scoring/ItemScore.h"

@@ -6,7 +6,7 @@
 #include "core/model/Entry_EX.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -5,7 +5,7 @@
 
 #include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/WordListLookupFactory.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"

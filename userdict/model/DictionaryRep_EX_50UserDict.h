@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX.h"
+#include "dictionary/model/DictionaryRep_EX.h"
 #include "platform/CriticalSection.h"
 #include "userdict/model/UDFileInterfaces.h"
 

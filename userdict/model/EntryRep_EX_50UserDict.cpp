@@ -8,7 +8,7 @@
 #include "core/symbols/UserSemantics.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
 #include "dictionary/codes/GrammarCodeTable.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/userentries/UDCategoryTable.h"
 #include "dictionary/userentries/UDEntryGroupCategory.h"
 #include "platform/CodePage.h"

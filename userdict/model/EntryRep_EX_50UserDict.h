@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "platform/ComPtr.h"
 #include "userdict/model/UDFileInterfaces.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/model/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "core/text/WideNarrow.h"
 #include "server/engine/LocalPreferences.h"

@@ -7,8 +7,8 @@
 #include "core/files/FileRangeLock.h"
 #include "core/preferences/PreferencesHolder.h"
 #include "core/text/StringUtilities.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "server/preferences/PreferenceTags.h"
 #include "userdict/LearningWeight.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "core/model/HandlePair.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/codes/SpanishVerbForms.h"
 #include "grammar/GrammarTables.h"
 #include "server/translation/alternates/AlternatesGrammar.h"

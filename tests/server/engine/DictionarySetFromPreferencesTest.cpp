@@ -7,7 +7,7 @@
 
 #include "core/files/FileException.h"
 #include "core/files/LongPath.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "server/DictionarySetExceptions.h"
 
 #include <gtest/gtest.h>

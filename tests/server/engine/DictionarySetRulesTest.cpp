@@ -8,7 +8,7 @@
 #include "support/RecordingTranslationError.h"
 
 #include "core/files/LearningWeightsPath.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "server/preferences/PreferenceTags.h"

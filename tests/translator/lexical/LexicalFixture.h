@@ -10,9 +10,9 @@
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "support/SentenceDump.h"

@@ -10,7 +10,7 @@
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/chart/ChartCell.h"

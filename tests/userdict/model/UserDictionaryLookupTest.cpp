@@ -3,7 +3,7 @@
 #include "userdict/model/DictionaryRep_EX_50UserDict.h"
 
 #include "core/model/CapabilityNames.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "userdict/UDFileHeader.h"
 #include "userdict/model/UserDictionaryCapabilities.h"
 #include "userdict/model/UserDictionaryFixture.h"

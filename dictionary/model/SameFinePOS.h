@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/model/FinePOS_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 // True when a's entry Equals b's entry and the two indexes are equal. Only meaningful for
 // handles a representation made: indexes are compared, never interpreted.

@@ -1,10 +1,10 @@
 // Matching dictionary readings and translations against a sentence's active features.
-#include "dictionary/FeatureVector.h"
+#include "dictionary/model/FeatureVector.h"
 
 #include <stdexcept>
 #include <vector>
 
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 void FeatureVector::Init() { *this = FeatureVector(); }
 

@@ -1,7 +1,7 @@
 // The operations of the paraphrase handle, forwarded to its entry representation with its index.
 #include "core/model/Paraphrase_EX.h"
 
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 FinePOS_EX Paraphrase_EX::GetFinePOS() const { return GetRep()->GetParaphraseFinePOS(GetIndex()); }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 
 // Composite and rewriting dictionaries derive from DictionaryRep_<Entry_EX> only, so
 // Dictionary_EX::SetUserValue on them fails with std::bad_cast.

@@ -6,7 +6,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/CannotSetThatOnCF.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Find-or-add of a word's entry.
-#include "dictionary/FindOrAddEntry.h"
+#include "dictionary/model/FindOrAddEntry.h"
 
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 Entry_EX FindOrAddEntry(Dictionary_EX dictionary, const std::string& word,
                         const Entry_EX* except) {

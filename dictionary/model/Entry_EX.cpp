@@ -2,7 +2,7 @@
 #include "core/model/Entry_EX.h"
 
 #include "core/model/DictionaryHandleForwarding.h"
-#include "dictionary/EntryRep_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 Dictionary_EX Entry_EX::GetDictionary() const { return GetRep()->GetDictionary(); }
 

@@ -3,7 +3,7 @@
 
 #include "core/model/CapabilityNames.h"
 #include "core/model/DictionaryHandleForwarding.h"
-#include "dictionary/DictionaryRep_EX.h"
+#include "dictionary/model/DictionaryRep_EX.h"
 
 // GetAlmightyIdiomInterface is defined with the idiom capability's class, which the compiled
 // dictionary provides.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/FeatureVector.h"
+#include "dictionary/model/FeatureVector.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "core/handles/ForwardIterator.h"
 #include "core/model/Paraphrase_EX.h"
 #include "dictionary/codes/ArgumentFrame.h"
-#include "dictionary/EntryRep_LangPair_.h"
-#include "dictionary/FeatureMask.h"
-#include "dictionary/FeatureSetting.h"
+#include "dictionary/model/EntryRep_LangPair_.h"
+#include "dictionary/model/FeatureMask.h"
+#include "dictionary/model/FeatureSetting.h"
 #include "dictionary/codes/FinePOSCodes.h"
 
 // Operations in their fixed slot order, after those of EntryRep_LangPair_<Entry_EX>.

@@ -11,7 +11,7 @@
 #include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/MaybeAnyLongerCallback.h"
-#include "dictionary/FeatureMask.h"
+#include "dictionary/model/FeatureMask.h"
 
 // E is the entry handle (Entry_EX). The operations are declared in their fixed slot order, which
 // every representation keeps. None reports failure by a return value: a lookup that finds nothing

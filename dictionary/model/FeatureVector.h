@@ -6,7 +6,7 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/FeatureMask.h"
+#include "dictionary/model/FeatureMask.h"
 
 // A plain value record, copied freely; one per sentence state, used by one thread. Features are
 // numbered 1 to 80: slot i - 1 and summary bit i - 1 belong to feature i. A slot of 3 or more

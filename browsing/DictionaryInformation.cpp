@@ -10,7 +10,7 @@
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/GuessPOSFromEnding.h"
-#include "dictionary/InflectedForm.h"
+#include "dictionary/lookups/InflectedForm.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ResultLadder.h"

@@ -2,7 +2,7 @@
 #include "browsing/InflectionHelpers.h"
 
 #include "dictionary/GuessPOSFromEnding.h"
-#include "dictionary/InflectedForm.h"
+#include "dictionary/lookups/InflectedForm.h"
 
 #include <array>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "dictionary/CompositeIteratorRep.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
-#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "platform/CriticalSection.h"
 

@@ -31,7 +31,7 @@
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/EntryRep_EX_50Compiled.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookups.h"
 
 namespace fmt = CompiledDictionaryFormat;
 

@@ -3,7 +3,7 @@
 
 #include "core/model/CapabilityNames.h"
 #include "dictionary/RewriterRuleSets.h"
-#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
 
 namespace {
 

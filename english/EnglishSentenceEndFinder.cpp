@@ -9,7 +9,7 @@
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenKindPredicates.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/EnglishWordSets.h"
 #include "english/TokenTexts.h"

@@ -11,12 +11,12 @@
 #include "core/model/Dictionary.h"
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookups.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "EntryDump.h"
 #include "SampleDictionary.h"
 #include "core/files/FileException.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryFormat.h"
 #include "dictionary/CompiledDictionaryImage.h"
 #include "dictionary/CompiledDictionaryWriter.h"

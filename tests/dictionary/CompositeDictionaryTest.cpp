@@ -14,8 +14,8 @@
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"
-#include "dictionary/WordListLookupFactory.h"
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookups.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/TestEntryBuilder.h"
 

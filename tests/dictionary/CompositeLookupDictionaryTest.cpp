@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"

@@ -13,7 +13,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/model/WordListInterfaces.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"

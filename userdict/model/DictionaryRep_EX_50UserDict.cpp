@@ -6,7 +6,7 @@
 #include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
-#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
 #include "userdict/com/UDFile.h"

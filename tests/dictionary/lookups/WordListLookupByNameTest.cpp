@@ -7,8 +7,8 @@
 #include "core/model/CapabilityNames.h"
 #include "core/model/WordListInterfaces.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/WordListLookupFactory.h"
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookups.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/InflectedForm.h"
+#include "dictionary/lookups/InflectedForm.h"
 #include "dictionary/model/SameFinePOS.h"
-#include "dictionary/StartsWith.h"
+#include "dictionary/lookups/StartsWith.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The punctuation kinds of the almighty-idiom capability, and the dictionary handle's typed request
 // for it.
-#include "dictionary/AlmightyIdiomInterface_.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
 
 #include "core/model/CapabilityNames.h"
 #include "core/model/DictionaryHandleForwarding.h"

@@ -1,5 +1,5 @@
 // English inflected forms from dictionary CF groups and spelling rules.
-#include "dictionary/InflectedForm.h"
+#include "dictionary/lookups/InflectedForm.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -11,7 +11,7 @@
 #include "core/text/StringUtilities.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/SameFinePOS.h"
-#include "dictionary/StartsWith.h"
+#include "dictionary/lookups/StartsWith.h"
 #include "platform/UnicodeChar.h"
 
 namespace {

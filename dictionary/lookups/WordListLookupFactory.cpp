@@ -1,8 +1,8 @@
 // The special-word lookup objects by capability name.
-#include "dictionary/WordListLookupFactory.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
 
 #include "core/model/CapabilityNames.h"
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookups.h"
 
 std::unique_ptr<DictionaryInterface_> MakeSpecialWordLookup(const std::string& name,
                                                             DictionaryRep_<Entry_EX>* owner) {

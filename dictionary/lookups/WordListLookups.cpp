@@ -1,6 +1,6 @@
 // The special-word capabilities that judge a word by the entries a lookup in their dictionary
 // finds.
-#include "dictionary/WordListLookups.h"
+#include "dictionary/lookups/WordListLookups.h"
 
 #include <cstring>
 #include <string>

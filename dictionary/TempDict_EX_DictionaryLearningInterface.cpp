@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/FiniteLearningWeight.h"
+#include "dictionary/learning/FiniteLearningWeight.h"
 
 namespace {
 

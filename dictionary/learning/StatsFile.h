@@ -9,10 +9,10 @@
 #include "core/handles/DESharedRep.h"
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
-#include "dictionary/LearningDataExporter.h"
-#include "dictionary/LearningDataImporter.h"
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
+#include "dictionary/learning/LearningDataExporter.h"
+#include "dictionary/learning/LearningDataImporter.h"
+#include "dictionary/learning/LearningKey.h"
 #include "platform/CriticalSection.h"
 
 // Holds the file open, exclusively (deny-read-write), from construction to destruction. The use

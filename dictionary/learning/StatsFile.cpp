@@ -1,6 +1,6 @@
 // Reading a learning-weights file into its store, the weight operations, and the rewrite at the
 // last release.
-#include "dictionary/StatsFile.h"
+#include "dictionary/learning/StatsFile.h"
 
 #include <cassert>
 #include <cerrno>
@@ -11,7 +11,7 @@
 
 #include "core/files/FileException.h"
 #include "core/files/FileOperations.h"
-#include "dictionary/MakeLearningKey.h"
+#include "dictionary/learning/MakeLearningKey.h"
 #include "platform/ReplaceFile.h"
 
 namespace {

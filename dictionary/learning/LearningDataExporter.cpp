@@ -1,7 +1,7 @@
 // The document text and file bytes of learning-weights files.
-#include "dictionary/LearningDataExporter.h"
+#include "dictionary/learning/LearningDataExporter.h"
 
-#include "dictionary/LearningDataNames.h"
+#include "dictionary/learning/LearningDataNames.h"
 #include "platform/NumberFormat.h"
 
 #include <utility>

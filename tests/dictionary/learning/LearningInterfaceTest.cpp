@@ -19,9 +19,9 @@
 #include "core/files/FileOperations.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
-#include "dictionary/MakeLearningKey.h"
-#include "dictionary/StatsFile.h"
-#include "dictionary/StatsFileRegistry.h"
+#include "dictionary/learning/MakeLearningKey.h"
+#include "dictionary/learning/StatsFile.h"
+#include "dictionary/learning/StatsFileRegistry.h"
 #include "support/ChildProcess.h"
 #include "support/TempDirectory.h"
 

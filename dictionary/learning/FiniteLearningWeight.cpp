@@ -1,5 +1,5 @@
 // The check every learning interface makes before it stores a weight.
-#include "dictionary/FiniteLearningWeight.h"
+#include "dictionary/learning/FiniteLearningWeight.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "LearningPairs.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/MakeLearningKey.h"
+#include "dictionary/learning/MakeLearningKey.h"
 
 namespace {
 

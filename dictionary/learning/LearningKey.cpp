@@ -1,5 +1,5 @@
 // Joined-text identity and order of learning keys.
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/LearningKey.h"
 
 #include <algorithm>
 #include <array>

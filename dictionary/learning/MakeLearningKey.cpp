@@ -1,5 +1,5 @@
 // Learning keys from the fields of a fine part of speech and a paraphrase.
-#include "dictionary/MakeLearningKey.h"
+#include "dictionary/learning/MakeLearningKey.h"
 
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/xml/XMLReaderHelper.h"
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/LearningKey.h"
 
 #include <cstddef>
 #include <cstdint>

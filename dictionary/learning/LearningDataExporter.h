@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/xml/XMLCreatorHelper.h"
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/LearningKey.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // Identity and order of learning keys by their joined text.
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/LearningKey.h"
 
 #include <gtest/gtest.h>
 

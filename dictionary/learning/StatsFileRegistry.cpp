@@ -1,5 +1,5 @@
 // Finding, making and finishing the shared learning-weights stores.
-#include "dictionary/StatsFileRegistry.h"
+#include "dictionary/learning/StatsFileRegistry.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/files/FileException.h"
-#include "dictionary/StatsFile.h"
+#include "dictionary/learning/StatsFile.h"
 #include "platform/FileSystem.h"
 
 StatsFileRegistry& StatsFileRegistry::Instance() {

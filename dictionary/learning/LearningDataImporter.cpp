@@ -1,8 +1,8 @@
 // Parsing of learning-weights files and their entries.
-#include "dictionary/LearningDataImporter.h"
+#include "dictionary/learning/LearningDataImporter.h"
 
 #include "core/xml/XMLElement.h"
-#include "dictionary/LearningDataNames.h"
+#include "dictionary/learning/LearningDataNames.h"
 #include "platform/UnicodeChar.h"
 
 #include <charconv>

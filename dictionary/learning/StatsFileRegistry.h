@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
+#include "dictionary/learning/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
 #include "platform/CriticalSection.h"
 
 // Stores are found by the canonical path of their file (platform::CanonicalFilePath: the

@@ -8,7 +8,7 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/LearningKey.h"
+#include "dictionary/learning/LearningKey.h"
 
 // What ScrambleFeatureText adds to each unit. Weights files written with another addend never
 // match keys made with this one, so it never changes.

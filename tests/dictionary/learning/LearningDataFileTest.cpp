@@ -1,6 +1,6 @@
 // Learning-weights files: the exact bytes written, and what reading gives back.
-#include "dictionary/LearningDataExporter.h"
-#include "dictionary/LearningDataImporter.h"
+#include "dictionary/learning/LearningDataExporter.h"
+#include "dictionary/learning/LearningDataImporter.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

@@ -1,11 +1,11 @@
 // The file-backed learning capability: forwarding to the attached store, attach and detach.
-#include "dictionary/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
+#include "dictionary/learning/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
 
 #include <exception>
 
-#include "dictionary/FiniteLearningWeight.h"
-#include "dictionary/StatsFile.h"
-#include "dictionary/StatsFileRegistry.h"
+#include "dictionary/learning/FiniteLearningWeight.h"
+#include "dictionary/learning/StatsFile.h"
+#include "dictionary/learning/StatsFileRegistry.h"
 
 Dictionary_EX_70Compiled_LearningInterface_Helper::
     Dictionary_EX_70Compiled_LearningInterface_Helper() = default;

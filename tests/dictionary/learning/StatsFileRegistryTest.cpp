@@ -14,8 +14,8 @@
 #include "dictionary/DictionaryBackPointer.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
-#include "dictionary/StatsFile.h"
-#include "dictionary/StatsFileRegistry.h"
+#include "dictionary/learning/StatsFile.h"
+#include "dictionary/learning/StatsFileRegistry.h"
 #include "support/TempDirectory.h"
 
 namespace {

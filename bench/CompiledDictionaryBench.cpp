@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/CandidatePassOver.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"

@@ -18,8 +18,8 @@
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "translator/sentence/SentenceState.h"

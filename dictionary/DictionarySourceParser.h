@@ -1,7 +1,7 @@
 // Reads the text source of a compiled dictionary (docs/dictionary-source-format.md).
 #pragma once
 
-#include "dictionary/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
 
 #include <string>
 #include <string_view>

@@ -7,9 +7,9 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/EntryRebuilding.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/EntryRep_EX_50Compiled.h"
+#include "dictionary/compiled/EntryRep_EX_50Compiled.h"
 #include "dictionary/EntryRep_EX_Temporary.h"
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/model/IteratorElements.h"

@@ -1,5 +1,5 @@
 // Fuzz target: any bytes given to the compiled dictionary reader end in a result or CorruptDictionary.
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 #include "core/files/FileException.h"
 #include "fuzz/CompiledDictionaryWalk.h"
 

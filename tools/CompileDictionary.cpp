@@ -1,5 +1,5 @@
 // compile-dictionary: builds a compiled dictionary file (.sdes, .tdes) from its text source.
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/DictionarySourceError.h"
 #include "dictionary/DictionarySourceParser.h"
 

@@ -15,7 +15,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 
 namespace {

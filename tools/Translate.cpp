@@ -33,7 +33,7 @@
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "grammar/GrammarImageFile.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/builtin/BuiltInGrammar.h"

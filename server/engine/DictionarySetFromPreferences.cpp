@@ -10,7 +10,7 @@
 #include "dictionary/configuration/DictionaryLocator.h"
 #include "dictionary/configuration/DictionaryPreferences.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/HResult.h"

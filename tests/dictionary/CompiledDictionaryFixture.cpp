@@ -6,8 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
 
 std::string WriteFixtureFile(const TempDirectory& directory, const std::string& name,

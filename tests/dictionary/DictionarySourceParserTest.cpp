@@ -3,8 +3,8 @@
 #include "SampleDictionary.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/DictionarySourceError.h"
 #include "dictionary/DictionarySourceParser.h"
 

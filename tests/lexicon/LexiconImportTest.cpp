@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"

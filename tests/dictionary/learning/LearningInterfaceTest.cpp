@@ -18,7 +18,7 @@
 #include "core/files/FileException.h"
 #include "core/files/FileOperations.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
+#include "dictionary/compiled/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/learning/MakeLearningKey.h"
 #include "dictionary/learning/StatsFile.h"
 #include "dictionary/learning/StatsFileRegistry.h"

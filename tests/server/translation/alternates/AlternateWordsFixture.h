@@ -7,7 +7,7 @@
 #include "support/RecordingTranslationError.h"
 #include "support/TempDirectory.h"
 
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"

@@ -1,5 +1,5 @@
 // The almighty idioms of a compiled dictionary, read from its file one punctuation kind at a time.
-#include "dictionary/Dictionary50Compiled_AlmightyIdiomInterface.h"
+#include "dictionary/compiled/Dictionary50Compiled_AlmightyIdiomInterface.h"
 
 #include <stdexcept>
 #include <string>

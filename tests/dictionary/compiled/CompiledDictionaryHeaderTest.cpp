@@ -1,9 +1,9 @@
 // The image accepts exactly the headers the format allows and says what is wrong with the others.
-#include "SampleDictionary.h"
+#include "dictionary/SampleDictionary.h"
 
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "core/files/FileException.h"
 
 #include <gtest/gtest.h>

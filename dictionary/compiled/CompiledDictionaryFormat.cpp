@@ -1,5 +1,5 @@
 // The constant bytes of the compiled dictionary file format.
-#include "dictionary/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
 
 namespace CompiledDictionaryFormat {
 

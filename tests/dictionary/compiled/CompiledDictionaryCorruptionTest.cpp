@@ -1,9 +1,9 @@
 // Damaged or hostile files beyond the header end in CorruptDictionary, never in a crash, a hang or a stray read.
-#include "SampleDictionary.h"
+#include "dictionary/SampleDictionary.h"
 
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "core/files/FileException.h"
 #include "fuzz/CompiledDictionaryWalk.h"
 

@@ -1,5 +1,5 @@
 // The order in which a compiled dictionary sorts and matches its keys.
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 
 #include <cstring>
 

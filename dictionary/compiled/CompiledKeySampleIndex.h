@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
 // Holds the first eight bytes of every kStride-th key, folded as the key order folds them and
 // packed big-endian (a key shorter than eight bytes is padded with 0), so comparing two packed

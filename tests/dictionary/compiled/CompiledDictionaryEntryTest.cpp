@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "CompiledDictionaryFixture.h"
-#include "EntryDump.h"
-#include "SampleDictionary.h"
+#include "dictionary/CompiledDictionaryFixture.h"
+#include "dictionary/EntryDump.h"
+#include "dictionary/SampleDictionary.h"
 #include "core/files/FileException.h"
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "support/TestEntryBuilder.h"

@@ -1,6 +1,6 @@
 // The compiled dictionary: opening and mapping its file, lookups through the one-entry cache,
 // enumeration and the capability objects.
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 
 #include <unistd.h>
 
@@ -22,14 +22,14 @@
 #include "core/files/FileException.h"
 #include "core/handles/SingleEltForwardIteratorRep_.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryIterators.h"
-#include "dictionary/CompiledKeyOrder.h"
-#include "dictionary/Dictionary50Compiled_AlmightyIdiomInterface.h"
-#include "dictionary/Dictionary50Compiled_GrammaticalFormInterface.h"
-#include "dictionary/Dictionary_EX_50CompiledMiscDictInfoIface.h"
-#include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
-#include "dictionary/EntryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryIterators.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
+#include "dictionary/compiled/Dictionary50Compiled_AlmightyIdiomInterface.h"
+#include "dictionary/compiled/Dictionary50Compiled_GrammaticalFormInterface.h"
+#include "dictionary/compiled/Dictionary_EX_50CompiledMiscDictInfoIface.h"
+#include "dictionary/compiled/Dictionary_EX_50Compiled_LearningInterface.h"
+#include "dictionary/compiled/EntryRep_EX_50Compiled.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/lookups/WordListLookups.h"
 

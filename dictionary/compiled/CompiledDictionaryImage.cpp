@@ -1,8 +1,8 @@
 // A validated, read-only view over the bytes of a compiled dictionary file.
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 #include "core/files/FileException.h"
 
 #include <algorithm>

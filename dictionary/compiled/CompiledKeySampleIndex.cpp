@@ -1,5 +1,5 @@
 // Searching a compiled dictionary's key array through a sample of its keys' beginnings.
-#include "dictionary/CompiledKeySampleIndex.h"
+#include "dictionary/compiled/CompiledKeySampleIndex.h"
 
 #include <algorithm>
 #include <cstddef>

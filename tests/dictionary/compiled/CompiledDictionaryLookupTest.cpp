@@ -14,14 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include "CompiledDictionaryFixture.h"
+#include "dictionary/CompiledDictionaryFixture.h"
 #include "core/text/CaseFolding.h"
 #include "core/files/FileException.h"
 #include "core/handles/IteratorAtEnd.h"
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/CompiledKeyOrder.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "support/TestEntryBuilder.h"

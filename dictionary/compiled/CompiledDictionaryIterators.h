@@ -12,7 +12,7 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
 class DictionaryRep_EX_50Compiled;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 #include "platform/CriticalSection.h"
 
 // Made by the compiled dictionary only when its file has an almighty-idiom table, and owned by it;

@@ -1,5 +1,5 @@
 // The key order of compiled dictionaries: ASCII capitals fold, every other byte is itself.
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/CompiledKeySampleIndex.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledKeySampleIndex.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "support/TempDirectory.h"
 
 namespace {

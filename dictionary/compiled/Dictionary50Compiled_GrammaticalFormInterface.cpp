@@ -1,5 +1,5 @@
 // The grammatical-form words of a compiled dictionary: a sorted word list searched in its file.
-#include "dictionary/Dictionary50Compiled_GrammaticalFormInterface.h"
+#include "dictionary/compiled/Dictionary50Compiled_GrammaticalFormInterface.h"
 
 Dictionary50Compiled_GrammaticalFormInterface::Dictionary50Compiled_GrammaticalFormInterface(
     const CompiledDictionaryImage& image)

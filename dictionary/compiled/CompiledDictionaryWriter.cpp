@@ -1,8 +1,8 @@
 // Lays out a compiled dictionary file from its description.
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/model/WordListInterfaces.h"
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
 // Owned by the compiled dictionary; the image must outlive it. Reads constant data only, so any
 // thread may use it.

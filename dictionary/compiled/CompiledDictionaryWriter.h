@@ -1,7 +1,7 @@
 // Lays out a compiled dictionary file from its description.
 #pragma once
 
-#include "dictionary/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
 
 #include <cstdint>
 #include <vector>

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledKeySampleIndex.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledKeySampleIndex.h"
 #include "dictionary/model/DictionaryRep_EX.h"
 #include "platform/CriticalSection.h"
 #include "platform/MappedFile.h"

@@ -1,10 +1,10 @@
 // The iterator representations of the compiled dictionary.
-#include "dictionary/CompiledDictionaryIterators.h"
+#include "dictionary/compiled/CompiledDictionaryIterators.h"
 
 #include <utility>
 
 #include "core/handles/IteratorAtEnd.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 
 // --- The entry order ---
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 #include "core/handles/ThreadPooledAllocation.h"
 #include "dictionary/model/EntryRep_EX.h"
 

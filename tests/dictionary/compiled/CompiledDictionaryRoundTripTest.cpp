@@ -1,11 +1,11 @@
 // Descriptions written by the compiler read back unchanged through the image, bit for bit where the format fixes bits.
-#include "DescriptionReadBack.h"
-#include "SampleDictionary.h"
+#include "dictionary/DescriptionReadBack.h"
+#include "dictionary/SampleDictionary.h"
 
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 
 #include <gtest/gtest.h>
 

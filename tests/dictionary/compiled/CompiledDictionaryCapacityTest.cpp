@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "DescriptionReadBack.h"
-#include "dictionary/CompiledDictionaryFormat.h"
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/DescriptionReadBack.h"
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 
 namespace fmt = CompiledDictionaryFormat;
 

@@ -1,5 +1,5 @@
 // General information about a compiled dictionary: its number of entries and its file size.
-#include "dictionary/Dictionary_EX_50CompiledMiscDictInfoIface.h"
+#include "dictionary/compiled/Dictionary_EX_50CompiledMiscDictInfoIface.h"
 
 Dictionary_EX_50CompiledMiscDictInfoIface::Dictionary_EX_50CompiledMiscDictInfoIface(
     uint32_t numberOfEntries, uint32_t fileSize)

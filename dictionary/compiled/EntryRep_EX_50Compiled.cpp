@@ -1,13 +1,13 @@
 // An entry of a compiled dictionary, read from its records in the mapped file.
-#include "dictionary/EntryRep_EX_50Compiled.h"
+#include "dictionary/compiled/EntryRep_EX_50Compiled.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "dictionary/CompiledDictionaryIterators.h"
+#include "dictionary/compiled/CompiledDictionaryIterators.h"
 #include "dictionary/codes/DialectSelection.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "CompiledDictionaryFixture.h"
+#include "dictionary/CompiledDictionaryFixture.h"
 #include "core/model/CapabilityNames.h"
 #include "core/model/Dictionary.h"
 #include "core/model/DictionaryHandleForwarding.h"
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/Dictionary_EX_50Compiled_LearningInterface.h"
+#include "dictionary/compiled/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/lookups/WordListLookups.h"
 #include "support/TestEntryBuilder.h"
 

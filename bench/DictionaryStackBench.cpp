@@ -17,10 +17,10 @@
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/RebuiltFormMemo.h"
+#include "dictionary/temporary/RebuiltFormMemo.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/morphology/VariantlessTextMemo.h"
 

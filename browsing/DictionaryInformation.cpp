@@ -8,7 +8,7 @@
 #include "core/text/WideNarrow.h"
 #include "dictionary/configuration/DictionaryNameClassifier.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/GuessPOSFromEnding.h"
 #include "dictionary/lookups/InflectedForm.h"
 #include "server/engine/DictionarySetFromPreferences.h"

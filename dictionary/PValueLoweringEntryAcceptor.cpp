@@ -10,10 +10,10 @@
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/compiled/EntryRep_EX_50Compiled.h"
-#include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/temporary/EntryRep_EX_Temporary.h"
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/model/IteratorElements.h"
-#include "dictionary/RebuiltFormMemo.h"
+#include "dictionary/temporary/RebuiltFormMemo.h"
 #include "dictionary/RebuiltFormMerging.h"
 #include "dictionary/model/SameFinePOS.h"
 

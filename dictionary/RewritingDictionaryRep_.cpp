@@ -14,7 +14,7 @@
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/CandidatePassOver.h"
 #include "dictionary/model/DictionaryDestroyed.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/model/PooledAllocator.h"

@@ -10,7 +10,7 @@
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/AffixRuleIteratorRep.h"
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/CandidateTexts.h"
 #include "support/EntryDump.h"
 #include "support/RewriterRuleSetLists.h"

@@ -10,7 +10,7 @@
 #include "core/handles/IteratorAtEnd.h"
 #include "dictionary/CompositeLookupIteratorRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"

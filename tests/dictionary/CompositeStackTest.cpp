@@ -12,7 +12,7 @@
 
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"

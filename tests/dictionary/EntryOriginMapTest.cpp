@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryOriginMap.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "support/TempDirectory.h"

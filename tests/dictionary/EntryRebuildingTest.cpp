@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "support/EntryDump.h"

@@ -8,7 +8,7 @@
 
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/codes/CodeAlphabet.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/FillFromGrammarCode.h"
 #include "support/EntryDump.h"
 #include "support/TestEntryBuilder.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/model/MaybeAnyLongerCallback.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/TrivialEntryAcceptor.h"
 #include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
 #include "dictionary/RebuiltFormMerging.h"

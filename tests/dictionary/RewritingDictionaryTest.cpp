@@ -14,7 +14,7 @@
 #include "dictionary/Affix_EX_RewriterRuleSetRep.h"
 #include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"

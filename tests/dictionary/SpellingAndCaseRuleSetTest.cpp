@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
 #include "dictionary/PValueLoweringEntryAcceptor.h"
 #include "dictionary/TrivialEntryAcceptor.h"

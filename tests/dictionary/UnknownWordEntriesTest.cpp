@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/RewritingDictionary_EX_Rep.h"

@@ -8,7 +8,7 @@
 
 #include "core/model/DictionaryInterface_.h"
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 // A capability object with no operation of its own; tests compare only its address.
 class PlainCapability : public DictionaryInterface_ {};

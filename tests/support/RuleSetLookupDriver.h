@@ -26,7 +26,7 @@
 #include "core/handles/ForwardIterator.h"
 #include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/RuleApplicationResult.h"
 #include "dictionary/RuleSet.h"
 

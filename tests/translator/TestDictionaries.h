@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 inline std::vector<Dictionary_EX> NumberedDictionaries(std::initializer_list<uint16_t> numbers) {
   std::vector<Dictionary_EX> dictionaries;

@@ -6,7 +6,7 @@
 #include "dictionary/AffixEntryAcceptorRep.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/EntryRebuilding.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/FindOrAddEntry.h"

@@ -7,7 +7,7 @@
 #include "core/pipeline/TokenKindPredicates.h"
 #include "core/pipeline/TokenTextStore.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "translator/lexical/LexicalAnalysis.h"
 #include "translator/selection/ForestStore.h"
 #include "translator/sentence/POSSettingRules.h"

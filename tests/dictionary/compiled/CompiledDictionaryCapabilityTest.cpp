@@ -14,7 +14,7 @@
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/compiled/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/lookups/WordListLookups.h"
 #include "support/TestEntryBuilder.h"

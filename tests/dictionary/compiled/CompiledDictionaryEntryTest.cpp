@@ -18,7 +18,7 @@
 #include "dictionary/compiled/CompiledDictionaryImage.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "support/TestEntryBuilder.h"
 

@@ -17,7 +17,7 @@
 #include "LearningPairs.h"
 #include "core/files/FileException.h"
 #include "core/files/FileOperations.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/compiled/Dictionary_EX_50Compiled_LearningInterface.h"
 #include "dictionary/learning/MakeLearningKey.h"
 #include "dictionary/learning/StatsFile.h"

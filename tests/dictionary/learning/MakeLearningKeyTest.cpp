@@ -7,7 +7,7 @@
 
 #include "LearningPairs.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/learning/MakeLearningKey.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "dictionary/DictionaryBackPointer.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryBackPointer.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/EntryRep_EX_Temporary.h"
 #include "dictionary/learning/StatsFile.h"
 #include "dictionary/learning/StatsFileRegistry.h"
 #include "support/TempDirectory.h"

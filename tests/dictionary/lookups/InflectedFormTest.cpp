@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/lookups/InflectedForm.h"
 #include "dictionary/model/SameFinePOS.h"
 #include "dictionary/lookups/StartsWith.h"

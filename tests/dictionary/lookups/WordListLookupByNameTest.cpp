@@ -6,7 +6,7 @@
 
 #include "core/model/CapabilityNames.h"
 #include "core/model/WordListInterfaces.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/lookups/WordListLookupFactory.h"
 #include "dictionary/lookups/WordListLookups.h"
 #include "support/TestEntryBuilder.h"

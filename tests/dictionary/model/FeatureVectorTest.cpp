@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/FeatureVector.h"
 #include "support/TestEntryBuilder.h"
 

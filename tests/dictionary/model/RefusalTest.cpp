@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CannotSetThatOnCF.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/CannotSetThatOnCF.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 
 namespace {

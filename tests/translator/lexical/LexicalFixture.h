@@ -11,7 +11,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/TestEntryBuilder.h"

@@ -7,7 +7,7 @@
 
 #include "ParserFixture.h"
 #include "core/features/HitLimitException.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "tests/support/TestEntryBuilder.h"
 #include "translator/parser/CellWorkingStore.h"
 #include "translator/parser/ChartParser.h"

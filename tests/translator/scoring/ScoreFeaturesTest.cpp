@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/features/HitLimitException.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/scoring/ItemScore.h"

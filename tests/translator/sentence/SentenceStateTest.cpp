@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dictionary/configuration/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/PreparedSentences.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/sentence/SentenceState.h"

@@ -4,7 +4,7 @@
 
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/ParseTreeNotation.h"

@@ -7,7 +7,7 @@
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/tree/ParseNodeCopies.h"
 

@@ -1,5 +1,5 @@
 // The in-memory learning weights of a temporary dictionary.
-#include "dictionary/TempDict_EX_DictionaryLearningInterface.h"
+#include "dictionary/temporary/TempDict_EX_DictionaryLearningInterface.h"
 
 #include <algorithm>
 #include <functional>

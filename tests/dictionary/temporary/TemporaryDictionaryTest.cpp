@@ -13,7 +13,7 @@
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/IteratorAtEnd.h"
 #include "dictionary/model/DictionaryDestroyed.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/codes/RegionalVariantTree.h"
 #include "support/TestEntryBuilder.h"

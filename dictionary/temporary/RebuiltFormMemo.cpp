@@ -1,5 +1,5 @@
 // Notes of rebuilt copies kept in a temporary entry.
-#include "dictionary/RebuiltFormMemo.h"
+#include "dictionary/temporary/RebuiltFormMemo.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 // The records of a temporary dictionary's entries and the CF-group linking.
-#include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/temporary/EntryRep_EX_Temporary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "dictionary/CannotSetThatOnCF.h"
+#include "dictionary/temporary/CannotSetThatOnCF.h"
 #include "dictionary/codes/DialectSelection.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RebuiltFormMemo.h"
-#include "dictionary/TemporaryDictionaryIterators.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/RebuiltFormMemo.h"
+#include "dictionary/temporary/TemporaryDictionaryIterators.h"
 
 namespace {
 

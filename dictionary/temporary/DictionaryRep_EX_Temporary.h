@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/DictionaryBackPointer.h"
+#include "dictionary/temporary/DictionaryBackPointer.h"
 #include "dictionary/model/DictionaryRep_EX.h"
-#include "dictionary/EntryRep_EX_Temporary.h"
-#include "dictionary/TempDict_EX_DictionaryLearningInterface.h"
+#include "dictionary/temporary/EntryRep_EX_Temporary.h"
+#include "dictionary/temporary/TempDict_EX_DictionaryLearningInterface.h"
 
 // The number a new temporary dictionary has; its owner may give it another.
 inline constexpr uint16_t kTemporaryDictionaryNumber = 30001;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/CannotSetThatOnCF.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/CannotSetThatOnCF.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/TestEntryBuilder.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/handles/ForwardIterator.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/EntryRep_EX_Temporary.h"
 
 // All of them walk live lists: the lists must not change while an iterator is in use, except
 // that entries other than the current one may be added to or removed from the dictionary. Each

@@ -1,5 +1,5 @@
 // The iterator representations of the temporary dictionary.
-#include "dictionary/TemporaryDictionaryIterators.h"
+#include "dictionary/temporary/TemporaryDictionaryIterators.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The temporary dictionary: entries in a case-folded ordered multiset.
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +11,7 @@
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/SingleEltForwardIteratorRep_.h"
 #include "core/handles/VectorByValueForwardIteratorRep_.h"
-#include "dictionary/TemporaryDictionaryIterators.h"
+#include "dictionary/temporary/TemporaryDictionaryIterators.h"
 
 namespace {
 

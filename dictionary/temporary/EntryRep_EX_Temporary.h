@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dictionary/codes/ArgumentFrame.h"
-#include "dictionary/DictionaryBackPointer.h"
+#include "dictionary/temporary/DictionaryBackPointer.h"
 #include "dictionary/model/EntryRep_EX.h"
 
 class DictionaryRep_EX_Temporary;

@@ -10,16 +10,16 @@
 
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "core/handles/IteratorAtEnd.h"
-#include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/AffixRuleIteratorRep.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
+#include "dictionary/rulesets/AffixRuleIteratorRep.h"
 #include "dictionary/CandidatePassOver.h"
 #include "dictionary/model/DictionaryDestroyed.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/model/PooledAllocator.h"
-#include "dictionary/RuleApplicationResult.h"
-#include "dictionary/TrivialEntryAcceptor.h"
+#include "dictionary/rulesets/RuleApplicationResult.h"
+#include "dictionary/rulesets/TrivialEntryAcceptor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/model/Entry_EX.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/EntryOriginMap.h"
-#include "dictionary/RuleSet.h"
+#include "dictionary/rulesets/RuleSet.h"
 
 // D is the dictionary handle (Dictionary_EX). Read-only: every change, LookupByPrefix and entry
 // iteration throw NotSupportedOnDictionary<Dictionary_EX>. It is not a DictionaryRep_EX, so

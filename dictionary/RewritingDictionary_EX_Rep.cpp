@@ -2,7 +2,7 @@
 #include "dictionary/RewritingDictionary_EX_Rep.h"
 
 #include "core/model/CapabilityNames.h"
-#include "dictionary/RewriterRuleSets.h"
+#include "dictionary/rulesets/RewriterRuleSets.h"
 #include "dictionary/lookups/WordListLookupFactory.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "dictionary/RuleApplicationResult.h"
+#include "dictionary/rulesets/RuleApplicationResult.h"
 
 inline std::vector<std::string> CandidateTexts(
     ForwardIterator<RuleApplicationResult<Entry_EX>> candidates) {

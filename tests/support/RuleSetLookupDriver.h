@@ -27,8 +27,8 @@
 #include "core/model/MaybeAnyLongerCallback.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RuleApplicationResult.h"
-#include "dictionary/RuleSet.h"
+#include "dictionary/rulesets/RuleApplicationResult.h"
+#include "dictionary/rulesets/RuleSet.h"
 
 class RuleSetLookupDriver {
  public:

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dictionary/AffixEntryAcceptorRep.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRebuilding.h"
+#include "dictionary/rulesets/EntryRebuilding.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/model/SameFinePOS.h"

@@ -5,7 +5,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "core/text/WideNarrow.h"
-#include "dictionary/AffixEntryAcceptorRep.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"

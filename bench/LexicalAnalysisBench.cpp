@@ -20,7 +20,7 @@
 #include "core/text/WideNarrow.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "translator/sentence/SentenceState.h"
 

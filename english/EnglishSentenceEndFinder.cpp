@@ -10,7 +10,7 @@
 #include "core/pipeline/TokenKindPredicates.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "english/EnglishWordSets.h"
 #include "english/TokenTexts.h"
 #include "platform/UnicodeChar.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 
 namespace {
 

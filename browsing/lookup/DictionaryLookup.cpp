@@ -15,7 +15,7 @@
 #include "core/text/WideNarrow.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "platform/HResult.h"
 #include "platform/UnicodeChar.h"
 #include "platform/threads/Handle.h"

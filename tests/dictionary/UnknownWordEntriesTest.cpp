@@ -7,7 +7,7 @@
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
-#include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/composite/RewritingDictionary_EX_Rep.h"
 #include "dictionary/SurfaceFormTranslation.h"
 #include "dictionary/UnknownWordEntries.h"
 #include "support/EntryDump.h"

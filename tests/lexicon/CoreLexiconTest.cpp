@@ -18,7 +18,7 @@
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/TempDirectory.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "lexicon/AttFixtures.h"
 #include "support/TempDirectory.h"
 #include "tools/lexicon/LexiconImport.h"

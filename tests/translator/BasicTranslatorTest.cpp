@@ -13,7 +13,7 @@
 #include "ChainSpies.h"
 #include "TestDictionaries.h"
 #include "core/pipeline/TokenKind.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "translator/PassThroughCoreTranslator.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/pipeline/TokenKind.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "translator/alternates/AlternatesWalkers.h"
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/parser/GraphNodePool.h"

@@ -14,7 +14,7 @@
 #include "core/pipeline/TokenTextStore.h"
 #include "core/text/WideNarrow.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "english/TokenTexts.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/POSMarkerTokens.h"

@@ -3,7 +3,7 @@
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "english/EnglishSentenceEnder.h"
 #include "translator/CoreTranslator.h"
 #include "translator/sentence/POSSettingRules.h"

@@ -12,7 +12,7 @@
 #include "core/text/StringUtilities.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "server/translation/alternates/OneWordSynthesis.h"
 #include "server/translation/alternates/AlternatesGrammar.h"
 #include "translator/matching/SymbolClasses.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "dictionary/EntryDump.h"
-#include "dictionary/CandidatePassOver.h"
+#include "dictionary/composite/CandidatePassOver.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/temporary/RebuiltFormMemo.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "dictionary/morphology/VariantlessTextMemo.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"

@@ -19,7 +19,7 @@
 #include "dictionary/rulesets/HyphenRewriter_EX_RewriterRuleSetRep.h"
 #include "dictionary/rulesets/Morphology_E_Source_RewriterRuleSetRep.h"
 #include "dictionary/rulesets/RewriterRuleSets.h"
-#include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/composite/RewritingDictionary_EX_Rep.h"
 #include "dictionary/rulesets/RuleApplicationResult.h"
 #include "dictionary/rulesets/TrivialEntryAcceptor.h"
 #include "dictionary/rulesets/ZXJRewriter_EX_RewriterRuleSetRep.h"

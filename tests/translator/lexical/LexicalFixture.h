@@ -13,7 +13,7 @@
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "support/SentenceDump.h"
 #include "support/TempDirectory.h"

@@ -7,7 +7,7 @@
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/DictionarySourceParser.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "userdict/model/UserDictionaryFixture.h"
 
 namespace {

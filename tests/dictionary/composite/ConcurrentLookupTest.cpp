@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "EntryDump.h"
+#include "dictionary/EntryDump.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
 

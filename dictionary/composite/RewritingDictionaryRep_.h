@@ -10,7 +10,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "core/model/Entry_EX.h"
 #include "dictionary/model/DictionaryRep_.h"
-#include "dictionary/EntryOriginMap.h"
+#include "dictionary/composite/EntryOriginMap.h"
 #include "dictionary/rulesets/RuleSet.h"
 
 // D is the dictionary handle (Dictionary_EX). Read-only: every change, LookupByPrefix and entry

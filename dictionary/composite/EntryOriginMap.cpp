@@ -1,5 +1,5 @@
 // The origin records of rebuilt entries.
-#include "dictionary/EntryOriginMap.h"
+#include "dictionary/composite/EntryOriginMap.h"
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/model/DictionaryDestroyed.h"

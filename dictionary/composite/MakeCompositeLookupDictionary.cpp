@@ -1,8 +1,8 @@
 // The lookup dictionary of the English stages and the sentence driver.
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 
-#include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries) {
   return MakeCompositeDictionary(WrapInRewritingDictionaries(dictionaries));

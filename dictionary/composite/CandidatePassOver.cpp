@@ -1,5 +1,5 @@
 // The switch of the rewriting lookup's pass-over of known candidates.
-#include "dictionary/CandidatePassOver.h"
+#include "dictionary/composite/CandidatePassOver.h"
 
 #include <atomic>
 

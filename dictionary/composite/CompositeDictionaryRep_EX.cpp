@@ -1,12 +1,12 @@
 // The composite dictionary's operations.
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 
 #include <utility>
 
 #include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
-#include "dictionary/CompositeIteratorRep.h"
-#include "dictionary/CompositeLookupIteratorRep.h"
+#include "dictionary/composite/CompositeIteratorRep.h"
+#include "dictionary/composite/CompositeLookupIteratorRep.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/lookups/WordListLookupFactory.h"
 

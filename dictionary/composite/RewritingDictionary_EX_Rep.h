@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/RewritingDictionaryRep_.h"
+#include "dictionary/composite/RewritingDictionaryRep_.h"
 
 class RewritingDictionary_EX_Rep : public RewritingDictionaryRep_<Dictionary_EX> {
  public:

@@ -8,7 +8,7 @@
 
 #include "core/handles/ForwardIterator.h"
 #include "core/handles/IteratorAtEnd.h"
-#include "dictionary/CurrentHandOver.h"
+#include "dictionary/composite/CurrentHandOver.h"
 
 // E is the entry handle (Entry_EX). Nothing is merged or removed as a duplicate.
 template <class E>

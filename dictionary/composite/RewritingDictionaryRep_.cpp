@@ -1,6 +1,6 @@
 // The rewriting lookup: candidates from the rule sets, entries from the wrapped dictionary,
 // judged by every level's acceptor.
-#include "dictionary/RewritingDictionaryRep_.h"
+#include "dictionary/composite/RewritingDictionaryRep_.h"
 
 #include <array>
 #include <new>
@@ -12,7 +12,7 @@
 #include "core/handles/IteratorAtEnd.h"
 #include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "dictionary/rulesets/AffixRuleIteratorRep.h"
-#include "dictionary/CandidatePassOver.h"
+#include "dictionary/composite/CandidatePassOver.h"
 #include "dictionary/model/DictionaryDestroyed.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "dictionary/model/EntryRep_EX.h"

@@ -6,7 +6,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/model/Entry_EX.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 
 // Every member is a RewritingDictionary_EX_Rep. Browsing and alternate-word callers switch origin
 // tracking on after building it, look up, and map the entries they get to the stored ones.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/CompositeDictionaryRep_.h"
+#include "dictionary/composite/CompositeDictionaryRep_.h"
 
 // A lookup yields the first member's entries in that member's order, then the second member's,
 // and so on; members without results are skipped and nothing is removed as a duplicate. A member

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
 

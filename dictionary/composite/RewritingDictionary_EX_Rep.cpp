@@ -1,5 +1,5 @@
 // The engine's rewriting dictionary and its capabilities.
-#include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/composite/RewritingDictionary_EX_Rep.h"
 
 #include "core/model/CapabilityNames.h"
 #include "dictionary/rulesets/RewriterRuleSets.h"

@@ -1,9 +1,9 @@
 // Origin tracking over a composite of rewriting dictionaries.
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 
 #include <utility>
 
-#include "dictionary/RewritingDictionary_EX_Rep.h"
+#include "dictionary/composite/RewritingDictionary_EX_Rep.h"
 
 RewritingCompositeDictionaryRep_XX::RewritingCompositeDictionaryRep_XX(
     std::vector<Dictionary_EX> members)

@@ -1,6 +1,6 @@
 // The lookup dictionary of the English stages: the job's dictionaries wrapped for inflected and
 // differently cased forms and answered as one, word lists included.
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 
 #include <gtest/gtest.h>
 

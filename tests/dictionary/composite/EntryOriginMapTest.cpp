@@ -7,7 +7,7 @@
 
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryOriginMap.h"
+#include "dictionary/composite/EntryOriginMap.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"

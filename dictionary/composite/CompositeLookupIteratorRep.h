@@ -11,7 +11,7 @@
 
 #include "core/model/Entry_EX.h"
 #include "core/handles/ForwardIterator.h"
-#include "dictionary/CurrentHandOver.h"
+#include "dictionary/composite/CurrentHandOver.h"
 #include "core/handles/IteratorAtEnd.h"
 #include "core/model/MaybeAnyLongerCallback.h"
 

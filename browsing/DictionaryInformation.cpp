@@ -9,7 +9,7 @@
 #include "dictionary/configuration/DictionaryNameClassifier.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/GuessPOSFromEnding.h"
+#include "dictionary/unknown/GuessPOSFromEnding.h"
 #include "dictionary/lookups/InflectedForm.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 #include "server/engine/LocalPreferences.h"

@@ -1,7 +1,7 @@
 // Inflection names to form codes, and guessed word classes to names.
 #include "browsing/InflectionHelpers.h"
 
-#include "dictionary/GuessPOSFromEnding.h"
+#include "dictionary/unknown/GuessPOSFromEnding.h"
 #include "dictionary/lookups/InflectedForm.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // The surface-form marker of translations.
-#include "dictionary/SurfaceFormTranslation.h"
+#include "dictionary/unknown/SurfaceFormTranslation.h"
 
 std::string ExpandSurfaceFormTranslation(std::string_view translation,
                                          std::string_view surfaceForm) {

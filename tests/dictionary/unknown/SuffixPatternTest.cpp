@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dictionary/morphology/SuffixPattern.h"
-#include "dictionary/UnknownWordEntries.h"
+#include "dictionary/unknown/UnknownWordEntries.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dictionary entries for unknown words.
-#include "dictionary/UnknownWordEntries.h"
+#include "dictionary/unknown/UnknownWordEntries.h"
 
 #include <cstring>
 #include <string>
@@ -11,10 +11,10 @@
 #include "dictionary/morphology/AffixTemplate.h"
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/model/EntryRep_EX.h"
-#include "dictionary/FillFromGrammarCode.h"
+#include "dictionary/unknown/FillFromGrammarCode.h"
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/codes/FinePOSCodes.h"
-#include "dictionary/SurfaceFormTranslation.h"
+#include "dictionary/unknown/SurfaceFormTranslation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/GuessPOSFromEnding.h"
+#include "dictionary/unknown/GuessPOSFromEnding.h"
 
 namespace {
 

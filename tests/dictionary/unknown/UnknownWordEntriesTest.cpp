@@ -8,8 +8,8 @@
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/composite/RewritingDictionary_EX_Rep.h"
-#include "dictionary/SurfaceFormTranslation.h"
-#include "dictionary/UnknownWordEntries.h"
+#include "dictionary/unknown/SurfaceFormTranslation.h"
+#include "dictionary/unknown/UnknownWordEntries.h"
 #include "support/EntryDump.h"
 #include "support/TestEntryBuilder.h"
 

@@ -1,10 +1,10 @@
 // The stemming rules and class suffixes of the word-class guess.
-#include "dictionary/GuessPOSFromEnding.h"
+#include "dictionary/unknown/GuessPOSFromEnding.h"
 
 #include <cstring>
 
 #include "dictionary/morphology/SuffixPattern.h"
-#include "dictionary/UnknownWordEntries.h"
+#include "dictionary/unknown/UnknownWordEntries.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Filling new dictionary records from grammar-code rows.
-#include "dictionary/FillFromGrammarCode.h"
+#include "dictionary/unknown/FillFromGrammarCode.h"
 
 #include <cstring>
 #include <string_view>

@@ -9,7 +9,7 @@
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/codes/CodeAlphabet.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/FillFromGrammarCode.h"
+#include "dictionary/unknown/FillFromGrammarCode.h"
 #include "support/EntryDump.h"
 #include "support/TestEntryBuilder.h"
 

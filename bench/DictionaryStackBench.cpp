@@ -18,7 +18,7 @@
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/temporary/RebuiltFormMemo.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"

@@ -16,7 +16,7 @@
 #include "dictionary/lookups/AlmightyIdiomInterface_.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/TempDirectory.h"

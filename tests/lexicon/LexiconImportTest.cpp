@@ -14,7 +14,7 @@
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "lexicon/AttFixtures.h"

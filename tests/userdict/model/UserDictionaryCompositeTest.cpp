@@ -6,7 +6,7 @@
 
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "userdict/model/UserDictionaryFixture.h"
 

@@ -8,7 +8,7 @@
 #include "support/TempDirectory.h"
 
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
 #include "platform/ComPtr.h"

@@ -1,12 +1,12 @@
 // The dictionary source text: what it says, and how it reports its mistakes.
-#include "DescriptionReadBack.h"
-#include "SampleDictionary.h"
+#include "dictionary/DescriptionReadBack.h"
+#include "dictionary/SampleDictionary.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/compiled/CompiledDictionaryImage.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceError.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceParser.h"
 
 #include <gtest/gtest.h>
 

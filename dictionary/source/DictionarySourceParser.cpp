@@ -1,10 +1,10 @@
 // Reads the text source of a compiled dictionary (docs/dictionary-source-format.md).
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceParser.h"
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/codes/CodeAlphabet.h"
-#include "dictionary/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceError.h"
 #include "dictionary/codes/SemanticClassNames.h"
 #include "platform/CodePage.h"
 

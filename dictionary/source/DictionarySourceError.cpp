@@ -1,5 +1,5 @@
 // A mistake in a dictionary source file, with the file and line where it stands.
-#include "dictionary/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceError.h"
 
 DictionarySourceError::DictionarySourceError(const std::string& fileName, uint32_t line, const std::string& problem)
     : std::runtime_error(fileName + ":" + std::to_string(line) + ": " + problem),

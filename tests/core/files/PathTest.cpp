@@ -82,7 +82,7 @@ TEST(GetModuleDirectory, EndsInASeparatorAndHoldsTheProgram) {
   const std::string directory = GetModuleDirectory();
   ASSERT_FALSE(directory.empty());
   EXPECT_EQ(directory.back(), '/');
-  EXPECT_TRUE(fs::exists(directory + "core_tests"));
+  EXPECT_TRUE(fs::exists(directory + "core_files_tests"));
 }
 
 TEST(GetModuleDirectory, FollowsTheProgramDirectoryVariableInItsStoredSpelling) {

@@ -10,7 +10,8 @@ template <class E>
 class EntryRep_LangPair_;
 class EntryRep_EX;
 
-// The handles (core/model/Dictionary_EX.h, core/model/Entry_EX.h, core/model/FinePOS_EX.h, core/model/Paraphrase_EX.h).
+// The handles (core/model/Dictionary_EX.h, core/model/Entry_EX.h, core/model/FinePOS_EX.h,
+// core/model/Paraphrase_EX.h).
 class Dictionary_EX;
 class Entry_EX;
 class FinePOS_EX;

@@ -19,8 +19,8 @@
 
 // Every dictionary representation derives from DictionaryRep_<Entry_EX>. The operations forward
 // to it; they are defined with the representation classes, in the dictionary library, on top of
-// the helpers of core/model/DictionaryHandleForwarding.h, and only code that includes those classes may
-// call them.
+// the helpers of core/model/DictionaryHandleForwarding.h, and only code that includes those
+// classes may call them.
 class Dictionary_EX : public SharedRepHandle<DictionaryRep_<Entry_EX>> {
 public:
   using SharedRepHandle::SharedRepHandle;
@@ -40,8 +40,8 @@ public:
   void SetUserValue(uint32_t value) const;
   uint32_t GetUserValue() const;
 
-  // The capability of the name in core/model/CapabilityNames.h, or null when the dictionary has none
-  // or answers with an object of another class.
+  // The capability of the name in core/model/CapabilityNames.h, or null when the dictionary has
+  // none or answers with an object of another class.
   DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* GetLearningInterface(
       bool requireAvailable) const;
   AlmightyIdiomInterface_* GetAlmightyIdiomInterface() const;

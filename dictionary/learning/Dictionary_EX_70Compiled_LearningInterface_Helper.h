@@ -9,16 +9,16 @@
 #include "core/model/Paraphrase_EX.h"
 #include "platform/CriticalSection.h"
 
+class StatsFile;  // dictionary/learning/StatsFile.h
+
 // Without an attached file the interface is unavailable: GetWeight answers false and the other
 // weight operations do nothing. Every operation but IsAvailable holds the interface's lock, then
 // the store's. The store of a file is shared by every interface in the process that attaches the
-// same file (dictionary/learning/StatsFileRegistry.h); it reads the file at the first attach and rewrites
-// it when the last interface lets go.
+// same file (dictionary/learning/StatsFileRegistry.h); it reads the file at the first attach and
+// rewrites it when the last interface lets go.
 class Dictionary_EX_70Compiled_LearningInterface_Helper
     : public DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX> {
  public:
-  class StatsFile;  // dictionary/learning/StatsFile.h
-
   Dictionary_EX_70Compiled_LearningInterface_Helper();
   // Lets go of the attached file like a detach. A failure to rewrite it is absorbed here, since
   // nobody is left to tell; the file then keeps its earlier content.

@@ -16,8 +16,6 @@
 
 namespace {
 
-using StatsFile = Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile;
-
 bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // Whether XML 1.0 can hold the text: no control characters but tab, line feed and carriage

@@ -9,7 +9,6 @@
 #include "core/handles/DESharedRep.h"
 #include "core/model/FinePOS_EX.h"
 #include "core/model/Paraphrase_EX.h"
-#include "dictionary/learning/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
 #include "dictionary/learning/LearningDataExporter.h"
 #include "dictionary/learning/LearningDataImporter.h"
 #include "dictionary/learning/LearningKey.h"
@@ -18,7 +17,7 @@
 // Holds the file open, exclusively (deny-read-write), from construction to destruction. The use
 // count says how many interfaces hold the store; StatsFileRegistry changes it, makes stores and
 // finishes them. Every operation holds the store lock.
-class Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile final
+class StatsFile final
     : public DESharedRep,
       public LearningDataExporter,
       public LearningDataImporter {

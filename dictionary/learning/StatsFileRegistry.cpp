@@ -20,7 +20,7 @@ StatsFileRegistry& StatsFileRegistry::Instance() {
   return *registry;
 }
 
-StatsFileRegistry::StatsFile* StatsFileRegistry::FindOrOpenStatsFile(const char* path) {
+StatsFile* StatsFileRegistry::FindOrOpenStatsFile(const char* path) {
   const std::optional<std::string> canonical = platform::CanonicalFilePath(path);
   if (!canonical) ThrowFileError(path);
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/learning/Dictionary_EX_70Compiled_LearningInterface_Helper.h"
 #include "platform/CriticalSection.h"
+
+class StatsFile;  // dictionary/learning/StatsFile.h
 
 // Stores are found by the canonical path of their file (platform::CanonicalFilePath: the
 // directory resolved, the name compared exactly), so every spelling of one file's path shares one
@@ -19,8 +20,6 @@
 // has closed the file.
 class StatsFileRegistry {
  public:
-  using StatsFile = Dictionary_EX_70Compiled_LearningInterface_Helper::StatsFile;
-
   // The one registry, made on first use (on any thread) and never destroyed.
   static StatsFileRegistry& Instance();
 

@@ -16,8 +16,8 @@
 
 class FixtureSymbolClassTable : public SymbolClassTable {
  public:
-  // Adds the named symbols (core/symbols/GrammarSymbolNames.h) to a class with flag 0, keeping the class
-  // sorted. An unknown name is a mistake in the test.
+  // Adds the named symbols (core/symbols/GrammarSymbolNames.h) to a class with flag 0, keeping the
+  // class sorted. An unknown name is a mistake in the test.
   FixtureSymbolClassTable& Add(int classNumber, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
       const int symbol = FindGrammarSymbol(name);

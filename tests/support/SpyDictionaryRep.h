@@ -2,8 +2,8 @@
 //
 // The dictionary model's abstract representation classes live in the dictionary library, which
 // this layer does not see, so these spies do not derive from them: they have only the members
-// that core/model/DictionaryHandleForwarding.h calls, with the model's names and signatures. Tests of
-// the real Dictionary_EX operations need a representation derived from DictionaryRep_<Entry_EX>.
+// that core/model/DictionaryHandleForwarding.h calls, with the model's names and signatures. Tests
+// of the real Dictionary_EX operations need a representation derived from DictionaryRep_<Entry_EX>.
 #pragma once
 
 #include <cstdint>

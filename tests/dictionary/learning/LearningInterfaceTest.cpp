@@ -258,8 +258,7 @@ TEST_F(LearningInterfaceTest, EverySpellingOfOnePathSharesItsStore) {
     EXPECT_EQ(WeightOf(other, run), 0.5f) << spelling;
     EXPECT_EQ(StatsFileRegistry::Instance().OpenStoreCount(), 1u) << spelling;
   }
-  StatsFileRegistry::StatsFile* store =
-      StatsFileRegistry::Instance().FindOrOpenStatsFile(spellings[0].c_str());
+  StatsFile* store = StatsFileRegistry::Instance().FindOrOpenStatsFile(spellings[0].c_str());
   EXPECT_EQ(store->GetCanonicalPath(), std::filesystem::canonical(file).string());
   StatsFileRegistry::Instance().ReleaseStatsFile(store);
 

@@ -80,7 +80,7 @@ TEST(StatsFileRegistry, AStoreBeingWrittenHoldsUpNoOtherStore) {
   const FinePOS_EX fine = entry.GetRep()->AddFinePOS();
   const Paraphrase_EX paraphrase = entry.GetRep()->AddParaphrase(fine.GetIndex());
 
-  StatsFileRegistry::StatsFile* slow = registry.FindOrOpenStatsFile(slowPath.c_str());
+  StatsFile* slow = registry.FindOrOpenStatsFile(slowPath.c_str());
   // The weight operation holds the store's lock until the gate opens, so the last release's
   // rewrite of that store waits as it would for a slow disk.
   std::thread holder([&] { slow->SetWeight(fine, paraphrase, 0.5f); });
@@ -89,7 +89,7 @@ TEST(StatsFileRegistry, AStoreBeingWrittenHoldsUpNoOtherStore) {
 
   Gate otherDone;
   std::thread other([&] {
-    StatsFileRegistry::StatsFile* store = registry.FindOrOpenStatsFile(otherPath.c_str());
+    StatsFile* store = registry.FindOrOpenStatsFile(otherPath.c_str());
     registry.ReleaseStatsFile(store);
     otherDone.Open();
   });

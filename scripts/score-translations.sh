@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Scores our English-Spanish output and that of the peer system (apertium eng-spa) by chrF against
-# the references of a development set, in one run.
+# the references of one set, in one run.
 #
 #   bash scripts/score-translations.sh [SET.tsv]
 #
-# SET.tsv holds English<TAB>Spanish reference lines; "#" lines and blank lines are skipped
-# (default: resources/evaluation/development-set.tsv). Our translator is $ENGINE_TRANSLATE, or
-# build/dev/tools/translate; it is given one sentence at a time on standard input. The outputs stay
-# in $SCORE_OUTPUT_DIR when that is set, else in a temporary folder that is removed at the end.
+# SET.tsv holds English<TAB>Spanish reference lines (further fields are ignored); "#" lines and
+# blank lines are skipped (default: resources/evaluation/development-set.tsv). Our translator is
+# tools/translate-lines, built with the default system dictionary in the Release build folder
+# build/release (ENGINE_BUILD_DIR to change it; scripts/evaluation/release-tools.sh says how); it
+# translates the whole set in one run, each line on its own. The outputs stay in
+# $SCORE_OUTPUT_DIR when that is set, else in a temporary folder that is removed at the end.
+# scripts/evaluate-quality.sh scores every set and adds the measures that need no reference.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 set_file="${1:-$root/resources/evaluation/development-set.tsv}"
-ours="${ENGINE_TRANSLATE:-$root/build/dev/tools/translate}"
 
 [ -r "$set_file" ] || { echo "cannot read $set_file" >&2; exit 2; }
 if [ -n "${SCORE_OUTPUT_DIR:-}" ]; then
@@ -31,16 +33,17 @@ count=$(wc -l < "$out/source.en")
 echo "sentences: $count ($set_file)"
 
 scored=()
-if [ -x "$ours" ]; then
-  : > "$out/ours.es"
-  while IFS= read -r line; do
-    # One line out per sentence, whatever the translator writes (or fails to write).
-    translation="$(printf '%s\n' "$line" | "$ours" 2>>"$out/ours.log" | tr '\n' ' ' | sed 's/[[:space:]]*$//')" || true
-    printf '%s\n' "$translation" >> "$out/ours.es"
-  done < "$out/source.en"
+# shellcheck source=evaluation/release-tools.sh
+source "$here/evaluation/release-tools.sh"
+if engine_release_tools "$root"; then
+  "$TRANSLATE_LINES" --dictionary "$SYSTEM_DICTIONARY" "$out/source.en" > "$out/ours.es" 2> "$out/ours.log" || {
+    cat "$out/ours.log" >&2
+    echo "our translator failed" >&2
+    exit 1
+  }
   scored+=("$out/ours.es")
 else
-  echo "our translator not found at $ours (build tools/translate or set ENGINE_TRANSLATE): not scored" >&2
+  echo "our translator could not be built: not scored" >&2
 fi
 
 if command -v apertium > /dev/null; then

@@ -20,6 +20,7 @@
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/OutputTokens.h"
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/driver/SentenceObserver.h"
 #include "translator/preparation/SentencePrepContext.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -183,22 +184,48 @@ void EtoJTranslator::FillOutput() {
   CollectSentence(tokens, translatable);
   std::vector<TokenId> outputTokens;
   std::vector<AlternateRecord> alternates;
+  lastParseResult_ = kParseRunNoUsableParse;
+  wordsLookedUp_ = false;
 
   if (translatable && TranslateWithRetry(outputTokens, alternates, tokens)) {
+    ReportSentence(true, tokens, outputTokens, alternates);
     RecordUndefinedWords(tokens);
     StoreAlternates(tokens.back(), alternates);
+    const TokenTextStore* store = GetTokenTextStore();
     for (TokenId token : tokens) {
-      if (!IsBlankToken(token, GetTokenTextStore())) break;
+      if (!IsBlankToken(token, store)) break;
       output_.push_back(token);
     }
     output_.insert(output_.end(), outputTokens.begin(), outputTokens.end());
+    // The layout after the last word (the line end of a list item, of a heading or of a last
+    // line without a full stop, and trailing spaces) stays where it was: only words are
+    // translated.
+    std::size_t trailing = tokens.size() - 1;
+    while (trailing > 0 && IsBlankToken(tokens[trailing - 1], store)) --trailing;
+    if (trailing > 0) {
+      output_.insert(output_.end(), tokens.begin() + static_cast<std::ptrdiff_t>(trailing),
+                     tokens.end() - 1);
+    }
     output_.push_back(tokens.back());
     return;
   }
 
+  ReportSentence(false, tokens, {}, {});
   RecordUndefinedWords(tokens);
   if (GetAnalysisOnly() == 0) StoreAlternates(tokens.back(), {});
   output_.insert(output_.end(), tokens.begin(), tokens.end());
+}
+
+void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>& tokens,
+                                    const std::vector<TokenId>& outputTokens,
+                                    const std::vector<AlternateRecord>& alternates) const {
+  if (observer_ == nullptr) return;
+  // An analysis-only run parses nothing and emits no Spanish.
+  SentenceOutcome outcome = SentenceOutcome::kUntranslated;
+  if (translated && lastParseResult_ == kParseRunComplete) outcome = SentenceOutcome::kParsedWhole;
+  if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
+  observer_->SentenceDone(
+      {outcome, tokens, outputTokens, alternates, wordsLookedUp_ ? &unknownWords_ : nullptr});
 }
 
 bool EtoJTranslator::TranslateWithRetry(std::vector<TokenId>& outputTokens,
@@ -299,6 +326,9 @@ bool EtoJTranslator::PrepareSentence(SentenceState& state, const std::vector<Tok
   }
 
   if (state.WordCount() == 0) return false;
+  // A retry looks the words up again; they are kept once.
+  unknownWords_.clear();
+  wordsLookedUp_ = true;
   return AnalyseWords(state, dictionary);
 }
 
@@ -310,7 +340,9 @@ bool EtoJTranslator::AnalyseWords(SentenceState& state, Dictionary_EX dictionary
 void EtoJTranslator::NoteUntranslated(int) {}
 
 bool EtoJTranslator::Parse(SentenceState& state) {
+  lastParseResult_ = kParseRunNoUsableParse;  // kept when the run throws
   const int32_t result = steps_->RunParse(state);
+  lastParseResult_ = result;
   return result == kParseRunComplete || result == kParseRunPartial;
 }
 

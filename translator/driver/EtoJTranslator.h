@@ -12,10 +12,11 @@
 #include "core/records/POSSetting.h"
 #include "dictionary/model/FeatureMask.h"
 #include "translator/CoreTranslator.h"
+#include "translator/driver/SentenceCoreSteps.h"
 #include "translator/output/AlignmentRecord.h"
 #include "translator/sentence/SentenceWord.h"
 
-class SentenceCoreSteps;
+class SentenceObserver;
 class SentenceState;
 
 // Reasons given to NoteUntranslated.
@@ -48,6 +49,8 @@ class EtoJTranslator : public CoreTranslator {
 
   // The parse and generation steps (not owned); DefaultSentenceCoreSteps() at construction.
   void SetCoreSteps(SentenceCoreSteps* steps) { steps_ = steps; }
+  // Told the outcome of every sentence FillOutput collects (not owned; null: nobody).
+  void SetSentenceObserver(SentenceObserver* observer) { observer_ = observer; }
 
   TokenId* NextToken(TokenId* out) override;
 
@@ -118,6 +121,9 @@ class EtoJTranslator : public CoreTranslator {
   // The outcome of a failure that left TranslateSentence: false for the sentence, or rethrown.
   bool OutcomeOfFailure(const std::vector<TokenId>& tokens);
   void Warn(const std::vector<TokenId>& tokens, std::string cause);
+  void ReportSentence(bool translated, const std::vector<TokenId>& tokens,
+                      const std::vector<TokenId>& outputTokens,
+                      const std::vector<AlternateRecord>& alternates) const;
 
   uint16_t maxWords_ = kMaxWords;
   std::deque<TokenId> output_;
@@ -125,4 +131,9 @@ class EtoJTranslator : public CoreTranslator {
   std::vector<SentenceText20> unknownWords_;
   FeatureMask carriedFeatures_;
   SentenceCoreSteps* steps_;
+  SentenceObserver* observer_ = nullptr;
+  // What the last parse run of the current sentence answered, and whether its words were
+  // looked up.
+  int32_t lastParseResult_ = kParseRunNoUsableParse;
+  bool wordsLookedUp_ = false;
 };

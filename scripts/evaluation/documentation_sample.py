@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""The fixed sample of English prose that every Debian machine installs, one sentence a line.
+
+Usage: documentation_sample.py [--every N] [--manifest FILE] > sample.en
+
+The sample is the licences of /usr/share/common-licenses, a fixed list of READMEs under
+/usr/share/doc and a fixed list of man pages rendered with `man -P cat` (MANWIDTH=2000, so that
+every paragraph is one line). The text is read at run time and never kept in the project. From it
+come the paragraphs of prose (headings, option names, code and lists of names left out), split
+into sentences; a sentence already taken is not taken again. --every N keeps every N-th sentence
+(the quick mode). The manifest names every source with its sentences and words, and the sources
+missing on this machine, whose absence makes the figures incomparable.
+"""
+import argparse
+import gzip
+import os
+import re
+import subprocess
+import sys
+
+LICENCES = ["Apache-2.0", "Artistic", "BSD", "CC0-1.0", "GFDL-1.3", "GPL-2", "GPL-3",
+            "LGPL-2.1", "LGPL-3", "MPL-2.0"]
+DOCUMENTS = ["base-files/FAQ", "bash/INTRO.gz", "coreutils/README.gz", "findutils/README.gz",
+             "grep/README", "apt/README.md.gz"]
+MAN_PAGES = ["ls", "cp", "mv", "rm", "mkdir", "ln", "chmod", "sort", "date", "cat", "grep", "sed",
+             "gzip", "apt-get", "man"]
+# Man page sections that hold no prose to translate.
+SKIPPED_SECTIONS = {"NAME", "SYNOPSIS", "SEE ALSO", "AUTHOR", "AUTHORS", "COPYRIGHT"}
+
+# Words before a full stop that does not end a sentence.
+ABBREVIATIONS = {"e.g.", "i.e.", "etc.", "mr.", "mrs.", "ms.", "dr.", "no.", "vs.", "inc.", "cf.",
+                 "st.", "ltd.", "co.", "jr.", "sr.", "al.", "approx.", "fig.", "sec.", "vol."}
+SENTENCE_END = re.compile(r"(?<=[.!?])[\"')\]]*\s+(?=[\"'(\[]*[A-Z0-9])")
+LIST_MARK = re.compile(r"^\s*(?:[*\-\u2022]|\(?[0-9]{1,2}[.)]|\(?[a-z][.)]|[QA]\.)\s+")
+
+
+def read_text(path):
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(path, "rt", encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def is_prose(paragraph, needs_end_mark):
+    tokens = paragraph.split()
+    if len(tokens) < 4 or not re.search(r"[a-z]", paragraph):
+        return False
+    words = [t for t in tokens if re.fullmatch(r"[A-Za-z][a-z]*(?:'[a-z]+)?", t.strip(".,;:!?\"'()"))]
+    if len(words) < 0.6 * len(tokens):
+        return False
+    return not needs_end_mark or re.search(r"[.!?:;,][\"')\]]*$", paragraph) is not None
+
+
+def plain_paragraphs(text, markdown=False):
+    """Paragraphs (blank-line separated, lines joined) of a plain or Markdown text."""
+    paragraphs, lines, fenced = [], [], False
+    for raw in text.splitlines():
+        line = raw.rstrip()
+        if markdown and line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        if fenced:
+            continue
+        underline = re.fullmatch(r"\s*([=\-*~#_])\1{2,}\s*", line) is not None
+        heading = markdown and line.lstrip().startswith("#")
+        if not line.strip() or underline or heading:
+            if lines:
+                paragraphs.append(lines)
+            lines = []
+            continue
+        # A list item starts a paragraph of its own.
+        if LIST_MARK.match(line) and lines:
+            paragraphs.append(lines)
+            lines = []
+        lines.append(line)
+    if lines:
+        paragraphs.append(lines)
+    result = []
+    for lines in paragraphs:
+        paragraph = " ".join(LIST_MARK.sub("", line, count=1).strip() if i == 0 else line.strip()
+                             for i, line in enumerate(lines))
+        if markdown:
+            paragraph = re.sub(r"\[([^\]]*)\]\([^)]*\)", r"\1", paragraph)
+            paragraph = paragraph.replace("**", "").replace("`", "")
+        result.append(re.sub(r"\s+", " ", paragraph).strip())
+    return result
+
+
+def man_paragraphs(page):
+    environment = dict(os.environ, MANWIDTH="2000", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    environment.pop("MANPAGER", None)
+    environment.pop("PAGER", None)
+    try:
+        rendered = subprocess.run(["man", "-P", "cat", page], env=environment, check=True,
+                                  capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    result, section = [], ""
+    lines = rendered.splitlines()[1:-1]  # the page's header and footer lines
+    for line in lines:
+        if not line.strip():
+            continue
+        if not line[0].isspace():
+            section = line.strip()
+            continue
+        text = line.strip()
+        if section in SKIPPED_SECTIONS or text.startswith(("-", "+")):
+            continue
+        result.append(re.sub(r"\s+", " ", text))
+    return result
+
+
+def sentences_of(paragraph):
+    pieces, start = [], 0
+    for match in SENTENCE_END.finditer(paragraph):
+        before = paragraph[start:match.start()].split()
+        last = before[-1].lower() if before else ""
+        if last in ABBREVIATIONS or re.fullmatch(r"[a-z]\.", last):
+            continue
+        pieces.append(paragraph[start:match.start()].strip())
+        start = match.end()
+    pieces.append(paragraph[start:].strip())
+    return [p for p in pieces if p]
+
+
+def sources():
+    """(name, paragraphs or None when missing, whether a paragraph needs an end mark)."""
+    for name in LICENCES:
+        path = os.path.join("/usr/share/common-licenses", name)
+        yield (path, plain_paragraphs(read_text(path)) if os.path.isfile(path) else None, True)
+    for name in DOCUMENTS:
+        path = os.path.join("/usr/share/doc", name)
+        markdown = ".md" in name
+        yield (path, plain_paragraphs(read_text(path), markdown) if os.path.isfile(path) else None,
+               True)
+    for page in MAN_PAGES:
+        yield ("man " + page, man_paragraphs(page), False)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--every", type=int, default=1, help="keep every N-th sentence")
+    parser.add_argument("--manifest", help="write the sources and their counts here")
+    args = parser.parse_args()
+
+    seen, kept, manifest = set(), 0, []
+    out = sys.stdout
+    for name, paragraphs, needs_end_mark in sources():
+        if paragraphs is None:
+            manifest.append(f"missing\t{name}")
+            continue
+        count = words = 0
+        for paragraph in paragraphs:
+            if not is_prose(paragraph, needs_end_mark):
+                continue
+            for sentence in sentences_of(paragraph):
+                if sentence in seen or len(sentence.split()) < 3:
+                    continue
+                seen.add(sentence)
+                kept += 1
+                if (kept - 1) % args.every != 0:
+                    continue
+                out.write(sentence + "\n")
+                count += 1
+                words += len(sentence.split())
+        manifest.append(f"{count}\t{words}\t{name}")
+    if args.manifest:
+        with open(args.manifest, "w", encoding="utf-8") as f:
+            f.write("\n".join(manifest) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Measures of a translation that need no reference, ours and Apertium's side by side.
+
+Usage: reference_free.py SOURCE.en --ours OURS.es --records RECORDS.tsv [--apertium APERTIUM.es]
+                         [--details DIR]
+
+SOURCE.en holds one English sentence a line, the translations one line each for it; RECORDS.tsv
+is what `translate-lines --records` wrote for our translation. The measures (docs/evaluation.md
+defines them):
+
+  analysed whole          share of our engine's sentences parsed whole as S (all, and those of
+                          up to 40 words); ours only, from the records
+  finite verbs kept       per line min(English finite verbs, Spanish finite verbs), summed, over
+                          the English finite verbs (both counted by the Apertium taggers)
+  untranslated words      English words that the engine's own dictionary has (for Apertium its
+                          English analyser) and no Spanish dictionary has, names apart, found
+                          unchanged in the translation of their line
+  wholly English lines    lines with at least two such words, every one of them left unchanged
+  characters lost         digits, symbols, letters outside the Latin alphabet, and names and
+                          identifiers, of the source line missing from its translation
+
+With --details, DIR gets the lines behind each figure, so that a change can be checked.
+"""
+import argparse
+import collections
+import os
+import re
+import sys
+import unicodedata
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import instruments  # noqa: E402
+
+WORD = re.compile(r"[A-Za-z]+(?:'[A-Za-z]+)?")
+# Punctuation that a translation may rightly change or drop: sentence marks, quotes, dashes,
+# apostrophes, "&" (said "y").
+TRANSLATABLE_PUNCTUATION = set(".,;:!?¿¡'\"`´‘’‚“”„«»‹›-‐‑‒–—―…&")
+EDGE_PUNCTUATION = ".,;:!?\"'()[]{}«»“”‘’<>"
+# A token kept as it is: a URL, an e-mail address, a path, an option, an identifier.
+ORDINAL = re.compile(r"\d*(?:1st|2nd|3rd|[04-9]th|1[1-3]th)")
+PATH = re.compile(r"://|\w@\w|^[~.]?/")
+IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [line.rstrip("\n") for line in f]
+
+
+def words_of(line):
+    """The words of a line: blank-separated tokens that are letters alone once the punctuation at
+    their edges is stripped (so "--all" and "/usr/bin" are none)."""
+    result = []
+    for token in line.split():
+        token = token.strip(EDGE_PUNCTUATION)
+        if WORD.fullmatch(token):
+            result.append(token)
+    return result
+
+
+def is_protected_character(c):
+    if c.isspace() or c in TRANSLATABLE_PUNCTUATION:
+        return False
+    if c.isdigit():
+        return True
+    if unicodedata.category(c).startswith("L"):
+        return not unicodedata.name(c, "").startswith("LATIN")
+    return True
+
+
+def mostly_upper_case(line):
+    letters = [c for c in line if c.isalpha()]
+    return bool(letters) and sum(c.isupper() for c in letters) > len(letters) / 2
+
+
+class Vocabulary:
+    """What the instrument dictionaries know of the source words."""
+
+    def __init__(self, source_lines):
+        candidates = set()
+        for line in source_lines:
+            for word in words_of(line):
+                candidates.update({word, word.lower()})
+        self.english = instruments.analyse(candidates, "en")
+        self.spanish = instruments.analyse(candidates, "es")
+
+    def is_spanish(self, word):
+        return bool(self.spanish.get(word.lower()) or self.spanish.get(word))
+
+    def is_english_word(self, word):
+        """The instrument's English dictionary has the word other than as a name."""
+        english = self.english.get(word.lower(), []) + self.english.get(word, [])
+        return any(not instruments.is_proper_noun(a) for a in english)
+
+    def is_name_only(self, word):
+        english = self.english.get(word.lower(), []) + self.english.get(word, [])
+        return bool(english) and all(instruments.is_proper_noun(a) for a in english)
+
+    def is_unknown(self, word):
+        return not self.english.get(word) and not self.english.get(word.lower())
+
+
+def kept_tokens(line, vocabulary):
+    """Identifiers, and names: capitalised words after the first that no English dictionary
+    knows (not in a line set in capitals, where every word looks like one)."""
+    result = []
+    capitals = mostly_upper_case(line)
+    for position, token in enumerate(line.split()):
+        token = token.strip(EDGE_PUNCTUATION)
+        # "and/or", "GNU/Linux": words joined by a slash count one by one; a path does not.
+        parts = [token] if PATH.search(token) else token.split("/")
+        for part in parts:
+            # The letters of an English ordinal ("30th") rightly go.
+            if not part or ORDINAL.fullmatch(part):
+                continue
+            if IDENTIFIER.search(part):
+                result.append(part)
+            elif (position > 0 and not capitals and WORD.fullmatch(part) and part[0].isupper()
+                  and vocabulary.is_unknown(part)):
+                result.append(part)
+    return result
+
+
+def characters_lost(source, target, vocabulary):
+    """How many characters that a translation must keep are missing, and which."""
+    wanted = collections.Counter(c for c in source if is_protected_character(c))
+    found = collections.Counter(c for c in target if is_protected_character(c))
+    lost = wanted - found
+    missing = [t for t in kept_tokens(source, vocabulary) if t not in target]
+    count = sum(lost.values())
+    # The symbols of a missing token are in the character count already; its letters are not.
+    count += sum(1 for t in missing for c in t if not is_protected_character(c) and c.isalpha())
+    return count, "".join(sorted(lost.elements())), missing
+
+
+def finite_counts(lines, language):
+    return [sum(1 for unit in units if instruments.is_finite_verb(unit, language))
+            for units in instruments.tag(lines, language)]
+
+
+class Measures:
+    def __init__(self, name):
+        self.name = name
+        self.values = {}
+        self.details = collections.defaultdict(list)
+
+
+def measure_translation(name, source, target, english_finite, vocabulary, knows):
+    """knows(line number, word): whether the engine's own dictionary has the word."""
+    m = Measures(name)
+    if len(target) != len(source):
+        raise SystemExit(f"{name}: {len(target)} lines for {len(source)} source lines")
+    spanish_finite = finite_counts(target, "es")
+    kept_verbs = sum(min(e, s) for e, s in zip(english_finite, spanish_finite))
+    total_verbs = sum(english_finite)
+    m.values["finite"] = (kept_verbs, total_verbs)
+
+    untranslated = collections.Counter()
+    eligible_total = lost_total = wholly_english = lines_with_loss = 0
+    for number, (s, t) in enumerate(zip(source, target), 1):
+        # Words that must change: the engine's dictionary has them, no Spanish dictionary does,
+        # and they are not names.
+        eligible = [w for w in words_of(s) if knows(number, w) and not vocabulary.is_spanish(w)
+                    and not vocabulary.is_name_only(w)]
+        output_words = collections.Counter(w.lower() for w in words_of(t))
+        eligible_counts = collections.Counter(w.lower() for w in eligible)
+        left = {w: min(c, output_words[w]) for w, c in eligible_counts.items() if output_words[w]}
+        eligible_total += len(eligible)
+        untranslated.update(left)
+        if left:
+            m.details["untranslated-words"].append(f"{number}\t{' '.join(sorted(left))}\t{s}\t{t}")
+        if len(eligible) >= 2 and sum(left.values()) == len(eligible):
+            wholly_english += 1
+            m.details["wholly-english"].append(f"{number}\t{s}\t{t}")
+        count, characters, missing = characters_lost(s, t, vocabulary)
+        if count:
+            lost_total += count
+            lines_with_loss += 1
+            m.details["characters-lost"].append(
+                f"{number}\t{count}\t{characters} {' '.join(missing)}\t{s}\t{t}")
+        if e := english_finite[number - 1]:
+            if spanish_finite[number - 1] < e:
+                m.details["finite-verbs"].append(
+                    f"{number}\t{e - spanish_finite[number - 1]} of {e}\t{s}\t{t}")
+    m.values["untranslated"] = (sum(untranslated.values()), eligible_total)
+    m.values["top_untranslated"] = untranslated.most_common(8)
+    m.values["wholly_english"] = wholly_english
+    m.values["lost"] = (lost_total, lines_with_loss)
+    return m
+
+
+def read_records(records_path):
+    """Per source line, our engine's sentences: (outcome, English, Spanish, unknown words or None
+    when they were not looked up)."""
+    records = collections.defaultdict(list)
+    for line in read_lines(records_path):
+        fields = line.split("\t")
+        if len(fields) != 5:
+            raise SystemExit(f"{records_path}: not a record: {line}")
+        unknown = None if fields[4] == "-" else {w.lower() for w in fields[4].split()}
+        records[int(fields[0])].append((fields[1], fields[2], fields[3], unknown))
+    return records
+
+
+def whole_parse_shares(records):
+    total = whole = short_total = short_whole = 0
+    outcomes = collections.Counter()
+    details = []
+    for number in sorted(records):
+        for outcome, english, spanish, _ in records[number]:
+            words = sum(1 for t in english.split() if re.search(r"[A-Za-z0-9]", t))
+            outcomes[outcome] += 1
+            total += 1
+            whole += outcome == "whole"
+            if words <= 40:
+                short_total += 1
+                short_whole += outcome == "whole"
+            if outcome != "whole":
+                details.append(f"{number}\t{outcome}\t{words}\t{english}\t{spanish}")
+    return (whole, total), (short_whole, short_total), outcomes, details
+
+
+def our_dictionary(records, vocabulary):
+    """Whether our dictionary has a word of a line: it is none of the unknown words of the line's
+    sentences; where a sentence went on before its words were looked up, the instrument's
+    English dictionary answers instead."""
+    def knows(number, word):
+        sentences = records.get(number, [])
+        if not sentences or any(unknown is None for *_, unknown in sentences):
+            return vocabulary.is_english_word(word)
+        return all(word.lower() not in unknown for *_, unknown in sentences)
+    return knows
+
+
+def percent(part, whole):
+    return f"{100.0 * part / whole:.1f}%" if whole else "-"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("source")
+    parser.add_argument("--ours", required=True)
+    parser.add_argument("--records", required=True)
+    parser.add_argument("--apertium")
+    parser.add_argument("--details")
+    args = parser.parse_args()
+
+    problem = instruments.missing()
+    source = read_lines(args.source)
+    records = read_records(args.records)
+    whole, short, outcomes, parse_details = whole_parse_shares(records)
+    rows = [("sentences analysed whole as S", percent(*whole) + f" of {whole[1]}", "-"),
+            ("  of up to 40 words", percent(*short) + f" of {short[1]}", "-"),
+            ("  fragments / untranslated",
+             f"{outcomes['fragments']} / {outcomes['untranslated']}", "-")]
+    results = []
+    if problem:
+        print(f"the measuring instruments are not available ({problem}): "
+              "only the parse figures are given", file=sys.stderr)
+    else:
+        vocabulary = Vocabulary(source)
+        english_finite = finite_counts(source, "en")
+        results = [measure_translation("ours", source, read_lines(args.ours), english_finite,
+                                       vocabulary, our_dictionary(records, vocabulary))]
+        if args.apertium:
+            results.append(measure_translation(
+                "apertium", source, read_lines(args.apertium), english_finite, vocabulary,
+                lambda number, word: vocabulary.is_english_word(word)))
+        ours = results[0]
+        theirs = results[1] if len(results) > 1 else None
+
+        def cell(m, key):
+            if m is None:
+                return "-"
+            value = m.values[key]
+            if key == "finite":
+                return percent(*value) + f" of {value[1]}"
+            if key == "untranslated":
+                return f"{value[0]} ({value[0] * 1000.0 / max(value[1], 1):.1f} per 1,000)"
+            if key == "lost":
+                return f"{value[0]} in {value[1]} lines"
+            return str(value)
+
+        rows += [("finite verbs kept finite", cell(ours, "finite"), cell(theirs, "finite")),
+                 ("English words left untranslated", cell(ours, "untranslated"),
+                  cell(theirs, "untranslated")),
+                 ("sentences wholly in English", cell(ours, "wholly_english"),
+                  cell(theirs, "wholly_english")),
+                 ("characters lost", cell(ours, "lost"), cell(theirs, "lost"))]
+    print(f"{'measure':34} {'ours':28} apertium")
+    for name, ours_value, theirs_value in rows:
+        print(f"{name:34} {ours_value:28} {theirs_value}")
+    for m in results:
+        top = ", ".join(f"{w} {c}" for w, c in m.values["top_untranslated"])
+        print(f"most often left untranslated ({m.name}): {top or 'none'}")
+
+    if args.details:
+        os.makedirs(args.details, exist_ok=True)
+        with open(os.path.join(args.details, "ours-not-whole.tsv"), "w", encoding="utf-8") as f:
+            f.write("".join(d + "\n" for d in parse_details))
+        for m in results:
+            for kind, lines in m.details.items():
+                path = os.path.join(args.details, f"{m.name}-{kind}.tsv")
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write("".join(d + "\n" for d in lines))
+
+
+if __name__ == "__main__":
+    main()

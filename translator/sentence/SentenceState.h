@@ -11,6 +11,7 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/records/POSSetting.h"
 #include "core/pipeline/TokenId.h"
+#include "dictionary/Conjugations.h"
 #include "dictionary/model/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
@@ -129,6 +130,8 @@ class SentenceState {
   std::vector<POSSetting> posSettings;
   Dictionary_EX recognisedForms;         // 30003: forms the recognisers made
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
+  // The verb forms that the job's dictionaries list, for the transfer's verb rules.
+  Conjugations conjugations;
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
   BlockArena chartArena;  // the parser's compacted cell contents

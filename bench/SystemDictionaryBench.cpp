@@ -15,7 +15,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 

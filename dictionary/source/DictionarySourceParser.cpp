@@ -4,7 +4,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/codes/ArgumentFrame.h"
 #include "dictionary/codes/CodeAlphabet.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/source/DictionarySourceError.h"
 #include "dictionary/codes/SemanticClassNames.h"
 #include "platform/CodePage.h"

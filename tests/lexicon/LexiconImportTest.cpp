@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"

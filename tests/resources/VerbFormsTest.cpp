@@ -13,7 +13,7 @@
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/source/DictionarySourceParser.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/builtin/BuiltInGrammar.h"

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "dictionary/morphology/AffixRule.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/codes/GrammarCodeTable.h"
 #include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"

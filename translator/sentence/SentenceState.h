@@ -11,7 +11,7 @@
 #include "core/model/FinePOS_EX.h"
 #include "core/records/POSSetting.h"
 #include "core/pipeline/TokenId.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/model/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"

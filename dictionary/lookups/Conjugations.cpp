@@ -1,4 +1,4 @@
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 
 #include <algorithm>
 #include <array>

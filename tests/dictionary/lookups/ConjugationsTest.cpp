@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CompiledDictionaryFixture.h"
+#include "dictionary/CompiledDictionaryFixture.h"
 #include "core/symbols/GrammarSymbolNames.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "dictionary/source/DictionarySourceError.h"
 #include "dictionary/source/DictionarySourceParser.h"
 

@@ -234,7 +234,8 @@ bool JoinVerbGroup(ParseNode* root, const Row& row, size_t first) {
 }
 
 // Pieces that may stand between a subject and its verb inside commas: no clause, finite verb or
-// mark that ends a clause. A verb phrase without person may ("The file, created by ..., is").
+// mark that ends a clause. A verb phrase without person may ("The file, created by ..., is"),
+// and a conjunction before one ("The files, as shown in the list, are").
 bool CanBeInserted(ParseNode* piece, const SentenceState& state) {
   const std::string_view category = Category(piece);
   if (category == "VP") {
@@ -243,9 +244,9 @@ bool CanBeInserted(ParseNode* piece, const SentenceState& state) {
                                FormOf(*verb, state) == VerbForm::kPastOrPerfect);
   }
   return !IsOneOf(category,
-                  {"S",   "S0",       "S01",       "S1",     "Q0",     "Q1",      "CS",   "TO",
-                   "PRD", "COLON",    "SEMICOLON", "EXMRK",  "QMARK",  "EOSMARK", "BUT",  "CMA",
-                   "RC2", "RAWWORDS", "AUX",       "AUXCAN", "AUXMAY", "AUXMUST", "HAVE", "BE"});
+                  {"S",        "S0",        "S01",    "S1",     "Q0",      "Q1",   "TO",  "PRD",
+                   "COLON",    "SEMICOLON", "EXMRK",  "QMARK",  "EOSMARK", "BUT",  "CMA", "RC2",
+                   "RAWWORDS", "AUX",       "AUXCAN", "AUXMAY", "AUXMUST", "HAVE", "BE"});
 }
 
 // The start of the parenthesis that ends at row[close] ("CLOSEPAREN"), or row.size().
@@ -328,9 +329,9 @@ size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceSt
   const size_t subjectEnd = SubjectEnd(row, verb, state);
   const size_t subjectStart = SubjectStart(row, subjectEnd);
   if (subjectStart == row.size()) return row.size();
-  if (!TakesSubject(Content(row[verb]), state, subjectEnd == verb)) return row.size();
   const bool quoted = Category(row[subjectEnd - 1]) == "CLOSEQ";
   const size_t phraseEnd = quoted ? subjectEnd - 1 : subjectEnd;
+  if (!TakesSubject(Content(row[verb]), state, subjectEnd == verb)) return row.size();
   const bool wrapSubject = phraseEnd - subjectStart > 1;
   const bool insertion = subjectEnd < verb;
   auto piece = std::make_unique<ParseNode>();

@@ -98,6 +98,17 @@ TEST_F(FragmentPiecesTest, ASubjectReachesItsVerbOverACommaAnAdverbOrAParenthesi
             "Paren[2-3](ADVP[2](ADV[2]) CMA[3]) VP[4](VI01[4]))))");
 }
 
+// "The files, as shown in the list, are old": a conjunction and a participle between commas.
+TEST_F(FragmentPiecesTest, ASubjectReachesItsVerbOverAConjunctionAndAParticiple) {
+  Words({"files", ",", "as", "shown", ",", "are", "old"});
+  EXPECT_EQ(
+      Joined("GLOMTOP[0-6](GLOM[0](NP[0](N[0])) GLOM[1](CMA[1]) GLOM[2](CS[2](AS[2])) "
+             "GLOM[3](VP[3](VT01[3])) GLOM[4](CMA[4]) GLOM[5-6](VP[5-6](BE[5] ADJP[6](ADJ[6]))))",
+             {{3, kPastOrParticiple}, {5, kPlain}}),
+      "GLOMTOP[0-6](GLOM[0-6](S0[0-6](NP[0](N[0]) "
+      "Paren[1-4](CMA[1] CS[2](AS[2]) VP[3](VT01[3]) CMA[4]) VP[5-6](BE[5] ADJP[6](ADJ[6])))))");
+}
+
 // "A "contributor" is ...": the article and the opening quote go with the noun phrase, the
 // closing quote after it, so that nothing ends the phrase between the noun and the verb.
 TEST_F(FragmentPiecesTest, AQuotedSubjectKeepsItsQuotesAndArticle) {

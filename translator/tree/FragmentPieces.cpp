@@ -202,6 +202,25 @@ bool TakesSubject(const ParseNode* phrase, const SentenceState& state, bool righ
   return false;
 }
 
+// Whether the verb phrase's verb is a participle that describes a noun before it: a form that is
+// only the participle ("given"), or a past that is also one, without its object and of a verb
+// that takes one ("files created by ..."); after "not" any such form ("links not supported":
+// a past would say "did not").
+bool IsDescribingParticiple(const ParseNode* phrase, const SentenceState& state, bool negated) {
+  const ParseNode* verb = FirstVerb(phrase);
+  if (verb == nullptr) return false;
+  const std::string_view code = verb->codes[0];
+  const bool participle = code.size() > 3 && code[3] == 'D';
+  switch (FormOf(*verb, state)) {
+    case VerbForm::kNone:
+      return participle && code[0] == '0';
+    case VerbForm::kPastOrPerfect:
+      return negated || !TakesSubject(phrase, state, false);
+    default:
+      return false;
+  }
+}
+
 // ---- Joining ----
 
 // An auxiliary, a modal or "be", with negations and adverbs after it, and the verb phrase that
@@ -320,6 +339,76 @@ size_t SubjectStart(const Row& row, size_t end) {
   return first;
 }
 
+// The noun phrase that ends what a piece holds: the content itself, or the last phrase down its
+// last children ("Skip | the files": the object of a command); null when none ends there.
+ParseNode* NounPhraseAtEnd(ParseNode* piece) {
+  ParseNode* node = Content(piece);
+  if (node == nullptr) return nullptr;
+  const uint16_t last = node->lastWord;
+  while (node != nullptr && node->lastWord == last) {
+    const std::string_view name = ParseNodeSymbolName(node->symbol);
+    if (name == "NP") return node;
+    if (!IsOneOf(name, {"VP", "PP", "S0", "S"})) return nullptr;
+    ParseNode* child = node->firstChild;
+    while (child != nullptr && child->next != nullptr) child = child->next;
+    node = child;
+  }
+  return nullptr;
+}
+
+// The verb's feature string says it has no person, so that no subject rule gives it one.
+void MarkWithoutPerson(const ParseNode* phrase) {
+  ParseNode* verb = const_cast<ParseNode*>(FirstVerb(phrase));
+  if (verb != nullptr && verb->features.size() > 2) verb->features[2] = 'N';
+}
+
+// Joins a participle's verb phrase row[verb], with "not" or adverbs before it, to the noun phrase
+// that ends the piece right before them, as a clause that describes it ("key types | not |
+// supported", "Skip the files | not | found"): the participle gets no person and the verb rules
+// let it agree with the noun. Returns the place in the row of the piece that holds the noun
+// phrase, or row.size().
+size_t JoinParticiple(ParseNode* root, const Row& row, size_t verb, const SentenceState& state) {
+  if (Category(row[verb]) != "VP") return row.size();
+  size_t first = verb;
+  bool negated = false;
+  while (first > 0 && IsOneOf(Category(row[first - 1]), {"NEG", "ADVP"})) {
+    negated = negated || Category(row[first - 1]) == "NEG";
+    --first;
+  }
+  if (first == 0) return row.size();
+  const size_t host = first - 1;
+  ParseNode* noun = NounPhraseAtEnd(row[host]);
+  if (noun == nullptr || !IsDescribingParticiple(Content(row[verb]), state, negated))
+    return row.size();
+  auto phrase = std::make_unique<ParseNode>();
+  auto clause = std::make_unique<ParseNode>();
+  phrase->symbol = SymbolCode("NP");
+  clause->symbol = SymbolCode("RC1");
+  Row clauseParts;
+  Row phraseParts;
+  clauseParts.reserve(verb - host);
+  phraseParts.reserve(2);
+  // Nothing below allocates: the tree changes whole or not at all.
+  MarkWithoutPerson(Content(row[verb]));
+  ParseNodeInsertBefore(noun, phrase.get());
+  phrase->next = nullptr;
+  ParseNodeSetNextSibling(row[host], verb + 1 < row.size() ? row[verb + 1] : nullptr);
+  for (size_t i = first; i <= verb; ++i) clauseParts.push_back(TakeContent(row[i]));
+  Adopt(clause.get(), clauseParts);
+  phraseParts.push_back(noun);
+  phraseParts.push_back(clause.release());
+  Adopt(phrase.get(), phraseParts);
+  // The phrases from the piece down to the new noun phrase now end where the participle does.
+  for (ParseNode* node = ParseNodeParent(phrase.get()); node != nullptr && node != root;
+       node = ParseNodeParent(node)) {
+    const uint16_t firstWord = node->FirstWord();
+    node->lastWord = phrase->lastWord;
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
+  }
+  phrase.release();
+  return host;
+}
+
 // Joins the verb phrase row[verb] with its subject before it into one clause; returns the
 // clause's place in the row, or row.size() when the verb phrase has no subject there. A quoted
 // subject keeps its opening quote (and an article before it) in a noun phrase of its own and its
@@ -370,6 +459,22 @@ size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceSt
   return subjectStart;
 }
 
+// A "not" that is a piece of its own stands in the row itself: the transfer rules pass over it to
+// the pieces beside it ("The doors | not | opened": the participle agrees with "doors"), which
+// they cannot do where it ends a piece.
+void UnwrapNegations(ParseNode* root, const Row& row) {
+  for (size_t i = 0; i < row.size(); ++i) {
+    ParseNode* content = Content(row[i]);
+    if (content == nullptr || content->firstChild != nullptr ||
+        Category(row[i]) != "NEG") {
+      continue;
+    }
+    ParseNodeDetachFirstChild(row[i]);
+    ReplaceRun(root, row, i, i, content);
+    delete row[i];
+  }
+}
+
 }  // namespace
 
 void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
@@ -381,10 +486,17 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     if (JoinVerbGroup(root, row, i)) row = RowOf(root);
   }
   for (size_t i = 0; i < row.size(); ++i) {
+    const size_t phrase = JoinParticiple(root, row, i, state);
+    if (phrase == row.size()) continue;
+    row = RowOf(root);
+    i = phrase;
+  }
+  for (size_t i = 0; i < row.size(); ++i) {
     const size_t clause = JoinClause(root, row, i, state);
     if (clause == row.size()) continue;
     // Go on after the clause, which stands where its subject stood.
     row = RowOf(root);
     i = clause;
   }
+  UnwrapNegations(root, row);
 }

@@ -39,13 +39,21 @@ class FragmentPiecesTest : public testing::Test {
     return tree;
   }
 
+  static const ParseNode* WordNode(const ParseNode* node, uint16_t word) {
+    for (; node != nullptr; node = node->next) {
+      if (node->firstChild == nullptr && node->lastWord == word) return node;
+      if (const ParseNode* found = WordNode(node->firstChild, word)) return found;
+    }
+    return nullptr;
+  }
+
   std::string Joined(const char* notation, std::vector<std::pair<uint16_t, const char*>> verbs) {
     OwnedParseTree tree = Tree(notation, std::move(verbs));
     JoinFragmentPieces(tree.get(), state_);
     return DumpParseTree(tree.get());
   }
 
- private:
+ protected:
   static bool MarkVerb(ParseNode* node, uint16_t word, const char* code) {
     for (; node != nullptr; node = node->next) {
       if (node->firstChild == nullptr && node->lastWord == word && node->lengthMinusOne == 0) {
@@ -149,6 +157,45 @@ TEST_F(FragmentPiecesTest, AreIsFiniteAfterACommaWhereBeIsNot) {
                    {{2, kPlain}, {3, kPastOrParticiple}}),
             "GLOMTOP[0-3](GLOM[0-3](S0[0-3](NP[0](N[0]) Paren[1](CMA[1]) "
             "VP[2-3](BE[2] VP[3](VT01[3])))))");
+}
+
+// "Skip the files not found on disk", "key types not supported": a participle without its
+// object describes the noun phrase that ends the piece before it, and has no person to take.
+TEST_F(FragmentPiecesTest, AParticipleDescribesTheNounPhraseThatEndsThePieceBeforeIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    uint16_t participle;
+    const char* joined;
+  };
+  const std::vector<Case> cases = {
+      {"after a noun phrase and \"not\"",
+       {"types", "not", "supported"},
+       "GLOMTOP[0-2](GLOM[0](NP[0](N[0])) GLOM[1](NEG[1]) GLOM[2](VP[2](VT01[2])))",
+       {{2, kPastOrParticiple}},
+       2,
+       "GLOMTOP[0-2](GLOM[0-2](NP[0-2](NP[0](N[0]) RC1[1-2](NEG[1] VP[2](VT01[2])))))"},
+      {"after the object that ends a command",
+       {"skip", "the", "files", "found", "on", "disk"},
+       "GLOMTOP[0-5](GLOM[0-2](VP[0-2](VT01[0] NP[1-2](ART[1] N[2]))) "
+       "GLOM[3-5](VP[3-5](VP[3](VT01[3]) PP[4-5](PREP[4] NP[5](N[5])))))",
+       {{0, kPlain}, {3, kPastOrParticiple}},
+       3,
+       "GLOMTOP[0-5](GLOM[0-5](VP[0-5](VT01[0] NP[1-5](NP[1-2](ART[1] N[2]) "
+       "RC1[3-5](VP[3-5](VP[3](VT01[3]) PP[4-5](PREP[4] NP[5](N[5]))))))))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    OwnedParseTree tree = Tree(c.notation, c.verbs);
+    JoinFragmentPieces(tree.get(), state_);
+    EXPECT_EQ(DumpParseTree(tree.get()), c.joined);
+    const ParseNode* verb = WordNode(tree.get(), c.participle);
+    ASSERT_NE(verb, nullptr);
+    EXPECT_EQ(verb->features.substr(0, 3), "V_N");
+  }
 }
 
 // Pieces that stay apart: what is no subject, and verb phrases that are no predicate.

@@ -409,6 +409,59 @@ size_t JoinParticiple(ParseNode* root, const Row& row, size_t verb, const Senten
   return host;
 }
 
+// Whether the piece ends in a word that wants a noun phrase after it: a preposition, "be", or a
+// verb that takes an object and has none ("Read | the books sold by ..."). (An article alone
+// before a clause is its subject's, split off.)
+bool WantsNounPhrase(ParseNode* piece) {
+  if (Category(piece) == "BE") return true;
+  ParseNode* node = Content(piece);
+  while (node != nullptr && node->firstChild != nullptr) {
+    node = node->firstChild;
+    while (node->next != nullptr) node = node->next;
+  }
+  if (node == nullptr) return false;
+  const std::string_view name = ParseNodeSymbolName(node->symbol);
+  return name == "PREP" || name.starts_with("VT");
+}
+
+// A piece read as a clause whose verb is a participle without its object, with a verb phrase
+// after it that wants a subject or a word before it (adverbs apart) that wants a noun phrase, is
+// a noun phrase that the participle describes: "The licenses granted in this Section | are the
+// only rights", "Read | the books sold by the woman". The clause becomes that noun phrase.
+void ReadDescribedNoun(const Row& row, size_t at, const SentenceState& state) {
+  ParseNode* clause = Content(row[at]);
+  if (clause == nullptr || ParseNodeSymbolName(clause->symbol) != "S0") return;
+  ParseNode* inner = clause;
+  while (inner->firstChild != nullptr && inner->firstChild->next == nullptr &&
+         ParseNodeSymbolName(inner->firstChild->symbol) == "S0")
+    inner = inner->firstChild;
+  ParseNode* noun = inner->firstChild;
+  if (noun == nullptr || ParseNodeSymbolName(noun->symbol) != "NP") return;
+  ParseNode* phrase = noun->next;
+  if (phrase == nullptr || phrase->next != nullptr || ParseNodeSymbolName(phrase->symbol) != "VP")
+    return;
+  if (!IsDescribingParticiple(phrase, state, false)) return;
+  const bool subjectWanted =
+      at + 1 < row.size() &&
+      ((Category(row[at + 1]) == "VP" && TakesSubject(Content(row[at + 1]), state, true)) ||
+       (IsAuxiliary(Category(row[at + 1])) && Content(row[at + 1])->firstChild == nullptr));
+  size_t before = at;
+  while (before > 0 && Category(row[before - 1]) == "ADVP") --before;
+  const bool objectWanted = before > 0 && WantsNounPhrase(row[before - 1]);
+  if (!subjectWanted && !objectWanted) return;
+  auto described = std::make_unique<ParseNode>();
+  described->symbol = SymbolCode("RC1");
+  // Nothing below allocates.
+  MarkWithoutPerson(phrase);
+  noun->next = nullptr;
+  ParseNodeSetNextSibling(noun, described.get());
+  AdoptOne(described.release(), phrase);
+  for (ParseNode* node = clause;; node = node->firstChild) {
+    node->symbol = SymbolCode("NP");
+    if (node == inner) break;
+  }
+}
+
 // Joins the verb phrase row[verb] with its subject before it into one clause; returns the
 // clause's place in the row, or row.size() when the verb phrase has no subject there. A quoted
 // subject keeps its opening quote (and an article before it) in a noun phrase of its own and its
@@ -485,6 +538,7 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
   for (size_t i = 0; i < row.size(); ++i) {
     if (JoinVerbGroup(root, row, i)) row = RowOf(root);
   }
+  for (size_t i = 0; i < row.size(); ++i) ReadDescribedNoun(row, i, state);
   for (size_t i = 0; i < row.size(); ++i) {
     const size_t phrase = JoinParticiple(root, row, i, state);
     if (phrase == row.size()) continue;

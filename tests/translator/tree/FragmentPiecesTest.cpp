@@ -198,6 +198,54 @@ TEST_F(FragmentPiecesTest, AParticipleDescribesTheNounPhraseThatEndsThePieceBefo
   }
 }
 
+// "The files created by users | are old", "Read | the books sold by ...": a piece read as a
+// clause whose verb is a participle without its object is the noun phrase it describes when a
+// verb phrase after it wants a subject or a verb before it wants an object; otherwise it stays.
+TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbourWantsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    const char* joined;
+  };
+  const std::vector<Case> cases = {
+      {"before a verb phrase that wants a subject",
+       {"files", "created", "by", "users", "are", "old"},
+       "GLOMTOP[0-5](GLOM[0-3](S0[0-3](NP[0](N[0]) VP[1-3](VP[1](VT01[1]) "
+       "PP[2-3](PREP[2] NP[3](N[3]))))) GLOM[4-5](VP[4-5](BE[4] ADJP[5](ADJ[5]))))",
+       {{1, kPastOrParticiple}, {4, kPlain}},
+       "GLOMTOP[0-5](GLOM[0-5](S0[0-5](NP[0-3](NP[0](N[0]) RC1[1-3](VP[1-3](VP[1](VT01[1]) "
+       "PP[2-3](PREP[2] NP[3](N[3]))))) VP[4-5](BE[4] ADJP[5](ADJ[5])))))"},
+      {"after a verb without its object",
+       {"read", "books", "sold", "here"},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] ADVP[3](ADV[3])))))",
+       {{0, kPlain}, {2, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](NP[1-3](NP[1](N[1]) "
+       "RC1[2-3](VP[2-3](VT01[2] ADVP[3](ADV[3]))))))"},
+      {"a past with its object is the clause's verb",
+       {"read", "users", "created", "files"},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] NP[3](N[3])))))",
+       {{0, kPlain}, {2, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] NP[3](N[3])))))"},
+      {"no neighbour wants a noun phrase",
+       {"files", "created", "here", "."},
+       "GLOMTOP[0-3](GLOM[0-2](S0[0-2](NP[0](N[0]) VP[1-2](VT01[1] ADVP[2](ADV[2])))) "
+       "GLOM[3](PRD[3]))",
+       {{1, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0-2](S0[0-2](NP[0](N[0]) VP[1-2](VT01[1] ADVP[2](ADV[2])))) "
+       "GLOM[3](PRD[3]))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
+  }
+}
+
 // Pieces that stay apart: what is no subject, and verb phrases that are no predicate.
 TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
   struct Case {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/FragmentTable.h"
 #include "translator/sentence/SentenceState.h"
 

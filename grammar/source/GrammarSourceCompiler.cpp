@@ -90,6 +90,8 @@ struct TreeTermDraft {
 };
 
 struct TreeRuleDraft {
+  Place place;
+  std::string choice;  // "SET=WORD ..." when word sets made the rule
   bool first = false;  // the first table, else the main table
   uint8_t maskA = 0;
   uint8_t maskB = 0;
@@ -139,7 +141,9 @@ class SourceCompiler {
  public:
   explicit SourceCompiler(const GrammarSourceLoader& loader) : loader_(loader) {}
 
-  std::unique_ptr<const GrammarTables> Run(std::string_view file, std::string_view text) {
+  std::unique_ptr<const GrammarTables> Run(std::string_view file, std::string_view text,
+                                           GrammarCompileNotes* notes) {
+    notes_ = notes;
     mainFile_ = std::string(file);
     const auto slash = mainFile_.find_last_of('/');
     ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
@@ -147,7 +151,9 @@ class SourceCompiler {
     FinishSynthesis();
     FinishTree();
     FinishDeclaration();
-    return Finish();
+    std::unique_ptr<const GrammarTables> tables = Finish();
+    if (notes_ != nullptr) notes_->lineMap = LineMap();
+    return tables;
   }
 
   // Reads only the declarations of names (and the includes that may hold them).
@@ -182,6 +188,13 @@ class SourceCompiler {
       Fail("text " + Quote(text) + " is not UTF-8 that code page 1252 can hold");
     }
     return *narrow;
+  }
+
+  // A code page 1252 text (as the tables keep it) back in UTF-8.
+  static std::string ToUtf8(const std::string& text) {
+    if (IsAscii(text)) return text;
+    const auto wide = platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
+    return wide ? platform::Utf16ToUtf8(*wide) : text;
   }
 
   // ---- files and lines ----
@@ -884,6 +897,7 @@ class SourceCompiler {
         Fail("unknown tree-rule field " + Quote(word));
       }
     }
+    draft.place = here_;
     tree_ = std::move(draft);
     treePlace_ = here_;
   }
@@ -1046,6 +1060,10 @@ class SourceCompiler {
     std::vector<size_t> choice(sets.size(), 0);
     for (size_t copy = 0; copy < copies; ++copy) {
       TreeRuleDraft rule = *tree_;
+      for (size_t k = 0; k < sets.size(); ++k) {
+        rule.choice +=
+            (k == 0 ? "" : " ") + SourceWord(setNames[k] + "=" + ToUtf8((*sets[k])[choice[k]]));
+      }
       for (TreeTermDraft& term : rule.terms) {
         for (TreeItemDraft& item : term.items) {
           if (item.setName.empty()) continue;
@@ -1290,6 +1308,22 @@ class SourceCompiler {
 
   // ---- the grammar as a whole ----
 
+  // Each tree rule's file (relative to the main file's folder) and line, in table order.
+  GrammarLineMap LineMap() const {
+    const auto slash = mainFile_.find_last_of('/');
+    const size_t folder = slash == std::string::npos ? 0 : slash + 1;
+    GrammarLineMap map;
+    std::map<std::string, uint32_t> files;
+    for (const TreeRuleDraft& rule : treeRules_) {
+      const auto [found, added] =
+          files.emplace(rule.place.file, static_cast<uint32_t>(map.files.size()));
+      if (added) map.files.push_back(rule.place.file.substr(std::min(folder, rule.place.file.size())));
+      GrammarLineMap::Place place{found->second, static_cast<uint32_t>(rule.place.line), rule.choice};
+      (rule.first ? map.firstRules : map.mainRules).push_back(std::move(place));
+    }
+    return map;
+  }
+
   void FinishRule() {
     if (!rule_) return;
     RuleDraft& rule = *rule_;
@@ -1517,6 +1551,7 @@ class SourceCompiler {
   std::optional<TreeRuleDraft> tree_;
   Place treePlace_;
   std::vector<TreeRuleDraft> treeRules_;
+  GrammarCompileNotes* notes_ = nullptr;
   GrammarNames declared_;  // names of kinds, navigation, feature fields and word sets
   bool namesOnly_ = false;
   std::optional<std::string> openSet_;
@@ -1542,8 +1577,9 @@ GrammarSourceLoader GrammarSourceFiles() {
 
 std::unique_ptr<const GrammarTables> CompileGrammarSource(std::string_view file,
                                                           std::string_view text,
-                                                          const GrammarSourceLoader& loader) {
-  return SourceCompiler(loader).Run(file, text);
+                                                          const GrammarSourceLoader& loader,
+                                                          GrammarCompileNotes* notes) {
+  return SourceCompiler(loader).Run(file, text, notes);
 }
 
 GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
@@ -1552,6 +1588,9 @@ GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
 }
 
 std::vector<uint8_t> CompileGrammarSourceToImage(std::string_view file, std::string_view text,
-                                                 const GrammarSourceLoader& loader) {
-  return WriteGrammarImage(*CompileGrammarSource(file, text, loader));
+                                                 const GrammarSourceLoader& loader,
+                                                 GrammarCompileNotes* notes) {
+  std::vector<uint8_t> image = WriteGrammarImage(*CompileGrammarSource(file, text, loader, notes));
+  if (notes != nullptr) notes->lineMap.imageDigest = GrammarImageDigest(image);
+  return image;
 }

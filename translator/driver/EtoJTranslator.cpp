@@ -218,14 +218,14 @@ void EtoJTranslator::FillOutput() {
 
 void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>& tokens,
                                     const std::vector<TokenId>& outputTokens,
-                                    const std::vector<AlternateRecord>& alternates) const {
+                                    const std::vector<AlternateRecord>& alternates) {
   if (observer_ == nullptr) return;
   // An analysis-only run parses nothing and emits no Spanish.
   SentenceOutcome outcome = SentenceOutcome::kUntranslated;
   if (translated && lastParseResult_ == kParseRunComplete) outcome = SentenceOutcome::kParsedWhole;
   if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
-  observer_->SentenceDone(
-      {outcome, tokens, outputTokens, alternates, wordsLookedUp_ ? &unknownWords_ : nullptr});
+  observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
+                           wordsLookedUp_ ? &unknownWords_ : nullptr, GetTokenTextStore()});
 }
 
 bool EtoJTranslator::TranslateWithRetry(std::vector<TokenId>& outputTokens,

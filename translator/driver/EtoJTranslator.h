@@ -123,7 +123,7 @@ class EtoJTranslator : public CoreTranslator {
   void Warn(const std::vector<TokenId>& tokens, std::string cause);
   void ReportSentence(bool translated, const std::vector<TokenId>& tokens,
                       const std::vector<TokenId>& outputTokens,
-                      const std::vector<AlternateRecord>& alternates) const;
+                      const std::vector<AlternateRecord>& alternates);
 
   uint16_t maxWords_ = kMaxWords;
   std::deque<TokenId> output_;

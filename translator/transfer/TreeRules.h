@@ -8,6 +8,7 @@
 
 struct ParseNode;
 class SemanticClasses;
+class TransferTrace;
 class TreeRuleIndex;
 
 struct TreeRuleSettings {
@@ -20,6 +21,8 @@ struct TreeRuleSettings {
   // The table's index: rules are then tried only at the nodes it admits. An index built for
   // another table is not used.
   const TreeRuleIndex* index = nullptr;
+  // Told of every rule that applies, when tracing.
+  TransferTrace* trace = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -34,10 +37,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes = nullptr,
-                        const TreeRuleIndex* index = nullptr);
+                        const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
-                         const TreeRuleIndex* index = nullptr);
+                         const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);
 
 // A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
 bool MatchNamePattern(std::string_view pattern, std::string_view name);

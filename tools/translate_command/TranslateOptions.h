@@ -14,6 +14,9 @@ inline constexpr int kExitUsage = 2;
 
 enum class DocumentKind { PlainText, HTML, SGML };
 
+// What --trace asks for.
+enum class TraceRequest { None, Rules, Full };
+
 struct TranslateOptions {
   // The system dictionary (a compiled ".sdes" file).
   std::string systemDictionary;
@@ -30,6 +33,9 @@ struct TranslateOptions {
   bool strict = false;
   // Progress on standard error even when it is not a terminal.
   bool progress = false;
+  // A trace of each sentence on standard error, or in traceFile when it is named.
+  TraceRequest trace = TraceRequest::None;
+  std::string traceFile;
   bool help = false;
   // The input file; empty or "-" for standard input.
   std::string input;

@@ -79,7 +79,9 @@ std::optional<GrammarLineMap> ReadGrammarLineMapFile(const std::string& path) {
   try {
     return ReadGrammarLineMap(text);
   } catch (const GrammarLoadError& e) {
-    throw GrammarLoadError("\"" + path + "\": " + e.what());
+    std::string what = e.what();
+    if (what.starts_with("grammar: ")) what.erase(0, 9);
+    throw GrammarLoadError("\"" + path + "\": " + what);
   }
 }
 

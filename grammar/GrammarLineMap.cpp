@@ -21,7 +21,9 @@ class LineReader {
   bool AtEnd() const { return at_ >= text_.size(); }
 
   std::string_view Next() {
-    if (AtEnd()) Fail("the map ends early");
+    if (AtEnd()) {
+      throw GrammarLoadError("line map: it ends before line " + std::to_string(number_ + 1));
+    }
     size_t end = text_.find('\n', at_);
     if (end == std::string_view::npos) end = text_.size();
     std::string_view line = text_.substr(at_, end - at_);
@@ -32,7 +34,7 @@ class LineReader {
   }
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw GrammarLoadError("grammar line map, line " + std::to_string(number_) + ": " + message);
+    throw GrammarLoadError("line map, line " + std::to_string(number_) + ": " + message);
   }
 
   // The word after prefix and a blank, for a line "PREFIX WORD".

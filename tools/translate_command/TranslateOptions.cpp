@@ -109,6 +109,13 @@ constexpr OptionRow kOptions[] = {
        if (o.trace == TraceRequest::None) o.trace = TraceRequest::Full;
        return std::nullopt;
      }},
+    {"--server", "",
+     "translate through the translation server (started when none runs; a server this command "
+     "starts uses its dictionaries) instead of an engine in this process",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       o.server = true;
+       return std::nullopt;
+     }},
     {"--help", "", "print this text and exit",
      [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
        o.help = true;
@@ -174,6 +181,14 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
       result.error = std::move(*wrong);
       return result;
     }
+  }
+  // The server translates with its built-in grammar; a grammar loaded here would not reach it.
+  if (result.options.server && !result.options.grammar.empty()) {
+    result.error = "--grammar and --server exclude each other";
+  }
+  // The trace follows the engine of this process; the server's sentences are out of its sight.
+  if (result.options.server && result.options.trace != TraceRequest::None) {
+    result.error = "--trace and --server exclude each other";
   }
   return result;
 }

@@ -33,6 +33,9 @@ struct TranslateOptions {
   bool strict = false;
   // Progress on standard error even when it is not a terminal.
   bool progress = false;
+  // Translate through the engine of the translation server (started when none runs) instead of
+  // an engine of this process.
+  bool server = false;
   // A trace of each sentence on standard error, or in traceFile when it is named.
   TraceRequest trace = TraceRequest::None;
   std::string traceFile;

@@ -43,6 +43,7 @@ void EtoJAltTranslator::ComputeAlternatives() {
   TranslationParams params = GetTranslationParams();
   params.topParseCount = kTopParses;
   keptState_ = std::make_unique<SentenceState>(params);
+  keptState_->conjugations = Conjugations(GetDictionaries());
   keptState_->honorPriority1 = GetHonorPriority1();
   keptState_->honorPriority2 = GetHonorPriority2();
   keptState_->technicalDomain = GetTechnicalDomain();

@@ -291,6 +291,7 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenId>& outputTokens,
   Dictionary_EX dictionary = MakeCompositeLookupDictionary(GetDictionaries());
 
   SentenceState state(params);
+  state.conjugations = Conjugations(GetDictionaries());
   state.honorPriority1 = GetHonorPriority1();
   state.honorPriority2 = GetHonorPriority2();
   state.technicalDomain = GetTechnicalDomain();

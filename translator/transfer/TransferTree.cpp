@@ -27,7 +27,7 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
       });
     }
     ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                       true, nullptr, mainIndex, trace);
+                       true, nullptr, mainIndex, &state.conjugations, trace);
     done("main tree rules, one term each");
     return;
   }
@@ -47,7 +47,7 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
   ApplyNodeRules(root, report);
   done("node rules");
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                     false, nullptr, mainIndex, trace);
+                     false, nullptr, mainIndex, &state.conjugations, trace);
   done("main tree rules");
 }
 

@@ -12,6 +12,7 @@
 #include "translator/matching/Wildcard.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
+#include "translator/transfer/LexiconVerbForms.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TransferTrace.h"
 #include "translator/transfer/TreeRuleIndex.h"
@@ -381,6 +382,8 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 52:
       return settings_.classes != nullptr &&
              FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.c_str());
+    case 55:
+      return !LexiconVerbForm(*node, text, settings_.conjugations).empty();
     default:
       return false;
   }
@@ -568,6 +571,13 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
     case 54:
       ApplyAgreementForm(*node, text);
       return;
+    case 55: {
+      const std::string form = LexiconVerbForm(*node, text, settings_.conjugations);
+      if (form.empty()) return;
+      SetNodeString(node->text, form.c_str());
+      Feed(ClassifierKind::Text, form);
+      return;
+    }
     default:
       return;
   }
@@ -803,9 +813,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes, const TreeRuleIndex* index,
-                        TransferTrace* trace) {
+                        const Conjugations* conjugations, TransferTrace* trace) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
-                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index, trace});
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index,
+                  conjugations, trace});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,

@@ -6,6 +6,7 @@
 
 #include "grammar/TransferTables.h"
 
+class Conjugations;
 struct ParseNode;
 class SemanticClasses;
 class TransferTrace;
@@ -21,6 +22,8 @@ struct TreeRuleSettings {
   // The table's index: rules are then tried only at the nodes it admits. An index built for
   // another table is not used.
   const TreeRuleIndex* index = nullptr;
+  // The verb forms the lexicon lists (condition and action kind 55); without them it lists none.
+  const Conjugations* conjugations = nullptr;
   // Told of every rule that applies, when tracing.
   TransferTrace* trace = nullptr;
 };
@@ -37,7 +40,9 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes = nullptr,
-                        const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);
+                        const TreeRuleIndex* index = nullptr,
+                        const Conjugations* conjugations = nullptr,
+                        TransferTrace* trace = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
                          const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);

@@ -89,6 +89,8 @@ TEST(TranslateOptions, WrongCommandLinesSayWhatIsWrong) {
       {{"--trace=all"}, "--trace takes \"rules\" or no value, not \"all\""},
       {{"--trace-file="}, "--trace-file needs a file name"},
       {{"--trace-file"}, "--trace-file needs a value (FILE)"},
+      {{"--server", "--trace=rules"}, "--trace and --server exclude each other"},
+      {{"--trace-file", "t.txt", "--server"}, "--trace and --server exclude each other"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parse(c.arguments).error, c.error) << c.arguments.front();

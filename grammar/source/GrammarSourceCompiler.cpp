@@ -415,6 +415,50 @@ bool SameRule(const TreeRuleDraft& a, const TreeRuleDraft& b) {
   return true;
 }
 
+// Whether an action of a rule may make a node meet a condition of the later rule that it did not
+// meet before (a new symbol, text or feature, a node moved, made or deleted beside others), so
+// that the later rule matches where the earlier rules that cover it did not.
+bool MayRemake(const TreeRuleDraft& between, const TreeRuleDraft& later) {
+  for (const TreeTermDraft& term : between.terms) {
+    for (const TreeItemDraft& action : term.items) {
+      if (!action.action) continue;
+      if (action.insert != 0 || action.kind == 21) return true;
+      if (action.kind == 1 && action.text == "GONE") {
+        if (later.terms.size() > 1) return true;
+        continue;
+      }
+      for (const TreeTermDraft& laterTerm : later.terms) {
+        for (const TreeItemDraft& condition : laterTerm.items) {
+          if (condition.action) continue;
+          if (action.kind == 1 && condition.kind == 1 &&
+              NamePatternMatches(condition.text, action.text)) {
+            return true;
+          }
+          if (action.kind == 11 && condition.kind == 11) {
+            const auto written = FeatureDemandOf(action.text);
+            const auto wanted = FeatureDemandOf(condition.text);
+            if (!written || !wanted) return true;
+            for (const auto& [position, c] : written->fixed) {
+              for (const auto& [other, d] : wanted->fixed) {
+                if (other == position && d == c) return true;
+              }
+            }
+          }
+          const bool writesText = action.kind == 12 || action.kind == 13 || action.kind == 19 ||
+                                  action.kind == 27 || action.kind == 54;
+          if (writesText && (condition.kind == 13 || condition.kind == 27)) {
+            if (action.kind != 13 || condition.kind != 13 ||
+                NamePatternMatches(condition.text, action.text)) {
+              return true;
+            }
+          }
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // The terms' link and overlap modes and the table: rules can shadow each other only when these
 // agree.
 std::string ShapeOf(const TreeRuleDraft& rule) {
@@ -483,16 +527,18 @@ std::vector<std::string> TreeRuleWarnings(
       }
       return true;
     };
-    // The earliest rule that repeats or shadows this one; each bucket lists rules in order.
-    size_t earliest = rules.size();
+    // The latest rule before this one that repeats or shadows it; each bucket lists rules in
+    // order.
+    std::optional<size_t> latest;
     bool repeats = false;
     const auto search = [&](const std::vector<size_t>& bucket) {
-      for (const size_t e : bucket) {
-        if (e >= earliest) return;
+      for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
+        const size_t e = *it;
+        if (latest && e <= *latest) return;
         if (rules[e].terms.size() != rule.terms.size() || !mayCover(e)) continue;
         const bool same = SameRule(rules[e], rule);
         if (!same && !Shadows(rules[e], rule)) continue;
-        earliest = e;
+        latest = e;
         repeats = same;
         return;
       }
@@ -502,10 +548,19 @@ std::vector<std::string> TreeRuleWarnings(
       const auto found = bySymbol.find(symbol);
       if (found != bySymbol.end()) search(found->second);
     }
-    if (earliest < rules.size()) {
+    // A rule between the two may make new nodes for this one to match.
+    const auto remade = [&](size_t e) {
+      for (size_t between = e + 1; between < r; ++between) {
+        if (MayRemake(rules[between], rule)) return true;
+      }
+      return false;
+    };
+    if (latest && !remade(*latest)) {
       const std::string at =
-          rules[earliest].place.file + ":" + std::to_string(rules[earliest].place.line);
-      warn(rule.place, withChoice(rule, repeats ? "the rule repeats the rule at " + at
+          rules[*latest].place.file + ":" + std::to_string(rules[*latest].place.line);
+      warn(rule.place, withChoice(rule, repeats ? "the rule repeats the rule at " + at +
+                                                      ", and no rule between them can give it a "
+                                                      "new node to match"
                                                 : "the rule never applies: the earlier rule at " +
                                                       at +
                                                       " matches wherever it does and changes the "

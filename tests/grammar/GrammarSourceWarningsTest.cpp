@@ -102,7 +102,8 @@ TEST(GrammarSourceWarningsTest, ARuleThatAnEarlierOneLeavesNothingToDoIsNamed) {
   const std::string dead = "t.grammar:18: warning: the rule never applies: the earlier rule at "
                            "t.grammar:13 matches wherever it does and changes the node so that its "
                            "conditions fail";
-  const std::string repeated = "t.grammar:18: warning: the rule repeats the rule at t.grammar:13";
+  const std::string repeated = "t.grammar:18: warning: the rule repeats the rule at t.grammar:13, "
+                               "and no rule between them can give it a new node to match";
   struct Case {
     std::string later;
     std::string warning;  // "" for none
@@ -130,6 +131,19 @@ TEST(GrammarSourceWarningsTest, ARuleThatAnEarlierOneLeavesNothingToDoIsNamed) {
     EXPECT_EQ(WarningsOf(first + c.later),
               c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
   }
+  // A rule between them that may give the later one new nodes (a new symbol, a feature written
+  // back) lets it apply; one that touches nothing it tests does not.
+  const std::string later =
+      "tree main\n  term\n  if category \"V*\"\n  if features \"V?0*\"\n  if features \"???0*\"\n";
+  for (const char* between : {"tree main\n  term\n  if category ADJ\n  do category VT01\n",
+                              "tree main\n  term\n  if category N\n  do features \"???0*\"\n"}) {
+    SCOPED_TRACE(between);
+    EXPECT_EQ(WarningsOf(first + between + later), std::vector<std::string>{});
+  }
+  EXPECT_EQ(WarningsOf(first + "tree main\n  term\n  if category N\n  do spanish casa\n" + later),
+            std::vector<std::string>{
+                "t.grammar:22: warning: the rule never applies: the earlier rule at t.grammar:13 "
+                "matches wherever it does and changes the node so that its conditions fail"});
   // A rule limited to one politeness does not shadow one that runs at all of them.
   EXPECT_EQ(WarningsOf("tree main politeness 2\n  term\n  if category \"V*\"\n  do features "
                        "\"???X*\"\ntree main\n  term\n  if category \"V*\"\n  if features \"???0*\"\n"),

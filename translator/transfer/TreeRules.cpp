@@ -824,6 +824,7 @@ bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t
                          const TreeRuleIndex* index, TransferTrace* trace) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
-                 {politeness, imperativePlurality, 1, false, classes, index, trace});
+                 {politeness, imperativePlurality, 1, false, classes, index,
+                  /*conjugations=*/nullptr, trace});
   return true;
 }

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
   StandardErrorDiagnostics diagnostics;
   try {
     InstalledGrammar grammar;
-    if (!options.grammar.empty()) grammar = InstallGrammarFile(options.grammar);
+    if (!options.grammar.empty()) {
+      grammar = InstallGrammarFile(options.grammar, options.trace != TraceRequest::None);
+    }
     InstallCommandTrace(options, grammar);
     const std::unique_ptr<ByteInput> input = OpenInput(options.input);
     FileDescriptorOutput output(1, "standard output");

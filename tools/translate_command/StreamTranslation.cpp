@@ -91,7 +91,7 @@ int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutpu
   }
 }
 
-InstalledGrammar InstallGrammarFile(const std::string& path) {
+InstalledGrammar InstallGrammarFile(const std::string& path, bool forTrace) {
   InstalledGrammar installed;
   if (!path.ends_with(".grammar")) {
     std::ifstream file(path, std::ios::binary);
@@ -104,6 +104,7 @@ InstalledGrammar InstallGrammarFile(const std::string& path) {
     } catch (const GrammarLoadError& e) {
       throw GrammarLoadError("grammar image \"" + path + "\": " + e.what());
     }
+    if (!forTrace) return installed;
     // A map left from another compilation would name the wrong lines.
     std::optional<GrammarLineMap> lines = ReadGrammarLineMapFile(GrammarLineMapPath(path));
     if (lines && lines->imageDigest == GrammarImageDigest(image)) {
@@ -114,6 +115,10 @@ InstalledGrammar InstallGrammarFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read the grammar " + path);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!forTrace) {
+    InstallJobGrammar(CompileGrammarSource(path, text, GrammarSourceFiles()));
+    return installed;
+  }
   GrammarCompileNotes notes;
   InstallJobGrammar(CompileGrammarSource(path, text, GrammarSourceFiles(), &notes));
   installed.lines = std::make_shared<const GrammarLineMap>(std::move(notes.lineMap));

@@ -31,6 +31,7 @@ struct InstalledGrammar {
 };
 
 // Makes the grammar in the file (a ".grammar" source, compiled here, or a compiled image) the one
-// that the engine's jobs translate with. Throws std::runtime_error (or the grammar's own load
-// errors) when it cannot be read.
-InstalledGrammar InstallGrammarFile(const std::string& path);
+// that the engine's jobs translate with; with forTrace, also finds its line map and the
+// compiler's warnings. Throws std::runtime_error (or the grammar's own load errors) when it cannot
+// be read.
+InstalledGrammar InstallGrammarFile(const std::string& path, bool forTrace = false);

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/TokenTextStore.h"
-#include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "platform/CodePage.h"
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/lexical/ReadingFacts.h"

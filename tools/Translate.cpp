@@ -2,7 +2,8 @@
 // client's background translation goes. "translate --help" lists the options.
 //
 //   translate [--dictionary SYSTEM.sdes] [--technical FILE.tdes]... [--user-dictionary FILE.qbues]
-//             [--grammar FILE] [--html | --sgml DOCTYPE] [--strict] [--progress] [FILE]
+//             [--grammar FILE] [--html | --sgml DOCTYPE] [--strict] [--progress]
+//             [--trace[=rules]] [--trace-file TRACE] [FILE]
 //
 // Reads UTF-8 from FILE or standard input and writes UTF-8 to standard output as each paragraph
 // is translated. Exit status 0 when all went well, 1 for an input, file or translation failure,
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tools/translate_command/ByteStreams.h"
+#include "tools/translate_command/CommandTrace.h"
 #include "tools/translate_command/Diagnostics.h"
 #include "tools/translate_command/StreamTranslation.h"
 #include "tools/translate_command/TranslateOptions.h"
@@ -42,7 +44,11 @@ int main(int argc, char** argv) {
 
   StandardErrorDiagnostics diagnostics;
   try {
-    if (!options.grammar.empty()) InstallGrammarFile(options.grammar);
+    InstalledGrammar grammar;
+    if (!options.grammar.empty()) {
+      grammar = InstallGrammarFile(options.grammar, options.trace != TraceRequest::None);
+    }
+    InstallCommandTrace(options, grammar);
     const std::unique_ptr<ByteInput> input = OpenInput(options.input);
     FileDescriptorOutput output(1, "standard output");
     return TranslateStream(options, *input, output, diagnostics);

@@ -14,6 +14,9 @@ inline constexpr int kExitUsage = 2;
 
 enum class DocumentKind { PlainText, HTML, SGML };
 
+// What --trace asks for.
+enum class TraceRequest { None, Rules, Full };
+
 struct TranslateOptions {
   // The system dictionary (a compiled ".sdes" file).
   std::string systemDictionary;
@@ -33,6 +36,9 @@ struct TranslateOptions {
   // Translate through the engine of the translation server (started when none runs) instead of
   // an engine of this process.
   bool server = false;
+  // A trace of each sentence on standard error, or in traceFile when it is named.
+  TraceRequest trace = TraceRequest::None;
+  std::string traceFile;
   bool help = false;
   // The input file; empty or "-" for standard input.
   std::string input;

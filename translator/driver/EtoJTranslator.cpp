@@ -240,7 +240,8 @@ void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>&
   if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
   if (translated && inPieces) outcome = SentenceOutcome::kFragments;
   observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
-                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
+                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr,
+                           GetTokenTextStore()});
 }
 
 bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,

@@ -1,4 +1,4 @@
-// The whole engine on a long English text: the plain-text chain that the translate command
+// The whole engine on a long English text: the plain-text chain that a plain job translator
 // builds (tokens, sentences, lexical analysis, parse, scoring, tree, transfer, Spanish text) with
 // the English grammar, compiled from its source, and the build's system dictionary.
 //

@@ -503,9 +503,16 @@ bool EnglishSentenceEndFinder::NextLineIsListItem(std::size_t p) {
   while (IsKindAt(q, TokenKind::Space) || IsKindAt(q, TokenKind::Tab)) ++q;
   const int kind = KindAt(q);
   const std::u16string_view text = TextAt(q);
-  return (kind == TokenKind::Word || kind == TokenKind::Number) && !text.empty() &&
-         text.size() <= 2 && std::all_of(text.begin(), text.end(), IsAsciiDigit) &&
-         IsKindAt(q + 1, TokenKind::Period);
+  // "1." or "12)" numbers an item.
+  if ((kind == TokenKind::Word || kind == TokenKind::Number) && !text.empty() &&
+      text.size() <= 2 && std::all_of(text.begin(), text.end(), IsAsciiDigit) &&
+      (IsKindAt(q + 1, TokenKind::Period) || IsKindAt(q + 1, TokenKind::CloseParen)))
+    return true;
+  // A dash, an asterisk or a bullet and a blank mark an item whatever its first word, so that a
+  // list of lower-case items keeps one item to a line.
+  const bool marker = (kind == TokenKind::Dash && text.size() == 1) ||
+                      (kind == TokenKind::Bullet && text == u"*") || IsBulletText(text);
+  return marker && (IsKindAt(q + 1, TokenKind::Space) || IsKindAt(q + 1, TokenKind::Tab));
 }
 
 bool EnglishSentenceEndFinder::ListedWithOptionalPeriod(

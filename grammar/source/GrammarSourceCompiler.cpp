@@ -21,7 +21,9 @@
 #include "grammar/GrammarLoadError.h"
 #include "grammar/TransferTablesBuilder.h"
 #include "grammar/source/FeatureInstruction.h"
+#include "grammar/source/GrammarNames.h"
 #include "grammar/source/GrammarSourceError.h"
+#include "grammar/source/SourceTokens.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -31,12 +33,11 @@ constexpr size_t kMaxIncludeDepth = 16;
 constexpr size_t kMaxUnaryChain = 49;  // the parser's closure stack holds 50 positions
 constexpr size_t kSplitTableCount = 6;
 constexpr uint16_t kReservedSymbol = 14999;
-constexpr uint16_t kTopSymbol = 42;  // "S"
+constexpr uint16_t kTopSymbol = 42;   // "S"
+constexpr uint8_t kFeatureKind = 11;  // conditions and actions on the Spanish feature string
+constexpr size_t kMaxSetCopies = 65535;  // tree rules that word sets make, in all
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
+using Token = SourceToken;
 
 struct Place {
   std::string file;
@@ -75,6 +76,7 @@ struct TreeItemDraft {
   bool action = false;
   uint8_t kind = 0;
   std::string text;
+  std::string setName;  // a word set whose members the text takes in turn
   std::string secondText;
   uint32_t parameter = 0;
   uint8_t insert = 0;
@@ -144,7 +146,18 @@ class SourceCompiler {
     FinishRule();
     FinishSynthesis();
     FinishTree();
+    FinishDeclaration();
     return Finish();
+  }
+
+  // Reads only the declarations of names (and the includes that may hold them).
+  GrammarNames RunNames(std::string_view file, std::string_view text) {
+    namesOnly_ = true;
+    mainFile_ = std::string(file);
+    const auto slash = mainFile_.find_last_of('/');
+    ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
+    FinishDeclaration();
+    return std::move(declared_);
   }
 
  private:
@@ -199,43 +212,36 @@ class SourceCompiler {
   }
 
   std::vector<Token> Tokenize(std::string_view line) const {
-    std::vector<Token> tokens;
-    size_t at = 0;
-    while (at < line.size()) {
-      const char c = line[at];
-      if (c == ' ' || c == '\t') {
-        ++at;
-      } else if (c == '#') {
-        break;
-      } else if (c == ';') {
-        tokens.push_back({";", false});
-        ++at;
-      } else if (c == '"') {
-        Token token{"", true};
-        for (++at;; ++at) {
-          if (at >= line.size()) Fail("quoted text is not closed");
-          if (line[at] == '"') break;
-          if (line[at] == '\\' && at + 1 < line.size()) ++at;
-          token.text += line[at];
-        }
-        ++at;
-        tokens.push_back(std::move(token));
-      } else {
-        const size_t start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != ';' &&
-               line[at] != '"') {
-          ++at;
-        }
-        tokens.push_back({std::string(line.substr(start, at - start)), false});
-      }
+    try {
+      return TokenizeSourceLine(line);
+    } catch (const std::invalid_argument& e) {
+      Fail(e.what());
     }
-    return tokens;
+  }
+
+  // Runs a declaration of names, turning its faults into faults of the current line.
+  template <typename Call>
+  void Declare(Call call) {
+    try {
+      call();
+    } catch (const std::invalid_argument& e) {
+      Fail(e.what());
+    }
   }
 
   void ReadLine(std::string_view line, const std::string& folder) {
     const std::vector<Token> tokens = Tokenize(line);
     if (tokens.empty()) return;
     const bool indented = line[0] == ' ' || line[0] == '\t';
+    if (namesOnly_ && ReadNamesOnly(tokens, indented, folder)) return;
+    if (indented && openSet_) {
+      ReadSetMembers(tokens, 0);
+      return;
+    }
+    if (indented && openLayout_) {
+      ReadField(tokens);
+      return;
+    }
     if (indented && tree_) {
       ReadTreePart(tokens);
       return;
@@ -252,6 +258,7 @@ class SourceCompiler {
     FinishRule();
     FinishSynthesis();
     FinishTree();
+    FinishDeclaration();
     const std::string& keyword = tokens[0].text;
     if (tokens[0].quoted) Fail("a statement cannot start with quoted text " + Quote(keyword));
     if (keyword == "include") {
@@ -294,7 +301,7 @@ class SourceCompiler {
       ReadSynthesisHead(tokens);
     } else if (keyword == "conversion") {
       ReadConversion(tokens);
-    } else {
+    } else if (!ReadDeclaration(tokens)) {
       Fail("unknown statement " + Quote(keyword));
     }
   }
@@ -761,6 +768,93 @@ class SourceCompiler {
     builder_.AddCoreSemanticClasses();
   }
 
+  // ---- names the grammar declares ----
+
+  // In names-only reading, every statement but the declarations and includes is passed over
+  // with its indented lines. True when the line is done with.
+  bool ReadNamesOnly(const std::vector<Token>& tokens, bool indented, const std::string& folder) {
+    if (indented) return !openSet_ && !openLayout_;
+    const std::string& keyword = tokens[0].text;
+    if (tokens[0].quoted) return true;
+    if (keyword == "include") {
+      FinishDeclaration();
+      ReadInclude(tokens, folder);
+      return true;
+    }
+    if (keyword == "condition" || keyword == "action" || keyword == "navigation" ||
+        keyword == "feature-layout" || keyword == "set") {
+      return false;
+    }
+    FinishDeclaration();
+    return true;
+  }
+
+  // condition|action NAME KIND [text TEXT], navigation NAME MODE, feature-layout NAME LETTER,
+  // set NAME = WORD...; false for any other statement.
+  bool ReadDeclaration(const std::vector<Token>& tokens) {
+    const std::string& keyword = tokens[0].text;
+    if (keyword == "condition" || keyword == "action") {
+      const bool action = keyword == "action";
+      if ((tokens.size() != 3 && tokens.size() != 5) ||
+          (tokens.size() == 5 && tokens[3].text != "text")) {
+        Fail("expected \"" + keyword + " NAME KIND [text TEXT]\"");
+      }
+      const uint8_t kind = ReadKindNumber(tokens[2], action);
+      std::optional<std::string> text;
+      if (tokens.size() == 5) text = ToCodePage1252(tokens[4].text);
+      Declare([&] { declared_.DeclareKind(action, tokens[1].text, kind, text); });
+    } else if (keyword == "navigation") {
+      ExpectCount(tokens, 3, "navigation NAME MODE");
+      const auto mode = static_cast<uint8_t>(ReadNumber(tokens[2], 3, "navigation mode"));
+      Declare([&] { declared_.DeclareNavigation(tokens[1].text, mode); });
+    } else if (keyword == "feature-layout") {
+      ExpectCount(tokens, 3, "feature-layout NAME LETTER");
+      if (tokens[2].text.size() != 1) {
+        Fail("the class letter " + Quote(tokens[2].text) + " is not one character");
+      }
+      Declare([&] { declared_.DeclareLayout(tokens[1].text, tokens[2].text[0]); });
+      openLayout_ = tokens[1].text;
+    } else if (keyword == "set") {
+      if (tokens.size() < 3 || tokens[2].text != "=" || tokens[2].quoted) {
+        Fail("expected \"set NAME = WORD...\"");
+      }
+      Declare([&] { declared_.DeclareSet(tokens[1].text); });
+      openSet_ = tokens[1].text;
+      setPlace_ = here_;
+      ReadSetMembers(tokens, 3);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void ReadSetMembers(const std::vector<Token>& tokens, size_t from) {
+    for (size_t i = from; i < tokens.size(); ++i) {
+      if (tokens[i].text == ";" && !tokens[i].quoted) Fail("a word set lists words; quote \";\"");
+      const std::string member = ToCodePage1252(tokens[i].text);
+      if (member.empty() || member.find('\0') != std::string::npos) {
+        Fail("a word of a set is empty or holds a zero byte");
+      }
+      Declare([&] { declared_.AddSetMember(*openSet_, member); });
+    }
+  }
+
+  void ReadField(const std::vector<Token>& tokens) {
+    if (tokens.size() != 3 || tokens[0].text != "field") {
+      Fail("expected \"field NAME POSITION\" in feature layout " + Quote(*openLayout_));
+    }
+    const auto position = ReadNumber(tokens[2], 0xFF, "position");
+    Declare([&] { declared_.DeclareField(*openLayout_, tokens[1].text, position); });
+  }
+
+  void FinishDeclaration() {
+    if (openSet_ && declared_.FindSet(*openSet_)->empty()) {
+      FailAt(setPlace_, "word set " + Quote(*openSet_) + " lists no words");
+    }
+    openSet_.reset();
+    openLayout_.reset();
+  }
+
   // ---- tree rules ----
 
   void ReadTreeHead(const std::vector<Token>& tokens) {
@@ -794,7 +888,23 @@ class SourceCompiler {
     treePlace_ = here_;
   }
 
-  uint8_t ReadKind(const Token& token, bool action) const {
+  // A kind by its declared name or its number.
+  uint8_t ReadKind(const Token& token, bool action, const GrammarNames::KindName** named) const {
+    *named = nullptr;
+    const std::string& text = token.text;
+    if (token.quoted || text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) {
+      return ReadKindNumber(token, action);
+    }
+    *named = declared_.FindKind(action, text);
+    if (*named == nullptr) {
+      const std::string what = action ? "action" : "condition";
+      Fail("unknown " + what + " " + Quote(text) + " (no \"" + what + " " + text +
+           " KIND\" declares it)");
+    }
+    return (*named)->kind;
+  }
+
+  uint8_t ReadKindNumber(const Token& token, bool action) const {
     const auto kind = ReadNumber(token, 0xFF, action ? "action kind" : "condition kind");
     const auto& kinds = action ? std::begin(kActionKinds) : std::begin(kConditionKinds);
     const auto& end = action ? std::end(kActionKinds) : std::end(kConditionKinds);
@@ -830,14 +940,42 @@ class SourceCompiler {
     }
     if (what != "if" && what != "do") Fail("unknown tree-rule part " + Quote(what));
     if (draft.terms.empty()) Fail("\"" + what + "\" comes before the rule's first term");
-    if (tokens.size() < 3) Fail("expected \"" + what + " KIND TEXT ...\"");
+    if (tokens.size() < 2) Fail("expected \"" + what + " KIND TEXT ...\"");
     TreeItemDraft item;
     item.action = what == "do";
-    item.kind = ReadKind(tokens[1], item.action);
-    item.text = ToCodePage1252(tokens[2].text);
+    const GrammarNames::KindName* named = nullptr;
+    item.kind = ReadKind(tokens[1], item.action, &named);
+    const auto isOption = [&](size_t at) {
+      return at < tokens.size() && !tokens[at].quoted && IsTreeItemOption(tokens[at].text);
+    };
+    size_t i = 2;
+    if (item.kind == kFeatureKind && i < tokens.size() && !tokens[i].quoted &&
+        declared_.IsFeatureWord(tokens[i].text, true)) {
+      std::vector<std::string> words;
+      for (; i < tokens.size() && !tokens[i].quoted &&
+             declared_.IsFeatureWord(tokens[i].text, words.empty());
+           ++i) {
+        words.push_back(tokens[i].text);
+      }
+      Declare([&] { item.text = declared_.FeaturePattern(words); });
+    } else if (!item.action && i + 1 < tokens.size() && !tokens[i].quoted &&
+               tokens[i].text == "in" && !isOption(i + 1)) {
+      if (declared_.FindSet(tokens[i + 1].text) == nullptr) {
+        Fail("unknown word set " + Quote(tokens[i + 1].text));
+      }
+      item.setName = tokens[i + 1].text;
+      i += 2;
+    } else if (i < tokens.size() && !(named && named->defaultText && isOption(i))) {
+      item.text = ToCodePage1252(tokens[i].text);
+      ++i;
+    } else if (named && named->defaultText) {
+      item.text = *named->defaultText;
+    } else {
+      Fail("expected \"" + what + " KIND TEXT ...\"");
+    }
     if (item.text.find('\0') != std::string::npos) Fail("the text holds a zero byte");
     const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
-    for (size_t i = 3; i < tokens.size(); ++i) {
+    for (; i < tokens.size(); ++i) {
       const std::string& word = tokens[i].text;
       const bool hasValue = i + 1 < tokens.size();
       if (word == "param" && hasValue && !(item.action && second)) {
@@ -850,7 +988,7 @@ class SourceCompiler {
       } else if (item.action && word == "before") {
         item.insert |= TreeRuleItem::kInsertBefore;
       } else if (item.action && word == "nav" && i + 2 < tokens.size()) {
-        const auto mode = ReadNumber(tokens[++i], 3, "navigation mode");
+        const auto mode = ReadNavigationMode(tokens[++i]);
         const std::string& text = tokens[++i].text;
         int count = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
@@ -868,10 +1006,61 @@ class SourceCompiler {
     draft.terms.back().items.push_back(std::move(item));
   }
 
+  // A navigation mode by its declared name or its number.
+  unsigned long ReadNavigationMode(const Token& token) const {
+    if (!token.quoted && !token.text.empty() &&
+        !std::isdigit(static_cast<unsigned char>(token.text[0]))) {
+      const auto mode = declared_.FindNavigation(token.text);
+      if (!mode) Fail("unknown navigation " + Quote(token.text));
+      return *mode;
+    }
+    return ReadNumber(token, 3, "navigation mode");
+  }
+
+  // A rule that tests words of sets stands for one rule per choice of words: the first set's
+  // words change slowest, and a set tested twice takes the same word in both places.
   void FinishTree() {
     if (!tree_) return;
     if (tree_->terms.empty()) FailAt(treePlace_, "the tree rule has no terms");
-    treeRules_.push_back(std::move(*tree_));
+    std::vector<const std::vector<std::string>*> sets;
+    std::vector<std::string> setNames;
+    for (const TreeTermDraft& term : tree_->terms) {
+      for (const TreeItemDraft& item : term.items) {
+        if (item.setName.empty() ||
+            std::find(setNames.begin(), setNames.end(), item.setName) != setNames.end()) {
+          continue;
+        }
+        setNames.push_back(item.setName);
+        sets.push_back(declared_.FindSet(item.setName));
+      }
+    }
+    size_t copies = 1;
+    for (const auto* members : sets) {
+      copies *= members->size();
+      if (setCopies_ + copies > kMaxSetCopies) {
+        FailAt(treePlace_, "word sets make more than " + std::to_string(kMaxSetCopies) +
+                               " tree rules in all at this rule");
+      }
+    }
+    if (!sets.empty()) setCopies_ += copies;
+    std::vector<size_t> choice(sets.size(), 0);
+    for (size_t copy = 0; copy < copies; ++copy) {
+      TreeRuleDraft rule = *tree_;
+      for (TreeTermDraft& term : rule.terms) {
+        for (TreeItemDraft& item : term.items) {
+          if (item.setName.empty()) continue;
+          const size_t k = static_cast<size_t>(
+              std::find(setNames.begin(), setNames.end(), item.setName) - setNames.begin());
+          item.text = (*sets[k])[choice[k]];
+          item.setName.clear();
+        }
+      }
+      treeRules_.push_back(std::move(rule));
+      for (size_t k = sets.size(); k-- > 0;) {
+        if (++choice[k] < sets[k]->size()) break;
+        choice[k] = 0;
+      }
+    }
     tree_.reset();
   }
 
@@ -1328,6 +1517,12 @@ class SourceCompiler {
   std::optional<TreeRuleDraft> tree_;
   Place treePlace_;
   std::vector<TreeRuleDraft> treeRules_;
+  GrammarNames declared_;  // names of kinds, navigation, feature fields and word sets
+  bool namesOnly_ = false;
+  std::optional<std::string> openSet_;
+  Place setPlace_;
+  std::optional<std::string> openLayout_;
+  size_t setCopies_ = 0;
 };
 
 }  // namespace
@@ -1349,6 +1544,11 @@ std::unique_ptr<const GrammarTables> CompileGrammarSource(std::string_view file,
                                                           std::string_view text,
                                                           const GrammarSourceLoader& loader) {
   return SourceCompiler(loader).Run(file, text);
+}
+
+GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
+                              const GrammarSourceLoader& loader) {
+  return SourceCompiler(loader).RunNames(file, text);
 }
 
 std::vector<uint8_t> CompileGrammarSourceToImage(std::string_view file, std::string_view text,

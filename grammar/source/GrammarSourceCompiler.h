@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grammar/GrammarTables.h"
+#include "grammar/source/GrammarNames.h"
 
 // Gives the text of an included file, or nothing when it cannot be read. The name is the include
 // path joined to the including file's folder (as the main file was named), with "/" separators;
@@ -30,3 +31,8 @@ std::unique_ptr<const GrammarTables> CompileGrammarSource(std::string_view file,
 // The same, straight to image bytes.
 std::vector<uint8_t> CompileGrammarSourceToImage(std::string_view file, std::string_view text,
                                                  const GrammarSourceLoader& loader = {});
+
+// Reads only the names that a source file and its includes declare (kinds, navigation modes,
+// feature layouts, word sets), passing over every other statement; faults as above.
+GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
+                              const GrammarSourceLoader& loader = {});

@@ -72,8 +72,11 @@ const Row kRows[] = {
      ""},
     {"Items:\n\u2022 One\n\u2022 Two", "Items: | \u2022 One | \u2022 Two", ""},
     {"Items:\n- One\n- Two", "Items: | - One | - Two", ""},
-    // A bullet before a lower-case word goes on with the sentence.
-    {"Items:\n\u2022 one\n\u2022 two", "Items: | \u2022 one\n\u2022 two", ""},
+    // An item mark at a line start begins a sentence whatever the item's first word.
+    {"Items:\n\u2022 one\n\u2022 two", "Items: | \u2022 one | \u2022 two", ""},
+    {"Shopping list\n- apples\n- red wine", "Shopping list | - apples | - red wine", ""},
+    {"to buy:\n* milk\n\t* eggs", "to buy: | * milk | * eggs", ""},
+    {"steps\n1) mix\n2) bake", "steps | 1) mix | 2) bake", ""},
     {"Whereas they agree;\nWhereas they sign;\nNow therefore",
      "Whereas they agree; | Whereas they sign; | Now therefore", ""},
     {"They agree;\nThey sign.", "They agree;\nThey sign.", ""},

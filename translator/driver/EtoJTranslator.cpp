@@ -207,11 +207,21 @@ void EtoJTranslator::FillOutput() {
     ReportSentence(true, tokens, outputTokens, alternates);
     RecordUndefinedWords(tokens);
     StoreAlternates(tokens.back(), alternates);
+    const TokenTextStore* store = GetTokenTextStore();
     for (TokenId token : tokens) {
-      if (!IsBlankToken(token, GetTokenTextStore())) break;
+      if (!IsBlankToken(token, store)) break;
       output_.push_back(token);
     }
     output_.insert(output_.end(), outputTokens.begin(), outputTokens.end());
+    // The layout after the last word (the line end of a list item, of a heading or of a last
+    // line without a full stop, and trailing spaces) stays where it was: only words are
+    // translated.
+    std::size_t trailing = tokens.size() - 1;
+    while (trailing > 0 && IsBlankToken(tokens[trailing - 1], store)) --trailing;
+    if (trailing > 0) {
+      output_.insert(output_.end(), tokens.begin() + static_cast<std::ptrdiff_t>(trailing),
+                     tokens.end() - 1);
+    }
     output_.push_back(tokens.back());
     return;
   }

@@ -1,7 +1,9 @@
-// The server's sentence core over the built-in grammar.
+// The server's sentence core over the process's grammar.
 #include "server/translation/background/BuiltInCoreSteps.h"
 
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 
 #include "core/FeatureNameTable.h"
 #include "grammar/GrammarTables.h"
@@ -11,9 +13,32 @@
 
 namespace {
 
+// A grammar installed before the core was made, and whether the core has been asked for.
+struct GrammarChoice {
+  std::mutex lock;
+  std::unique_ptr<const GrammarTables> installed;
+  bool taken = false;
+};
+
+GrammarChoice& TheGrammarChoice() {
+  static GrammarChoice choice;
+  return choice;
+}
+
+std::unique_ptr<const GrammarTables> TakeGrammar() {
+  GrammarChoice& choice = TheGrammarChoice();
+  std::unique_ptr<const GrammarTables> grammar;
+  {
+    const std::lock_guard<std::mutex> hold(choice.lock);
+    choice.taken = true;
+    grammar = std::move(choice.installed);
+  }
+  return grammar ? std::move(grammar) : LoadBuiltInGrammar();
+}
+
 // The grammar and the steps over it live together for the rest of the process.
 struct BuiltInCore {
-  BuiltInCore() : grammar(LoadBuiltInGrammar()), steps((Prepare(*grammar), *grammar)) {}
+  BuiltInCore() : grammar(TakeGrammar()), steps((Prepare(*grammar), *grammar)) {}
 
   static void Prepare(const GrammarTables& loaded) {
     loaded.SupplyFeatureNames(FeatureNameTable::Instance());
@@ -30,6 +55,14 @@ BuiltInCore& TheBuiltInCore() {
 }
 
 }  // namespace
+
+void InstallJobGrammar(std::unique_ptr<const GrammarTables> grammar) {
+  if (!grammar) throw std::logic_error("no grammar to install");
+  GrammarChoice& choice = TheGrammarChoice();
+  const std::lock_guard<std::mutex> hold(choice.lock);
+  if (choice.taken) throw std::logic_error("the translation core already uses its grammar");
+  choice.installed = std::move(grammar);
+}
 
 const GrammarTables& BuiltInGrammarTables() { return *TheBuiltInCore().grammar; }
 

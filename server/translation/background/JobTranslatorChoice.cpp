@@ -15,12 +15,16 @@ using namespace platform;
 std::unique_ptr<QBEJBTranslator> MakeJobTranslator(LocalPreferences& preferences,
                                                    const JobClientObjects& objects,
                                                    const DecorePrefs& settings) {
+  std::unique_ptr<QBEJBTranslator> translator;
   if (!preferences.IsHTML() && !preferences.IsSGML()) {
-    return std::make_unique<QBEJBTranslator>(&preferences, objects.source, objects.sink,
-                                             objects.progress, settings);
+    translator = std::make_unique<QBEJBTranslator>(&preferences, objects.source, objects.sink,
+                                                   objects.progress, settings);
+  } else {
+    translator = MakeMarkupJobTranslator(preferences, objects,
+                                         ReadStartContext(objects.startContext), settings);
   }
-  return MakeMarkupJobTranslator(preferences, objects, ReadStartContext(objects.startContext),
-                                 settings);
+  translator->SetErrorInterface(objects.errorInterface);
+  return translator;
 }
 
 std::unique_ptr<QBEJBTranslator> MakeMarkupJobTranslator(

@@ -24,7 +24,8 @@ struct JobClientObjects {
 };
 
 // The plain job translator when the preferences ask for neither HTML nor SGML, otherwise the
-// markup one over the start context. Throws what the construction throws.
+// markup one over the start context; either reports its sentence warnings to the job's error
+// interface. Throws what the construction throws.
 std::unique_ptr<QBEJBTranslator> MakeJobTranslator(LocalPreferences& preferences,
                                                    const JobClientObjects& objects,
                                                    const DecorePrefs& settings);

@@ -45,6 +45,12 @@ public:
   // A sentence driver put there translates with the built-in grammar, as the chain's first does.
   void SetCoreTranslator(CoreTranslator* core);
 
+  // The job's error interface (may be null; not owned), which hears of the sentences the chain
+  // had to leave untranslated as they are written.
+  void SetErrorInterface(platform::IUnknown* errorInterface) {
+    sink_.SetErrorInterface(errorInterface);
+  }
+
   // The job ends with UserCanceledException at the next token either end handles.
   void Cancel();
   // The characters of the client's text that have been translated and written so far.

@@ -12,16 +12,21 @@
 #include "core/TokenTextStore.h"
 #include "core/UserCanceledException.h"
 #include "platform/Bstr.h"
+#include "platform/CodePage.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"
 #include "platform/threads/TickCount.h"
+#include "server/ErrorSeverity.h"
+#include "server/ITranslationErrorHelper.h"
 #include "server/TranslationCoreLock.h"
 #include "server/translation/NewlineConversion.h"
 #include "server/translation/jobs/DictSourceArrays.h"
 #include "server/translation/jobs/DictionaryIdentities.h"
 #include "server/translation/jobs/ProducerFromITranslationSource.h"
 #include "server/translation/jobs/TextOffsetAdjuster_DictSourceInfo.h"
+#include "server/VariantFromNarrowString.h"
 #include "translator/BasicTranslator.h"
+#include "translator/ChainErrorReport.h"
 
 using namespace platform;
 
@@ -111,7 +116,10 @@ bool TerminalConsumerFromITranslationSink::Consume() {
     }
     tokens.push_back(token);
     const int kind = GetTokenKind(token);
-    if (kind == TokenKind::EndOfInput) return false;
+    if (kind == TokenKind::EndOfInput) {
+      WriteRemainder(tokens);
+      return false;
+    }
     if (kind == TokenKind::EndOfSentence) {
       WriteSentence(tokens);
       tokens.clear();
@@ -119,7 +127,49 @@ bool TerminalConsumerFromITranslationSink::Consume() {
   }
 }
 
+void TerminalConsumerFromITranslationSink::WriteRemainder(const std::vector<TokenId>& tokens) {
+  std::u16string text;
+  BuildSentenceText(tokens, text, nullptr);
+  if (!text.empty()) {
+    WriteSentence(tokens);
+  } else {
+    ReportChainWarnings(sourceWritten_);
+  }
+}
+
+uint32_t TerminalConsumerFromITranslationSink::SourceLength(TokenId end) const {
+  if (sentenceTokens_ == nullptr) return 0;
+  std::vector<TokenId> inputs;
+  sentenceTokens_->GetComponents(end, inputs);
+  uint32_t length = 0;
+  for (TokenId token : ExpandNoTranslate(inputs)) length += TextLength(token);
+  return length;
+}
+
+void TerminalConsumerFromITranslationSink::ReportChainWarnings(uint32_t sentenceStart) {
+  if (translator_ == nullptr) return;
+  const std::vector<SentenceWarning> warnings = translator_->GetErrorReport()->TakeWarnings();
+  if (errorInterface_ == nullptr) return;
+  for (const SentenceWarning& warning : warnings) {
+    ScopedVariant cause;
+    VariantFromNarrowString(cause.Get(), warning.cause.c_str());
+    ScopedVariant start;
+    start->vt = VT_UI4;
+    start->ulVal = sentenceStart;
+    const std::u16string summary = Utf8ToUtf16(warning.cause);
+    try {
+      ITranslationErrorHelper(errorInterface_)
+          .ReportError(ErrorSeverity::Warning, kSentenceWarningCode, cause.Get(), start.Get(),
+                       nullptr, nullptr, summary.c_str());
+    } catch (...) {
+      // A warning the client cannot take is no reason to stop its translation.
+    }
+  }
+}
+
 void TerminalConsumerFromITranslationSink::WriteSentence(const std::vector<TokenId>& tokens) {
+  const uint32_t sentenceStart = sourceWritten_;
+  sourceWritten_ += SourceLength(tokens.back());
   if (fancySink_) {
     WriteFancySentence(tokens);
   } else {
@@ -132,6 +182,7 @@ void TerminalConsumerFromITranslationSink::WriteSentence(const std::vector<Token
     if (FAILED(written)) throw written;
   }
   if (source_ != nullptr) processed_.store(source_->CharactersDelivered(), std::memory_order_relaxed);
+  ReportChainWarnings(sentenceStart);
   ReportProgress();
 }
 

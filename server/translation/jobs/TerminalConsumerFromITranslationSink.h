@@ -27,7 +27,10 @@ class SentenceTokensDatabase;
 // applied to the core; writing to the client and progress reports run outside it. A sink that
 // answers IFancyTranslationSink receives each sentence with its word source records (source and
 // target ranges with CR LF line ends, dictionary IDs of the client); otherwise ITranslationSink
-// receives the text alone, with LF line ends. Tokens after the last sentence end are not written.
+// receives the text alone, with LF line ends. Text after the last sentence end (the line end or
+// spaces that close a text) is written at the end of the input, so nothing of the client's text
+// is lost. Sentences the chain had to leave untranslated are reported to the error interface as
+// warnings once they are written.
 //
 // A sink with neither interface gives E_NOINTERFACE at the first sentence end; a failing write is
 // thrown as its HRESULT. Progress failures only stop further reports. After Cancel the next pull
@@ -50,6 +53,14 @@ public:
   // stands for; null in a plain job.
   void SetReferenceTokens(CompoundTokenDatabase* tokens) { referenceTokens_ = tokens; }
   void SetNoTranslateTokens(CompoundTokenDatabase* tokens) { noTranslateTokens_ = tokens; }
+  // The job's error interface (may be null), which hears of the chain's sentence warnings: each
+  // with severity Warning, code kSentenceWarningCode, the cause as the summary and as the first
+  // argument, and as the second (VT_UI4) where the sentence starts in the client's text, in
+  // UTF-16 units after line-end folding. Not owned; it must outlive the run.
+  void SetErrorInterface(platform::IUnknown* errorInterface) { errorInterface_ = errorInterface; }
+
+  // The engine code of a sentence warning: "Internal Translation Engine error - [%s]".
+  static constexpr int32_t kSentenceWarningCode = 23;
 
   // Runs the chain to the end of its input; always answers false.
   bool Consume() override;
@@ -63,6 +74,13 @@ private:
 
   void ThrowIfCancelled() const;
   void WriteSentence(const std::vector<TokenId>& tokens);
+  // Writes what was pulled after the last sentence end, when it has any text.
+  void WriteRemainder(const std::vector<TokenId>& tokens);
+  // Reports the warnings the chain gathered so far; sentenceStart is where the sentence just
+  // written began.
+  void ReportChainWarnings(uint32_t sentenceStart);
+  // The length of the source text of the sentence that ends with the token.
+  uint32_t SourceLength(TokenId end) const;
   void WriteFancySentence(const std::vector<TokenId>& tokens);
   void ReportProgress();
   void DropProgress();
@@ -93,4 +111,7 @@ private:
   uint32_t lastReportTick_ = 0;
   std::atomic<bool> cancelled_{false};
   BasicTranslator* translator_;
+  platform::IUnknown* errorInterface_ = nullptr;
+  // Source characters of the sentences written so far: where the next sentence starts.
+  uint32_t sourceWritten_ = 0;
 };

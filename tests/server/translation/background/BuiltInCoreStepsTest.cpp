@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "CoreLexiconEngine.h"
+#include "grammar/builtin/BuiltInGrammar.h"
 #include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/translation/jobs/FakeClientSink.h"
@@ -40,6 +42,12 @@ TEST(BuiltInCoreSteps, EveryThreadSharesTheOneLoadedCore) {
   seen[1] = &BuiltInCoreSteps();
   other.join();
   EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST(BuiltInCoreSteps, AGrammarComesTooLateOnceTheCoreIsInUse) {
+  BuiltInCoreSteps();
+  EXPECT_THROW(InstallJobGrammar(LoadBuiltInGrammar()), std::logic_error);
+  EXPECT_THROW(InstallJobGrammar(nullptr), std::logic_error);
 }
 
 }  // namespace

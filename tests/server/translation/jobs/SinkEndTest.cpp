@@ -22,6 +22,9 @@
 #include "platform/threads/TickCount.h"
 #include "server/TranslationCoreLock.h"
 #include "server/engine/LocalPreferences.h"
+#include "support/RecordingTranslationError.h"
+#include "translator/BasicTranslator.h"
+#include "translator/ChainErrorReport.h"
 
 using namespace platform;
 
@@ -53,6 +56,8 @@ public:
   }
   std::vector<TokenId> tokens;
   std::function<void()> onPull;
+  // The index of the token the next pull hands out.
+  std::size_t Next() const { return next_; }
 
 private:
   TokenIdAllocator& ids_;
@@ -103,12 +108,53 @@ TEST_F(SinkEndTest, APlainSinkGetsEachSentenceWithLineFeeds) {
   Sentence({u"Hola", u"\n", u"mundo."});
   Sentence({});
   Sentence({u"Adi\u00F3s"});
-  upstream_.tokens.push_back(Word(u"cola"));  // after the last sentence end: never written
+  // After the last sentence end: written at the end of the input, so that nothing is lost.
+  upstream_.tokens.push_back(Word(u"cola"));
+  upstream_.tokens.push_back(Make(TokenKind::Newline, u"\n"));
   const ComPtr<FakeClientSink> sink = NewSink(true, false);
   auto end = MakeSink(sink.Get());
   EXPECT_FALSE(end->Consume());
-  EXPECT_EQ(sink->plainTexts, (std::vector<std::u16string>{u"Hola\nmundo.", u"", u"Adi\u00F3s"}));
+  EXPECT_EQ(sink->plainTexts,
+            (std::vector<std::u16string>{u"Hola\nmundo.", u"", u"Adi\u00F3s", u"cola\n"}));
   EXPECT_EQ(sink->nullTexts, 0) << "an empty sentence is an empty string, not null";
+}
+
+TEST_F(SinkEndTest, NothingIsWrittenAfterTheLastSentenceWhenNothingFollowsIt) {
+  Sentence({u"Hola."});
+  upstream_.tokens.push_back(Make(TokenKind::TokenBreak));  // a token without text
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  auto end = MakeSink(sink.Get());
+  end->Consume();
+  EXPECT_EQ(sink->plainTexts, (std::vector<std::u16string>{u"Hola."}));
+}
+
+TEST_F(SinkEndTest, TheChainsWarningsReachTheErrorInterfaceWithTheirSentencesPlace) {
+  // Two sentences of 7 and 5 source characters; the chain warns while the second is pulled.
+  const TokenId first = Sentence({u"Hola."});
+  sentences_.SetComponents(first, {Word(u"Hello. ")});
+  const TokenId second = Sentence({u"Adi\u00F3s"});
+  sentences_.SetComponents(second, {Word(u"Bye"), Word(u"."), Word(u"\n")});
+  BasicTranslator chain(&upstream_, nullptr, DecorePrefs{});
+  upstream_.onPull = [&] {
+    if (upstream_.Next() == 3) chain.GetErrorReport()->Warn(GetTokenSerial(second), "damaged");
+  };
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  const auto errors = MakeComObject<RecordingTranslationError>();
+  TerminalConsumerFromITranslationSink end(nullptr, sink->AsUnknown(), &upstream_, &texts_, nullptr,
+                                           nullptr, &chain);
+  end.SetSentenceTokens(&sentences_);
+  end.SetErrorInterface(static_cast<ITranslationError*>(errors.Get()));
+  end.Consume();
+
+  ASSERT_EQ(errors->reports.size(), 1u);
+  const RecordingTranslationError::Report& report = *errors->reports[0];
+  EXPECT_EQ(report.severity, 2);
+  EXPECT_EQ(report.code, TerminalConsumerFromITranslationSink::kSentenceWarningCode);
+  EXPECT_EQ(report.summary, u"damaged");
+  ASSERT_EQ(report.arguments[1]->vt, VT_UI4);
+  EXPECT_EQ(report.arguments[1]->ulVal, 7u) << "the second sentence starts after the first";
+  EXPECT_TRUE(chain.GetErrorReport()->Warnings().empty()) << "each warning is reported once";
+  EXPECT_EQ(sink->plainTexts.size(), 2u);
 }
 
 TEST_F(SinkEndTest, SinkFailuresEndTheJobWithTheirHResult) {

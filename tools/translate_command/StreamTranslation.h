@@ -1,0 +1,22 @@
+// The translate command's work, apart from its command line: English from a byte input to Spanish
+// on a byte output through the engine, job after job, with every problem reported.
+#pragma once
+
+#include "tools/translate_command/InputFeed.h"
+
+class ByteInput;
+class ByteOutput;
+class Diagnostics;
+struct TranslateOptions;
+
+// Translates the input into the output and returns the command's exit status (kExitSuccess or
+// kExitInputError). The feed settings tune how the input is cut into jobs; their name, strict and
+// cutIntoJobs fields are taken from the options. Messages go to diagnostics; nothing is thrown
+// for bad input, a missing file or a failing engine.
+int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutput& output,
+                    Diagnostics& diagnostics, FeedSettings feed = {});
+
+// Makes the grammar in the file (a ".grammar" source, compiled here, or a compiled image) the one
+// that the engine's jobs translate with. Throws std::runtime_error (or the grammar's own load
+// errors) when it cannot be read.
+void InstallGrammarFile(const std::string& path);

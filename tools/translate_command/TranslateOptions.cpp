@@ -1,0 +1,186 @@
+// The translate command's options, kept in one table that both the parser and the help text read.
+#include "tools/translate_command/TranslateOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+// Sets an option from its value (empty for a switch); returns what is wrong, or nothing.
+using ApplyOption = std::optional<std::string> (*)(TranslateOptions& options, const std::string& value);
+
+struct OptionRow {
+  std::string_view name;   // with its dashes
+  std::string_view value;  // the value's placeholder; empty for a switch
+  std::string_view help;
+  ApplyOption apply;
+};
+
+std::optional<std::string> NeedSuffix(const std::string& value, std::string_view suffix,
+                                      std::string_view option) {
+  if (EndsWithIgnoringCase(value, suffix)) return std::nullopt;
+  return std::string(option) + " needs a " + std::string(suffix) + " file, not \"" + value + "\"";
+}
+
+constexpr OptionRow kOptions[] = {
+    {"--dictionary", "FILE.sdes",
+     "the system dictionary (default: the build's, or $ENGINE_SYSTEM_DICTIONARY)",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       o.systemDictionary = v;
+       return std::nullopt;
+     }},
+    {"--technical", "FILE.tdes", "a technical dictionary; may be given more than once",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       if (auto wrong = NeedSuffix(v, ".tdes", "--technical")) return wrong;
+       o.technicalDictionaries.push_back(v);
+       return std::nullopt;
+     }},
+    {"--user-dictionary", "FILE.qbues", "a user dictionary",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       if (auto wrong = NeedSuffix(v, ".qbues", "--user-dictionary")) return wrong;
+       if (!o.userDictionary.empty()) return std::string("--user-dictionary is given twice");
+       o.userDictionary = v;
+       return std::nullopt;
+     }},
+    {"--grammar", "FILE",
+     "a grammar source (.grammar, compiled on the spot) or a compiled grammar image instead of "
+     "the built-in grammar",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       o.grammar = v;
+       return std::nullopt;
+     }},
+    {"--html", "", "the input is an HTML document: its markup is kept and only its text translated",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       if (o.document == DocumentKind::SGML) return std::string("--html and --sgml exclude each other");
+       o.document = DocumentKind::HTML;
+       return std::nullopt;
+     }},
+    {"--sgml", "DOCTYPE",
+     "the input is an SGML document of this public document type, whose markup scheme the "
+     "SGML catalog names",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       if (o.document == DocumentKind::HTML) return std::string("--html and --sgml exclude each other");
+       if (v.empty()) return std::string("--sgml needs a document type");
+       o.document = DocumentKind::SGML;
+       o.sgmlDocType = v;
+       return std::nullopt;
+     }},
+    {"--strict", "", "refuse input that is not valid UTF-8 instead of replacing the bad bytes",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       o.strict = true;
+       return std::nullopt;
+     }},
+    {"--progress", "",
+     "report progress on standard error (done on long input when standard error is a terminal)",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       o.progress = true;
+       return std::nullopt;
+     }},
+    {"--help", "", "print this text and exit",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       o.help = true;
+       return std::nullopt;
+     }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TranslateCommandLine ParseTranslateOptions(std::span<const std::string> arguments,
+                                           TranslateOptions defaults) {
+  TranslateCommandLine result{std::move(defaults), {}};
+  bool inputNamed = false;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      if (inputNamed) {
+        result.error = "only one input file can be given (\"" + result.options.input + "\" and \"" +
+                       argument + "\")";
+        return result;
+      }
+      inputNamed = true;
+      result.options.input = argument;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+      result.error = "unknown option \"" + name + "\"";
+      return result;
+    }
+    std::string value;
+    if (row->value.empty()) {
+      if (equals != std::string::npos) {
+        result.error = name + " takes no value";
+        return result;
+      }
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      result.error = name + " needs a value (" + std::string(row->value) + ")";
+      return result;
+    }
+    if (std::optional<std::string> wrong = row->apply(result.options, value)) {
+      result.error = std::move(*wrong);
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string TranslateHelpText() {
+  std::string text =
+      "usage: translate [OPTION]... [FILE]\n"
+      "Translates English to Spanish: UTF-8 text from FILE (or standard input, also for \"-\")\n"
+      "to standard output, each paragraph written as soon as it is translated.\n"
+      "\n"
+      "Options:\n";
+  std::size_t width = 0;
+  for (const OptionRow& row : kOptions) {
+    width = std::max(width, row.name.size() + (row.value.empty() ? 0 : row.value.size() + 1));
+  }
+  for (const OptionRow& row : kOptions) {
+    std::string left(row.name);
+    if (!row.value.empty()) left += " " + std::string(row.value);
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(row.help) + "\n";
+  }
+  text +=
+      "\n"
+      "Layout: paragraphs, blank lines, list items, headings, the line breaks that end a\n"
+      "sentence, trailing spaces and the final line end come back where they were; lines that\n"
+      "wrap one sentence may come back joined. CR LF line ends stay CR LF, and a byte-order mark\n"
+      "stays.\n"
+      "Characters: input is UTF-8; bytes that are not UTF-8 are reported with their line and\n"
+      "byte offset and replaced by U+FFFD (refused with --strict). A NUL byte ends the\n"
+      "translation with an error naming its place; binary input is refused.\n"
+      "\n"
+      "Exit status: 0 when all went well, 1 when the input or a file could not be read or\n"
+      "was refused or the translation failed, 2 when the command line was wrong.\n";
+  return text;
+}

@@ -1,18 +1,21 @@
-// The default system dictionary that the build imports: opening it, and looking up running
-// English text through the translator's rewriting composite stack over it. The dictionary is
-// the build's (ENGINE_SYSTEM_DICTIONARY) or the file that the environment variable of that name
-// gives; without one the benchmarks report an error and measure nothing.
+// The default system dictionary that the build imports: opening it, looking up running English
+// text through the translator's rewriting composite stack over it, and finding verb forms in its
+// verb tables. The dictionary is the build's (ENGINE_SYSTEM_DICTIONARY) or the file that the
+// environment variable of that name gives; without one the benchmarks report an error and measure
+// nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/Dictionary_EX.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
+#include "dictionary/Conjugations.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
 #include "dictionary/RewritingCompositeDictionaryRep_XX.h"
 
@@ -115,6 +118,34 @@ void RunningTextInTheCompiledDictionaryAlone(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words.size()));
 }
 BENCHMARK(RunningTextInTheCompiledDictionaryAlone);
+
+// The form of a verb in a tense and person from the dictionary's verb tables, as the transfer
+// asks for it once per verb: common verbs, irregular and regular, and one no table lists.
+void VerbFormsFromTheVerbTables(benchmark::State& state) {
+  const std::string path = DictionaryPath();
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    state.SkipWithError(("cannot open " + path).c_str());
+    return;
+  }
+  const Conjugations conjugations({OpenCompiledDictionary(descriptor)});
+  const std::vector<std::string> verbs = {"ser",      "tener",  "hacer",    "poder",    "decir",
+                                          "reconocer", "conducir", "construir", "preferir", "buscar",
+                                          "hablar",   "comer",  "vivir",    "instalar", "zzzar"};
+  const std::size_t slots[] = {*FiniteFormSlot(SpanishTense::kPresent, 1, false),
+                               *FiniteFormSlot(SpanishTense::kPreterite, 3, true),
+                               *FiniteFormSlot(SpanishTense::kFuture, 3, false), GerundSlot()};
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const std::string& verb : verbs)
+      for (const std::size_t slot : slots) found += conjugations.Find(verb, slot).empty() ? 0 : 1;
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * verbs.size() * std::size(slots)));
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(VerbFormsFromTheVerbTables);
 
 }  // namespace
 

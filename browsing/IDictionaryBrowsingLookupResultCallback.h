@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Com.h"
+#include "platform/DispatchTable.h"
 
 #include <type_traits>
 
@@ -20,3 +21,6 @@ protected:
 inline const platform::IID& InterfaceIdOf(std::type_identity<IDictionaryBrowsingLookupResultCallback>) {
   return IID_IDictionaryBrowsingLookupResultCallback;
 }
+
+// How the callback's calls cross between processes (browsing/CallbackRemotingTables.cpp).
+const platform::DispatchTable& RemotingTableOf(std::type_identity<IDictionaryBrowsingLookupResultCallback>);

@@ -4,6 +4,7 @@
 
 #include "platform/Bstr.h"
 #include "platform/Com.h"
+#include "platform/DispatchTable.h"
 
 #include <type_traits>
 
@@ -24,3 +25,6 @@ protected:
 inline const platform::IID& InterfaceIdOf(std::type_identity<IDictionaryChangeWatcher>) {
   return IID_IDictionaryChangeWatcher;
 }
+
+// How the callback's calls cross between processes (browsing/CallbackRemotingTables.cpp).
+const platform::DispatchTable& RemotingTableOf(std::type_identity<IDictionaryChangeWatcher>);

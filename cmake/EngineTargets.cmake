@@ -53,8 +53,10 @@ function(engine_test folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   engine_target_settings(${target})
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  # Classes that tests register for local-server activation are published in a runtime directory
+  # of the build's own, never in the user's.
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ENGINE_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime")
 endfunction()
 
 # engine_tool(name DEPS dep...): a thin main over the libraries.

@@ -4,6 +4,7 @@
 #include "core/GrammarSymbolNames.h"
 #include "dictionary/ArgumentFrame.h"
 #include "dictionary/CodeAlphabet.h"
+#include "dictionary/Conjugations.h"
 #include "dictionary/DictionarySourceError.h"
 #include "dictionary/SemanticClassNames.h"
 #include "platform/CodePage.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kMaxForms = 4;
 constexpr std::size_t kMaxCodeLength = 24;
 constexpr std::size_t kMaxSlotWord = 12;
 constexpr std::size_t kMaxSlotCodes = 8;
+constexpr std::size_t kMaxHeadword = 255;
 
 // One value on a line: a bare word or a quoted string, as code page 1252 bytes.
 struct Atom {
@@ -336,6 +338,8 @@ private:
     if (keyword == "idiom-table") return IdiomTable(items);
     if (keyword == "idiom") return Idiom(items);
     if (keyword == "grammatical-form") return GrammaticalForm(items);
+    if (keyword == "verb-forms") return VerbForms(items);
+    if (const std::optional<SpanishTense> tense = SpanishTenseNamed(keyword)) return TenseForms(items, *tense);
     Fail("unknown statement " + Show(keyword));
   }
 
@@ -411,6 +415,49 @@ private:
   void CloseEntry() {
     CloseFinePOS();
     entry_ = nullptr;
+    CloseVerbForms();
+  }
+
+  // ---- A verb's conjugated forms ------------------------------------------------------------
+
+  void CloseVerbForms() {
+    if (!verb_) return;
+    if (std::none_of(verb_->forms.begin(), verb_->forms.end(), [](const std::string& f) { return !f.empty(); })) {
+      FailAt(verb_->line, "the verb " + Show(verb_->infinitive) + " has no forms; give at least one tense line");
+    }
+    d_.entries.push_back(ConjugationEntry(verb_->infinitive, verb_->forms));
+    verb_.reset();
+  }
+
+  void VerbForms(const std::vector<Item>& items) {
+    CloseEntry();
+    const Options options = Split(items, "verb-forms", {});
+    Positional(options, "verb-forms", 1, "one infinitive");
+    const std::string& infinitive = options.positional[0].text;
+    if (!IsStorableConjugatedForm(infinitive)) Fail("the infinitive " + Show(infinitive) + " is not one word");
+    if (ConjugationHeadword(infinitive).size() > kMaxHeadword) Fail("the infinitive " + Show(infinitive) + " is too long");
+    verb_.emplace();
+    verb_->infinitive = infinitive;
+    verb_->line = line_;
+  }
+
+  // "present yo tú él nosotros vosotros ellos", "gerund FORM", "participle MS FS MP FP"; "-"
+  // leaves a form out.
+  void TenseForms(const std::vector<Item>& items, SpanishTense tense) {
+    const std::string keyword(SpanishTenseName(tense));
+    if (!verb_) Fail(Show(keyword) + " needs a \"verb-forms\" before it");
+    const Options options = Split(items, keyword, {});
+    const std::size_t count = SpanishTenseFormCount(tense);
+    Positional(options, keyword, count, count == 1 ? std::string("one form") : std::to_string(count) + " forms");
+    const std::size_t first = SpanishTenseFirstSlot(tense);
+    if (!verb_->tensesSeen.insert(tense).second) Fail(Show(keyword) + " is given twice for this verb");
+    for (std::size_t i = 0; i < count; ++i) {
+      const Atom& form = options.positional[i];
+      if (!form.quoted && form.text == "-") continue;
+      if (!IsStorableConjugatedForm(form.text)) Fail("the form " + Show(form.text) + " is not one word without \"|\"");
+      if (tense == SpanishTense::kImperative && i == 0) Fail("the imperative has no first person singular; write \"-\"");
+      verb_->forms[first + i] = form.text;
+    }
   }
 
   void Entry(const std::vector<Item>& items) {
@@ -677,6 +724,13 @@ private:
   bool frameFromText_ = false;  // the current paraphrase's frame came from a frame text
   RenderingDescription* rendering_ = nullptr;
   uint32_t renderingLine_ = 0;
+  struct OpenVerb {
+    std::string infinitive;
+    uint32_t line = 0;
+    ConjugationTable forms;
+    std::set<SpanishTense> tensesSeen;
+  };
+  std::optional<OpenVerb> verb_;  // the "verb-forms" block being read
   std::map<std::string, std::pair<FinePOSPlace, uint32_t>> labels_;
   std::vector<CFReference> cfReferences_;
 };

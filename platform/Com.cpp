@@ -1,5 +1,6 @@
-// Per-thread apartment bookkeeping; everything runs in one process, so joining an apartment
-// only records the thread's kind and nesting depth.
+// Per-thread apartment bookkeeping. Threads share objects directly (calls from other processes
+// come through proxies), so joining an apartment only records the thread's kind and nesting
+// depth.
 #include "platform/Com.h"
 
 namespace platform {

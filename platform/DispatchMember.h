@@ -12,7 +12,9 @@
 #include "platform/ComPtr.h"
 #include "platform/DispatchTable.h"
 #include "platform/Variant.h"
+#include "platform/remoting/MemberRemoting.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -135,12 +137,27 @@ template <> struct Out<VARIANT*> {
   }
 };
 
+// The automation type of a parameter type, as a type description names it.
+template <typename T> struct ParameterVarType;
+template <> struct ParameterVarType<int32_t> { static constexpr VARTYPE value = VT_I4; };
+template <> struct ParameterVarType<uint32_t> { static constexpr VARTYPE value = VT_UI4; };
+template <> struct ParameterVarType<float> { static constexpr VARTYPE value = VT_R4; };
+template <> struct ParameterVarType<BSTR> { static constexpr VARTYPE value = VT_BSTR; };
+template <> struct ParameterVarType<IDispatch*> { static constexpr VARTYPE value = VT_DISPATCH; };
+template <> struct ParameterVarType<IUnknown*> { static constexpr VARTYPE value = VT_UNKNOWN; };
+template <> struct ParameterVarType<VARIANT> { static constexpr VARTYPE value = VT_VARIANT; };
+template <typename T> struct ParameterVarType<T*> {
+  static constexpr VARTYPE value = VT_BYREF | ParameterVarType<T>::value;
+};
+
 template <typename Member> struct MemberSignature;
 template <typename Owner, typename... Parameters>
 struct MemberSignature<HRESULT (Owner::*)(Parameters...)> {
   using OwnerType = Owner;
   using ParameterTypes = std::tuple<Parameters...>;
   static constexpr std::size_t kCount = sizeof...(Parameters);
+  static constexpr std::array<VARTYPE, sizeof...(Parameters)> kVarTypes = {
+      ParameterVarType<Parameters>::value...};
 };
 
 template <auto Member, bool LastIsResult, std::size_t... Visible>
@@ -193,21 +210,39 @@ HRESULT Thunk(IDispatch* self, DISPPARAMS* parameters, VARIANT* result, uint32_t
 
 }  // namespace dispatch_detail
 
+// A row with everything a type description and a call from another process need.
+template <auto Member, DispatchKind Kind, bool LastIsResult>
+constexpr DispatchMember MakeDispatchMember(std::string_view name, DISPID id) {
+  using Signature = dispatch_detail::MemberSignature<decltype(Member)>;
+  using Thunks = remoting::RemoteThunks<Member>;
+  DispatchMember row;
+  row.name = name;
+  row.id = id;
+  row.kind = Kind;
+  row.thunk = &dispatch_detail::Thunk<Member, LastIsResult>;
+  row.parameters = Signature::kVarTypes;
+  row.lastIsResult = LastIsResult;
+  row.slot = &Thunks::Slot;
+  row.proxyEntry = &Thunks::Entry;
+  row.stubCall = &Thunks::Stub;
+  return row;
+}
+
 template <auto Member>
 constexpr DispatchMember DispMethod(std::string_view name, DISPID id) {
-  return {name, id, DispatchKind::Method, &dispatch_detail::Thunk<Member, false>};
+  return MakeDispatchMember<Member, DispatchKind::Method, false>(name, id);
 }
 template <auto Member>
 constexpr DispatchMember DispMethodWithResult(std::string_view name, DISPID id) {
-  return {name, id, DispatchKind::Method, &dispatch_detail::Thunk<Member, true>};
+  return MakeDispatchMember<Member, DispatchKind::Method, true>(name, id);
 }
 template <auto Member>
 constexpr DispatchMember DispPropertyGet(std::string_view name, DISPID id) {
-  return {name, id, DispatchKind::PropertyGet, &dispatch_detail::Thunk<Member, true>};
+  return MakeDispatchMember<Member, DispatchKind::PropertyGet, true>(name, id);
 }
 template <auto Member>
 constexpr DispatchMember DispPropertyPut(std::string_view name, DISPID id) {
-  return {name, id, DispatchKind::PropertyPut, &dispatch_detail::Thunk<Member, false>};
+  return MakeDispatchMember<Member, DispatchKind::PropertyPut, false>(name, id);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/DispatchTable.h"
 
 #include "platform/ErrorInfo.h"
+#include "platform/automation/TypeInfo.h"
 
 #include <new>
 
@@ -52,6 +53,14 @@ void FillException(HRESULT failure, EXCEPINFO* exception) {
 
 }  // namespace
 
+uint8_t DispatchMember::ParameterFlags(std::size_t i) const {
+  if (i >= parameters.size()) return 0;
+  if ((parameters[i] & VT_BYREF) == 0) return PARAMFLAG_FIN;
+  if (lastIsResult && i + 1 == parameters.size()) return PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+  if (i < 32 && (inOutParameters & (1u << i)) != 0) return PARAMFLAG_FIN | PARAMFLAG_FOUT;
+  return PARAMFLAG_FOUT;
+}
+
 const DispatchMember* FindDispatchMember(const DispatchTable& table, std::u16string_view name) {
   for (const DispatchTable* at = &table; at != nullptr; at = at->base) {
     for (const DispatchMember& member : at->members) {
@@ -72,14 +81,15 @@ const DispatchMember* FindDispatchMember(const DispatchTable& table, DISPID id, 
 
 HRESULT DispatchGetTypeInfoCount(uint32_t* count) {
   if (count == nullptr) return E_INVALIDARG;
-  *count = 0;
+  *count = 1;
   return S_OK;
 }
 
-HRESULT DispatchGetTypeInfo(uint32_t, ITypeInfo** typeInfo) {
+HRESULT DispatchGetTypeInfo(const DispatchTable& table, uint32_t index, ITypeInfo** typeInfo) {
   if (typeInfo == nullptr) return E_INVALIDARG;
   *typeInfo = nullptr;
-  return DISP_E_BADINDEX;
+  if (index != 0) return DISP_E_BADINDEX;
+  return TypeInfoOfTable(table, typeInfo);
 }
 
 HRESULT DispatchGetIDsOfNames(const DispatchTable& table, const IID& iid, char16_t** names,

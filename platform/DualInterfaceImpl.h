@@ -16,7 +16,7 @@ class DualInterfaceImpl : public Interface {
 public:
   HRESULT GetTypeInfoCount(uint32_t* count) override { return DispatchGetTypeInfoCount(count); }
   HRESULT GetTypeInfo(uint32_t index, LCID, ITypeInfo** typeInfo) override {
-    return DispatchGetTypeInfo(index, typeInfo);
+    return DispatchGetTypeInfo(Table(), index, typeInfo);
   }
   HRESULT GetIDsOfNames(const IID& iid, char16_t** names, uint32_t count, LCID,
                         DISPID* ids) override {

@@ -65,6 +65,26 @@ inline constexpr HRESULT CO_E_OBJISREG = MakeHResult(0x800401FBu);
 inline constexpr HRESULT CO_E_OBJNOTREG = MakeHResult(0x800401FCu);
 inline constexpr HRESULT CO_E_OBJNOTCONNECTED = MakeHResult(0x800401FDu);
 inline constexpr HRESULT CO_E_SERVER_STOPPING = MakeHResult(0x80080008u);
+// The local server's program could not be started, or did not become reachable in time.
+inline constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = MakeHResult(0x80080005u);
+
+// Calls between processes.
+// The other process ended or closed the connection: every later call on its objects fails so.
+inline constexpr HRESULT RPC_E_DISCONNECTED = MakeHResult(0x80010108u);
+// A call that was under way when the connection ended.
+inline constexpr HRESULT RPC_S_CALL_FAILED = MakeHResult(0x800706BEu);
+// The server could not be reached at all.
+inline constexpr HRESULT RPC_S_SERVER_UNAVAILABLE = MakeHResult(0x800706BAu);
+// A message that does not follow the protocol.
+inline constexpr HRESULT RPC_E_INVALID_DATA = MakeHResult(0x8001010Fu);
+// An interface member the receiving side does not know.
+inline constexpr HRESULT RPC_E_INVALIDMETHOD = MakeHResult(0x80010104u);
+// A path too long for the system (here: a socket path past the address's room).
+inline constexpr HRESULT HRESULT_FILENAME_EXCED_RANGE = MakeHResult(0x800700CEu);
+
+// Type-information failures.
+inline constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = MakeHResult(0x8002802Bu);
+inline constexpr HRESULT TYPE_E_LIBNOTREGISTERED = MakeHResult(0x8002801Du);
 
 inline constexpr HRESULT CO_E_ALREADYINITIALIZED = MakeHResult(0x800401F1u);
 

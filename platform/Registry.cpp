@@ -17,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -356,6 +357,79 @@ LSTATUS RegEnumKeyExA(HKEY key, uint32_t index, std::string& name) {
               [](const std::string& a, const std::string& b) { return Fold(a) < Fold(b); });
     if (index >= children.size()) return ERROR_NO_MORE_ITEMS;
     name = children[index];
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegSetStringValuesA(HKEY key, const std::vector<RegistryStringSetting>& settings) {
+  if (key == nullptr) return ERROR_INVALID_HANDLE;
+  for (const RegistryStringSetting& setting : settings) {
+    std::vector<std::string> names;
+    if (const LSTATUS status = ParseSubKey(setting.subKey.c_str(), names); status != ERROR_SUCCESS) {
+      return status;
+    }
+  }
+  return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
+    // Keys found once by their folded path, so that many settings do not search the store each.
+    std::unordered_map<std::u16string, std::size_t> byPath;
+    for (std::size_t i = 0; i < hive.size(); ++i) byPath.emplace(Fold(hive[i].path), i);
+    auto keyAt = [&](const std::string& path) -> std::size_t {
+      const std::u16string folded = Fold(path);
+      const auto found = byPath.find(folded);
+      if (found != byPath.end()) return found->second;
+      hive.push_back(Key{path, {}});
+      byPath.emplace(folded, hive.size() - 1);
+      changed = true;
+      return hive.size() - 1;
+    };
+    for (const RegistryStringSetting& setting : settings) {
+      std::string path = key->path;
+      for (const std::string& name : SplitRegistryPath(setting.subKey)) {
+        path = hive[keyAt(JoinPath(path, name))].path;
+      }
+      Key& entry = hive[keyAt(path)];
+      const std::string bytes = setting.text + '\0';
+      if (Value* value = FindValue(&entry, setting.valueName.c_str())) {
+        if (value->type != REG_SZ || value->data != bytes) changed = true;
+        value->type = REG_SZ;
+        value->data = bytes;
+      } else {
+        entry.values.push_back(Value{setting.valueName, REG_SZ, bytes});
+        changed = true;
+      }
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+LSTATUS RegDeleteTreesA(HKEY key, const std::vector<std::string>& subKeys) {
+  if (key == nullptr) return ERROR_INVALID_HANDLE;
+  std::vector<std::u16string> paths;
+  for (const std::string& subKey : subKeys) {
+    std::vector<std::string> names;
+    if (const LSTATUS status = ParseSubKey(subKey.c_str(), names); status != ERROR_SUCCESS) {
+      return status;
+    }
+    if (names.empty()) return ERROR_INVALID_PARAMETER;
+    std::string path = key->path;
+    for (const std::string& name : names) path = JoinPath(path, name);
+    paths.push_back(Fold(path));
+  }
+  return ChangeStore(key, [&](Hive& hive, const std::string&, bool& changed) {
+    const std::size_t before = hive.size();
+    std::erase_if(hive, [&](const Key& entry) {
+      const std::u16string folded = Fold(entry.path);
+      for (const std::u16string& path : paths) {
+        // The key itself, or a key below it.
+        if (folded == path ||
+            (folded.size() > path.size() && folded.compare(0, path.size(), path) == 0 &&
+             folded[path.size()] == u'\\')) {
+          return true;
+        }
+      }
+      return false;
+    });
+    changed = hive.size() != before;
     return ERROR_SUCCESS;
   });
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -75,5 +76,19 @@ LSTATUS RegDeleteKeyA(HKEY key, const char* subKey);
 // The name of the key's index-th direct sub-key, in case-blind alphabetical order;
 // ERROR_NO_MORE_ITEMS past the last.
 LSTATUS RegEnumKeyExA(HKEY key, uint32_t index, std::string& name);
+
+// One string value to store: the sub-key below the key given (created with its path when
+// missing), the value name (empty: the default value) and the text (stored with its zero byte).
+struct RegistryStringSetting {
+  std::string subKey;
+  std::string valueName;
+  std::string text;
+};
+// Stores many string values in one change of the store: it is read once and, when anything
+// differs from what it holds, written once. Registration scripts of hundreds of values use it.
+LSTATUS RegSetStringValuesA(HKEY key, const std::vector<RegistryStringSetting>& settings);
+// Deletes each sub-key with everything below it, in one change of the store. Keys already
+// missing are no failure.
+LSTATUS RegDeleteTreesA(HKEY key, const std::vector<std::string>& subKeys);
 
 }  // namespace platform

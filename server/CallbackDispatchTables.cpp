@@ -47,6 +47,10 @@ constexpr DispatchMember kSink[] = {
     DispMethod<&ITranslationSink::WriteCharacters>("WriteCharacters", 1),
 };
 
+constexpr DispatchMember kFancySink[] = {
+    DispMethod<&IFancyTranslationSink::FancyWriteCharacters>("FancyWriteCharacters", 1),
+};
+
 }  // namespace
 
 const DispatchTable& DispatchTableOf(std::type_identity<ITranslationError>) {
@@ -76,5 +80,10 @@ const DispatchTable& DispatchTableOf(std::type_identity<IPOSSettingTranslationSo
 }
 const DispatchTable& DispatchTableOf(std::type_identity<ITranslationSink>) {
   static constexpr DispatchTable table{&IID_ITranslationSink, "ITranslationSink", kSink, nullptr};
+  return table;
+}
+const DispatchTable& RemotingTableOf(std::type_identity<IFancyTranslationSink>) {
+  static constexpr DispatchTable table{&IID_IFancyTranslationSink, "IFancyTranslationSink",
+                                       kFancySink, nullptr};
   return table;
 }

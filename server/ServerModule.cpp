@@ -29,3 +29,13 @@ void ServerModule::SetLastUnlockAction(std::function<void()> action) {
   std::lock_guard<std::mutex> hold(actionMutex_);
   lastUnlockAction_ = std::move(action);
 }
+
+void ServerModule::EndIfUnused() {
+  if (lockCount_.load() != 0) return;
+  std::function<void()> action;
+  {
+    std::lock_guard<std::mutex> hold(actionMutex_);
+    action = lastUnlockAction_;
+  }
+  if (action) action();
+}

@@ -25,6 +25,10 @@ public:
   // What the server does when its count reaches 0 (stop taking activations and end its message
   // loop). Installed once at start-up; nothing is run while none is installed.
   void SetLastUnlockAction(std::function<void()> action);
+  // Runs the last-unlock action when the count is 0: a server that no client holds anything of
+  // any more (its last client went before making an object, or was started for a client that
+  // never came) ends as the last unlock would have ended it.
+  void EndIfUnused();
 
 private:
   platform::AtomicCount lockCount_{0};

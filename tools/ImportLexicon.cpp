@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
       const std::string core = ReadFile(options["--core"]);
       inputs.coreHeadwords = SourceHeadwords(core);
       inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
+      inputs.coreSpanishVerbs = SourceSpanishVerbs(core);
+      inputs.coreConjugatedVerbs = SourceConjugatedVerbs(core);
     }
     const LexiconImportResult result = ImportLexicon(inputs, ToolBilingualOrder(options["--lt-proc"], bilingual));
     WriteFile(options["--output"], result.source);

@@ -98,10 +98,10 @@ struct TreeRuleDraft {
 };
 
 // The condition and action kinds the tree-rule interpreter knows.
-constexpr uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20,
-                                       21, 22, 23, 24, 25, 26, 27, 50, 51, 52, 53};
-constexpr uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 14, 15, 17, 18,
-                                    19, 20, 21, 24, 25, 26, 27, 53, 54};
+constexpr uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20, 21,
+                                       22, 23, 24, 25, 26, 27, 50, 51, 52, 53, 55};
+constexpr uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 14, 15, 17, 18, 19,
+                                    20, 21, 24, 25, 26, 27, 53, 54, 55};
 
 struct DialogDraft {
   Place place;

@@ -31,7 +31,8 @@ inline constexpr uint32_t REGCLS_MULTIPLEUSE = 1;
 // Registers classObject (one reference is kept until it is revoked) for the class and the class
 // contexts given, and stores the cookie that revokes it. E_INVALIDARG for a null object or
 // cookie, no context or other flags than REGCLS_MULTIPLEUSE; CO_E_OBJISREG when the class
-// already has a class object.
+// already has a class object. With CLSCTX_LOCAL_SERVER the class is also published for other
+// processes (platform/remoting/LocalServer.h); CO_E_OBJISREG when another process serves it.
 HRESULT CoRegisterClassObject(const CLSID& classId, IUnknown* classObject, uint32_t classContext,
                               uint32_t flags, uint32_t* cookie);
 
@@ -40,18 +41,23 @@ HRESULT CoRevokeClassObject(uint32_t cookie);
 
 // Stops every class object registered now from serving activations: afterwards CoGetClassObject
 // and CoCreateInstance for their classes answer CO_E_SERVER_STOPPING, until they are revoked.
+// Published classes are withdrawn at once, so other processes start a new server.
 HRESULT CoSuspendClassObjects();
 
 // The registered class object of the class, asked for iid, when one of the class contexts given
-// matches one it was registered for. The server information is ignored (everything runs in this
-// process). REGDB_E_CLASSNOTREG when no class object matches, CO_E_SERVER_STOPPING when it is
-// suspended, E_INVALIDARG for a null result; the result is null on every failure.
+// matches one it was registered for. Otherwise, with CLSCTX_LOCAL_SERVER among the contexts, a
+// proxy for the class object of the class's local server in another process, which is started
+// when it does not run (platform/remoting/Activation.h). The server information is ignored.
+// REGDB_E_CLASSNOTREG when no class object matches and no local server is registered,
+// CO_E_SERVER_STOPPING when it is suspended, CO_E_SERVER_EXEC_FAILURE when the local server could
+// not be reached in time, E_INVALIDARG for a null result; the result is null on every failure.
 HRESULT CoGetClassObject(const CLSID& classId, uint32_t classContext, void* serverInfo,
                          const IID& iid, void** object);
 
 // A new object of the class through its class object's IClassFactory::CreateInstance, asked for
-// iid. Failures of CoGetClassObject and of the class factory come back unchanged; the result is
-// null on every failure.
+// iid; from a local server in another process in one request, which the server answers only
+// while it still takes activations. Failures of CoGetClassObject and of the class factory come
+// back unchanged; the result is null on every failure.
 HRESULT CoCreateInstance(const CLSID& classId, IUnknown* outer, uint32_t classContext,
                          const IID& iid, void** object);
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Puts a counted reference to object's iid interface into a new hand-over stream for another
-// thread to take with CoGetInterfaceAndReleaseStream. Everything runs in one process and
+// thread to take with CoGetInterfaceAndReleaseStream. Threads of the process share objects and
 // apartment kind, so the other thread receives the object itself. A stream that is released
 // without being taken releases the reference with it. E_INVALIDARG for a null object or stream
 // result, the object's QueryInterface failure (E_NOINTERFACE), CO_E_NOTINITIALIZED outside an

@@ -93,7 +93,8 @@ constexpr DispatchMember kUndefinedWords[] = {
 
 constexpr DispatchMember kPOSSettings[] = {
     DispMethodWithResult<&IPOSSettingRegistry::GetSettablePOSNames>("GetSettablePOSNames", 701),
-    DispMethod<&IPOSSettingRegistry::AdjustPOSes>("AdjustPOSes", 702),
+    // The three arrays are read and written.
+    DispMethod<&IPOSSettingRegistry::AdjustPOSes>("AdjustPOSes", 702).InOut({1, 2, 3}),
 };
 
 constexpr DispatchMember kFinePOS[] = {

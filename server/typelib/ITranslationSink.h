@@ -48,3 +48,6 @@ inline const platform::IID& InterfaceIdOf(std::type_identity<IFancyTranslationSi
 }
 
 const platform::DispatchTable& DispatchTableOf(std::type_identity<ITranslationSink>);
+// How IFancyTranslationSink's calls cross between processes. Its objects answer no late-bound
+// calls, so this is no dispatch table of theirs.
+const platform::DispatchTable& RemotingTableOf(std::type_identity<IFancyTranslationSink>);

@@ -41,7 +41,9 @@ constexpr DispatchMember kWords2[] = {
     DispMethodWithResult<&Words2::GetDictWordLen>("GetDictWordLen", 116),
     DispMethodWithResult<&Words2::GetEnabled>("GetEnabled", 117),
     DispMethod<&Words2::SimpleGenerateChosenInflection>("SimpleGenerateChosenInflection", 121),
-    DispMethod<&Words2::FancyGenerateChosenInflection>("FancyGenerateChosenInflection", 122),
+    // Every array and the translated sentence are read and written.
+    DispMethod<&Words2::FancyGenerateChosenInflection>("FancyGenerateChosenInflection", 122)
+        .InOut({3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}),
     DispMethodWithResult<&Words2::CheckWordMatches>("CheckWordMatches", 123),
     DispMethod<&Words2::LearnChoice>("LearnChoice", 131),
     DispMethod<&Words2::EnableAlternate>("EnableAlternate", 132),

@@ -96,12 +96,13 @@ constexpr LibraryCoclass kCoclasses[] = {
 template <class Interface>
 LibraryInterface Dual(std::string_view name, bool hidden = false) {
   return {name, &InterfaceIdOf(std::type_identity<Interface>()),
-          &DispatchTableOf(std::type_identity<Interface>()), hidden};
+          &DispatchTableOf(std::type_identity<Interface>()), hidden, &typeid(Interface)};
 }
 
 template <class Interface>
 LibraryInterface UnknownBased(std::string_view name, bool hidden = false) {
-  return {name, &InterfaceIdOf(std::type_identity<Interface>()), nullptr, hidden};
+  return {name, &InterfaceIdOf(std::type_identity<Interface>()), nullptr, hidden,
+          &typeid(Interface)};
 }
 
 std::vector<LibraryInterface> BuildInterfaces() {

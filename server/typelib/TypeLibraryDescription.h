@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/DispatchTable.h"
 #include "platform/Guid.h"
@@ -15,6 +16,9 @@ struct LibraryInterface {
   // interfaces, whose declarations the library repeats.
   const platform::DispatchTable* dispatch;
   bool hidden;
+  // The interface's C++ type (for the proxies that stand for it in another process); null for
+  // the platform's storage interfaces.
+  const std::type_info* type = nullptr;
 };
 
 struct LibraryCoclass {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Dictionary_EX.h"
+#include "dictionary/Conjugations.h"
 #include "dictionary/CompiledDictionaryWriter.h"
 #include "dictionary/CompositeDictionaryRep_EX.h"
 #include "dictionary/DictionaryRep_EX_50Compiled.h"
@@ -351,6 +352,110 @@ TEST(LexiconImport, VerbsOfSeveralWordsSplitAfterTheirVerb) {
     EXPECT_EQ(SplitVerbOfSeveralWords(c.infinitive, rest), c.verb) << c.infinitive;
     EXPECT_EQ(rest, c.rest) << c.infinitive;
   }
+}
+
+// Verb tables: the generator's forms of every verb translated into (the head of one of several
+// words, a pronominal verb's bare forms, the hand-written lexicon's verbs), the imperfect
+// subjunctive in -ra, and neither implausible forms nor verbs the hand-written lexicon conjugates.
+TEST(LexiconImport, VerbTablesComeFromTheGenerator) {
+  LexiconImportInputs inputs;
+  inputs.bilingual = PrintedTransducer({PrintedSection({
+      {"recognize<vblex>", "reconocer<vblex>"},
+      {"complain<vblex>", "quejarse<vblex><pron>"},
+      {"go<vblex>", "ir<vblex>"},
+      {"seek<vblex>", "buscar<vblex>"},
+      {"happen<vblex>", "tener# lugar<vblex>"},
+  })});
+  inputs.spanishGenerator = PrintedSection({
+      {"reconocer<vblex><inf>", "reconocer"},
+      {"reconocer<vblex><pri><p1><sg>", "reconozco"},
+      {"reconocer<vblex><pri><p1><pl>", "reconocemo"},  // no person ending
+      {"reconocer<vblex><pis><p1><sg>", "reconociese"},
+      {"reconocer<vblex><pis><p1><sg>", "reconociera"},
+      {"reconocer<vblex><fts><p1><sg>", "reconociere"},  // a tense the tables do not hold
+      {"reconocer<vblex><ger>", "reconociendo"},
+      {"reconocer<vblex><pp><m><sg>", "reconocido"},
+      {"quejarse<vblex><pron><inf>", "quejar"},
+      {"quejarse<vblex><pron><ifi><p3><sg>", "quej\xC3\xB3"},
+      {"ir<vblex><inf>", "ir"},
+      {"ir<vblex><pri><p1><sg>", "voy"},
+      {"buscar<vblex><inf>", "buscar"},
+      {"buscar<vblex><ifi><p1><sg>", "busc\xC3\xA9"},  // "busqué"
+      {"buscar<vblex><prs><p3><pl>", "busquen"},
+      {"tener<vblex><inf># lugar", "tener lugar"},
+      {"tener<vblex><pri><p1><sg>", "tengo"},
+      {"hablar<vblex><pri><p3><sg>", "habla"},
+  });
+  inputs.englishAnalyser = PrintedSection({{"recognize", "recognize<vblex><inf>"}});
+  const std::string core =
+      "entry speak\n  pos VT01\n    paraphrase pos=V\n      dialect common code=\"V_000000000000\"\n"
+      "        form 0 hablar\n        fallback 0 hablar\n"
+      "entry house\n  pos N\n    paraphrase pos=N\n      dialect common code=NFS0\n        form 0 casar\n"
+      "verb-forms ir\n  present voy vas va vamos vais van\n";
+  inputs.coreSpanishVerbs = SourceSpanishVerbs(core);
+  inputs.coreConjugatedVerbs = SourceConjugatedVerbs(core);
+  EXPECT_EQ(inputs.coreSpanishVerbs, Texts{"hablar"});
+  EXPECT_EQ(inputs.coreConjugatedVerbs, Texts{"ir"});
+  const LexiconImportResult result = ImportLexicon(inputs, [](const std::vector<std::string>& forms) {
+    return std::vector<Texts>(forms.size());
+  });
+  const std::string& source = result.source;
+  const std::string tables = source.substr(source.find("verb-forms"));
+  EXPECT_EQ(tables,
+            "verb-forms \"buscar\"\n"
+            "  present-subjunctive - - - - - \"busquen\"\n"
+            "verb-forms \"hablar\"\n"
+            "  present - - \"habla\" - - -\n"
+            "verb-forms \"quejar\"\n"
+            "  preterite - - \"quej\xC3\xB3\" - - -\n"
+            "verb-forms \"reconocer\"\n"
+            "  present \"reconozco\" - - - - -\n"
+            "  imperfect-subjunctive \"reconociera\" - - - - -\n"
+            "  gerund \"reconociendo\"\n"
+            "  participle \"reconocido\" - - -\n"
+            "verb-forms \"tener\"\n"
+            "  present \"tengo\" - - - - -\n");
+  EXPECT_EQ(result.counts.conjugatedVerbs, 5u);
+  EXPECT_EQ(result.counts.conjugatedForms, 8u);
+  EXPECT_EQ(result.counts.implausibleForms, 2u);
+  EXPECT_EQ(result.counts.conjugationsLeftToCore, 1u);
+  EXPECT_NO_THROW(ParseDictionarySource(source, "imported"));
+}
+
+TEST(LexiconImport, ImplausibleVerbFormsAreKnownByTheirShape) {
+  const auto slot = [](SpanishTense tense, int person, bool plural) { return FiniteFormSlot(tense, person, plural).value(); };
+  const struct {
+    const char* infinitive;
+    std::size_t slot;
+    const char* form;
+    bool plausible;
+  } cases[] = {
+      {"mostrar", slot(SpanishTense::kPresent, 1, true), "mostramos", true},
+      {"mostrar", slot(SpanishTense::kPresent, 1, true), "muestramos", false},  // the stem is unstressed
+      {"contar", slot(SpanishTense::kPresent, 2, true), "cont\xC3\xA1is", true},
+      {"o\xC3\xADr", slot(SpanishTense::kPresent, 1, true), "o\xC3\xADmos", true},
+      {"haber", slot(SpanishTense::kPresent, 1, true), "hemos", true},
+      {"despertar", slot(SpanishTense::kPresentSubjunctive, 1, true), "despertemo", false},
+      {"recomendar", slot(SpanishTense::kPresentSubjunctive, 1, true), "recomend\xC3\xA9is", false},
+      {"recomendar", slot(SpanishTense::kPresentSubjunctive, 2, true), "recomend\xC3\xA9is", true},
+      {"hablar", slot(SpanishTense::kPreterite, 2, false), "hablaste", true},
+      {"hablar", slot(SpanishTense::kPreterite, 2, false), "hablas", false},
+      {"hablar", slot(SpanishTense::kPresent, 2, false), "hablas", true},
+      {"hablar", slot(SpanishTense::kImperative, 2, false), "habla", true},
+      {"hablar", slot(SpanishTense::kImperative, 2, true), "hablad", true},
+      {"hablar", slot(SpanishTense::kFuture, 3, true), "hablar\xC3\xA1n", true},
+      {"mortificar", slot(SpanishTense::kPreterite, 1, false), "mortific\xC3\xA9", false},
+      {"mortificar", slot(SpanishTense::kPreterite, 1, false), "mortifiqu\xC3\xA9", true},
+      {"abogar", slot(SpanishTense::kPresentSubjunctive, 1, false), "aboge", false},
+      {"empezar", slot(SpanishTense::kPresentSubjunctive, 3, false), "empieze", false},
+      {"empezar", slot(SpanishTense::kPresentSubjunctive, 3, false), "empiece", true},
+      {"averiguar", slot(SpanishTense::kPresentSubjunctive, 3, true), "averiguen", false},
+      {"averiguar", slot(SpanishTense::kPresentSubjunctive, 3, true), "averig\xC3\xBC" "en", true},
+      {"vencer", slot(SpanishTense::kPresent, 3, true), "vencen", true},
+      {"llegar", GerundSlot(), "llegando", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlausibleConjugatedForm(c.infinitive, c.slot, c.form), c.plausible) << c.infinitive << " " << c.form;
 }
 
 TEST(LexiconImport, BadOverridesAndBadToolAnswersAreErrors) {

@@ -48,7 +48,7 @@ TEST(ComObject, QueryInterfaceRulesAndIdentity) {
 }
 
 TEST(ComObject, CountsReferencesAcrossInterfacesAndFreesItself) {
-  bool alive = true;
+  std::atomic<bool> alive{true};
   auto* object = MakeComObject<SampleObject>().Detach();
   object->alive = &alive;
   IOtherSample* other = nullptr;

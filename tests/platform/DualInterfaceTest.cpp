@@ -1,6 +1,7 @@
 // Late binding through the dispatch tables: names, ids, argument conversion and failures.
 #include "platform/DispParams.h"
 #include "platform/SampleDualInterfaces.h"
+#include "platform/automation/TypeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +80,15 @@ TEST(DualInterface, NamesAnswerPerInterfaceWithoutLetterCase) {
 
   uint32_t count = 5;
   EXPECT_EQ(sample->GetTypeInfoCount(&count), S_OK);
-  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(count, 1u);
   ITypeInfo* info = nullptr;
-  EXPECT_EQ(sample->GetTypeInfo(0, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(sample->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  ASSERT_EQ(sample->GetTypeInfo(0, 0, &info), S_OK);
+  const ComPtr<ITypeInfo> described = ComPtr<ITypeInfo>::Adopt(info);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(described->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->guid, IID_ISample);
+  described->ReleaseTypeAttr(attributes);
 }
 
 TEST(DualInterface, InvokeConvertsArgumentsAndPacksTheResult) {

@@ -11,7 +11,7 @@ constexpr DispatchMember kSample[] = {
     DispPropertyGet<&ISample::get_Name>("Name", 1),
     DispPropertyPut<&ISample::put_Name>("Name", 1),
     DispMethodWithResult<&ISample::Add>("Add", 2),
-    DispMethod<&ISample::Describe>("Describe", 3),
+    DispMethod<&ISample::Describe>("Describe", 3).InOut({2, 3}),
     DispMethod<&ISample::Fail>("Fail", 4),
 };
 constexpr DispatchMember kOther[] = {

@@ -6,6 +6,7 @@
 #include "platform/DualInterfaceImpl.h"
 #include "platform/ErrorInfo.h"
 
+#include <atomic>
 #include <string>
 #include <type_traits>
 
@@ -53,8 +54,8 @@ public:
   std::u16string name;
   platform::VARTYPE lastValueType = platform::VT_EMPTY;
   platform::IDispatch* lastObject = nullptr;
-  // Set while the object lives.
-  bool* alive = nullptr;
+  // Set while the object lives; cleared by the destructor, which may run on another thread.
+  std::atomic<bool>* alive = nullptr;
 
 private:
   // Only Release deletes the object.

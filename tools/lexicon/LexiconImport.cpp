@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
-#include "dictionary/GrammarCodeTable.h"
 #include "dictionary/AffixRule.h"
+#include "dictionary/Conjugations.h"
+#include "dictionary/GrammarCodeTable.h"
 #include "dictionary/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"
 #include "tools/lexicon/CodePage1252.h"
@@ -420,7 +423,180 @@ std::string DropWordsTheRulesReach(std::string headword, std::vector<EnglishWord
   return headword;
 }
 
+bool IsSpanishInfinitive(std::string_view word) {
+  return word.size() >= 2 && (word.ends_with("ar") || word.ends_with("er") || word.ends_with("ir") ||
+                             word.ends_with("\xC3\xADr"));  // -ír, UTF-8
+}
+
+bool IsVerbTag(std::string_view tag) {
+  return tag == "vblex" || tag == "vbser" || tag == "vbhaver" || tag == "vbmod";
+}
+
+// The slot of a generated verb form by its tags after the part of speech (a pronominal verb's
+// "pron" left out): "pri p1 sg", "imp p2 pl", "ger", "pp f pl". Nothing for the forms the
+// tables do not hold (the infinitive, the future subjunctive).
+std::optional<std::size_t> ConjugationSlotOfTags(const std::vector<std::string>& tags) {
+  static const std::map<std::string_view, SpanishTense> kTenses = {
+      {"pri", SpanishTense::kPresent},        {"ifi", SpanishTense::kPreterite},
+      {"pii", SpanishTense::kImperfect},      {"fti", SpanishTense::kFuture},
+      {"cni", SpanishTense::kConditional},    {"prs", SpanishTense::kPresentSubjunctive},
+      {"pis", SpanishTense::kImperfectSubjunctive}, {"imp", SpanishTense::kImperative}};
+  std::vector<std::string_view> rest;
+  for (std::size_t i = 1; i < tags.size(); ++i)
+    if (tags[i] != "pron") rest.push_back(tags[i]);
+  if (rest.size() == 1 && rest[0] == "ger") return GerundSlot();
+  if (rest.size() != 3) return std::nullopt;
+  const bool plural = rest[2] == "pl";
+  if (!plural && rest[2] != "sg") return std::nullopt;
+  if (rest[0] == "pp") {
+    if (rest[1] != "m" && rest[1] != "f") return std::nullopt;
+    return ParticipleSlot(rest[1] == "f", plural);
+  }
+  const auto tense = kTenses.find(rest[0]);
+  if (tense == kTenses.end() || rest[1].size() != 2 || rest[1][0] != 'p') return std::nullopt;
+  return FiniteFormSlot(tense->second, rest[1][1] - '0', plural);
+}
+
+bool EndsWithAny(std::string_view text, std::initializer_list<std::string_view> endings) {
+  for (const std::string_view ending : endings)
+    if (text.ends_with(ending)) return true;
+  return false;
+}
+
+// A verb's table from the generator's forms. Where it gives a slot two forms, the first stands,
+// but the imperfect subjunctive takes the form in -ra ("fuera", not "fuese"), as the
+// translation's own rules make it.
+std::optional<ConjugationTable> ConjugationOf(const std::string& infinitive, const std::vector<GeneratedForm>& forms,
+                                              std::size_t& count, std::size_t& implausible) {
+  ConjugationTable table;
+  const std::size_t firstSubjunctive = SpanishTenseFirstSlot(SpanishTense::kImperfectSubjunctive);
+  const auto isRaForm = [](std::string_view form) {
+    return form.ends_with("ra") || form.ends_with("ras") || form.ends_with("ramos") || form.ends_with("rais") ||
+           form.ends_with("ran");
+  };
+  for (const GeneratedForm& form : forms) {
+    if (form.tags.empty() || !IsVerbTag(form.tags[0])) continue;
+    const std::optional<std::size_t> slot = ConjugationSlotOfTags(form.tags);
+    if (!slot) continue;
+    const std::string surface = WithoutTildes(form.surface);
+    if (!IsStorableConjugatedForm(surface) || !FitsCodePage1252(surface)) continue;
+    if (!PlausibleConjugatedForm(infinitive, *slot, surface)) {
+      ++implausible;
+      continue;
+    }
+    std::string& kept = table[*slot];
+    const bool subjunctive = *slot >= firstSubjunctive && *slot < firstSubjunctive + 6;
+    if (kept.empty() || (subjunctive && !isRaForm(kept) && isRaForm(surface))) kept = surface;
+  }
+  count = static_cast<std::size_t>(std::count_if(table.begin(), table.end(), [](const std::string& f) { return !f.empty(); }));
+  if (count == 0) return std::nullopt;
+  return table;
+}
+
 }  // namespace
+
+bool PlausibleConjugatedForm(std::string_view infinitive, std::size_t slot, std::string_view form) {
+  if (form.empty()) return false;
+  if (slot < SpanishTenseFirstSlot(SpanishTense::kGerund)) {
+    const auto tense = static_cast<SpanishTense>(slot / 6);
+    const std::size_t person = slot % 6;  // 1S 2S 3S 1P 2P 3P
+    const bool preterite = tense == SpanishTense::kPreterite;
+    const bool imperative = tense == SpanishTense::kImperative;
+    switch (person) {
+      case 1:
+        if (!imperative && !form.ends_with(preterite ? "ste" : "s")) return false;
+        break;
+      case 3:
+        if (!form.ends_with("mos")) return false;
+        break;
+      case 4:
+        if (imperative ? !form.ends_with("d")
+                       : !(preterite ? form.ends_with("steis") : EndsWithAny(form, {"is", "\xC3\xADs"})))
+          return false;
+        break;
+      case 5:
+        if (!form.ends_with("n")) return false;
+        break;
+      default:
+        break;
+    }
+    // The present's nosotros and vosotros keep the infinitive's stem unstressed ("haber" has
+    // "hemos" of its own).
+    if (tense == SpanishTense::kPresent && (person == 3 || person == 4) && infinitive != "haber") {
+      const std::size_t ending = infinitive.ends_with("\xC3\xADr") ? 3 : 2;  // -ír is two bytes
+      if (!form.starts_with(infinitive.substr(0, infinitive.size() - ending))) return false;
+    }
+  }
+  // Before "e" the stem's last consonant is spelt "qu", "gu", "c" or "gü".
+  if (infinitive.ends_with("guar")) return !EndsWithAny(form, {"gu\xC3\xA9", "gue", "gues", "guemos", "gu\xC3\xA9is", "guen"});
+  if (infinitive.ends_with("car")) return !EndsWithAny(form, {"c\xC3\xA9", "ce", "ces", "cemos", "c\xC3\xA9is", "cen"});
+  if (infinitive.ends_with("gar")) return !EndsWithAny(form, {"g\xC3\xA9", "ge", "ges", "gemos", "g\xC3\xA9is", "gen"});
+  if (infinitive.ends_with("zar")) return !EndsWithAny(form, {"z\xC3\xA9", "ze", "zes", "zemos", "z\xC3\xA9is", "zen"});
+  return true;
+}
+
+std::vector<std::string> SourceConjugatedVerbs(const std::string& source) {
+  std::vector<std::string> verbs;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    std::string_view line(source.data() + start, end - start);
+    start = end + 1;
+    if (!line.starts_with("verb-forms ")) continue;
+    line.remove_prefix(11);
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    if (!line.empty() && line.front() == '"') {
+      line.remove_prefix(1);
+      line = line.substr(0, line.find('"'));
+    } else {
+      line = line.substr(0, line.find_first_of(" \t#\r"));
+    }
+    if (!line.empty()) verbs.emplace_back(line);
+  }
+  return verbs;
+}
+
+std::vector<std::string> SourceSpanishVerbs(const std::string& source) {
+  std::vector<std::string> verbs;
+  std::set<std::string> seen;
+  bool verbRendering = false;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    std::string_view line(source.data() + start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    if (line.starts_with("dialect ")) {
+      verbRendering = line.find(" code=\"V_") != std::string_view::npos || line.find(" code=V_") != std::string_view::npos;
+      continue;
+    }
+    if (!line.starts_with("entry ") && !line.starts_with("pos ") && !line.starts_with("paraphrase ") &&
+        !line.starts_with("form ") && !line.starts_with("fallback "))
+      continue;
+    if (!line.starts_with("form ")) {
+      if (!line.starts_with("fallback ")) verbRendering = false;
+      continue;
+    }
+    if (!verbRendering) continue;
+    // form KEY TEXT: the text, quoted or bare.
+    std::string_view text = line.substr(5);
+    text.remove_prefix(std::min(text.size(), text.find_first_of(" \t")));
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t")));
+    if (!text.empty() && text.front() == '"') {
+      text.remove_prefix(1);
+      text = text.substr(0, text.find('"'));
+    }
+    if (text.starts_with("se ")) text.remove_prefix(3);
+    const std::string verb(text.substr(0, text.find_first_of(" \t#")));
+    if (IsSpanishInfinitive(verb) && verb.find('\\') == std::string::npos && seen.insert(verb).second)
+      verbs.push_back(verb);
+  }
+  return verbs;
+}
 
 std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& rest) {
   rest.clear();
@@ -552,9 +728,27 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
 
   // 3. The Spanish forms of the lemmas that the pairs use, without attached clitics.
   std::unordered_set<std::string> spanishLemmas, englishLemmas;
+  // The verbs to conjugate, by infinitive, with the generator's lemmas that give their forms: the
+  // verbs of the imported translations (the head of one of several words, "tener" of "tener
+  // lugar"; a pronominal verb's bare forms from its lemma "levantarse") and those of the
+  // hand-written lexicon.
+  std::map<std::string, std::vector<std::string>> conjugated;
+  const auto conjugate = [&](const std::string& infinitive, const std::string& lemma) {
+    std::vector<std::string>& lemmas = conjugated[infinitive];
+    if (std::find(lemmas.begin(), lemmas.end(), lemma) != lemmas.end()) return;
+    lemmas.insert(lemma == infinitive ? lemmas.begin() : lemmas.end(), lemma);  // its own first
+    spanishLemmas.insert(lemma);
+  };
+  for (const std::string& verb : inputs.coreSpanishVerbs) conjugate(verb, verb);
   for (const Pair& pair : pairs) {
     spanishLemmas.insert(pair.spanish.lemma);
     englishLemmas.insert(pair.english.lemma);
+    if (pair.mapping->kind != SpanishFormKind::kVerb) continue;
+    const std::string infinitive = LemmaText(pair.spanish.lemma);
+    const std::string head = infinitive.substr(0, infinitive.find(' '));
+    if (IsSpanishInfinitive(head)) conjugate(head, head);
+    if (HasTag(pair.spanish.tags, "pron") && head.ends_with("se") && IsSpanishInfinitive(head.substr(0, head.size() - 2)))
+      conjugate(head.substr(0, head.size() - 2), pair.spanish.lemma);
   }
   FormsByLemma spanishForms, englishForms;
   const auto collect = [](const std::unordered_set<std::string>& wanted, FormsByLemma& into, std::size_t& count) {
@@ -673,7 +867,43 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
   for (const Override& o : overrides)
     if (!o.used) counts.unusedOverrides.push_back(o.line);
 
-  // 5. The source text.
+  // 5. The conjugations, by infinitive.
+  std::string verbForms;
+  const std::unordered_set<std::string> coreConjugated(inputs.coreConjugatedVerbs.begin(),
+                                                       inputs.coreConjugatedVerbs.end());
+  for (const auto& [infinitive, lemmas] : conjugated) {
+    if (coreConjugated.count(infinitive)) {
+      ++counts.conjugationsLeftToCore;
+      continue;
+    }
+    if (!FitsCodePage1252(infinitive)) continue;
+    std::vector<GeneratedForm> forms;
+    for (const std::string& lemma : lemmas) {
+      const auto found = spanishForms.find(lemma);
+      if (found != spanishForms.end()) forms.insert(forms.end(), found->second.begin(), found->second.end());
+    }
+    std::size_t formCount = 0;
+    const std::optional<ConjugationTable> table =
+        ConjugationOf(infinitive, forms, formCount, counts.implausibleForms);
+    if (!table) continue;
+    ++counts.conjugatedVerbs;
+    counts.conjugatedForms += formCount;
+    verbForms += "verb-forms " + Quote(infinitive) + "\n";
+    for (std::size_t t = 0; t < kSpanishTenseCount; ++t) {
+      const auto tense = static_cast<SpanishTense>(t);
+      const std::size_t firstSlot = SpanishTenseFirstSlot(tense);
+      std::string line = "  " + std::string(SpanishTenseName(tense));
+      bool any = false;
+      for (std::size_t i = 0; i < SpanishTenseFormCount(tense); ++i) {
+        const std::string& form = (*table)[firstSlot + i];
+        any = any || !form.empty();
+        line += " " + (form.empty() ? std::string("-") : Quote(form));
+      }
+      if (any) verbForms += line + "\n";
+    }
+  }
+
+  // 6. The source text.
   std::string& out = result.source;
   out += "# English-Spanish lexicon imported at build time; generated, not to be edited.\n";
   int32_t translationKey = 0;
@@ -706,6 +936,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       }
     }
   }
+  out += verbForms;
   return result;
 }
 
@@ -727,6 +958,10 @@ std::string DescribeCounts(const LexiconImportCounts& counts) {
           std::to_string(counts.pairsLeftToCore) + " left to the core lexicon\n";
   text += "Spanish forms: " + std::to_string(counts.spanishForms) + " of " + std::to_string(counts.spanishLemmas) +
           " lemmas; English forms: " + std::to_string(counts.englishForms) + "\n";
+  text += "verbs conjugated: " + std::to_string(counts.conjugatedVerbs) + " with " +
+          std::to_string(counts.conjugatedForms) + " forms; " + std::to_string(counts.conjugationsLeftToCore) +
+          " left to the core lexicon; " + std::to_string(counts.implausibleForms) +
+          " implausible forms left to the rules\n";
   text += "entries: " + std::to_string(counts.entries) + "; readings " + std::to_string(counts.readings) +
           "; English inflected forms " + std::to_string(counts.inflections) + "; other spellings " +
           std::to_string(counts.spellings) + "; headwords respelled " + std::to_string(counts.respelled) + "; overrides applied " +

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The printed transducers and our own data. Each name is used in messages ("NAME:LINE: ...").
@@ -23,6 +24,11 @@ struct LexiconImportInputs {
   // Those of them that it defines as verbs alone ("plan", "flood"): their noun and adjective
   // readings are still imported, under entries of their own.
   std::vector<std::string> coreVerbOnlyHeadwords;
+  // The Spanish verbs that the hand-written lexicon translates into (UTF-8 infinitives): their
+  // conjugations are imported beside those of the imported verbs.
+  std::vector<std::string> coreSpanishVerbs;
+  // The Spanish verbs whose forms it gives itself ("verb-forms"): their tables are left to it.
+  std::vector<std::string> coreConjugatedVerbs;
 };
 
 // For each English lexical form ("key<n>"), the Spanish lexical forms in the order in which the
@@ -41,6 +47,10 @@ struct LexiconImportCounts {
   std::size_t pairsLeftToCore = 0;
   std::size_t spanishForms = 0;
   std::size_t spanishLemmas = 0;
+  std::size_t conjugatedVerbs = 0;  // Spanish verbs whose forms are written ("verb-forms")
+  std::size_t conjugatedForms = 0;
+  std::size_t implausibleForms = 0;  // generated verb forms left out (see PlausibleConjugatedForm)
+  std::size_t conjugationsLeftToCore = 0;
   std::size_t englishForms = 0;
   std::size_t entries = 0;
   std::size_t readings = 0;     // fine parts of speech that carry translations
@@ -68,6 +78,22 @@ std::vector<std::string> SourceHeadwords(const std::string& source);
 
 // The headwords of a dictionary source whose every reading is a verb (VT01 or VI01).
 std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source);
+
+// The Spanish verbs of a dictionary source: the first word of every form of a rendering whose
+// translation code begins with "V_" (after a reflexive "se "), when it is an infinitive (-ar,
+// -er, -ir, -ír); each once, in source order.
+std::vector<std::string> SourceSpanishVerbs(const std::string& source);
+
+// The infinitives of a dictionary source's "verb-forms" statements (UTF-8), in source order.
+std::vector<std::string> SourceConjugatedVerbs(const std::string& source);
+
+// Whether a generated form (UTF-8) keeps what every form of its slot keeps in Spanish: the
+// ending of its person ("-s" for tú, "-mos" for nosotros, "-n" for ellos ...), the spelling of
+// the stem's last consonant before "e" in verbs in -car, -gar, -zar and -guar ("busqué",
+// "llegue", "empiece", "averigüe"), and the infinitive's stem in the present of nosotros and
+// vosotros ("mostramos"). The lexical data has a few forms that break these ("mortificé",
+// "muestramos", "despertemo"); the import leaves them to the rules.
+bool PlausibleConjugatedForm(std::string_view infinitive, std::size_t slot, std::string_view form);
 
 // The first word of a Spanish infinitive of several words when it is the verb (it ends in -ar,
 // -er or -ir) and the other words can stand in a transfer pattern (plain letters, digits, blanks

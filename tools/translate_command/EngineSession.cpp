@@ -21,7 +21,10 @@
 #include "platform/ProgramDirectory.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 #include "server/preferences/PreferenceTags.h"
+#include "platform/activation/ClassTable.h"
+#include "server/TypeLibrary.h"
 #include "server/translation/engine/TranslationEngine.h"
+#include "server/translation/process/EngineRemoting.h"
 #include "tools/translate_command/ByteStreams.h"
 #include "tools/translate_command/JobClientObjects.h"
 #include "tools/translate_command/TranslateOptions.h"
@@ -62,6 +65,26 @@ void SetPreference(IDispatch* preferences, std::u16string_view tag, std::u16stri
   Check(object->put_Preference(tagText.Get(), valueText.Get()), "setting a preference");
 }
 
+// The engine of this process, or of the translation server.
+ComPtr<ITranslationEngine2> CreateEngine(bool server) {
+  ComPtr<ITranslationEngine2> engine;
+  if (!server) {
+    const ComPtr<TranslationEngine> local = MakeComObject<TranslationEngine>();
+    Check(QueryInterfaceInto(local->AsDispatch(), IID_ITranslationEngine2, engine), "opening the engine");
+    return engine;
+  }
+  InstallEngineRemoting();
+  const HRESULT created = CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
+                                           IID_ITranslationEngine2,
+                                           reinterpret_cast<void**>(engine.Receive()));
+  if (created == REGDB_E_CLASSNOTREG) {
+    throw std::runtime_error(
+        "the translation server is not registered (run translation_server -RegServer)");
+  }
+  Check(created, "starting the translation server");
+  return engine;
+}
+
 }  // namespace
 
 EngineSession::EngineSession(const TranslateOptions& options) {
@@ -91,7 +114,7 @@ EngineSession::EngineSession(const TranslateOptions& options) {
     ::setenv(kProgramDirectoryVariable, programDirectory_.c_str(), 1);
     joinedApartment_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
 
-    engine_ = MakeComObject<TranslationEngine>();
+    engine_ = CreateEngine(options.server);
     ComPtr<IDispatch> preferences;
     Check(engine_->get_Preferences(preferences.Receive()), "making the engine's preferences");
     // The system dictionary is the default preferences' first; the others follow it.
@@ -106,7 +129,11 @@ EngineSession::EngineSession(const TranslateOptions& options) {
     // Lines that begin with "-" or ">" are list items and quotations of a text, not the quote
     // marks of an e-mail to be blanked.
     SetPreference(preferences.Get(), kHandleInputEMailPrefixesTag, u"0");
-    if (options.document == DocumentKind::HTML) SetPreference(preferences.Get(), kHTMLTag, u"1");
+    if (options.document == DocumentKind::HTML) {
+      SetPreference(preferences.Get(), kHTMLTag, u"1");
+      // The document comes back as UTF-8, and its character-set declaration says so.
+      SetPreference(preferences.Get(), kHTMLCharsetTag, u"utf-8");
+    }
     if (options.document == DocumentKind::SGML) {
       SetPreference(preferences.Get(), kSGMLTag, u"1");
       SetPreference(preferences.Get(), kSGMLPublicDocTypeIDTag, Utf8ToUtf16(options.sgmlDocType));

@@ -9,7 +9,7 @@
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 
-class TranslationEngine;
+struct ITranslationEngine2;
 class JobProgress;
 struct TranslateOptions;
 
@@ -22,6 +22,10 @@ public:
   // The engine finds its system dictionary under a fixed name in its program directory: the
   // session makes a temporary directory with a link of that name to the chosen file and names it
   // in $ENGINE_PROGRAM_DIR while it lives, so only one session may live at a time.
+  //
+  // With options.server the engine is created in the translation server's process (which
+  // inherits $ENGINE_PROGRAM_DIR when this session starts it); the client objects of the jobs
+  // are called back from there.
   explicit EngineSession(const TranslateOptions& options);
   ~EngineSession();
   EngineSession(const EngineSession&) = delete;
@@ -41,5 +45,5 @@ private:
   std::string systemDictionaryLink_;
   std::string systemDictionary_;
   bool joinedApartment_ = false;
-  platform::ComPtr<TranslationEngine> engine_;
+  platform::ComPtr<ITranslationEngine2> engine_;
 };

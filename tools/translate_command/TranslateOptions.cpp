@@ -87,6 +87,13 @@ constexpr OptionRow kOptions[] = {
        o.progress = true;
        return std::nullopt;
      }},
+    {"--server", "",
+     "translate through the translation server (started when none runs; a server this command "
+     "starts uses its dictionaries) instead of an engine in this process",
+     [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
+       o.server = true;
+       return std::nullopt;
+     }},
     {"--help", "", "print this text and exit",
      [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
        o.help = true;
@@ -150,6 +157,10 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
       result.error = std::move(*wrong);
       return result;
     }
+  }
+  // The server translates with its built-in grammar; a grammar loaded here would not reach it.
+  if (result.options.server && !result.options.grammar.empty()) {
+    result.error = "--grammar and --server exclude each other";
   }
   return result;
 }

@@ -30,6 +30,9 @@ struct TranslateOptions {
   bool strict = false;
   // Progress on standard error even when it is not a terminal.
   bool progress = false;
+  // Translate through the engine of the translation server (started when none runs) instead of
+  // an engine of this process.
+  bool server = false;
   bool help = false;
   // The input file; empty or "-" for standard input.
   std::string input;

@@ -43,13 +43,15 @@ void EtoJAltTranslator::ComputeAlternatives() {
   TranslationParams params = GetTranslationParams();
   params.topParseCount = kTopParses;
   keptState_ = std::make_unique<SentenceState>(params);
+  keptState_->conjugations = Conjugations(GetDictionaries());
   keptState_->honorPriority1 = GetHonorPriority1();
   keptState_->honorPriority2 = GetHonorPriority2();
   keptState_->technicalDomain = GetTechnicalDomain();
   keptState_->features.MergeSummary(lookupDictionary_->GetRep()->GetCategoryMask());
   keptState_->features.MergeSummary(CarriedFeatures());
 
-  if (!PrepareSentence(*keptState_, sentenceTokens_, *lookupDictionary_)) return;
+  coreTokens_ = WithStandIns(sentenceTokens_);
+  if (!PrepareSentence(*keptState_, coreTokens_, *lookupDictionary_)) return;
   if (!Parse(*keptState_)) return;
 
   pool_ = std::make_unique<GraphNodePool>(*keptState_);
@@ -89,7 +91,8 @@ bool EtoJAltTranslator::EmitNextAlternative() {
 
     std::vector<TokenId> outputTokens;
     std::vector<AlternateRecord> alternates;
-    EmitTarget(outputTokens, alternates, target, std::move(records), sentenceTokens_);
+    EmitTarget(outputTokens, alternates, target, std::move(records), coreTokens_);
+    RestoreSourceTokens(alternates);
     StoreAlternates(sentenceTokens_.back(), alternates);
     std::deque<TokenId>& output = OutputQueue();
     output.insert(output.end(), outputTokens.begin(), outputTokens.end());

@@ -11,6 +11,7 @@
 #include "core/FinePOS_EX.h"
 #include "core/POSSetting.h"
 #include "core/TokenId.h"
+#include "dictionary/Conjugations.h"
 #include "dictionary/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
@@ -98,6 +99,9 @@ class SentenceState {
   uint8_t honorPriority1 = 1;
   uint8_t honorPriority2 = 1;
   uint8_t technicalDomain = 0;
+  // Set for a piece of an over-long sentence that continues it in lower case: its Spanish text
+  // does not begin with a capital.
+  bool continuesSentence = false;
   uint16_t topParseCount;
   uint8_t dialogDomainFlag;
   uint8_t fallbackAllowed;
@@ -129,6 +133,8 @@ class SentenceState {
   std::vector<POSSetting> posSettings;
   Dictionary_EX recognisedForms;         // 30003: forms the recognisers made
   Dictionary_EX unknownWordsDictionary;  // 30002: entries made for unknown words
+  // The verb forms that the job's dictionaries list, for the transfer's verb rules.
+  Conjugations conjugations;
   FeatureVector features;
   DictionaryScoreTable dictionaryScores;
   BlockArena chartArena;  // the parser's compacted cell contents

@@ -23,7 +23,7 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
       });
     }
     ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                       true, nullptr, mainIndex);
+                       true, nullptr, mainIndex, &state.conjugations);
     return;
   }
   DissolveAnonymousNodes(root);
@@ -36,7 +36,7 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
   ApplyConversionCodes(tables, root, 1, &state);
   ApplyNodeRules(root, report);
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                     false, nullptr, mainIndex);
+                     false, nullptr, mainIndex, &state.conjugations);
 }
 
 void TransferSentenceTree(const GrammarTables& grammar, SentenceState& state, ParseNode* root,

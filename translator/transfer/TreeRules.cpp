@@ -12,6 +12,7 @@
 #include "translator/matching/Wildcard.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
+#include "translator/transfer/LexiconVerbForms.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
@@ -380,6 +381,8 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 52:
       return settings_.classes != nullptr &&
              FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.c_str());
+    case 55:
+      return !LexiconVerbForm(*node, text, settings_.conjugations).empty();
     default:
       return false;
   }
@@ -567,6 +570,13 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
     case 54:
       ApplyAgreementForm(*node, text);
       return;
+    case 55: {
+      const std::string form = LexiconVerbForm(*node, text, settings_.conjugations);
+      if (form.empty()) return;
+      SetNodeString(node->text, form.c_str());
+      Feed(ClassifierKind::Text, form);
+      return;
+    }
     default:
       return;
   }
@@ -796,9 +806,11 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
-                        const SemanticClasses* classes, const TreeRuleIndex* index) {
+                        const SemanticClasses* classes, const TreeRuleIndex* index,
+                        const Conjugations* conjugations) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
-                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index});
+                 {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index,
+                  conjugations});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,

@@ -6,6 +6,7 @@
 
 #include "grammar/TransferTables.h"
 
+class Conjugations;
 struct ParseNode;
 class SemanticClasses;
 class TreeRuleIndex;
@@ -20,6 +21,8 @@ struct TreeRuleSettings {
   // The table's index: rules are then tried only at the nodes it admits. An index built for
   // another table is not used.
   const TreeRuleIndex* index = nullptr;
+  // The verb forms the lexicon lists (condition and action kind 55); without them it lists none.
+  const Conjugations* conjugations = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -34,7 +37,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes = nullptr,
-                        const TreeRuleIndex* index = nullptr);
+                        const TreeRuleIndex* index = nullptr,
+                        const Conjugations* conjugations = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
                          const TreeRuleIndex* index = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 #include "platform/activation/ClassTable.h"
+#include "platform/remoting/LocalServer.h"
 #include "platform/threads/MessageQueue.h"
 #include "platform/threads/Thread.h"
 #include "server/ClassFactory.h"
@@ -11,8 +12,12 @@
 #include "server/TypeLibrary.h"
 #include "server/translation/engine/TranslationEngine.h"
 #include "server/translation/process/ComCompat.h"
+#include "server/translation/process/EngineRemoting.h"
 #include "server/translation/process/ServerCommandLine.h"
 #include "server/translation/process/ServerRegistration.h"
+#include "server/typelib/EngineTypeLibrary.h"
+
+#include <string>
 
 using namespace platform;
 
@@ -33,22 +38,42 @@ public:
   LastUnlockEndsServing& operator=(const LastUnlockEndsServing&) = delete;
 };
 
-void Serve(const std::function<void()>& whenServing) {
+// Clients may come and go without making an object; when none is connected and no object
+// lives, the server ends as its last unlock would end it.
+class EndWhenNoClientIsLeft {
+public:
+  EndWhenNoClientIsLeft() {
+    remoting::SetLocalServerIdleHandler([] { ServerModule::Instance().EndIfUnused(); });
+  }
+  ~EndWhenNoClientIsLeft() { remoting::SetLocalServerIdleHandler(nullptr); }
+  EndWhenNoClientIsLeft(const EndWhenNoClientIsLeft&) = delete;
+  EndWhenNoClientIsLeft& operator=(const EndWhenNoClientIsLeft&) = delete;
+};
+
+void Serve(std::string_view modulePath, const std::function<void()>& whenServing) {
+  // The type library is registered at every start; a failure does not keep the server from
+  // serving.
+  RegisterEngineTypeLibrary(std::string(modulePath));
+  InstallEngineRemoting();
+  const EndWhenNoClientIsLeft idle;
   uint32_t cookie = 0;
-  bool registered = false;
+  HRESULT registered = E_FAIL;
   {
     const ComPtr<ClassFactory<TranslationEngine>> factory =
         MakeComObject<ClassFactory<TranslationEngine>>();
-    // A failure here is not fatal: the loop still runs, as a server started by activation must
-    // not vanish before the activation times out.
-    registered = SUCCEEDED(CoRegisterClassObject(CLSID_TranslationEngine,
-                                                 static_cast<IClassFactory*>(factory.Get()),
-                                                 CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+    registered = CoRegisterClassObject(CLSID_TranslationEngine,
+                                       static_cast<IClassFactory*>(factory.Get()),
+                                       CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
   }
+  // A server no client can reach (another process serves the class, or the runtime directory is
+  // not usable) would wait for ever: it ends at once.
+  if (FAILED(registered)) return;
   if (whenServing) whenServing();
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-  if (registered) CoRevokeClassObject(cookie);
+  CoRevokeClassObject(cookie);
+  // Clients still connected (holding nothing that keeps the server) learn at once that it left.
+  remoting::CloseAllConnections();
 }
 
 }  // namespace
@@ -61,14 +86,21 @@ int RunTranslationServer(std::string_view commandLine, std::string_view modulePa
 
   int result = 0;
   switch (ParseServerCommandLine(commandLine)) {
-    case ServerAction::Unregister:
+    case ServerAction::Unregister: {
+      // Both are removed; the first failure is the answer.
       result = UnregisterServer();
+      const HRESULT library = UnregisterEngineTypeLibrary();
+      if (SUCCEEDED(result)) result = library;
       break;
-    case ServerAction::Register:
+    }
+    case ServerAction::Register: {
       result = RegisterServer(modulePath);
+      const HRESULT library = RegisterEngineTypeLibrary(std::string(modulePath));
+      if (SUCCEEDED(result)) result = library;
       break;
+    }
     case ServerAction::Serve:
-      Serve(whenServing);
+      Serve(modulePath, whenServing);
       break;
   }
   // Leaves the apartment only when this call joined one.

@@ -99,12 +99,13 @@ TEST(TranslationServer, RegistersServesAClientEndsWithItsLastObjectAndUnregister
   EXPECT_EQ(run.createdWhileOnlyTheSpecificationLived, S_OK);
   EXPECT_EQ(ServerModule::Instance().LockCount(), 0);
   {
-    // The class object was revoked when serving ended.
+    // The class object was revoked when serving ended: an activation now goes to the registered
+    // program, which here does not exist.
     Apartment apartment;
     void* late = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
                                IID_IUnknown, &late),
-              REGDB_E_CLASSNOTREG);
+              CO_E_SERVER_EXEC_FAILURE);
   }
 
   EXPECT_EQ(RunTranslationServer("/unregserver", kModule), 0);

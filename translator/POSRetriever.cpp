@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenRecordStore.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenRecordStore.h"
 #include "translator/POSMarkerTokens.h"
 
 namespace {

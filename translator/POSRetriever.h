@@ -2,7 +2,7 @@
 // job's sink and records the marked spans of each sentence.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 
 class SentenceTokensDatabase;
 class TokenIdAllocator;

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindRegistry.h"
-#include "core/TokenRecordStore.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindRegistry.h"
+#include "core/pipeline/TokenRecordStore.h"
 #include "english/SentenceRetriever.h"
 #include "support/PipelineSpies.h"
 #include "translator/POSRetriever.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/DecorePrefs.h"
-#include "core/TokenRecordStore.h"
+#include "core/pipeline/TokenRecordStore.h"
+#include "core/records/DecorePrefs.h"
 #include "english/EnglishSentenceEnder.h"
 #include "platform/Com.h"
 #include "server/translation/jobs/ProducerFromITranslationSource.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 #include "translator/POSWordMap.h"
 
 static void PrintTo(const POSSetting& s, std::ostream* out) {

@@ -163,22 +163,21 @@ TEST_F(BackgroundTranslationTest, AJobRunsOnItsThreadUntilItIsDone) {
   EXPECT_EQ(job->progress->Dones().size(), 1u);
 }
 
-TEST_F(BackgroundTranslationTest, AJobHoldsItsUserDictionariesSharedWhileItRuns) {
+TEST_F(BackgroundTranslationTest, AJobWithAUserDictionaryRunsWithNoFileLockToHold) {
   engine_.Put(u"Dictionary_1",
               platform::Utf8ToUtf16(files_.CreateUserDictionary("Mine.qbues")));
   LocalPreferences preferences(engine_.preferences.Get(), nullptr, false);
   const DecorePrefs settings = preferences.CopyDecorePrefs();
   ASSERT_EQ(settings.dictionaries.size(), 2u);
-  const auto* lock = settings.dictionaries[1].GetLockingInterface();
-  if (lock == nullptr) GTEST_SKIP() << "the user dictionary offers no locking interface";
+  EXPECT_EQ(settings.dictionaries[1].GetLockingInterface(), nullptr)
+      << "a user dictionary answers no locking interface";
 
   const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1."}, 0);
   job->source->reached.Wait();
-  EXPECT_EQ(lock->SharedHolders(), 1u);
   job->source->go.Set();
   job->progress->done.Wait();
-  job->translation.Reset();
-  EXPECT_EQ(lock->SharedHolders(), 0u);
+  EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1});
+  EXPECT_TRUE(Joined(job->sink->plainTexts).ends_with(u"w1."));
   EXPECT_TRUE(engine_.errors->reports.empty());
 }
 

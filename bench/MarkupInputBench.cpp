@@ -1,8 +1,11 @@
 // The markup scanner alone and the four markup input stages, over HTML pages and over hostile
-// markup, in megabytes of UTF-16 text per second.
+// markup, in megabytes of UTF-16 text per second; a page with one 10 MB attribute, with the peak
+// memory the stages add; and unfinished references through the stages and the English
+// tokenizer, as a job meets them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "core/TokenKind.h"
+#include "english/LexTokenizer.h"
 #include "platform/CodePage.h"
 #include "tests/support/MarkupInputHarness.h"
 
@@ -91,10 +95,68 @@ void BM_ScannerOverHostileMarkup(benchmark::State& state) {
 void BM_FourStagesOverHostileMarkup(benchmark::State& state) {
   Run(state, HostileMarkup(), MarkupStage::SentenceEnder);
 }
+// The process's peak resident memory in kilobytes since the last reset.
+long PeakKilobytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long peak = 0;
+  char line[256];
+  while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld", &peak) == 1) break;
+  if (status != nullptr) std::fclose(status);
+  return peak;
+}
+
+// Lets the peak start again from the memory in use now.
+void ResetPeak() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+// A page whose link carries a 10 MB (ten million unit) attribute value.
+void BM_FourStagesOverLongAttribute(benchmark::State& state) {
+  const std::u16string page =
+      u"<p>The <a href=\"" + std::u16string(10'000'000, u'x') + u"\">house</a> is big.</p>\n";
+  const auto words = Words(page);
+  long added = 0;
+  for (auto _ : state) {
+    ResetPeak();
+    const long before = PeakKilobytes();
+    MarkupInputRun run(words, MarkupStage::SentenceEnder);
+    benchmark::DoNotOptimize(run.Tokens().size());
+    added = std::max(added, PeakKilobytes() - before);
+  }
+  state.counters["peak_added_MB"] = static_cast<double>(added) / 1024.0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size() * sizeof(char16_t)));
+}
+
+// "&#" again and again: references that never finish, each of which becomes text that the
+// English tokenizer reads as one long run without a blank.
+void BM_UnfinishedReferencesThroughTheEnglishTokenizer(benchmark::State& state) {
+  std::u16string text = u"<p>";
+  for (int64_t i = 0; i < state.range(0); ++i) text += u"&#";
+  text += u"</p>\n";
+  const auto words = Words(text);
+  for (auto _ : state) {
+    LexTokenizer tokenizer(nullptr, nullptr, nullptr, nullptr);
+    MarkupInputRun run(words, MarkupStage::SentenceEnder, true, &tokenizer);
+    benchmark::DoNotOptimize(run.Tokens().size());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_ScannerOverPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStagesOverPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScannerOverHostileMarkup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourStagesOverHostileMarkup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourStagesOverLongAttribute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnfinishedReferencesThroughTheEnglishTokenizer)
+    ->Unit(benchmark::kMillisecond)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 17)
+    ->Complexity();
 
 }  // namespace
 

@@ -15,6 +15,14 @@ bool IsOrdinary(char16_t c) {
   return c != u'>' && c != u'"' && c != u'[' && c != u']' && c != u'-';
 }
 
+// Ordinary characters whose only way on in a body is the next character: a run of them ends
+// where the body from the first other character ends.
+bool IsPlain(char16_t c) { return IsOrdinary(c) && c != u'\''; }
+
+// Along a run of plain characters an answer is kept every this many positions, so that a later
+// look-up inside the run soon meets one.
+constexpr uint64_t kRunCheckpoint = 64;
+
 bool IsReferenceNameUnit(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
          c == u'.' || c == u'-';
@@ -41,7 +49,6 @@ bool SGMLMarkupScanner::Have(uint64_t at) {
     }
     const std::size_t delivered = std::min<std::size_t>(static_cast<std::size_t>(count), kReadSize);
     buffer_.append(readBuffer_.data(), delivered);
-    bodyEnd_.resize(buffer_.size(), kUnknown);
   }
   return true;
 }
@@ -50,8 +57,50 @@ void SGMLMarkupScanner::Compact() {
   const std::size_t used = position_ - base_;
   if (used < kCompactThreshold || used < buffer_.size() / 2) return;
   buffer_.erase(0, used);
-  bodyEnd_.erase(bodyEnd_.begin(), bodyEnd_.begin() + static_cast<std::ptrdiff_t>(used));
   base_ = position_;
+  const uint64_t firstKept = base_ >> kMemoBlockBits;
+  if (firstKept > firstMemoBlock_) {
+    const auto dropped = std::min<uint64_t>(firstKept - firstMemoBlock_, memoBlocks_.size());
+    memoBlocks_.erase(memoBlocks_.begin(), memoBlocks_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    firstMemoBlock_ = firstKept;
+  }
+}
+
+int64_t SGMLMarkupScanner::Memo(uint64_t at) const {
+  const uint64_t block = at >> kMemoBlockBits;
+  if (block < firstMemoBlock_ || block - firstMemoBlock_ >= memoBlocks_.size()) return kUnknown;
+  const int32_t* cells = memoBlocks_[block - firstMemoBlock_].get();
+  if (cells == nullptr) return kUnknown;
+  const int32_t cell = cells[at & ((uint64_t{1} << kMemoBlockBits) - 1)];
+  return cell < 0 ? cell : static_cast<int64_t>(at) + cell;
+}
+
+void SGMLMarkupScanner::SetMemo(uint64_t at, int64_t end) {
+  int32_t cell = static_cast<int32_t>(kNoEnd);
+  if (end != kNoEnd) {
+    const int64_t distance = end - static_cast<int64_t>(at);
+    if (distance > INT32_MAX) throw MarkupScanError("a piece of markup is too long to scan");
+    cell = static_cast<int32_t>(distance);
+  }
+  const uint64_t block = at >> kMemoBlockBits;
+  // Every position asked about lies at or after base_.
+  if (memoBlocks_.empty()) firstMemoBlock_ = base_ >> kMemoBlockBits;
+  const uint64_t slot = block - firstMemoBlock_;
+  if (slot >= memoBlocks_.size()) memoBlocks_.resize(slot + 1);
+  std::unique_ptr<int32_t[]>& cells = memoBlocks_[slot];
+  if (cells == nullptr) {
+    const std::size_t size = std::size_t{1} << kMemoBlockBits;
+    cells = std::make_unique<int32_t[]>(size);
+    std::fill_n(cells.get(), size, static_cast<int32_t>(kUnknown));
+  }
+  cells[at & ((uint64_t{1} << kMemoBlockBits) - 1)] = cell;
+}
+
+void SGMLMarkupScanner::SetRunMemo(uint64_t at, uint64_t next, int64_t end) {
+  SetMemo(at, end);
+  for (uint64_t checkpoint = (at / kRunCheckpoint + 1) * kRunCheckpoint; checkpoint < next;
+       checkpoint += kRunCheckpoint)
+    SetMemo(checkpoint, end);
 }
 
 int64_t SGMLMarkupScanner::QuotedEnd(uint64_t at, char16_t quote) {
@@ -85,7 +134,9 @@ int64_t SGMLMarkupScanner::BracketEnd(uint64_t at) {
 // position, so each position's answer is kept; successors always lie further on, and they are
 // worked out with an explicit stack so that long bodies need no deep recursion.
 int64_t SGMLMarkupScanner::BodyEnd(uint64_t start) {
-  if (Have(start) && bodyEnd_[start - base_] != kUnknown) return bodyEnd_[start - base_];
+  if (Have(start)) {
+    if (const int64_t known = Memo(start); known != kUnknown) return known;
+  }
   pending_.clear();
   pending_.push_back(start);
   int64_t last = kNoEnd;
@@ -96,16 +147,34 @@ int64_t SGMLMarkupScanner::BodyEnd(uint64_t start) {
       last = kNoEnd;
       continue;
     }
-    if (const int64_t known = bodyEnd_[at - base_]; known != kUnknown) {
+    if (const int64_t known = Memo(at); known != kUnknown) {
       last = known;
+      pending_.pop_back();
+      continue;
+    }
+    const char16_t c = At(at);
+    if (IsPlain(c)) {
+      // Each plain character leads only to the next one: the run ends where the body from its
+      // first other character (or from a position already worked out) ends.
+      uint64_t next = at + 1;
+      while (Have(next) && IsPlain(At(next)) && Memo(next) == kUnknown) ++next;
+      int64_t end = kNoEnd;  // the input ends inside the body
+      if (Have(next)) {
+        end = Memo(next);
+        if (end == kUnknown) {
+          pending_.push_back(next);
+          continue;
+        }
+      }
+      SetRunMemo(at, next, end);
+      last = end;
       pending_.pop_back();
       continue;
     }
     // The positions at which the next element may start.
     int64_t next[2] = {kNoEnd, kNoEnd};
-    const char16_t c = At(at);
     if (c == u'>') {
-      bodyEnd_[at - base_] = static_cast<int64_t>(at);
+      SetMemo(at, static_cast<int64_t>(at));
       last = static_cast<int64_t>(at);
       pending_.pop_back();
       continue;
@@ -120,8 +189,6 @@ int64_t SGMLMarkupScanner::BodyEnd(uint64_t start) {
       // An ordinary character, or the opener of a string that may hold ">".
       next[0] = static_cast<int64_t>(at + 1);
       next[1] = QuotedEnd(at, c);
-    } else if (c != u']') {
-      next[0] = static_cast<int64_t>(at + 1);
     }
     bool ready = true;
     int64_t best = kNoEnd;
@@ -129,7 +196,7 @@ int64_t SGMLMarkupScanner::BodyEnd(uint64_t start) {
       if (successor == kNoEnd) continue;
       const uint64_t position = static_cast<uint64_t>(successor);
       if (!Have(position)) continue;  // the input ends inside the body
-      const int64_t known = bodyEnd_[position - base_];
+      const int64_t known = Memo(position);
       if (known == kUnknown) {
         pending_.push_back(position);
         ready = false;
@@ -138,7 +205,7 @@ int64_t SGMLMarkupScanner::BodyEnd(uint64_t start) {
       }
     }
     if (!ready) continue;
-    bodyEnd_[at - base_] = best;
+    SetMemo(at, best);
     last = best;
     pending_.pop_back();
   }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,11 @@ class MarkupTags;
 //
 // Markup may be of any length: the scanner keeps every character from the start of the current
 // match to the end of its look-ahead, so a start tag holding a long data URL is one match. A tag
-// body's look-ahead is remembered per position (where the body can end, or that it cannot), so
-// no position is scanned as a body twice and hostile input such as many unclosed tags costs
-// linear time.
+// body's look-ahead is remembered (where the body can end, or that it cannot), so no position is
+// scanned as a body twice and hostile input such as many unclosed tags costs linear time. The
+// answers are kept in blocks that are made only where a body is worked out: at the characters
+// that branch (quotes, brackets, dashes, ">") and every so often along a run of plain
+// characters, so a long quoted value costs no memory beyond its characters.
 class SGMLMarkupScanner {
  public:
   // The most characters one read asks for.
@@ -31,7 +34,8 @@ class SGMLMarkupScanner {
 
   // Scans one match, stores its kind (Word or a markup token kind) and returns 1; returns 0 at
   // the end of the input, and again on every later call. MatchText and MatchLength then give the
-  // matched characters. Throws MarkupScanError when LexerInput reports a failure; the scanner
+  // matched characters. Throws MarkupScanError when LexerInput reports a failure or a tag body
+  // runs past 2^31 characters; the scanner
   // must not be used after that.
   int yylex(int& kind);
 
@@ -72,13 +76,24 @@ class SGMLMarkupScanner {
   void MatchInitial(int& kind, uint64_t& length);
   void MatchRaw(int& kind, uint64_t& length);
   void StartRawIfAtomic(const char16_t* text, uint32_t length);
+  // The remembered BodyEnd of a position, or kUnknown.
+  int64_t Memo(uint64_t at) const;
+  void SetMemo(uint64_t at, int64_t end);
+  // Remembers the end of the run of plain characters from at to before next at its start and at
+  // the checkpoints inside it.
+  void SetRunMemo(uint64_t at, uint64_t next, int64_t end);
   // Drops characters before the current match once enough have gathered.
   void Compact();
 
   const MarkupTags* tags_;
   Condition condition_ = Condition::Initial;
   std::u16string buffer_;         // characters from base_ on
-  std::vector<int64_t> bodyEnd_;  // BodyEnd per buffered position, kUnknown when not yet known
+  // BodyEnd answers in blocks of 2^kMemoBlockBits positions, each stored as the distance to the
+  // body's end (kNoEnd and kUnknown as themselves); memoBlocks_[0] holds block firstMemoBlock_,
+  // and blocks where nothing was worked out are null.
+  static constexpr unsigned kMemoBlockBits = 12;
+  std::vector<std::unique_ptr<int32_t[]>> memoBlocks_;
+  uint64_t firstMemoBlock_ = 0;
   uint64_t base_ = 0;             // absolute position of buffer_[0]
   uint64_t position_ = 0;         // absolute position of the next match
   bool inputEnded_ = false;

@@ -1,7 +1,7 @@
 # The translate command over an HTML document (translate --html): it exits 0 with nothing on
-# standard error, gives back every tag of the document in its order (the META charset line apart:
-# the output writes its characters as references), keeps the comment and the untranslated code
-# span as written, and translates the text around the markup.
+# standard error, gives back every tag of the document in its order (the character-set
+# declaration names UTF-8, which the document already does), keeps the comment and the
+# untranslated code span as written, and translates the text around the markup.
 #   cmake -DTOOL=... -DDICTIONARY=... -DDOCUMENT=doc.html -DWORK=dir -P HTMLDocumentTranslation.cmake
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${TOOL} --html --dictionary ${DICTIONARY} ${DOCUMENT}
@@ -16,8 +16,7 @@ endif()
 
 file(READ ${DOCUMENT} input)
 file(READ ${WORK}/output.html output)
-string(REGEX REPLACE "<meta charset[^>]*>" "" input_without_charset "${input}")
-string(REGEX MATCHALL "<[^>]*>" tags_in "${input_without_charset}")
+string(REGEX MATCHALL "<[^>]*>" tags_in "${input}")
 string(REGEX MATCHALL "<[^>]*>" tags_out "${output}")
 if(NOT tags_in STREQUAL tags_out)
   message(FATAL_ERROR "the tags changed:\n in: ${tags_in}\nout: ${tags_out}")

@@ -1,22 +1,13 @@
-// The annotator of the alternate-translation chain: every translation of the sentence starts
-// from the same markup context.
+// The annotator of the alternate-translation chain.
 #pragma once
 
-#include <vector>
-
-#include "core/TokenId.h"
 #include "markup/output/HTMLAnnotator.h"
 
+// Every alternate translation of a sentence is written with the markup recorded for that
+// sentence, each as a whole, so that no alternate depends on what an earlier one wrote: the plain
+// annotator already works so, and this class only names the chain's stage.
 class HTMLAltTransAnnotator : public HTMLAnnotator {
  public:
   using HTMLAnnotator::HTMLAnnotator;
   ~HTMLAltTransAnnotator() override;
-
-  // Also keeps the tokens as the context each sentence starts from.
-  void SetContextTokens(const std::vector<TokenId>& tokens) override;
-  // Puts the output back into the saved context.
-  void AfterSentence() override;
-
- private:
-  std::vector<TokenId> savedContext_;
 };

@@ -1,37 +1,74 @@
-// The output stage that puts the markup of the source document back around the translated words.
+// The output stage that puts the markup of the source document back among the translated words.
 #include "markup/output/HTMLAnnotator.h"
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "core/AlternateRecord.h"
 #include "core/AlternatesStore.h"
-#include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
 #include "markup/MarkupTags.h"
-#include "markup/MarkupTokenKind.h"
+#include "markup/output/MarkupPlacement.h"
 #include "markup/state/MarkupStateTracker.h"
 #include "markup/state/MarkupTokenClasses.h"
-#include "platform/UnicodeChar.h"
 
 namespace {
+
+using markup_placement::kFree;
 
 bool IsTerminatorKind(int kind) {
   return kind == TokenKind::EndOfSentence || kind == TokenKind::SkippedSent ||
          kind == TokenKind::EndOfInput || kind == TokenKind::UserCancel;
 }
 
-void SortBySerial(std::vector<TokenId>& tokens) {
-  std::stable_sort(tokens.begin(), tokens.end(), [](TokenId a, TokenId b) {
-    return GetTokenSerial(a) < GetTokenSerial(b);
-  });
-}
+// How far the open elements of a sentence are searched for the start tag that an end tag closes;
+// beyond it the end tag counts as closing an element opened before the sentence. Only the choice
+// of place for reordered words depends on it.
+constexpr int kElementSearchDepth = 64;
 
-std::unordered_set<uint32_t> SerialsOf(const std::vector<TokenId>& tokens) {
-  std::unordered_set<uint32_t> serials;
-  for (const TokenId token : tokens) serials.insert(GetTokenSerial(token));
-  return serials;
+// An id of the elements open in each segment of the sentence's markup: the open start tags
+// (by name, ASCII case ignored) as a path in a tree of states, so that equal ids mean equal
+// elements. An end tag with no open start tag of its name in the sentence closes an element
+// from before the sentence: its segments get a state of their own.
+std::vector<int32_t> SegmentStates(const std::vector<TokenId>& markup,
+                                   const MarkupTokenClasses& classes, const MarkupTags& tags) {
+  struct Node {
+    int32_t parent;
+    std::u16string name;
+  };
+  std::vector<Node> nodes{{-1, u""}};
+  int32_t current = 0;
+  std::vector<int32_t> states{current};
+  states.reserve(markup.size() + 1);
+  for (const TokenId token : markup) {
+    const char16_t* text = classes.MarkupText(token);
+    std::u16string name;
+    int type = -1;
+    if (text != nullptr && tags.ClassifyMarkup(text, &name, &type)) {
+      for (char16_t& unit : name)
+        if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+      if (type == MarkupType::StartTag && !tags.IsEmptyElementText(text)) {
+        nodes.push_back({current, std::move(name)});
+        current = static_cast<int32_t>(nodes.size() - 1);
+      } else if (type == MarkupType::EndTag) {
+        int32_t open = current;
+        for (int depth = 0; open > 0 && depth < kElementSearchDepth; ++depth) {
+          if (nodes[static_cast<std::size_t>(open)].name == name) break;
+          open = nodes[static_cast<std::size_t>(open)].parent;
+        }
+        if (open > 0 && nodes[static_cast<std::size_t>(open)].name == name) {
+          current = nodes[static_cast<std::size_t>(open)].parent;
+        } else {
+          nodes.push_back({current, u"/" + name});
+          current = static_cast<int32_t>(nodes.size() - 1);
+        }
+      }
+    }
+    states.push_back(current);
+  }
+  return states;
 }
 
 }  // namespace
@@ -46,217 +83,129 @@ HTMLAnnotator::HTMLAnnotator(Producer* upstream, MarkupTags* tags, TokenIdAlloca
 
 HTMLAnnotator::~HTMLAnnotator() = default;
 
-bool HTMLAnnotator::IsClassifyingMarkup(TokenId token) const {
-  return MarkupTokenClasses(tags_, GetTokenTextStore()).Classifies(token);
-}
-
-void HTMLAnnotator::ResetTagStack(const std::vector<TokenId>& tokens) {
-  tagStack_ = tokens;
-  if (!tagStack_.empty() && !IsClassifyingMarkup(tagStack_.back())) tagStack_.pop_back();
-}
-
-void HTMLAnnotator::SetContextTokens(const std::vector<TokenId>& tokens) { ResetTagStack(tokens); }
+void HTMLAnnotator::SetContextTokens(const std::vector<TokenId>&) {}
 
 void HTMLAnnotator::AfterSentence() {}
 
 TokenId* HTMLAnnotator::NextToken(TokenId* out) {
-  while (outputQueue_.empty()) ReadSentenceTokens();
+  while (outputQueue_.empty()) ReadSentence();
   *out = outputQueue_.front();
   outputQueue_.pop_front();
   return out;
 }
 
-void HTMLAnnotator::ReadSentenceTokens() {
-  TokenId terminator = 0;
-  do {
-    GetProducer()->NextToken(&terminator);
-    sentenceQueue_.push_back(terminator);
-  } while (!IsTerminatorKind(GetTokenKind(terminator)));
-  terminator_ = terminator;
-  ProcessSentence(terminator);
-  FinishSentence();
-  outputQueue_.insert(outputQueue_.end(), sentenceOutput_.begin(), sentenceOutput_.end());
-  sentenceOutput_.clear();
+void HTMLAnnotator::ReadSentence() {
+  std::vector<TokenId> translation;
+  TokenId token = 0;
+  for (;;) {
+    GetProducer()->NextToken(&token);
+    if (IsTerminatorKind(GetTokenKind(token))) break;
+    translation.push_back(token);
+  }
+  WriteSentence(translation, token);
   AfterSentence();
 }
 
-bool HTMLAnnotator::SourceTokenOf(TokenId token, TokenId& source) const {
-  const uint32_t serial = GetTokenSerial(token);
-  for (const AlternateRecord& record : records_) {
-    const bool holds = std::any_of(record.targetTokens.begin(), record.targetTokens.end(),
-                                   [&](TokenId t) { return GetTokenSerial(t) == serial; });
-    if (!holds) continue;
-    if (record.sourceTokens.empty()) return false;
-    source = record.sourceTokens.front();
-    return true;
-  }
-  return false;
-}
-
-void HTMLAnnotator::ProcessSentence(TokenId terminator) {
-  records_.clear();
-  const int terminatorKind = GetTokenKind(terminator);
-  if (alternates_ == nullptr || !alternates_->Lookup(GetTokenSerial(terminator), records_)) {
-    // Without records the sentence's tokens wait in the queue and go out with the next sentence.
-    if (terminatorKind == TokenKind::EndOfInput || terminatorKind == TokenKind::UserCancel ||
-        terminatorKind == TokenKind::SkippedSent) {
-      Emit(terminator);
-      writtenAtOnce_.insert(GetTokenSerial(terminator));
-    }
-    return;
-  }
-
-  // Blanks and other tokens that no word came from, in front of the first word, go inside the
-  // markup of that word.
-  std::vector<TokenId> leading;
-  TokenId source = 0;
-  while (!sentenceQueue_.empty()) {
-    const TokenId token = sentenceQueue_.front();
-    const int kind = GetTokenKind(token);
-    if (kind == TokenKind::EndOfSentence || kind == TokenKind::EndOfInput ||
-        writtenAtOnce_.contains(GetTokenSerial(token)) ||
-        kind == TokenKind::SkippedSent || GetTokenSerial(token) == GetTokenSerial(terminator) ||
-        IsClassifyingMarkup(token) || SourceTokenOf(token, source))
-      break;
-    leading.push_back(token);
-    sentenceQueue_.pop_front();
-  }
-
-  while (!sentenceQueue_.empty()) {
-    const TokenId token = sentenceQueue_.front();
-    sentenceQueue_.pop_front();
-    const bool written = writtenAtOnce_.erase(GetTokenSerial(token)) != 0;
-    if (!IsClassifyingMarkup(token)) {
-      if (!written) MarkupTransition(token);
-      for (const TokenId waiting : leading) Emit(waiting);
-      leading.clear();
-      if (!written) Emit(token);
-    }
-    if (GetTokenSerial(token) == GetTokenSerial(terminator)) break;
-  }
-  for (const TokenId waiting : leading) Emit(waiting);
-}
-
-void HTMLAnnotator::MarkupTransition(TokenId token) {
-  TokenId point = token;
-  const int kind = GetTokenKind(token);
-  if (kind != TokenKind::EndOfSentence && kind != TokenKind::EndOfInput &&
-      !SourceTokenOf(token, point))
-    return;
-  std::vector<TokenId> chain;
-  if (tracker_->OpenTagsBefore(point, chain)) ApplyChain(chain);
-}
-
-void HTMLAnnotator::ApplyChain(const std::vector<TokenId>& chain) {
-  std::vector<TokenId> stack = tagStack_;
-  tracker_->RemoveClosedPairs(stack);
-  SortBySerial(stack);
-  std::vector<TokenId> wanted = chain;
-  tracker_->RemoveClosedPairs(wanted);
-  SortBySerial(wanted);
-
-  const std::unordered_set<uint32_t> wantedSerials = SerialsOf(wanted);
-  const std::unordered_set<uint32_t> openSerials = SerialsOf(tagStack_);
-  const MarkupTokenClasses classes(tags_, GetTokenTextStore());
-
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    const TokenId open = *it;
-    if (wantedSerials.contains(GetTokenSerial(open))) continue;
-    TokenId end = 0;
-    if (tracker_->FindEndTag(open, end)) {
-      Emit(end);
-      continue;
-    }
-    if (classes.IsSingleMarkup(open)) continue;
-    // The source never closed it: close it with an end tag made from its name.
-    const std::u16string text = tags_->EndTagForToken(open);
-    if (text.empty()) continue;
-    GetTokenIdAllocator()->NewToken(&end, MarkupTokenKind::EndTag);
-    GetTokenTextStore()->SetText(end, text.data(), static_cast<uint32_t>(text.size()));
-    Emit(end);
-  }
-  for (const TokenId open : wanted) {
-    if (!openSerials.contains(GetTokenSerial(open))) Emit(open);
-  }
-  tagStack_ = chain;
-}
-
-void HTMLAnnotator::Emit(TokenId token) {
-  if (MarkupTokenClasses(tags_, GetTokenTextStore()).IsSingleMarkup(token) &&
-      !emittedSingles_.insert(GetTokenSerial(token)).second)
-    return;
-  EmitAttachedMarkup(token);
-  sentenceOutput_.push_back(token);
-}
-
-void HTMLAnnotator::EmitAttachedMarkup(TokenId token) {
-  const MarkupTokenClasses classes(tags_, GetTokenTextStore());
-  TokenId anchor = token;
-  if (!classes.IsMarkup(token)) {
-    TokenId source = 0;
-    if (SourceTokenOf(token, source)) anchor = source;
-  } else if (classes.IsEndTag(token)) {
-    std::vector<TokenId> open;
-    TokenId end = 0;
-    if (tracker_->OpenTagsBefore(token, open) && !open.empty() &&
-        tracker_->FindEndTag(open.back(), end))
-      anchor = end;
-  }
-  std::vector<TokenId> attached;
-  if (!tracker_->AttachedChain(anchor, attached)) return;
-  for (const TokenId markup : attached) {
-    // Single markup is written once in the document, however many words come from its anchor.
-    if (classes.IsSingleMarkup(markup) && !emittedSingles_.insert(GetTokenSerial(markup)).second)
-      continue;
-    sentenceOutput_.push_back(markup);
-  }
-}
-
-void HTMLAnnotator::FinishSentence() {
-  std::vector<TokenId> before = tracker_->TokensBefore(terminator_);
+std::vector<TokenId> HTMLAnnotator::SourceSentence(TokenId terminator) const {
+  if (tracker_ == nullptr) return {};
+  std::vector<TokenId> source = tracker_->SourceTokensBefore(terminator);
   // The tracker's sentences end only at EndOfSentence; what stands up to an earlier terminator
-  // of another kind was the previous sentence's, and its leftover markup was written then.
-  const auto lastEnd = std::find_if(before.rbegin(), before.rend(), [](TokenId token) {
+  // of another kind belonged to the sentence that it ended.
+  const auto lastEnd = std::find_if(source.rbegin(), source.rend(), [](TokenId token) {
     return IsTerminatorKind(GetTokenKind(token));
   });
-  before.erase(before.begin(), lastEnd.base());
-  std::vector<TokenId> recorded;
-  for (const TokenId token : before) {
-    if (IsClassifyingMarkup(token)) recorded.push_back(token);
-  }
-  if (recorded.empty()) return;
+  source.erase(source.begin(), lastEnd.base());
+  return source;
+}
 
-  std::unordered_set<uint32_t> written;
-  for (const TokenId token : sentenceOutput_) {
-    if (IsClassifyingMarkup(token)) written.insert(GetTokenSerial(token));
-  }
-  std::vector<TokenId> leftover;
-  for (const TokenId token : recorded) {
-    if (!written.contains(GetTokenSerial(token))) leftover.push_back(token);
-  }
-  SortBySerial(leftover);
-
+void HTMLAnnotator::WriteSentence(const std::vector<TokenId>& translation, TokenId terminator) {
   const MarkupTokenClasses classes(tags_, GetTokenTextStore());
-  const auto onlyMarkupOrBlank = [&](TokenId token) {
-    if (classes.Classifies(token)) return true;
-    const char16_t* text = classes.Text(token);
-    if (text == nullptr) return true;
-    for (; *text != 0; ++text) {
-      if (!platform::IsWideSpace(*text)) return false;
-    }
-    return true;
-  };
-  std::size_t front = 0;
-  for (const TokenId markup : leftover) {
-    if (classes.IsSingleMarkup(markup) && !emittedSingles_.insert(GetTokenSerial(markup)).second)
-      continue;
-    const auto at = std::find_if(before.begin(), before.end(), [&](TokenId token) {
-      return GetTokenSerial(token) == GetTokenSerial(markup);
-    });
-    if (std::all_of(before.begin(), at, onlyMarkupOrBlank)) {
-      sentenceOutput_.insert(sentenceOutput_.begin() + static_cast<std::ptrdiff_t>(front++), markup);
+  const std::vector<TokenId> source = SourceSentence(terminator);
+
+  // The sentence's markup in order, the segment of every other source token, and where in the
+  // source each markup token stands.
+  std::vector<TokenId> markup;
+  std::vector<std::size_t> markupAt;
+  std::unordered_map<uint32_t, int32_t> segmentOf;
+  std::unordered_set<uint32_t> markupSerials;
+  segmentOf.reserve(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    const TokenId token = source[i];
+    if (classes.IsMarkup(token)) {
+      markup.push_back(token);
+      markupAt.push_back(i);
+      markupSerials.insert(GetTokenSerial(token));
     } else {
-      sentenceOutput_.push_back(markup);
+      segmentOf.emplace(GetTokenSerial(token), static_cast<int32_t>(markup.size()));
     }
   }
+
+  // The source token of a translated word: the first token of the first record that lists it.
+  std::unordered_map<uint32_t, TokenId> sourceOf;
+  std::vector<AlternateRecord> records;
+  if (alternates_ != nullptr && alternates_->Lookup(GetTokenSerial(terminator), records)) {
+    for (const AlternateRecord& record : records) {
+      for (const TokenId target : record.targetTokens)
+        sourceOf.emplace(GetTokenSerial(target),
+                         record.sourceTokens.empty() ? 0 : record.sourceTokens.front());
+    }
+  }
+
+  std::vector<TokenId> tokens;
+  std::vector<int32_t> wanted;
+  for (const TokenId token : translation) {
+    if (markupSerials.contains(GetTokenSerial(token))) continue;  // written from the record
+    int32_t segment = kFree;
+    if (const auto own = segmentOf.find(GetTokenSerial(token)); own != segmentOf.end()) {
+      segment = own->second;
+    } else if (const auto from = sourceOf.find(GetTokenSerial(token)); from != sourceOf.end()) {
+      if (const auto at = segmentOf.find(GetTokenSerial(from->second)); at != segmentOf.end())
+        segment = at->second;
+    }
+    tokens.push_back(token);
+    wanted.push_back(segment);
+  }
+  const std::vector<int32_t> placed = markup_placement::PlaceInSegments(
+      wanted, markup_placement::KeepsOrder(wanted) ? std::vector<int32_t>()
+                                                   : SegmentStates(markup, classes, *tags_));
+
+  // The segment of the next placed token after each position; the end of the markup after the
+  // last one.
+  std::vector<int32_t> nextPlaced(tokens.size() + 1, static_cast<int32_t>(markup.size()));
+  for (std::size_t i = tokens.size(); i-- > 0;)
+    nextPlaced[i] = placed[i] != kFree ? placed[i] : nextPlaced[i + 1];
+
+  const auto isBlankAt = [&](std::size_t at) {
+    return at < source.size() && classes.IsBlank(source[at]);
+  };
+  // Where a token that came from no source word goes within the markup from..to: a blank where
+  // the source had a blank next to that markup, else after the end tags that close elements;
+  // anything else in front of the markup.
+  const auto freeSplit = [&](std::size_t from, std::size_t to, TokenId token) {
+    if (!classes.IsBlank(token)) return from;
+    for (std::size_t j = from; j <= to; ++j) {
+      const bool blankBefore = j < to && markupAt[j] > 0 && isBlankAt(markupAt[j] - 1);
+      const bool blankAfter = j > from && isBlankAt(markupAt[j - 1] + 1);
+      if (blankBefore || blankAfter) return j;
+    }
+    std::size_t j = from;
+    while (j < to && classes.IsEndTag(markup[j])) ++j;
+    return j;
+  };
+
+  std::size_t written = 0;
+  const auto writeMarkupUpTo = [&](std::size_t end) {
+    for (; written < end; ++written) outputQueue_.push_back(markup[written]);
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (placed[i] != kFree) {
+      writeMarkupUpTo(static_cast<std::size_t>(placed[i]));
+    } else {
+      const auto to = std::max(written, static_cast<std::size_t>(nextPlaced[i + 1]));
+      writeMarkupUpTo(freeSplit(written, to, tokens[i]));
+    }
+    outputQueue_.push_back(tokens[i]);
+  }
+  writeMarkupUpTo(markup.size());
+  outputQueue_.push_back(terminator);
 }

@@ -1,12 +1,10 @@
-// The output stage that puts the markup of the source document back around the translated words.
+// The output stage that puts the markup of the source document back among the translated words.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <set>
 #include <vector>
 
-#include "core/AlternateRecord.h"
 #include "core/Filter.h"
 #include "core/TokenId.h"
 
@@ -16,12 +14,18 @@ class MarkupTags;
 class TokenIdAllocator;
 class TokenTextStore;
 
-// Works a sentence at a time. Markup tokens that reach it are dropped; the markup is rebuilt from
-// what the tracker recorded of the source: each translated word is placed inside the elements
-// that enclosed the source word it came from (read from the sentence's alternates records),
-// markup recorded in front of a source word is written in front of its translation, and at the
-// sentence's end the output moves to the state in which the source sentence ended. Markup of the
-// sentence that no word took is written at the front or the end of the sentence.
+// Works a sentence at a time. The markup of a document is written as the document wrote it:
+// every markup token that the tracker recorded for the source sentence is written exactly once,
+// in its source order, and no tag is ever made up. Markup tokens that reach the stage from
+// upstream and belong to the sentence are dropped, since the recorded ones stand for them.
+//
+// The markup cuts the source sentence into segments; each translated token goes into the segment
+// of the source word it came from (read from the sentence's alternates records), and tokens that
+// passed the core unchanged (blanks, untranslated words) into their own. When the translation
+// moves a word across markup, the word goes where it stays inside the same elements as its
+// source word as far as the order of the markup allows. A blank that came from no source word
+// stands on the side of the markup where the source had its blank. Markup after the sentence's
+// last word is written before its terminator.
 //
 // The tags, allocator, store, alternates and tracker are the chain's and are not owned.
 class HTMLAnnotator : public Filter {
@@ -30,41 +34,23 @@ class HTMLAnnotator : public Filter {
                 TokenTextStore* store, AlternatesStore* alternates, MarkupStateTracker* tracker);
   ~HTMLAnnotator() override;
 
-  // The elements the output is in before the first sentence (the open tags of the start
-  // context); a trailing token that is not markup is left out.
+  // The elements open before the first sentence (the start context). Markup comes only from the
+  // recorded sentences, so the context is never written again and nothing needs keeping.
   virtual void SetContextTokens(const std::vector<TokenId>& tokens);
   // Called after each sentence has gone to the output queue.
   virtual void AfterSentence();
 
   TokenId* NextToken(TokenId* out) override;
 
- protected:
-  // The output tag stack becomes tokens, without a trailing token that is not classifying markup.
-  void ResetTagStack(const std::vector<TokenId>& tokens);
-
  private:
-  void ReadSentenceTokens();
-  void ProcessSentence(TokenId terminator);
-  void FinishSentence();
-  // The first source token of the first record whose target tokens hold the token's serial.
-  bool SourceTokenOf(TokenId token, TokenId& source) const;
-  void MarkupTransition(TokenId token);
-  void ApplyChain(const std::vector<TokenId>& chain);
-  void Emit(TokenId token);
-  void EmitAttachedMarkup(TokenId token);
-  bool IsClassifyingMarkup(TokenId token) const;
+  void ReadSentence();
+  // The recorded source tokens of the sentence that the terminator ends, in document order,
+  // without the terminator; empty when the terminator was not recorded.
+  std::vector<TokenId> SourceSentence(TokenId terminator) const;
+  void WriteSentence(const std::vector<TokenId>& translation, TokenId terminator);
 
   MarkupTags* tags_;
   AlternatesStore* alternates_;
   MarkupStateTracker* tracker_;
-  std::deque<TokenId> sentenceQueue_;
-  std::vector<TokenId> sentenceOutput_;
   std::deque<TokenId> outputQueue_;
-  std::vector<TokenId> tagStack_;
-  std::set<uint32_t> emittedSingles_;
-  std::vector<AlternateRecord> records_;  // of the sentence being written
-  // Terminators written at once that still wait in the sentence queue: they are not written
-  // again when the next sentence reaches them.
-  std::set<uint32_t> writtenAtOnce_;
-  TokenId terminator_ = 0;
 };

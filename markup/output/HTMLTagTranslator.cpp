@@ -7,6 +7,9 @@
 
 #include "core/TokenIdAllocator.h"
 #include "core/TokenTextStore.h"
+#include "markup/MarkupTokenKind.h"
+#include "markup/output/CharsetDeclaration.h"
+#include "markup/output/HTMLStartOfBodyFilter.h"
 #include "markup/output/TagAttributeSearch.h"
 
 namespace {
@@ -120,7 +123,53 @@ TokenId HTMLTagTranslator::MapAttributes(TokenId token, const MarkupTagRecord* r
   return matched ? Reissue(token, tag) : token;
 }
 
+void HTMLTagTranslator::SetCharsetDeclaration(const std::u16string& charset) {
+  charset_ = charset;
+  insertCharsetMeta_ = !charset_.empty();
+}
+
+TokenId HTMLTagTranslator::DeclareCharset(TokenId token) {
+  std::u16string text;
+  std::u16string name;
+  int type = -1;
+  if (metaInserted_ && GetTokenKind(token) != MarkupTokenKind::StartTag) return token;
+  if (!MarkupText(token, &text) || !tags_->ClassifyMarkup(text.c_str(), &name, &type))
+    return token;
+  if (GetTokenKind(token) == MarkupTokenKind::StartTag &&
+      MarkupTags::TagNameIs(*tags_, text.c_str(), u"META")) {
+    std::u16string named = text;
+    if (NameCharsetInMetaTag(named, charset_)) {
+      metaInserted_ = true;
+      if (named != text) return Reissue(token, named);
+      return token;
+    }
+  }
+  if (metaInserted_) return token;
+  const auto is = [&](std::u16string_view tag) { return MarkupTags::TagNameIs(*tags_, text.c_str(), tag); };
+  const bool start = type == MarkupType::StartTag && !tags_->IsEmptyElementText(text.c_str());
+  if ((start && (is(u"HTML") || is(u"HEAD") || is(u"BODY"))) || is(u"!DOCTYPE"))
+    wholeDocument_ = true;
+  const bool endsHead = (type == MarkupType::EndTag && is(u"HEAD")) ||
+                        (start && (is(u"BODY") || is(u"SCRIPT"))) ||
+                        !IsHeadMaterial(*tags_, token);
+  if (!endsHead) return token;
+  metaInserted_ = true;
+  if (!wholeDocument_) return token;
+  pendingToken_ = token;
+  const std::u16string meta =
+      u"<META http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset_ + u"\">";
+  TokenId declaration = 0;
+  GetTokenIdAllocator()->NewToken(&declaration, MarkupTokenKind::StartTag);
+  GetTokenTextStore()->SetText(declaration, meta.data(), static_cast<uint32_t>(meta.size()));
+  return declaration;
+}
+
 TokenId* HTMLTagTranslator::NextToken(TokenId* out) {
+  if (GetTokenKind(pendingToken_) != 0) {
+    *out = pendingToken_;
+    pendingToken_ = 0;
+    return out;
+  }
   GetProducer()->NextToken(out);
   std::u16string text;
   if (!MarkupText(*out, &text)) return out;
@@ -131,5 +180,6 @@ TokenId* HTMLTagTranslator::NextToken(TokenId* out) {
   if (!tags_->GlobalTranslateAttributes().empty() ||
       (record != nullptr && !record->translateAttributes.empty()))
     *out = MapAttributes(*out, record);
+  if (insertCharsetMeta_) *out = DeclareCharset(*out);
   return out;
 }

@@ -18,6 +18,15 @@ class TokenTextStore;
 // leaves as a new token of the same kind; any other token (the end of input included) passes
 // unchanged and in order. A token whose text the store does not know passes unchanged.
 //
+// With a character set named (SetCharsetDeclaration), the stage also makes the document declare
+// it: a META tag that declares a character set (a CHARSET attribute, or HTTP-EQUIV Content-Type
+// with a CONTENT attribute) names it instead, the rest of the tag as written, under a new token
+// when the name changes; and a whole document (one with an HTML, HEAD or BODY start tag or a
+// DOCTYPE) that declares none by the end of its head gets
+// <META http-equiv="Content-Type" content="text/html; charset=..."> in front of the first token
+// that ends the head (a HEAD end tag, a BODY or SCRIPT start tag, or other markup a head may not
+// hold). A fragment gets no tag of its own.
+//
 // The tables, allocator and store are not owned; the upstream may be connected later.
 class HTMLTagTranslator : public Filter {
  public:
@@ -26,6 +35,12 @@ class HTMLTagTranslator : public Filter {
   ~HTMLTagTranslator() override;
 
   TokenId* NextToken(TokenId* out) override;
+
+  // The name of the character set the output is written in; empty (the start) leaves every
+  // declaration as written. Turns the declaration step on when the name is not empty.
+  void SetCharsetDeclaration(const std::u16string& charset);
+  // Turns the declaration step off, as for a text that continues a document, or on again.
+  void SetInsertCharsetMeta(bool insert) { insertCharsetMeta_ = insert; }
 
   // The value of a translatable attribute, as written and without its quotes, to write back in
   // its place. Returns it unchanged; a subclass may give another text, which is then written so
@@ -48,6 +63,14 @@ class HTMLTagTranslator : public Filter {
   // The token's text in the store, when the token is markup and has one.
   bool MarkupText(TokenId token, std::u16string* text) const;
   TokenId Reissue(TokenId token, const std::u16string& text);
+  // The character-set step for one token: the token to yield now (a declaration made in front of
+  // it leaves the token in pendingToken_).
+  TokenId DeclareCharset(TokenId token);
 
   MarkupTags* tags_;
+  bool insertCharsetMeta_ = false;
+  std::u16string charset_;
+  bool metaInserted_ = false;    // the document has its declaration, or never gets one
+  bool wholeDocument_ = false;   // an HTML, HEAD or BODY start tag or a DOCTYPE went by
+  TokenId pendingToken_ = 0;     // kind byte 0: nothing held back
 };

@@ -40,10 +40,11 @@ bool HTMLStateRecorder::ShouldRecord(TokenId token) const {
     return true;
   const auto record = tags_->FindTagRecordForMarkup(text);
   if (record != tags_->TagRecords().end() && record->second.flags.dontCopy) return false;
-  // The output declares its own character set.
+  // A locale declaration names the source's language, which the translation no longer has. A
+  // character-set declaration is kept: the tag translator makes it name the character set that
+  // the output is written in.
   return !(GetTokenKind(token) == MarkupTokenKind::StartTag &&
-           MarkupTags::TagNameIs(*tags_, text, u"META") &&
-           (ContainsNoCase(text, u"CHARSET") || ContainsNoCase(text, u"ms.locale")));
+           MarkupTags::TagNameIs(*tags_, text, u"META") && ContainsNoCase(text, u"ms.locale"));
 }
 
 TokenId* HTMLStateRecorder::NextToken(TokenId* out) {

@@ -10,8 +10,8 @@ class TokenIdAllocator;
 class TokenTextStore;
 
 // Passes every token on unchanged and records it in the tracker, except markup of DONTCOPY tags
-// and META tags that declare the character set or the locale: those are never written to the
-// output again. Texts are read through the stage's own store. Nothing here is owned.
+// and META tags that declare the locale: those are never written to the output again. A META
+// tag that declares the character set is recorded like any other tag. Texts are read through the stage's own store. Nothing here is owned.
 class HTMLStateRecorder : public Filter {
  public:
   HTMLStateRecorder(Producer* upstream, MarkupTags* tags, TokenIdAllocator* allocator,

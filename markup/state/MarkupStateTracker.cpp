@@ -20,6 +20,13 @@ int32_t MarkupStateTracker::Append(TokenId token) {
   const auto index = static_cast<int32_t>(elements_.size());
   elements_.push_back({token, current_});
   lastElementOfSerial_[GetTokenSerial(token)] = index;
+  if (MarkupTokenClasses::IsContent(token) || GetTokenKind(token) == TokenKind::EndOfSentence) {
+    // No closing walk goes past this element again.
+    lastContent_ = index;
+    unsettled_.clear();
+  } else if (classes_.IsAttachable(token)) {
+    unsettled_.insert(index);
+  }
   return index;
 }
 
@@ -47,25 +54,71 @@ void MarkupStateTracker::AttachPendingTo(TokenId token) {
   pending_ = kNone;
 }
 
-void MarkupStateTracker::AttachToFollowing(int32_t index, TokenId markup) {
+bool MarkupStateTracker::AttachToFollowing(int32_t index, TokenId markup) {
   for (auto next = static_cast<std::size_t>(index) + 1; next < elements_.size(); ++next) {
     if (!classes_.IsBlank(elements_[next].token)) {
       Attach(elements_[next].token, markup);
-      return;
+      return true;
     }
   }
   pending_ = markup;
+  return false;
+}
+
+void MarkupStateTracker::Push(int32_t element) {
+  PathEntry entry{element, nullptr, nullptr};
+  const char16_t* text = classes_.MarkupText(elements_[static_cast<std::size_t>(element)].token);
+  std::u16string name;
+  int type = -1;
+  if (text != nullptr && tags_->ClassifyMarkup(text, &name, &type)) {
+    const std::size_t position = path_.size();
+    if (type == MarkupType::StartTag) {
+      std::u16string folded = name;
+      for (char16_t& unit : folded)
+        if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+      auto& at = *matchPositions_.try_emplace(std::move(folded)).first;
+      at.second.push_back(position);
+      entry.matchName = &at.first;
+    }
+    if (type != MarkupType::EndTag) {
+      MakeUpperWide(name);
+      auto& at = *containerPositions_.try_emplace(std::move(name)).first;
+      at.second.push_back(position);
+      entry.containerName = &at.first;
+    }
+  }
+  path_.push_back(entry);
+  current_ = element;
+  ++pathChanges_;
+}
+
+void MarkupStateTracker::TruncatePath(std::size_t length) {
+  const auto forget = [](PathIndex& index, const std::u16string* name) {
+    if (name == nullptr) return;
+    const auto found = index.find(*name);
+    found->second.pop_back();
+    if (found->second.empty()) index.erase(found);
+  };
+  while (path_.size() > length) {
+    forget(matchPositions_, path_.back().matchName);
+    forget(containerPositions_, path_.back().containerName);
+    path_.pop_back();
+  }
+  current_ = path_.empty() ? -1 : path_.back().element;
+  ++pathChanges_;
 }
 
 void MarkupStateTracker::AddToken(TokenId token) {
+  lastSourceOfSerial_[GetTokenSerial(token)] = source_.size();
+  source_.push_back(token);
   AttachPendingTo(token);
   if (classes_.IsOpenableStartTag(token)) {
     CloseUnfitElements(token);
     // Closing may have left markup waiting for the next token: this one.
     AttachPendingTo(token);
-    current_ = Append(token);
+    Push(Append(token));
   } else if (classes_.IsSingleMarkup(token) || classes_.IsReference(token)) {
-    current_ = Append(token);
+    Push(Append(token));
   } else if (classes_.IsEndTag(token)) {
     CloseByEndTag(token);
   } else {
@@ -81,34 +134,67 @@ void MarkupStateTracker::CloseUnfitElements(TokenId start) {
     if (!classes_.IsMarkup(open)) return;
     const char16_t* container = classes_.MarkupText(open);
     if (container != nullptr && child != nullptr && tags_->CanContain(container, child)) return;
-    const int32_t closing = current_;
-    CloseElement(closing, limit);
-    current_ = elements_[static_cast<std::size_t>(closing)].parent;
+    CloseElement(current_, limit);
+    TruncatePath(path_.size() - 1);
   }
 }
 
-void MarkupStateTracker::CloseByEndTag(TokenId end) {
-  const char16_t* endText = classes_.MarkupText(end);
-  int32_t match = -1;
-  for (int32_t e = current_; e >= 0; e = elements_[static_cast<std::size_t>(e)].parent) {
-    const char16_t* open = classes_.MarkupText(elements_[static_cast<std::size_t>(e)].token);
-    if (open == nullptr || endText == nullptr) continue;
-    if (tags_->IsMatchingEndTag(open, endText)) {
-      match = e;
-      break;
+std::ptrdiff_t MarkupStateTracker::ClosedByEndTag(const char16_t* endText) const {
+  std::u16string name;
+  int type = -1;
+  if (endText == nullptr || !tags_->ClassifyMarkup(endText, &name, &type) ||
+      type != MarkupType::EndTag)
+    return -1;
+  for (char16_t& unit : name)
+    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+  const auto open = matchPositions_.find(name);
+  if (open == matchPositions_.end()) return -1;
+  const auto match = static_cast<std::ptrdiff_t>(open->second.back());
+  // An end tag that meets one of its required containers first closes nothing (a stray closing
+  // cell inside a row); at the same element the match counts first.
+  const auto record = tags_->FindTagRecordForMarkup(endText);
+  if (record != tags_->TagRecords().end()) {
+    for (const std::u16string& container : record->second.requiredContainers) {
+      const auto at = containerPositions_.find(container);
+      if (at != containerPositions_.end() &&
+          static_cast<std::ptrdiff_t>(at->second.back()) > match)
+        return -1;
     }
-    // An end tag that meets one of its required containers first closes nothing (a stray
-    // closing cell inside a row).
-    if (tags_->IsRequiredContainer(open, endText)) return;
   }
-  if (match < 0) return;
+  return match;
+}
+
+void MarkupStateTracker::CloseByEndTag(TokenId end) {
+  const std::ptrdiff_t position = ClosedByEndTag(classes_.MarkupText(end));
+  if (position < 0) return;
+  const int32_t match = path_[static_cast<std::size_t>(position)].element;
+  // Rebalancing after an end tag that closes the same element on the same path as the last one
+  // leaves everything as it is: a run of stray end tags costs no walk each.
+  const bool unchanged = match == rebalancedMatch_ && pathChanges_ == rebalancedPath_;
 
   const int32_t endIndex = Append(end);
-  endTags_.emplace(GetTokenSerial(elements_[static_cast<std::size_t>(match)].token), end);
+  const TokenId start = elements_[static_cast<std::size_t>(match)].token;
+  if (endTags_.emplace(GetTokenSerial(start), end).second && match > lastContent_ &&
+      classes_.IsOpenableStartTag(start))
+    unsettled_.insert(match);  // its end tag now has markup of its own to attach
   int32_t limit = -1;
   CloseElement(match, limit);
-  current_ = endIndex;
+  if (unchanged) return;
+  Push(endIndex);
   Rebalance();
+  rebalancedMatch_ = match;
+  rebalancedPath_ = pathChanges_;
+}
+
+bool MarkupStateTracker::VisitAttachable(int32_t index) {
+  const TokenId token = elements_[static_cast<std::size_t>(index)].token;
+  bool settled = AttachToFollowing(index, token);
+  TokenId end = 0;
+  if (classes_.IsOpenableStartTag(token) && FindEndTag(token, end)) {
+    const int32_t endIndex = IndexOf(end);
+    if (endIndex >= 0 && !AttachToFollowing(endIndex, end)) settled = false;
+  }
+  return settled;
 }
 
 void MarkupStateTracker::CloseElement(int32_t element, int32_t& limit) {
@@ -117,27 +203,21 @@ void MarkupStateTracker::CloseElement(int32_t element, int32_t& limit) {
   if (limit >= 0) {
     // An earlier call of the same upward walk looked at everything after the limit: go on below
     // it, unless that walk already met text.
-    for (int32_t x = last; x > limit; --x) {
-      const TokenId token = elements_[static_cast<std::size_t>(x)].token;
-      if (x == element || MarkupTokenClasses::IsContent(token) ||
-          GetTokenKind(token) == TokenKind::EndOfSentence) {
-        limit = element;
-        return;
-      }
+    if (element > limit || lastContent_ > limit) {
+      limit = element;
+      return;
     }
     from = limit - 1;
   }
-  for (int32_t x = from; x >= element && x >= 0; --x) {
-    const TokenId token = elements_[static_cast<std::size_t>(x)].token;
-    if (MarkupTokenClasses::IsContent(token) || GetTokenKind(token) == TokenKind::EndOfSentence)
-      break;
-    if (!classes_.IsAttachable(token)) continue;
-    AttachToFollowing(x, token);
-    TokenId end = 0;
-    if (classes_.IsOpenableStartTag(token) && FindEndTag(token, end)) {
-      const int32_t endIndex = IndexOf(end);
-      if (endIndex >= 0) AttachToFollowing(endIndex, end);
-    }
+  // The walk goes down from `from` to the element and stops at content. Only the attachable
+  // elements on the way do anything, and of those only the ones whose attachments are not yet
+  // final: visiting the others again would change nothing.
+  const int32_t lowest = std::max(element, lastContent_ + 1);
+  auto at = unsettled_.upper_bound(from);
+  while (at != unsettled_.begin()) {
+    --at;
+    if (*at < lowest) break;
+    if (VisitAttachable(*at)) at = unsettled_.erase(at);
   }
   limit = element;
 }
@@ -151,13 +231,25 @@ std::vector<int32_t> MarkupStateTracker::ChainOf(int32_t element) const {
 }
 
 void MarkupStateTracker::Rebalance() {
-  const std::vector<int32_t> chain = ChainOf(current_);
-  std::vector<bool> closed(chain.size(), false);
-  const auto tokenAt = [&](std::size_t position) {
-    return elements_[static_cast<std::size_t>(chain[position])].token;
+  // The open path ends with the end tag just appended. Marks are kept for the positions from the
+  // end of the path down to the lowest one a walk reached.
+  const std::size_t length = path_.size();
+  std::vector<char> closedFromEnd;
+  const auto closed = [&](std::size_t position) {
+    const std::size_t back = length - 1 - position;
+    return back < closedFromEnd.size() && closedFromEnd[back] != 0;
   };
-  for (std::size_t i = chain.size(); i-- > 0;) {
-    if (closed[i]) continue;
+  const auto close = [&](std::size_t position) {
+    const std::size_t back = length - 1 - position;
+    if (back >= closedFromEnd.size()) closedFromEnd.resize(back + 1, 0);
+    closedFromEnd[back] = 1;
+  };
+  const auto tokenAt = [&](std::size_t position) {
+    return elements_[static_cast<std::size_t>(path_[position].element)].token;
+  };
+  std::size_t kept = length;
+  for (std::size_t i = length; i-- > 0;) {
+    if (closed(i)) continue;
     const TokenId end = tokenAt(i);
     if (!classes_.IsEndTag(end)) break;
     const char16_t* endText = classes_.MarkupText(end);
@@ -166,22 +258,24 @@ void MarkupStateTracker::Rebalance() {
       const char16_t* openText = classes_.MarkupText(open);
       if (openText != nullptr && classes_.ClassifiedType(open) == MarkupType::StartTag &&
           tags_->IsMatchingEndTag(openText, endText)) {
-        closed[j] = true;
-        closed[i] = true;
+        close(j);
+        close(i);
         break;
       }
       if (classes_.IsMarkup(open) &&
           (openText == nullptr || !tags_->CanContain(openText, endText)))
-        closed[j] = true;
+        close(j);
     }
-    current_ = -1;
-    for (std::size_t k = chain.size(); k-- > 0;) {
-      if (!closed[k]) {
-        current_ = chain[k];
+    // The innermost element left open becomes current.
+    kept = 0;
+    for (std::size_t k = length; k-- > 0;) {
+      if (!closed(k)) {
+        kept = k + 1;
         break;
       }
     }
   }
+  TruncatePath(kept);
 }
 
 bool MarkupStateTracker::OpenTagsBefore(TokenId token, std::vector<TokenId>& out) const {
@@ -251,10 +345,22 @@ std::vector<TokenId> MarkupStateTracker::TokensBefore(TokenId token) const {
   return before;
 }
 
+std::vector<TokenId> MarkupStateTracker::SourceTokensBefore(TokenId token) const {
+  const auto found = lastSourceOfSerial_.find(GetTokenSerial(token));
+  std::vector<TokenId> before;
+  if (found == lastSourceOfSerial_.end()) return before;
+  std::size_t start = found->second;
+  while (start > 0 && GetTokenKind(source_[start - 1]) != TokenKind::EndOfSentence) --start;
+  before.assign(source_.begin() + static_cast<std::ptrdiff_t>(start),
+                source_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  return before;
+}
+
 void MarkupStateTracker::OpenTagTokens(std::vector<TokenId>& out) {
   out.clear();
   if (current_ < 0) return;
-  for (const int32_t e : ChainOf(current_)) out.push_back(elements_[static_cast<std::size_t>(e)].token);
+  for (const PathEntry& entry : path_)
+    out.push_back(elements_[static_cast<std::size_t>(entry.element)].token);
   if (!HasPending()) {
     // Tells whoever seeds a tracker from these that nothing was waiting for the next token.
     TokenId word = 0;
@@ -275,12 +381,17 @@ void MarkupStateTracker::OpenTagStrings(std::vector<std::u16string>& out) {
 }
 
 void MarkupStateTracker::SetInitialContext(const std::vector<std::u16string>& context) {
+  source_.clear();
+  lastSourceOfSerial_.clear();
   elements_.clear();
   lastElementOfSerial_.clear();
   endTags_.clear();
   attached_.clear();
   pending_ = kNone;
-  current_ = -1;
+  TruncatePath(0);
+  lastContent_ = -1;
+  unsettled_.clear();
+  rebalancedMatch_ = -1;
 
   std::vector<TokenId> kept;
   for (const std::u16string& text : context) {

@@ -64,6 +64,11 @@ std::u16string LocalPreferences::HTMLBaseURL() {
   return cache->html ? cache->htmlBaseURL : std::u16string();
 }
 
+std::u16string LocalPreferences::HTMLCharset() {
+  const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
+  return cache->html ? cache->htmlCharset : std::u16string();
+}
+
 std::string LocalPreferences::SGMLSchemeURL() {
   const std::shared_ptr<const DecorePrefsCache> cache = GetCachedDecorePrefs();
   std::string path;

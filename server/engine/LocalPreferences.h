@@ -53,6 +53,8 @@ public:
   bool IsSGML();
   // "HTMLBaseURL" of an HTML job, else empty.
   std::u16string HTMLBaseURL();
+  // "HTMLCharset" of an HTML job, else empty.
+  std::u16string HTMLCharset();
   // "file:///" and the scheme file that the SGML catalog gives for the job's document type, or
   // empty when the catalog has no entry for it.
   std::string SGMLSchemeURL();

@@ -259,7 +259,10 @@ std::shared_ptr<const DecorePrefsCache> TranslationPreferences::DecodedPreferenc
   const PreferencesHolder holder = MakePreferencesHolder(Identity());
   cache->html = holder.ReadFlag(kHTMLTag);
   cache->sgml = holder.ReadFlag(kSGMLTag);
-  if (cache->html) cache->htmlBaseURL = ReadPreferenceValue(holder, kHTMLBaseURLTag.data());
+  if (cache->html) {
+    cache->htmlBaseURL = ReadPreferenceValue(holder, kHTMLBaseURLTag.data());
+    cache->htmlCharset = ReadPreferenceValue(holder, kHTMLCharsetTag.data());
+  }
   DecodeOptions(*cache, cache->decorePrefs, Identity(), errorInterface);
   cache->sgmlDocType =
       MultiByteToWide(CP_ACP, GetPreferenceText(holder, kSGMLPublicDocTypeIDTag)).value_or(u"");

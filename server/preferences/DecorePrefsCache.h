@@ -15,6 +15,7 @@ public:
   bool html = false;
   bool sgml = false;
   std::u16string htmlBaseURL;  // "HTMLBaseURL" when html is set, else empty
+  std::u16string htmlCharset;  // "HTMLCharset" when html is set, else empty
   DecorePrefs decorePrefs;
   std::u16string sgmlDocType;  // "SGMLPublicDocTypeID"
 };

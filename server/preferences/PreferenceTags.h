@@ -32,6 +32,9 @@ inline constexpr std::u16string_view kFuzzyStrengthTag = u"FuzzyStrength";
 inline constexpr std::u16string_view kHandleInputEMailPrefixesTag = u"HandleInputEMailPrefixes";
 inline constexpr std::u16string_view kProperNounsTag = u"ProperNouns";
 inline constexpr std::u16string_view kHTMLBaseURLTag = u"HTMLBaseURL";
+// The name of the character set in which the client writes the translated HTML document (for
+// example "utf-8"); the document's character-set declaration is made to name it.
+inline constexpr std::u16string_view kHTMLCharsetTag = u"HTMLCharset";
 inline constexpr std::u16string_view kSGMLPublicDocTypeIDTag = u"SGMLPublicDocTypeID";
 
 // The locator of the system dictionary that ships with the program.

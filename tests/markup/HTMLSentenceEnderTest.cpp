@@ -75,4 +75,36 @@ TEST(HTMLSentenceEnderTest, EndsSentencesAroundBreakingMarkup) {
   }
 }
 
+TEST(HTMLSentenceEnderTest, PreformattedTextEndsASentenceBeforeEachLineAndWideGap) {
+  struct Case {
+    const char* name;
+    Items items;
+    std::string tokens;
+  };
+  const Case cases[] = {
+      {"lines and columns of a PRE",
+       {{kStart, u"<pre>"}, {TokenKind::Word, u"a"}, {TokenKind::Space, u" "},
+        {TokenKind::Word, u"b"}, {TokenKind::Space, u"   "}, {TokenKind::Word, u"c"},
+        {TokenKind::Newline, u"\n"}, {TokenKind::Tab, u"\t"}, {TokenKind::Word, u"d"},
+        {kEnd, u"</PRE>"}, {TokenKind::Word, u"e"}, {TokenKind::Newline, u"\n"}},
+       "EndOfSentence|StartTag:<pre>|EndOfSentence|Word:a|Space: |Word:b|EndOfSentence|"
+       "Space:   |Word:c|EndOfSentence|Newline:\\x0A|Tab:\\x09|Word:d|EndOfSentence|EndTag:</PRE>|"
+       "EndOfSentence|Word:e|Newline:\\x0A"},
+      {"a style that keeps white space, with a nested element of its own name",
+       {{kStart, u"<span style=\"color: red; White-Space : pre-wrap\">"},
+        {kStart, u"<span>"}, {TokenKind::Word, u"a"}, {kEnd, u"</span>"},
+        {TokenKind::Newline, u"\n"}, {kEnd, u"</span>"}, {TokenKind::Newline, u"\n"}},
+       "StartTag:<span style=\"color: red; White-Space : pre-wrap\">|StartTag:<span>|Word:a|"
+       "EndTag:</span>|EndOfSentence|Newline:\\x0A|EndTag:</span>|Newline:\\x0A"},
+      {"white-space that collapses",
+       {{kStart, u"<span style=\"white-space: normal\">"}, {TokenKind::Word, u"a"},
+        {TokenKind::Newline, u"\n"}, {TokenKind::Word, u"b"}},
+       "StartTag:<span style=\"white-space: normal\">|Word:a|Newline:\\x0A|Word:b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EnderDump(c.items), c.tokens);
+  }
+}
+
 }  // namespace

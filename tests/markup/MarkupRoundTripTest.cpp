@@ -59,8 +59,25 @@ TEST(MarkupRoundTripTest, GivesLargeAndHostileDocumentsBack) {
     for (int i = 0; i < 10000; ++i) document += unit;
     documents.push_back(document);
   }
+  // Long tag bodies: a quoted value, a plain run holding unclosed tags, and both unfinished.
+  const std::u16string run(100000, u'x');
+  for (const std::u16string& document :
+       {u"<a href=\"" + run + u"\">link</a>", u"<a b=" + run + u"<c d" + run + u">",
+        u"<a href=\"" + run, u"<a b=" + run + u"<c d" + run})
+    documents.push_back(document);
   for (const std::u16string& document : documents)
     EXPECT_TRUE(ThroughAllStages({{TokenKind::Word, document}}) == document);
+}
+
+TEST(MarkupRoundTripTest, LongTagBodiesAreOneMarkupToken) {
+  const std::u16string run(100000, u'x');
+  const std::u16string tag = u"<a title='" + run + u"' b=" + run + u">";
+  MarkupInputRun run1({{TokenKind::Word, tag + u"link</a>"}}, MarkupStage::Tokenizer);
+  ASSERT_FALSE(run1.Tokens().empty());
+  const char16_t* text = nullptr;
+  int length = 0;
+  ASSERT_TRUE(run1.Store().GetTextAndLength(run1.Tokens().front(), &text, &length));
+  EXPECT_TRUE(std::u16string(text, static_cast<std::size_t>(length)) == tag);
 }
 
 }  // namespace

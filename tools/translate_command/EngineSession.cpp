@@ -129,7 +129,11 @@ EngineSession::EngineSession(const TranslateOptions& options) {
     // Lines that begin with "-" or ">" are list items and quotations of a text, not the quote
     // marks of an e-mail to be blanked.
     SetPreference(preferences.Get(), kHandleInputEMailPrefixesTag, u"0");
-    if (options.document == DocumentKind::HTML) SetPreference(preferences.Get(), kHTMLTag, u"1");
+    if (options.document == DocumentKind::HTML) {
+      SetPreference(preferences.Get(), kHTMLTag, u"1");
+      // The document comes back as UTF-8, and its character-set declaration says so.
+      SetPreference(preferences.Get(), kHTMLCharsetTag, u"utf-8");
+    }
     if (options.document == DocumentKind::SGML) {
       SetPreference(preferences.Get(), kSGMLTag, u"1");
       SetPreference(preferences.Get(), kSGMLPublicDocTypeIDTag, Utf8ToUtf16(options.sgmlDocType));

@@ -45,7 +45,9 @@ std::string AddBuiltinPrefix(std::string_view name);
 // is read when the run starts: the built-in HTML scheme for an HTML job, otherwise the scheme
 // file that the SGML catalog gives for the job's document type (none: the tag table stays empty).
 // A scheme that cannot be read is reported to the error interface and the job goes on with what
-// was read; a scheme file that does not exist throws FileNotFoundException out of Run.
+// was read; a scheme file that does not exist throws FileNotFoundException out of Run. When the
+// preferences name the character set the client writes the document in ("HTMLCharset"), the tag
+// translator makes the document's character-set declaration name it.
 //
 // Built on the stack of the thread that runs the job, run once and destroyed; Cancel and
 // Progress may come from another thread.

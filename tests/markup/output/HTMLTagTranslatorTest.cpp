@@ -164,6 +164,62 @@ TEST(HTMLTagTranslatorTest, PassesTokensInOrderWithTheEnd) {
   EXPECT_EQ(GetTokenKind(*translator.NextToken(&last)), TokenKind::EndOfInput);
 }
 
+// The texts a translator naming utf-8 gives for the tokens: "<..." markup of the kind its text
+// asks for, anything else a word.
+std::string WithCharset(const std::vector<std::u16string>& texts, bool continued = false) {
+  OutputStageRun run;
+  for (const std::u16string& text : texts) {
+    int kind = TokenKind::Word;
+    if (text.starts_with(u"</")) {
+      kind = MarkupTokenKind::EndTag;
+    } else if (text.starts_with(u"<")) {
+      kind = kStart;
+    }
+    run.Add(kind, text);
+  }
+  HTMLTagTranslator translator(&run.source, &run.tags, &run.allocator, &run.store);
+  translator.SetCharsetDeclaration(u"utf-8");
+  if (continued) translator.SetInsertCharsetMeta(false);
+  run.Dump(translator);
+  std::string joined;
+  for (const TokenId token : run.tokens) {
+    const char16_t* text = nullptr;
+    run.store.GetText(token, &text);
+    for (; text != nullptr && *text != 0; ++text) joined += static_cast<char>(*text);
+    joined += '|';
+  }
+  return joined;
+}
+
+TEST(HTMLTagTranslatorTest, TheDocumentDeclaresTheCharacterSetItIsWrittenIn) {
+  // A declaration of another character set is made to name the output's, under a new token.
+  EXPECT_EQ(WithCharset({u"<html>", u"<head>", u"<meta charset=\"ISO-8859-1\">", u"</head>"}),
+            "<html>|<head>|<meta charset=\"utf-8\">|</head>|");
+  // A whole document without one gets one before the first token that ends its head, once.
+  const std::string declaration =
+      "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">|";
+  EXPECT_EQ(WithCharset({u"<!DOCTYPE html>", u"<html>", u"<head>", u"<title>", u"Home", u"</title>",
+                         u"</head>", u"<body>", u"<p>"}),
+            "<!DOCTYPE html>|<html>|<head>|<title>|Home|</title>|" + declaration +
+                "</head>|<body>|<p>|");
+  EXPECT_EQ(WithCharset({u"<html>", u"<script>x</script>", u"<body>"}),
+            "<html>|" + declaration + "<script>x</script>|<body>|");
+  EXPECT_EQ(WithCharset({u"<body>", u"Hi"}), declaration + "<body>|Hi|");
+  // A fragment keeps its markup as it came, and so does a text that continues a document.
+  EXPECT_EQ(WithCharset({u"Hello", u"<p>", u"world", u"</p>"}), "Hello|<p>|world|</p>|");
+  EXPECT_EQ(WithCharset({u"<meta charset=latin1>", u"</head>", u"<body>"}, /*continued=*/true),
+            "<meta charset=latin1>|</head>|<body>|");
+}
+
+TEST(HTMLTagTranslatorTest, WithoutACharacterSetDeclarationsStayAsWritten) {
+  OutputStageRun run;
+  const TokenId meta = run.Add(kStart, u"<meta charset=latin1>");
+  run.Add(MarkupTokenKind::EndTag, u"</head>");
+  HTMLTagTranslator translator(&run.source, &run.tags, &run.allocator, &run.store);
+  EXPECT_EQ(run.Dump(translator), "StartTag:<meta charset=latin1>|EndTag:</head>");
+  EXPECT_EQ(run.tokens[0], meta);
+}
+
 class CountedErrorSink final : public FakeDispatchObject<CountedErrorSink, ITranslationError> {
  public:
   platform::HRESULT QueryInterface(const platform::IID&, void** object) override {

@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(HTMLStateRecorderTest, PassesEveryTokenOnAndRecordsAllButCharsetMetaAndDontCopyTags) {
+TEST(HTMLStateRecorderTest, PassesEveryTokenOnAndRecordsAllButLocaleMetaAndDontCopyTags) {
   MarkupTokenMaker make;
   MarkupTagRecord hidden;
   hidden.flags.dontCopy = true;
@@ -27,13 +27,14 @@ TEST(HTMLStateRecorderTest, PassesEveryTokenOnAndRecordsAllButCharsetMetaAndDont
     bool recorded;
   };
   const Item items[] = {
+      // The output names its own character set in the declaration it keeps.
       {MarkupTokenKind::StartTag,
-       u"<meta http-equiv=\"Content-Type\" content=\"text/html; Charset=utf-8\">", false},
+       u"<meta http-equiv=\"Content-Type\" content=\"text/html; Charset=utf-8\">", true},
+      {MarkupTokenKind::StartTag, u"<meta charset=utf-8>", true},
       {MarkupTokenKind::StartTag, u"<META NAME=\"MS.LOCALE\" CONTENT=\"EN-US\">", false},
-      {MarkupTokenKind::StartTag, u"<meta name=author content=charset>", false},
       {MarkupTokenKind::StartTag, u"<meta name=author content=someone>", true},
-      // Only a start-tag token of META is left out for its character set.
-      {MarkupTokenKind::CharRef, u"<meta charset=x>", true},
+      // Only a start-tag token of META is left out for its locale.
+      {MarkupTokenKind::CharRef, u"<meta name=ms.locale>", true},
       {MarkupTokenKind::StartTag, u"<xhidden>", false},
       {TokenKind::Word, u"words", true},
       {MarkupTokenKind::EndTag, u"</XHidden>", false},

@@ -102,6 +102,29 @@ TEST_F(MarkupStateTrackerTest, StrayEndTagsAreNotRecorded) {
   }
 }
 
+TEST_F(MarkupStateTrackerTest, EndTagsThatCloseAClosedElementAgainChangeNothing) {
+  const TokenId b = AddTag(u"<b>");
+  const TokenId i = AddTag(u"<i>");
+  AddWord(u"x");
+  const TokenId first = AddTag(u"</b>");
+  // B is closed but stays an ancestor of the open I, so each further end tag finds it again.
+  for (int k = 0; k < 3; ++k) EXPECT_NE(tracker_.FindElement(AddTag(u"</B>")), nullptr);
+  TokenId end = 0;
+  ASSERT_TRUE(tracker_.FindEndTag(b, end));
+  EXPECT_EQ(end, first);
+  EXPECT_EQ(tracker_.CurrentElement()->token, i);
+  EXPECT_EQ(OpenBefore(AddWord(u"y")), "<b>|<i>");
+}
+
+TEST_F(MarkupStateTrackerTest, AStartTagClosedAfterAnEarlierWalkPassedItAttachesItsEndTag) {
+  AddWord(u"one");
+  AddTag(u"<b>");
+  AddTag(u"<i>");
+  AddTag(u"</b>");  // I stays open, with no end tag yet
+  AddTag(u"</i>");
+  EXPECT_EQ(Attached(AddWord(u"w")), "<b>|<i>|</b>|</i>");
+}
+
 TEST_F(MarkupStateTrackerTest, AStartTagClosesTheOpenElementsThatMayNotContainIt) {
   AddTag(u"<p>");
   AddWord(u"one");
@@ -157,6 +180,19 @@ TEST_F(MarkupStateTrackerTest, TokensBeforeGoBackToThePreviousSentenceEnd) {
   EXPECT_EQ(make_.Texts(tracker_.TokensBefore(end)), "<p>|one");
   EXPECT_EQ(make_.Texts(tracker_.TokensBefore(p)), "");
   EXPECT_TRUE(tracker_.TokensBefore(make_.Word(u"unknown")).empty());
+}
+
+TEST_F(MarkupStateTrackerTest, SourceTokensBeforeKeepEndTagsThatClosedNothing) {
+  Add(make_.EndOfSentence());
+  AddTag(u"<p>");
+  AddWord(u"one");
+  AddTag(u"<table>");  // P may not contain it: P is closed here
+  AddTag(u"</p>");     // closes nothing, so the element list drops it
+  AddTag(u"</i>");
+  const TokenId end = Add(make_.EndOfSentence());
+  EXPECT_EQ(make_.Texts(tracker_.TokensBefore(end)), "<p>|one|<table>");
+  EXPECT_EQ(make_.Texts(tracker_.SourceTokensBefore(end)), "<p>|one|<table>|</p>|</i>");
+  EXPECT_TRUE(tracker_.SourceTokensBefore(make_.Word(u"unknown")).empty());
 }
 
 TEST_F(MarkupStateTrackerTest, OpenTagTokensEndWithAnEmptyWordOnlyWhenNothingIsPending) {

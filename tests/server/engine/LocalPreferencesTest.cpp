@@ -263,6 +263,7 @@ TEST_F(LocalPreferencesTest, JobSettingsReadFromTheCache) {
       {u"0", u"0", u" 2", true, u""},
   };
   Put(u"HTMLBaseURL", u"http://example.com/");
+  Put(u"HTMLCharset", u"utf-8");
   for (const Case& c : cases) {
     Put(u"HTML", c.html);
     Put(u"SGML", c.sgml);
@@ -278,6 +279,7 @@ TEST_F(LocalPreferencesTest, JobSettingsReadFromTheCache) {
     EXPECT_EQ(local.IsSGML(), c.sgml[0] == u'1') << Utf16ToUtf8(what);
     EXPECT_EQ(local.HandleInputEMailPrefixes(), c.handlePrefixes) << Utf16ToUtf8(what);
     EXPECT_EQ(local.HTMLBaseURL(), c.baseURL) << Utf16ToUtf8(what);
+    EXPECT_EQ(local.HTMLCharset(), std::u16string_view(c.baseURL).empty() ? u"" : u"utf-8") << Utf16ToUtf8(what);
   }
 }
 

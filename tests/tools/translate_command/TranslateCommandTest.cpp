@@ -224,9 +224,15 @@ TEST_F(TranslateCommand, GivesTheSameTranslationWhereverTheInputIsCutIntoJobs) {
 TEST_F(TranslateCommand, AnHTMLDocumentKeepsItsMarkupAndItsLastLineEnd) {
   TranslateOptions options = CoreOptions();
   options.document = DocumentKind::HTML;
-  const CommandRun run = Translate("<html><body>\n<p>The house is big.</p>\n</body></html>\n", options);
+  // The document declares UTF-8, which the command writes; one without a declaration would gain
+  // one in its head.
+  const CommandRun run = Translate(
+      "<html><head><meta charset=\"utf-8\"></head><body>\n<p>The house is big.</p>\n</body></html>\n",
+      options);
   EXPECT_EQ(run.status, kExitSuccess) << run.AllMessages();
-  EXPECT_EQ(run.output, "<html><body>\n<p>La casa es grande.</p>\n</body></html>\n");
+  EXPECT_EQ(run.output,
+            "<html><head><meta charset=\"utf-8\"></head><body>\n<p>La casa es grande.</p>\n"
+            "</body></html>\n");
 }
 
 TEST_F(TranslateCommand, AnSGMLDocumentTakesTheMarkupSchemeOfItsDocumentType) {

@@ -154,11 +154,13 @@ TEST_F(MarkupTranslationChainTest, TheMarkupOfTheSourceGoesAroundTheSpanishWords
   EXPECT_EQ(Translate(u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                       u"charset=windows-1252\"></head><body>\n<p>We saw the <b>man</b> in the "
                       u"river.</p>\n<code>x = 1;</code></body></html>"),
-            "<html><head></head><body>\n<p>Nosotros vio el <b>hombre </b>en el r&iacute;o.</p>\n"
-            "<code>x = 1;</code></body></html>");
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=windows-1252\"></head><body>\n<p>Nosotros vio el <b>hombre</b> en el "
+            "r&iacute;o.</p>\n<code>x = 1;</code></body></html>")
+      << "a chain that does not know the output's character set keeps the declaration as written";
 }
 
-TEST_F(MarkupTranslationChainTest, AStartContextIsNotWrittenAgainButIsClosed) {
+TEST_F(MarkupTranslationChainTest, AStartContextIsNotWrittenAgain) {
   EXPECT_EQ(Translate(u"We saw the man in the <i>river</i>.</p>", {u"<body>", u"<p>", u""}),
             "Nosotros vio el hombre en el <i>r&iacute;o</i>.</p>");
 }

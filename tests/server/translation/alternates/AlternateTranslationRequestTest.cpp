@@ -268,22 +268,20 @@ TEST_F(AlternateTranslationRequestTest, AMarkupSentenceKeepsItsMarkupInEveryAlte
   ASSERT_EQ(Generate(u"We saw the <b>man</b> in the river.", kNone, kNone, written), S_OK);
   ASSERT_GE(written.size(), 2u);
   for (const std::string& text : written) {
-    EXPECT_EQ(text.rfind("Vimos al <b>hombre </b>", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Vimos al <b>hombre</b> ", 0), 0u) << text;
     EXPECT_NE(text.find("r&iacute;o."), std::string::npos) << text;
   }
 
-  // The context's open italics are what the sentence's end tag closes; without it the end tag
-  // closes nothing and is dropped.
+  // The sentence's end tag closes the context's open italics; without the context it closes
+  // nothing, and it is still written where the source has it.
   const ComPtr<IDispatch> context = TranslationContext::Create({u"<p>", u"<i>", u""});
   const std::u16string inItalics = u"We saw the man</i> in the river.</p>";
-  ASSERT_EQ(Generate(inItalics, kNone, kNone, written, context.Get()), S_OK);
-  ASSERT_FALSE(written.empty());
-  for (const std::string& text : written) {
-    EXPECT_EQ(text.rfind("Vimos al hombre </i>", 0), 0u) << text;
-  }
-  ASSERT_EQ(Generate(inItalics, kNone, kNone, written), S_OK);
-  for (const std::string& text : written) {
-    EXPECT_EQ(text.find("</i>"), std::string::npos) << text;
+  for (IDispatch* start : {static_cast<IDispatch*>(context.Get()), static_cast<IDispatch*>(nullptr)}) {
+    ASSERT_EQ(Generate(inItalics, kNone, kNone, written, start), S_OK);
+    ASSERT_FALSE(written.empty());
+    for (const std::string& text : written) {
+      EXPECT_EQ(text.rfind("Vimos al hombre</i> ", 0), 0u) << text;
+    }
   }
   EXPECT_TRUE(engine_.errors->reports.empty());
 }

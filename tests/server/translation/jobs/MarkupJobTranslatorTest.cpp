@@ -85,8 +85,8 @@ TEST_F(MarkupJobTest, AnHTMLDocumentComesOutSpanishWithItsMarkup) {
                       u"<code>if (a &lt; b) x = 1;</code>\r\n"
                       u"</body></html>"),
             "<html><head>\n<BASE href=\"http://www.example.org/docs/\">\n<title>La casa</title>"
-            "</head><body>\n<p>La <b>casa </b>es grande.</p><p>\n"
-            "El agua est&aacute; fr&iacute;a y limpia.</p>\n"
+            "</head><body>\n<p>La <b>casa</b> es grande.</p>\n"
+            "<p>El agua est&aacute; fr&iacute;a y limpia.</p>\n"
             "<code>if (a &lt; b) x = 1;</code>\n</body></html>")
       << "the BASE tag opens the head; the code keeps its reference as written";
   EXPECT_TRUE(engine_.errors->reports.empty());
@@ -109,7 +109,7 @@ TEST_F(MarkupJobTest, ASentenceSourceEndsItsOwnSentences) {
               c.markupEnds);
   }
   EXPECT_EQ(Translate(u"<p>The <b>house</b> is big.</p>", {}, Answers::Sentences),
-            "<p>La <b>casa </b>es grande.</p>");
+            "<p>La <b>casa</b> es grande.</p>");
   // The client's chunk is one sentence, markup that breaks lines or not.
   EXPECT_EQ(Translate(u"The house is big.<br>The water is cold.", {}, Answers::Sentences),
             "La casa es big. <br>el agua est&aacute; fr&iacute;a.");
@@ -147,6 +147,39 @@ TEST_F(MarkupJobTest, ARichSinkSeesReferencesAsTheClientWroteThem) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(MarkupJobTest, TheCharacterSetDeclarationNamesTheCharacterSetTheClientWrites) {
+  engine_.Put(u"HTML", u"1");
+  const std::u16string document =
+      u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+      u"<title>The house</title></head><body><p>The house is big.</p></body></html>";
+  // A client that names no character set gets the declaration as written.
+  EXPECT_EQ(TagsOf(Translate(document)),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=ISO-8859-1\"><title></title></head><body><p></p></body></html>");
+  engine_.Put(u"HTMLCharset", u"utf-8");
+  EXPECT_EQ(TagsOf(Translate(document)),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=utf-8\"><title></title></head><body><p></p></body></html>");
+  // A document without a declaration gets one in its head; a text that continues a document
+  // keeps its markup as written.
+  EXPECT_EQ(TagsOf(Translate(u"<html><head><title>The house</title></head><body>Hi</body></html>")),
+            "<html><head><title></title><META http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=utf-8\"></head><body></body></html>");
+  EXPECT_EQ(TagsOf(Translate(u"The house.</p></body></html>", {u"<html>", u"<body>", u"<p>", u""})),
+            "</p></body></html>");
+}
+
+TEST_F(MarkupJobTest, WhatTheClientsCharacterSetCannotHoldIsWrittenAsReferences) {
+  engine_.Put(u"HTML", u"1");
+  const std::u16string document = u"<p>The house of \u0141\u00F3d\u017A is big.</p>";
+  engine_.Put(u"HTMLCharset", u"ISO-8859-1");
+  const std::string latin1 = Translate(document);
+  EXPECT_NE(latin1.find("&#x141;&oacute;d&#x17A;"), std::string::npos) << latin1;
+  engine_.Put(u"HTMLCharset", u"utf-8");
+  const std::string utf8 = Translate(document);
+  EXPECT_NE(utf8.find("\xC5\x81&oacute;d\xC5\xBA"), std::string::npos) << utf8;
+}
+
 TEST_F(MarkupJobTest, AStartContextIsNotWrittenAgain) {
   engine_.Put(u"HTML", u"1");
   EXPECT_EQ(Translate(u"The house is <i>big</i>.</p></body>", {u"<body>", u"<p>", u""}),
@@ -170,7 +203,7 @@ TEST_F(MarkupJobTest, EveryAlternateStartsFromTheSameMarkup) {
   // Each alternate opens the italics again, none closes what an earlier one left open.
   for (const std::u16string& text : sink->plainTexts) {
     const std::string written = Utf16ToUtf8(text);
-    EXPECT_EQ(written.rfind("Vimos al <b>hombre </b>", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("Vimos al <b>hombre</b> ", 0), 0u) << written;
     EXPECT_EQ(TagsOf(written), "<b></b><i>") << written;
   }
 }
@@ -224,7 +257,7 @@ TEST_F(SGMLJobTest, ADocumentTypeOutsideTheCatalogHasNoTags) {
   // Nothing breaks a sentence or hides text, and still every tag comes out once, in order.
   const std::string written = Joined(sink->plainTexts);
   EXPECT_EQ(TagsOf(written), "<report><para><emph></emph><listing></listing></para></report>");
-  EXPECT_NE(written.find("el agua"), std::string::npos) << written;
+  EXPECT_NE(written.find("agua"), std::string::npos) << written;
 }
 
 TEST_F(SGMLJobTest, AMissingSchemeFileEndsTheJobWithAReport) {

@@ -31,7 +31,7 @@ fi
 if ((tsan)); then
   cmake -S . -B build/tsan -G Ninja -DENGINE_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
   # Only what the threaded tests need: their binaries bring the programs they start.
-  mapfile -t targets < <(ctest --test-dir build/tsan -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
+  mapfile -t targets < <(ctest --test-dir build/tsan -N -L threads 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
   cmake --build build/tsan --target "${targets[@]}"
   ctest --test-dir build/tsan --output-on-failure -L threads -j "$(nproc)"
 fi

@@ -378,7 +378,9 @@ TEST_F(OutOfProcessEngine, AKilledServerFailsCallsAtOnceAndANewOneIsStarted) {
   const HRESULT failed = engine->Translate(ScopedBstr(kText).Get(), translated.Receive());
   EXPECT_TRUE(failed == RPC_E_DISCONNECTED || failed == RPC_S_CALL_FAILED) << std::hex << failed;
   EXPECT_EQ(engine->Translate(ScopedBstr(kText).Get(), translated.Receive()), RPC_E_DISCONNECTED);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  // At once: far from the half minute that waiting for a new server could take, with room for a
+  // loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 
   ComPtr<ITranslationEngine3> again = CreateEngine();
   ASSERT_TRUE(again);

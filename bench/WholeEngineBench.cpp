@@ -9,12 +9,19 @@
 //   BM_FirstSentenceCold   the same, counting also what a user of the translate command waits
 //                          for before that: compiling the grammar source and opening the
 //                          dictionary.
+//   BM_HostileInput/N      bytes of input per CPU-second on inputs whose cost once grew faster
+//                          than their length: 1,600 "-" tokens, brackets nested 10,000 deep, a
+//                          sentence made mostly of punctuation tokens, and a 1 MB line without a
+//                          sentence end (the development set's English with its sentence marks
+//                          taken out). Each must come out translated, with the warnings of a
+//                          sentence translated in pieces.
 //
 // The text is the English column of the development set, in paragraphs, repeated to a few
 // thousand sentences.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -202,6 +209,70 @@ void BM_FirstSentenceCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstSentenceCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The hostile inputs, by index: a name and the text.
+struct HostileInput {
+  const char* name;
+  std::u16string text;
+};
+
+const std::vector<HostileInput>& HostileInputs() {
+  static const std::vector<HostileInput> inputs = [] {
+    std::vector<HostileInput> made;
+    std::u16string dashes;
+    for (int i = 0; i < 1600; ++i) dashes += u"- ";
+    made.push_back({"1600 dashes", u"The list " + dashes + u"ends here.\n"});
+    made.push_back({"brackets 10000 deep",
+                    std::u16string(10000, u'(') + u"hello" + std::u16string(10000, u')')});
+    std::u16string punctuation;
+    for (int i = 0; i < 400; ++i) punctuation += u"a (b) ; \"c\" - ";
+    made.push_back({"mostly punctuation", punctuation + u"\n"});
+    std::u16string line;
+    const std::vector<std::string> sentences = DevelopmentSentences();
+    while (line.size() < 1'000'000) {
+      for (const std::string& sentence : sentences) {
+        std::u16string clause = platform::Utf8ToUtf16(sentence);
+        std::erase_if(clause, [](char16_t c) { return c == u'.' || c == u'?' || c == u'!'; });
+        line += clause + u", ";
+      }
+    }
+    made.push_back({"1 MB line", line + u"\n"});
+    return made;
+  }();
+  return inputs;
+}
+
+// Runs the translate command's chain over one hostile input. Throws when text was lost or a piece
+// was left untranslated.
+void RunHostileInput(const HostileInput& input, const GrammarTables& grammar,
+                     const Dictionary_EX& dictionary) {
+  ParsingCoreSteps steps(grammar);
+  DecorePrefs prefs;
+  prefs.dictionaries.push_back(dictionary);
+  TextSource source(input.text);
+  SentenceCounter counter(false);
+  BasicTranslator chain(&source, &counter, prefs);
+  counter.SetTokenTextStore(chain.GetTokenTextStore());
+  if (auto* driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator()))
+    driver->SetCoreSteps(&steps);
+  chain.ApplySettingsAndRun();
+  if (counter.Characters() < input.text.size() / 2)
+    throw std::runtime_error(std::string(input.name) + ": text lost");
+  for (const SentenceWarning& warning : chain.GetErrorReport()->Warnings()) {
+    if (warning.cause.find("left untranslated") != std::string::npos)
+      throw std::runtime_error(std::string(input.name) + ": " + warning.cause);
+  }
+}
+
+void BM_HostileInput(benchmark::State& state) {
+  const HostileInput& input = HostileInputs().at(static_cast<std::size_t>(state.range(0)));
+  state.SetLabel(input.name);
+  const std::unique_ptr<const GrammarTables> grammar = CompileEnglishGrammar();
+  const Dictionary_EX dictionary = OpenSystemDictionary();
+  for (auto _ : state) RunHostileInput(input, *grammar, dictionary);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.text.size()));
+}
+BENCHMARK(BM_HostileInput)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -116,7 +116,27 @@ void EnglishSentenceEnder::ProcessLookahead() {
       return;
     }
   }
-  FlushUpTo(0);
+  FlushUpTo(WindowCut());
+}
+
+std::size_t EnglishSentenceEnder::WindowCut() {
+  // The window holds kMaxSearchPositions tokens: the search above reached its last position.
+  // Handing out one token at a time made every word a sentence of its own (and searched the
+  // whole window again for each), so the window goes out as one sentence, cut in its second
+  // half after a semicolon or colon, else after a comma, else before a blank; the sentence
+  // driver translates such a long sentence in pieces.
+  const std::size_t last = kMaxSearchPositions - 1;
+  std::size_t comma = last + 1;
+  std::size_t beforeBlank = last + 1;
+  for (std::size_t p = last; p >= kMaxSearchPositions / 2; --p) {
+    const int kind = KindAt(p);
+    if (kind == TokenKind::Semicolon || kind == TokenKind::Colon) return p;
+    if (comma > last && kind == TokenKind::Word && TextAt(p) == u",") comma = p;
+    if (beforeBlank > last && IsBlankAt(p) && !IsBlankAt(p - 1)) beforeBlank = p - 1;
+  }
+  if (comma <= last) return comma;
+  if (beforeBlank <= last) return beforeBlank;
+  return last;
 }
 
 void EnglishSentenceEnder::FlushUpTo(std::size_t end) {

@@ -74,7 +74,7 @@ public:
 
 protected:
   // Finds the end of the current sentence within 5000 positions and flushes up to it; without
-  // one, only the first token is handed out.
+  // one, the 5000 tokens go out as one sentence, cut at a clause boundary (WindowCut).
   virtual void ProcessLookahead();
   // Hands out positions 0 to end, adding an "EndOfSentence" before an "EOF" that ends a
   // sentence, and restarts the look-ahead after them.
@@ -112,6 +112,9 @@ protected:
   // Records the period at q in the marked-token set when it ends the number of a heading or
   // list item ("1.", "Chapter 3.", "Sec. 3.", "A-1."); true when it did.
   bool RecordListPeriod(std::size_t q);
+  // The last position of a look-ahead window in which no sentence ends: in its second half, a
+  // semicolon or colon, else a comma, else the token before a blank, else the window's end.
+  std::size_t WindowCut();
   // Puts a token into the look-ahead before the position.
   void InsertAt(std::size_t position, TokenId token);
   TokenId NewToken(int kind);

@@ -9,6 +9,7 @@
 #include "core/TokenIdAllocator.h"
 #include "core/TokenKind.h"
 #include "core/TokenTextStore.h"
+#include "platform/UnicodeChar.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ UpstreamGroup GroupOf(int kind) {
     return UpstreamGroup::Text;
   return UpstreamGroup::PassThrough;
 }
+
+// Some rules of the scanner (internet names) read ahead over every character up to the next
+// blank before they give up, so a long run without a blank ("((((...", "a-a-a-...") cost the
+// square of its length. Past this many characters a break goes in before the next character
+// that is neither a letter nor a digit: tokens end there, and a word or address that long is too
+// long to translate anyway.
+constexpr std::size_t kMaxScannedRun = 512;
 
 // A break inside a text would split the token stream where the upstream did not; it counts as
 // a blank instead.
@@ -105,6 +113,7 @@ bool LexTokenizer::FlushPassThroughDue(uint32_t offset) {
 }
 
 bool LexTokenizer::IsAtEndOfInput() {
+  if (pendingHead_ < pendingText_.size() || breakDue_) return false;
   if (!hasLookAhead_) {
     PullUpstream(&lookAhead_);
     hasLookAhead_ = true;
@@ -114,19 +123,13 @@ bool LexTokenizer::IsAtEndOfInput() {
 
 int LexTokenizer::LexerInput(char16_t* buffer, int capacity) {
   if (capacity <= 0) return 0;
-  const std::size_t room = static_cast<std::size_t>(capacity);
-  if (pendingHead_ < pendingText_.size()) {
-    const std::size_t count = std::min(room, pendingText_.size() - pendingHead_);
-    std::copy_n(pendingText_.data() + pendingHead_, count, buffer);
-    pendingHead_ += count;
-    if (pendingHead_ == pendingText_.size()) {
-      pendingText_.clear();
-      pendingHead_ = 0;
-    }
-    inputOffset_ += static_cast<uint32_t>(count);
-    return static_cast<int>(count);
+  if (breakDue_) {
+    breakDue_ = false;
+    runLength_ = 0;
+    buffer[0] = u'\x01';
+    return 1;
   }
-  for (;;) {
+  while (pendingHead_ == pendingText_.size()) {
     TokenId token = 0;
     if (hasLookAhead_) {
       token = lookAhead_;
@@ -138,6 +141,7 @@ int LexTokenizer::LexerInput(char16_t* buffer, int capacity) {
       case UpstreamGroup::End:
         return 0;
       case UpstreamGroup::Break:
+        runLength_ = 0;
         buffer[0] = u'\x01';
         return 1;
       case UpstreamGroup::PassThrough:
@@ -154,17 +158,35 @@ int LexTokenizer::LexerInput(char16_t* buffer, int capacity) {
       if (compounds_->GetComponents(token, components)) QueueCompoundToken(token, inputOffset_);
     }
     if (length <= 0) continue;
-    const std::size_t total = static_cast<std::size_t>(length);
-    const std::size_t now = std::min(room, total);
-    CopyAsScannerText(text, now, buffer);
-    if (now < total) {
-      pendingText_.resize(total - now);
-      CopyAsScannerText(text + now, total - now, pendingText_.data());
-      pendingHead_ = 0;
-    }
-    inputOffset_ += static_cast<uint32_t>(now);
-    return static_cast<int>(now);
+    pendingText_.resize(static_cast<std::size_t>(length));
+    CopyAsScannerText(text, pendingText_.size(), pendingText_.data());
+    pendingHead_ = 0;
   }
+
+  // The units up to where a run of characters without a blank grows too long.
+  const std::size_t room =
+      std::min(static_cast<std::size_t>(capacity), pendingText_.size() - pendingHead_);
+  std::size_t count = 0;
+  for (; count < room; ++count) {
+    const char16_t unit = pendingText_[pendingHead_ + count];
+    if (unit <= u' ' || platform::IsWideSpace(unit)) {
+      runLength_ = 0;
+    } else if (runLength_ >= kMaxScannedRun && !platform::IsWideAlnum(unit)) {
+      breakDue_ = true;
+      break;
+    } else {
+      ++runLength_;
+    }
+  }
+  if (count == 0) return LexerInput(buffer, capacity);
+  std::copy_n(pendingText_.data() + pendingHead_, count, buffer);
+  pendingHead_ += count;
+  if (pendingHead_ == pendingText_.size()) {
+    pendingText_.clear();
+    pendingHead_ = 0;
+  }
+  inputOffset_ += static_cast<uint32_t>(count);
+  return static_cast<int>(count);
 }
 
 bool LexTokenizer::SplitAtCompoundTokens(TokenId token, uint32_t endOffset) {

@@ -18,7 +18,9 @@ class TokenTextStore;
 
 // The upstream texts form one character stream, so a token may span several upstream tokens; an
 // upstream "TokenBreak" separates them (it reaches the scanner as U+0001 and yields no token),
-// and U+0001 inside a text counts as a blank. Upstream tokens that carry no text for the
+// and U+0001 inside a text counts as a blank. A run of more than 512 characters without a blank
+// is broken the same way before its next character that is not a letter or digit, which bounds
+// how far the scanner reads ahead. Upstream tokens that carry no text for the
 // scanner ("EndOfSentence", the number and address kinds, markup and control kinds) are passed
 // on unchanged where they stood in the stream: before the first token that starts at or after
 // their place. Each scanned token is new, with its text in the store.
@@ -71,8 +73,12 @@ private:
   uint32_t outputOffset_ = 0;  // units covered by the scanned tokens so far
   bool hasLookAhead_ = false;
   TokenId lookAhead_ = 0xFFFFFF00u;
-  std::u16string pendingText_;  // the part of an upstream text that did not fit into a read
+  std::u16string pendingText_;  // the part of an upstream text not yet handed to the scanner
   std::size_t pendingHead_ = 0;
+  // Characters handed to the scanner since the last blank or break, and whether a break goes
+  // to the scanner next (see kMaxScannedRun).
+  std::size_t runLength_ = 0;
+  bool breakDue_ = false;
   std::deque<OffsetToken> passThrough_;
   std::deque<OffsetToken> compoundQueue_;
 };

@@ -6,11 +6,16 @@
 #         -DWORK=dir -P ServerTranslateCommand.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/registry)
-# The runtime directory must be the user's alone.
-file(MAKE_DIRECTORY ${WORK}/runtime)
-file(CHMOD ${WORK}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# The runtime directory must be the user's alone, and short: a socket's path has room for 107
+# bytes, which a build folder deep in the file system leaves too few. One per build folder.
+string(MD5 work_hash ${WORK})
+string(SUBSTRING ${work_hash} 0 12 work_hash)
+set(runtime /tmp/engine-runtime-${work_hash})
+file(REMOVE_RECURSE ${runtime})
+file(MAKE_DIRECTORY ${runtime})
+file(CHMOD ${runtime} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 # What the servers write on standard error (a sanitizer's reports among it) is kept.
-set(environment ENGINE_REGISTRY_DIR=${WORK}/registry ENGINE_RUNTIME_DIR=${WORK}/runtime
+set(environment ENGINE_REGISTRY_DIR=${WORK}/registry ENGINE_RUNTIME_DIR=${runtime}
                 ENGINE_SERVER_ERRORS=${WORK}/server-errors.txt)
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${SERVER} -RegServer
@@ -44,7 +49,7 @@ endif()
 # Without a registered server the command says so.
 file(MAKE_DIRECTORY ${WORK}/empty-registry)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ENGINE_REGISTRY_DIR=${WORK}/empty-registry
-                        ENGINE_RUNTIME_DIR=${WORK}/runtime ${TOOL} --server ${WORK}/plain.txt
+                        ENGINE_RUNTIME_DIR=${runtime} ${TOOL} --server ${WORK}/plain.txt
                 OUTPUT_QUIET ERROR_VARIABLE errors RESULT_VARIABLE result)
 if(result EQUAL 0 OR NOT errors MATCHES "not registered")
   message(FATAL_ERROR "an unregistered server gave ${result}: ${errors}")
@@ -57,3 +62,4 @@ if(EXISTS ${WORK}/server-errors.txt)
     message(FATAL_ERROR "the translation server wrote on standard error:\n${server_errors}")
   endif()
 endif()
+file(REMOVE_RECURSE ${runtime})

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A sentence that went on untranslated for a reason its reader should hear of (a damaged
-// dictionary, a file that could not be read), named by the serial of its end token.
+// A sentence that went on untranslated, or was translated only in pieces, for a reason its
+// reader should hear of (a damaged dictionary, a file that could not be read, a sentence too long
+// or too hard for the core in one go), named by the serial of its end token.
 struct SentenceWarning {
   uint32_t endTokenSerial = 0;
   std::string cause;

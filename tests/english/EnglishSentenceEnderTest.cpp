@@ -146,6 +146,28 @@ TEST(EnglishSentenceEnderTest, ATextWithoutEndsComesOutWhole) {
   EXPECT_EQ(GetTokenKind(result.tokens.back()), TokenKind::EndOfInput);
 }
 
+TEST(EnglishSentenceEndFinderTest, TextWithoutAnEndInReachIsCutAtAClauseBoundary) {
+  // 6000 words and commas (12,000 tokens) and no sentence mark: cut in the second half of each
+  // search window (5000 tokens) after its last comma, never one word per sentence.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "one two, ";
+  const Segmentation result = Segment(text);
+  EXPECT_EQ(platform::Utf16ToUtf8(result.joined), text);
+  std::vector<std::string> sentences;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = result.sentences.find(" | ", from);
+    sentences.push_back(result.sentences.substr(from, bar - from));
+    if (bar == std::string::npos) break;
+    from = bar + 3;
+  }
+  ASSERT_EQ(sentences.size(), 3u);
+  for (std::size_t i = 0; i + 1 < sentences.size(); ++i) {
+    EXPECT_TRUE(sentences[i].ends_with("two,")) << sentences[i].substr(sentences[i].size() - 20);
+    // Most of the window: 5000 tokens are 9000 characters here.
+    EXPECT_GT(sentences[i].size(), 8000u);
+  }
+}
+
 TEST(EnglishSentenceEndFinderTest, WordListsAreBuiltAgainEveryHundredSentences) {
   CapabilityDictionaryRep* rep = nullptr;
   const std::vector<Dictionary_EX> dictionaries = {MakeCapabilityDictionary(rep, 1)};

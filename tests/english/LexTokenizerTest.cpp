@@ -245,6 +245,34 @@ TEST(LexTokenizerTest, HugeWordsAndBlankRunsComeOutInPiecesWithoutLoss) {
   }
 }
 
+TEST(LexTokenizerTest, LongRunsWithoutBlanksBreakOnlyBetweenTokens) {
+  // The internet-name rules read ahead to the next blank; a break goes in past 512 characters,
+  // before one that is not a letter or digit. Runs of one-character tokens come out the same.
+  for (const std::u16string unit : {u"(", u")", u"a-"}) {
+    std::u16string run;
+    while (run.size() < 3000) run += unit;
+    const std::u16string text = u"x " + run + u" y.";
+    TokenizerHarness<> harness({{TokenKind::Word, text}});
+    const std::vector<TokenId> tokens = harness.Tokens();
+    EXPECT_EQ(JoinTokenTexts(tokens, harness.store()), text);
+    for (TokenId token : tokens) {
+      const char16_t* piece = nullptr;
+      int length = 0;
+      if (harness.store().GetTextAndLength(token, &piece, &length) &&
+          GetTokenKind(token) != TokenKind::Space) {
+        EXPECT_LE(length, 2);
+      }
+    }
+  }
+  // A long word or address stays whole up to the break, and nothing is lost.
+  const std::u16string address = u"http://example.com/" + std::u16string(600, u'a') + u"/b.html";
+  TokenizerHarness<> harness({{TokenKind::Word, u"see " + address + u" now"}});
+  const std::vector<TokenId> tokens = harness.Tokens();
+  EXPECT_EQ(JoinTokenTexts(tokens, harness.store()), u"see " + address + u" now");
+  ASSERT_GE(tokens.size(), 4u);
+  EXPECT_EQ(GetTokenKind(tokens[2]), TokenKind::InternetName);
+}
+
 // Fails every read, as a broken upstream would.
 class FailingReadTokenizer : public LexTokenizer {
 public:

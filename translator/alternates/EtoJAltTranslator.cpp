@@ -50,7 +50,8 @@ void EtoJAltTranslator::ComputeAlternatives() {
   keptState_->features.MergeSummary(lookupDictionary_->GetRep()->GetCategoryMask());
   keptState_->features.MergeSummary(CarriedFeatures());
 
-  if (!PrepareSentence(*keptState_, sentenceTokens_, *lookupDictionary_)) return;
+  coreTokens_ = WithStandIns(sentenceTokens_);
+  if (!PrepareSentence(*keptState_, coreTokens_, *lookupDictionary_)) return;
   if (!Parse(*keptState_)) return;
 
   pool_ = std::make_unique<GraphNodePool>(*keptState_);
@@ -90,7 +91,8 @@ bool EtoJAltTranslator::EmitNextAlternative() {
 
     std::vector<TokenId> outputTokens;
     std::vector<AlternateRecord> alternates;
-    EmitTarget(outputTokens, alternates, target, std::move(records), sentenceTokens_);
+    EmitTarget(outputTokens, alternates, target, std::move(records), coreTokens_);
+    RestoreSourceTokens(alternates);
     StoreAlternates(sentenceTokens_.back(), alternates);
     std::deque<TokenId>& output = OutputQueue();
     output.insert(output.end(), outputTokens.begin(), outputTokens.end());

@@ -58,6 +58,9 @@ class EtoJAltTranslator : public EtoJTranslator {
   std::optional<Dictionary_EX> lookupDictionary_;
   std::unique_ptr<SentenceState> keptState_;
   std::vector<TokenId> sentenceTokens_;
+  // The sentence as the core reads it: words that code page 1252 cannot hold under stand-in
+  // names.
+  std::vector<TokenId> coreTokens_;
   SelectionRegions regions_;
   std::unique_ptr<GraphNodePool> pool_;
   std::unique_ptr<AltScoreGraph> scoreGraph_;

@@ -16,6 +16,7 @@
 #include "dictionary/DictionaryRep_.h"
 #include "dictionary/MakeCompositeLookupDictionary.h"
 #include "english/TokenTexts.h"
+#include "platform/UnicodeChar.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/OutputTokens.h"
@@ -40,12 +41,6 @@ bool IsPassedOn(int kind) {
 bool EndsSentence(int kind) {
   return kind == TokenKind::EndOfInput || kind == TokenKind::EndOfSentence ||
          kind == TokenKind::SkippedSent;
-}
-
-bool IsCountedWord(int kind) {
-  return kind == TokenKind::Separator || kind == TokenKind::Number || kind == TokenKind::Word ||
-         kind == TokenKind::NumberSequence || kind == TokenKind::PhoneNumber ||
-         kind == TokenKind::InternetName;
 }
 
 bool IsLayoutKind(int kind) {
@@ -95,6 +90,8 @@ TokenId* EtoJTranslator::NextToken(TokenId* out) {
 
 void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& translatable) {
   translatable = true;
+  excess_ = SentenceExcess::None;
+  standIns_.Clear();
   posSpans_.clear();
   unknownWords_.clear();
   std::vector<POSSetting> openSpans;
@@ -133,7 +130,7 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
         int length = 0;
         if (store != nullptr && store->GetTextAndLength(token, &text, &length)) {
           if (IsPunctuationOrWordKind(kind) && !IsLayoutKind(kind) &&
-              static_cast<size_t>(length) > kMaxTokenLength) {
+              static_cast<size_t>(length) > limits_.maxTokenLength) {
             NoteUntranslated(kUntranslatedTokenTooLong);
             translatable = false;
           }
@@ -148,34 +145,19 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
     }
   }
 
-  const auto words = std::count_if(tokens.begin(), tokens.end(),
-                                   [](TokenId t) { return IsCountedWord(GetTokenKind(t)); });
-  if (words > maxWords_) {
-    NoteUntranslated(kUntranslatedTooManyWords);
+  if (tokens.size() <= 1) {
     translatable = false;
-  } else if (tokens.size() <= 1) {
-    translatable = false;
+    return;
   }
-
-  if (translatable && store != nullptr) {
-    // Word offsets are 16-bit; narrowing never lengthens a text, so only a long 16-bit text
-    // needs the exact narrow count.
-    uint64_t wideLength = 0;
-    for (TokenId token : tokens) {
-      const char16_t* text = nullptr;
-      int length = 0;
-      if (store->GetTextAndLength(token, &text, &length))
-        wideLength += static_cast<uint32_t>(length);
-    }
-    if (wideLength > kMaxNarrowSentenceLength) {
-      uint64_t narrowLength = 0;
-      for (TokenId token : tokens) {
-        const char16_t* text = nullptr;
-        if (store->GetText(token, &text)) narrowLength += WideToNarrowString(text).size();
-      }
-      if (narrowLength > kMaxNarrowSentenceLength) translatable = false;
-    }
-  }
+  // A separator line is a sentence of its own and stays as it is.
+  const bool separated = std::any_of(tokens.begin(), tokens.end(), [](TokenId t) {
+    return GetTokenKind(t) == TokenKind::Separator;
+  });
+  if (separated) return;
+  excess_ = FindSentenceExcess(std::span(tokens).first(tokens.size() - 1), store, limits_);
+  if (excess_ == SentenceExcess::TooManyWords) NoteUntranslated(kUntranslatedTooManyWords);
+  if (excess_ == SentenceExcess::TooManyPlacedTokens) NoteUntranslated(kUntranslatedTooManyTokens);
+  if (excess_ != SentenceExcess::None) translatable = false;
 }
 
 void EtoJTranslator::FillOutput() {
@@ -186,27 +168,58 @@ void EtoJTranslator::FillOutput() {
   std::vector<AlternateRecord> alternates;
   lastParseResult_ = kParseRunNoUsableParse;
   wordsLookedUp_ = false;
+  sentenceUnknownWords_.clear();
 
-  if (translatable && TranslateWithRetry(outputTokens, alternates, tokens)) {
-    ReportSentence(true, tokens, outputTokens, alternates);
-    RecordUndefinedWords(tokens);
-    StoreAlternates(tokens.back(), alternates);
-    const TokenTextStore* store = GetTokenTextStore();
-    for (TokenId token : tokens) {
-      if (!IsBlankToken(token, store)) break;
-      output_.push_back(token);
+  if (translatable) {
+    if (TranslateCollected(tokens, outputTokens, alternates, /*continues=*/false)) {
+      ReportSentence(true, tokens, outputTokens, alternates);
+      StoreAlternates(tokens.back(), alternates);
+      for (TokenId token : tokens) {
+        if (!IsBlankToken(token, GetTokenTextStore())) break;
+        output_.push_back(token);
+      }
+      output_.insert(output_.end(), outputTokens.begin(), outputTokens.end());
+      std::vector<TokenId> trailing;
+      AppendTrailingBlanks(std::span(tokens).first(tokens.size() - 1), trailing);
+      output_.insert(output_.end(), trailing.begin(), trailing.end());
+      output_.push_back(tokens.back());
+      return;
     }
-    output_.insert(output_.end(), outputTokens.begin(), outputTokens.end());
-    // The layout after the last word (the line end of a list item, of a heading or of a last
-    // line without a full stop, and trailing spaces) stays where it was: only words are
-    // translated.
-    std::size_t trailing = tokens.size() - 1;
-    while (trailing > 0 && IsBlankToken(tokens[trailing - 1], store)) --trailing;
-    if (trailing > 0) {
-      output_.insert(output_.end(), tokens.begin() + static_cast<std::ptrdiff_t>(trailing),
-                     tokens.end() - 1);
+    if (hitLimit_ && tokens.size() > 2) {
+      const std::span<const TokenId> body = std::span(tokens).first(tokens.size() - 1);
+      if (MeasureSentence(body, GetTokenTextStore()).placedTokens > 1) {
+        sentenceUnknownWords_.clear();  // the pieces look their words up again
+        TranslateInPieces(tokens, HalvedLimits(body),
+                          "the sentence was too hard to parse in one go");
+        return;
+      }
     }
-    output_.push_back(tokens.back());
+  } else if (excess_ != SentenceExcess::None) {
+    const SentenceSize size =
+        MeasureSentence(std::span(tokens).first(tokens.size() - 1), GetTokenTextStore());
+    std::string cause;
+    switch (excess_) {
+      case SentenceExcess::TooManyWords:
+        cause = "the sentence has " + std::to_string(size.words) + " words, more than " +
+                std::to_string(limits_.maxWords);
+        break;
+      case SentenceExcess::TooManyPlacedTokens:
+        cause = "the sentence has " + std::to_string(size.placedTokens) +
+                " words and punctuation marks, more than " +
+                std::to_string(limits_.maxPlacedTokens);
+        break;
+      case SentenceExcess::TokenTooLong:
+        cause = "the sentence holds a word of more than " + std::to_string(limits_.maxTokenLength) +
+                " characters, which was kept as it is";
+        break;
+      case SentenceExcess::TextTooLong:
+        cause = "the sentence has " + std::to_string(size.textLength) + " characters, more than " +
+                std::to_string(limits_.maxTextLength);
+        break;
+      case SentenceExcess::None:
+        break;
+    }
+    TranslateInPieces(tokens, limits_, cause);
     return;
   }
 
@@ -218,20 +231,173 @@ void EtoJTranslator::FillOutput() {
 
 void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>& tokens,
                                     const std::vector<TokenId>& outputTokens,
-                                    const std::vector<AlternateRecord>& alternates) const {
+                                    const std::vector<AlternateRecord>& alternates,
+                                    bool inPieces) const {
   if (observer_ == nullptr) return;
   // An analysis-only run parses nothing and emits no Spanish.
   SentenceOutcome outcome = SentenceOutcome::kUntranslated;
   if (translated && lastParseResult_ == kParseRunComplete) outcome = SentenceOutcome::kParsedWhole;
   if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
-  observer_->SentenceDone(
-      {outcome, tokens, outputTokens, alternates, wordsLookedUp_ ? &unknownWords_ : nullptr});
+  if (translated && inPieces) outcome = SentenceOutcome::kFragments;
+  observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
+                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
+}
+
+bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,
+                                        std::vector<TokenId>& outputTokens,
+                                        std::vector<AlternateRecord>& alternates, bool continues) {
+  const std::vector<TokenId> core = WithStandIns(tokens);
+  continuesSentence_ = continues;
+  RestoreOnExit<bool> restoreContinues(continuesSentence_, false);
+  const bool translated = TranslateWithRetry(outputTokens, alternates, core);
+  for (SentenceText20 word : unknownWords_) {
+    word.text = standIns_.NarrowOriginalOf(word.text);
+    sentenceUnknownWords_.push_back(std::move(word));
+  }
+  RecordUndefinedWords(core);
+  RestoreSourceTokens(alternates);
+  return translated;
+}
+
+std::vector<TokenId> EtoJTranslator::WithStandIns(const std::vector<TokenId>& tokens) {
+  std::vector<TokenId> core = tokens;
+  if (GetTokenIdAllocator() != nullptr && GetTokenTextStore() != nullptr)
+    standIns_.Substitute(core, *GetTokenIdAllocator(), *GetTokenTextStore());
+  return core;
+}
+
+void EtoJTranslator::RestoreSourceTokens(std::vector<AlternateRecord>& alternates) const {
+  if (standIns_.Empty()) return;
+  for (AlternateRecord& record : alternates) {
+    for (TokenId& token : record.sourceTokens) token = standIns_.Original(token);
+  }
+}
+
+void EtoJTranslator::AppendLeadingBlanks(std::span<const TokenId> tokens,
+                                         std::vector<TokenId>& output) const {
+  for (TokenId token : tokens) {
+    if (!IsBlankToken(token, GetTokenTextStore())) break;
+    output.push_back(token);
+  }
+}
+
+void EtoJTranslator::AppendTrailingBlanks(std::span<const TokenId> tokens,
+                                          std::vector<TokenId>& output) const {
+  // The layout after the last word (the line end of a list item, of a heading or of a last line
+  // without a full stop, and trailing spaces) stays where it was: only words are translated.
+  std::size_t trailing = tokens.size();
+  while (trailing > 0 && IsBlankToken(tokens[trailing - 1], GetTokenTextStore())) --trailing;
+  if (trailing > 0)
+    output.insert(output.end(), tokens.begin() + static_cast<std::ptrdiff_t>(trailing),
+                  tokens.end());
+}
+
+SentenceLimits EtoJTranslator::HalvedLimits(std::span<const TokenId> tokens) const {
+  const SentenceSize size = MeasureSentence(tokens, GetTokenTextStore());
+  SentenceLimits halved = limits_;
+  halved.maxWords = std::max<size_t>(1, std::min(limits_.maxWords, size.words / 2));
+  halved.maxPlacedTokens =
+      std::max<size_t>(1, std::min(limits_.maxPlacedTokens, size.placedTokens / 2));
+  return halved;
+}
+
+void EtoJTranslator::TranslateInPieces(const std::vector<TokenId>& tokens,
+                                       const SentenceLimits& limits, const std::string& cause) {
+  const TokenId endToken = tokens.back();
+  std::vector<TokenId> output;
+  std::vector<AlternateRecord> alternates;
+  PieceCounts counts;
+  const std::vector<POSSetting> spans = posSpans_;
+  TranslatePieces(std::span(tokens).first(tokens.size() - 1), 0, 0, endToken, spans, limits, output,
+                  alternates, counts);
+  posSpans_ = spans;
+  if (counts.translated != 0) {
+    ReportSentence(true, tokens, output, alternates, /*inPieces=*/true);
+  } else {
+    ReportSentence(false, tokens, {}, {});
+  }
+  if (GetAnalysisOnly() == 0 || counts.translated != 0) StoreAlternates(endToken, alternates);
+  output_.insert(output_.end(), output.begin(), output.end());
+  output_.push_back(endToken);
+
+  const size_t pieces = counts.translated + counts.untranslated;
+  const std::string inPieces = std::to_string(pieces) + (pieces == 1 ? " piece" : " pieces");
+  std::string warning;
+  if (counts.untranslated == 0) {
+    warning = "sentence translated in " + inPieces;
+  } else if (counts.translated == 0) {
+    warning = "sentence left untranslated, even in " + inPieces;
+  } else {
+    warning = "sentence translated in " + inPieces + ", " + std::to_string(counts.untranslated) +
+              " of them left untranslated";
+  }
+  Warn(tokens, warning + ": " + cause);
+}
+
+void EtoJTranslator::TranslatePieces(std::span<const TokenId> body, size_t first,
+                                     uint32_t bodyOffset, TokenId endToken,
+                                     const std::vector<POSSetting>& spans,
+                                     const SentenceLimits& limits, std::vector<TokenId>& output,
+                                     std::vector<AlternateRecord>& alternates,
+                                     PieceCounts& counts) {
+  const TokenTextStore* store = GetTokenTextStore();
+  // The 16-bit offset of the current piece in the sentence.
+  uint32_t pieceOffset = bodyOffset;
+  for (const SentencePiece& piece : CutSentenceIntoPieces(body, store, limits)) {
+    const std::span<const TokenId> tokens = body.subspan(piece.begin, piece.end - piece.begin);
+    const SentenceSize size = MeasureSentence(tokens, store);
+    const uint32_t offset = pieceOffset;
+    pieceOffset += static_cast<uint32_t>(size.textLength);
+    const bool blank = std::all_of(tokens.begin(), tokens.end(),
+                                   [&](TokenId token) { return IsBlankToken(token, store); });
+    if (piece.tooLongToken || blank) {
+      if (piece.tooLongToken) ++counts.keptTokens;
+      output.insert(output.end(), tokens.begin(), tokens.end());
+      continue;
+    }
+    std::vector<TokenId> pieceTokens(tokens.begin(), tokens.end());
+    pieceTokens.push_back(endToken);
+
+    // A piece after the first continues the sentence, unless it starts with a capital.
+    bool continues = first + piece.begin > 0;
+    for (TokenId token : tokens) {
+      if (IsBlankToken(token, store)) continue;
+      const std::u16string_view text = TokenText(token, store);
+      continues = continues && !(!text.empty() && platform::IsWideUpper(text.front()));
+      break;
+    }
+
+    // The part-of-speech spans that lie within the piece, from its start.
+    posSpans_.clear();
+    for (const POSSetting& span : spans) {
+      if (span.start >= offset && span.end <= offset + size.textLength) {
+        posSpans_.push_back({span.code, static_cast<uint16_t>(span.start - offset),
+                             static_cast<uint16_t>(span.end - offset)});
+      }
+    }
+    std::vector<TokenId> pieceOutput;
+    std::vector<AlternateRecord> pieceAlternates;
+    if (TranslateCollected(pieceTokens, pieceOutput, pieceAlternates, continues)) {
+      AppendLeadingBlanks(tokens, output);
+      output.insert(output.end(), pieceOutput.begin(), pieceOutput.end());
+      AppendTrailingBlanks(tokens, output);
+      alternates.insert(alternates.end(), pieceAlternates.begin(), pieceAlternates.end());
+      ++counts.translated;
+    } else if (hitLimit_ && size.placedTokens > 1) {
+      TranslatePieces(tokens, first + piece.begin, offset, endToken, spans, HalvedLimits(tokens),
+                      output, alternates, counts);
+    } else {
+      output.insert(output.end(), tokens.begin(), tokens.end());
+      ++counts.untranslated;
+    }
+  }
 }
 
 bool EtoJTranslator::TranslateWithRetry(std::vector<TokenId>& outputTokens,
                                         std::vector<AlternateRecord>& alternates,
                                         const std::vector<TokenId>& tokens) {
   TranslationParams& params = MutableTranslationParams();
+  hitLimit_ = false;
   const uint8_t savedFallback = params.fallbackAllowed;
   RestoreOnExit<uint8_t> restoreFallback(params.fallbackAllowed, savedFallback);
   // At the best speed the first try must find a full parse; a fragment analysis is only
@@ -242,17 +408,22 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<TokenId>& outputTokens,
     if (TranslateSentence(outputTokens, alternates, tokens)) return true;
     if (params.speed != 0) return false;
   } catch (const HitLimitException&) {
-    // Tried again below.
+    // Tried again below at speed 0; otherwise the caller may cut the sentence smaller.
+    hitLimit_ = true;
   } catch (...) {
     return OutcomeOfFailure(tokens);
   }
 
   params.fallbackAllowed = savedFallback;
   if (params.speed != 0) return false;
+  hitLimit_ = false;
   params.speed = kRetrySpeed;
   RestoreOnExit<uint16_t> restoreSpeed(params.speed, 0);
   try {
     return TranslateSentence(outputTokens, alternates, tokens);
+  } catch (const HitLimitException&) {
+    hitLimit_ = true;
+    return false;
   } catch (...) {
     return OutcomeOfFailure(tokens);
   }
@@ -295,6 +466,7 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenId>& outputTokens,
   state.honorPriority1 = GetHonorPriority1();
   state.honorPriority2 = GetHonorPriority2();
   state.technicalDomain = GetTechnicalDomain();
+  state.continuesSentence = continuesSentence_;
   state.features.MergeSummary(dictionary.GetRep()->GetCategoryMask());
   state.features.MergeSummary(carriedFeatures_);
 
@@ -360,7 +532,6 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
                                 std::vector<AlternateRecord>& alternates, const std::string& target,
                                 std::vector<AlignmentRecord> records,
                                 const std::vector<TokenId>& tokens) {
-
   // The records count narrow characters. The source offsets are taken back to the source
   // tokens' own texts, where a surrogate pair is two units although it narrowed to one "?".
   const std::vector<SourceTokenText> sourceTexts =
@@ -369,20 +540,27 @@ void EtoJTranslator::EmitTarget(std::vector<TokenId>& outputTokens,
   const auto wideSourceOffset = [&](uint32_t narrow) {
     return wideSourceOffsets[std::min<size_t>(narrow, wideSourceOffsets.size() - 1)];
   };
+  // The stand-in names of words that code page 1252 cannot hold get their own texts back; the
+  // target offsets follow them.
+  std::vector<uint32_t> wideTargetOffsets;
+  const std::u16string wideTarget = standIns_.Empty()
+                                        ? NarrowToWideString(target.c_str())
+                                        : standIns_.Restore(target, &wideTargetOffsets);
+  const auto wideTargetOffset = [&](uint32_t narrow) {
+    if (wideTargetOffsets.empty()) return WideLengthOfNarrowPrefix(target, narrow);
+    return wideTargetOffsets[std::min<size_t>(narrow, wideTargetOffsets.size() - 1)];
+  };
   for (AlignmentRecord& record : records) {
-    const uint32_t targetStart = WideLengthOfNarrowPrefix(target, record.targetStart);
-    const uint32_t targetEnd =
-        WideLengthOfNarrowPrefix(target, uint32_t{record.targetStart} + record.targetLength);
+    const uint32_t targetStart = wideTargetOffset(record.targetStart);
+    const uint32_t targetEnd = wideTargetOffset(uint32_t{record.targetStart} + record.targetLength);
     const uint32_t sourceStart = wideSourceOffset(record.sourceStart);
-    const uint32_t sourceEnd =
-        wideSourceOffset(uint32_t{record.sourceStart} + record.sourceLength);
+    const uint32_t sourceEnd = wideSourceOffset(uint32_t{record.sourceStart} + record.sourceLength);
     record.targetStart = ClampTo16(targetStart);
     record.targetLength = ClampTo16(targetEnd - targetStart);
     record.sourceStart = ClampTo16(sourceStart);
     record.sourceLength = ClampTo16(sourceEnd - sourceStart);
   }
 
-  const std::u16string wideTarget = NarrowToWideString(target.c_str());
   EmitOutputTokens({GetTokenIdAllocator(), GetTokenTextStore(), &outputTokens,
                     GetAlternatesStore() != nullptr ? &alternates : nullptr},
                    wideTarget, records, sourceTexts);
@@ -444,7 +622,8 @@ void EtoJTranslator::RecordUndefinedWords(const std::vector<TokenId>& tokens) {
       const auto match = std::find_if(starts.begin(), starts.end(),
                                       [&](const auto& start) { return start.first == word.first; });
       // A word that starts at no token's start has no serial to record.
-      if (match != starts.end()) undefined->insert(GetTokenSerial(match->second));
+      if (match != starts.end())
+        undefined->insert(GetTokenSerial(standIns_.Original(match->second)));
     }
   }
   unknownWords_.clear();

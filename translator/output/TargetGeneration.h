@@ -11,8 +11,8 @@
 struct ParseNode;
 class SentenceState;
 
-// The sentence's text (capitalised, code page 1252) and its records, offsets in narrow
-// characters of the target and source texts.
+// The sentence's text (capitalised unless the state continues a sentence, code page 1252) and
+// its records, offsets in narrow characters of the target and source texts.
 void GenerateTargetOfTree(ParseNode* tree, const SentenceState& state, std::string& targetText,
                           std::vector<AlignmentRecord>& records);
 

@@ -367,30 +367,52 @@ bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
 std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, uint16_t end) {
   ChartCell& cell = Cell(end - start - 1u, end - 1u);
   if (cell.SegmentCost != 0) return {cell.SegmentCost, cell.SegmentFirstLength};
-  const auto words = static_cast<uint16_t>(end - start);
-  uint16_t c = FragmentCost(cell);
-  if (c >= 21) {
-    c = static_cast<uint16_t>(words * 20);
-  } else if (c >= 11) {
-    c = static_cast<uint16_t>(words * 10);
-  }
-  uint16_t first = words;
-  if (c > 10) {
-    for (uint16_t m = static_cast<uint16_t>(end - 1); m > start; --m) {
-      const uint16_t lc = BestSegmentation(start, m).first;
-      if (static_cast<uint16_t>(lc + 10) >= c) continue;
-      const uint16_t rc = BestSegmentation(m, end).first;
-      const auto split = static_cast<uint16_t>(lc + 10 + rc);
-      if (split < c) {
-        c = split;
-        first = static_cast<uint16_t>(m - start);
+  // Every span inside start..end is settled, shortest first, before the spans that split into
+  // it. The cost of each span, kept in a table of its own, is read in the inner loop, which runs
+  // for every split of every span: reading it from the chart cells, one recursive call per
+  // split, made a sentence of n words cost n^3 scattered reads of the chart. A span's cost
+  // depends on its own cell and its parts alone, so the order changes no result; each span's
+  // cell gets its cost and first-piece length as before.
+  const size_t n = static_cast<size_t>(end - start);
+  std::vector<uint16_t> costs((n + 1) * (n + 1), 0);
+  const auto costOf = [&](size_t from, size_t to) -> uint16_t& {
+    return costs[from * (n + 1) + to];
+  };
+  for (size_t length = 1; length <= n; ++length) {
+    for (size_t from = 0; from + length <= n; ++from) {
+      const size_t to = from + length;
+      ChartCell& span =
+          Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
+      if (span.SegmentCost != 0) {
+        costOf(from, to) = span.SegmentCost;
+        continue;
       }
+      const auto words = static_cast<uint16_t>(length);
+      uint16_t c = FragmentCost(span);
+      if (c >= 21) {
+        c = static_cast<uint16_t>(words * 20);
+      } else if (c >= 11) {
+        c = static_cast<uint16_t>(words * 10);
+      }
+      uint16_t first = words;
+      if (c > 10) {
+        for (size_t m = to - 1; m > from; --m) {
+          const uint16_t lc = costOf(from, m);
+          if (static_cast<uint16_t>(lc + 10) >= c) continue;
+          const auto split = static_cast<uint16_t>(lc + 10 + costOf(m, to));
+          if (split < c) {
+            c = split;
+            first = static_cast<uint16_t>(m - from);
+          }
+        }
+      }
+      span.SegmentCost = c;
+      span.SegmentFirstLength = first;
+      costOf(from, to) = c;
     }
   }
   ChartCell& stored = Cell(end - start - 1u, end - 1u);
-  stored.SegmentCost = c;
-  stored.SegmentFirstLength = first;
-  return {c, first};
+  return {stored.SegmentCost, stored.SegmentFirstLength};
 }
 
 void ForestBuilder::CollectSegments(uint16_t start, uint16_t end) {

@@ -99,6 +99,9 @@ class SentenceState {
   uint8_t honorPriority1 = 1;
   uint8_t honorPriority2 = 1;
   uint8_t technicalDomain = 0;
+  // Set for a piece of an over-long sentence that continues it in lower case: its Spanish text
+  // does not begin with a capital.
+  bool continuesSentence = false;
   uint16_t topParseCount;
   uint8_t dialogDomainFlag;
   uint8_t fallbackAllowed;

@@ -67,8 +67,12 @@ SGMLQBEJBTranslator::SGMLQBEJBTranslator(LocalPreferences* preferences,
   startOfBody_.SetBaseURL(Preferences() != nullptr ? Preferences()->HTMLBaseURL()
                                                    : std::u16string());
   // The document's character-set declaration names the character set the client writes it in;
-  // a text that continues a document (it has a start context) is left as written.
-  if (Preferences() != nullptr) tagTranslator_.SetCharsetDeclaration(Preferences()->HTMLCharset());
+  // a text that continues a document (it has a start context) is left as written. What that
+  // character set cannot hold is written as numeric references.
+  if (Preferences() != nullptr) {
+    tagTranslator_.SetCharsetDeclaration(Preferences()->HTMLCharset());
+    charSetFilter_.SetOutputCharset(Preferences()->HTMLCharset());
+  }
   if (!startContext.empty()) tagTranslator_.SetInsertCharsetMeta(false);
 
   // A source that delivers whole sentences has ended them already.

@@ -7,6 +7,7 @@
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/HTMLCharSetFilter.h"
 #include "markup/output/OutputStageRun.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -73,6 +74,40 @@ TEST(HTMLCharSetFilterTest, EscapeTextReportsAChange) {
   HTMLCharSetFilter plain(&empty.source, &empty.tags, &empty.allocator, &empty.store);
   empty.Dump(plain);
   EXPECT_EQ(empty.Text(), u"<\u00E9>");
+}
+
+TEST(HTMLCharSetFilterTest, WhatTheDocumentsCharsetCannotHoldBecomesANumericReference) {
+  // "Łódź", Greek alpha (which the scheme names), an emoji and a combining accent.
+  const std::u16string text = u"\u0141\u00F3d\u017A \u03B1 \U0001F600 e\u0301";
+  struct Row {
+    std::u16string charset;  // "" for none named
+    std::u16string expected;
+  };
+  const Row rows[] = {
+      {u"", u"\u0141&oacute;d\u017A &alpha; \U0001F600 e\u0301"},
+      {u"UTF-8", u"\u0141&oacute;d\u017A &alpha; \U0001F600 e\u0301"},
+      {u"ISO-8859-1", u"&#x141;&oacute;d&#x17A; &alpha; &#x1F600; e&#x301;"},
+      {u"windows-1252", u"&#x141;&oacute;d&#x17A; &alpha; &#x1F600; e&#x301;"},
+      {u"koi8-r", u"&#x141;&oacute;d&#x17A; &alpha; &#x1F600; e&#x301;"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(row.charset));
+    OutputStageRun run;
+    run.Add(TokenKind::Word, text);
+    HTMLCharSetFilter filter(&run.source, &run.tags, &run.allocator, &run.store);
+    filter.SetOutputCharset(row.charset);
+    run.Dump(filter);
+    EXPECT_EQ(run.Text(), row.expected);
+  }
+
+  // A lone surrogate is no character: it stays as it is.
+  OutputStageRun run;
+  const std::u16string lone = {u'\u0141', u' ', static_cast<char16_t>(0xD800)};
+  run.Add(TokenKind::Word, lone);
+  HTMLCharSetFilter latin1(&run.source, &run.tags, &run.allocator, &run.store);
+  latin1.SetOutputCharset(u"latin1");
+  run.Dump(latin1);
+  EXPECT_EQ(run.Text(), u"&#x141; " + std::u16string(1, static_cast<char16_t>(0xD800)));
 }
 
 }  // namespace

@@ -10,14 +10,16 @@
 
 namespace {
 
-// A chain over one text whose driver translates every sentence to "Hola." unless it must not.
+// A chain over one text whose driver knows every word and translates every sentence to "Hola."
+// unless it must not.
 struct TranslatingChain {
   explicit TranslatingChain(const std::u16string& text)
       : source("source", &log, {{TokenKind::Word, text}}),
         terminal("terminal", &log),
         chain(&source, &terminal, DecorePrefs{}) {
     terminal.SetTokenTextStore(chain.GetTokenTextStore());
-    driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator());
+    chain.SetCoreTranslator(&spy);
+    driver = &spy;
     driver->SetCoreSteps(&steps);
     steps.target = "Hola.";
   }
@@ -44,6 +46,7 @@ struct TranslatingChain {
   CallLog log;
   ListSource source;
   CollectingTerminalConsumer terminal;
+  SpyDriver spy;
   BasicTranslator chain;
   EtoJTranslator* driver;
   ScriptedCoreSteps steps;
@@ -63,19 +66,22 @@ TEST(DriverInChain, TheDefaultDriverTranslatesSentences) {
   EXPECT_TRUE(run.AlternatesOf(run.SentenceEnds()[0]));
 }
 
-TEST(DriverInChain, UntranslatableSentencesPassThroughIntact) {
-  const std::u16string tooLong = u"The" + std::u16string(70000, u' ') + u"cat sat.";
-  const std::u16string text = Words(121) + u" " + tooLong;
-  TranslatingChain run(text);
+TEST(DriverInChain, OverLongSentencesAreTranslatedInPiecesAndLoseNothing) {
+  // 121 words; then a sentence whose 70,000 blanks go past the 16-bit word offsets.
+  const std::u16string blanks(70000, u' ');
+  TranslatingChain run(Words(121) + u" The" + blanks + u"cat sat.");
   run.chain.Run();
-  EXPECT_EQ(run.Joined(), text);
-  EXPECT_TRUE(run.steps.calls.empty());
-  ASSERT_FALSE(run.SentenceEnds().empty());
-  for (TokenId end : run.SentenceEnds()) {
-    const auto alternates = run.AlternatesOf(end);
-    ASSERT_TRUE(alternates);
-    EXPECT_TRUE(alternates->empty());
-  }
+  EXPECT_EQ(run.Joined(), u"Hola. Hola. Hola. Hola." + blanks + u"Hola.");
+  const std::vector<TokenId> ends = run.SentenceEnds();
+  ASSERT_EQ(ends.size(), 2u);
+  for (TokenId end : ends) EXPECT_TRUE(run.AlternatesOf(end));
+  const std::vector<SentenceWarning>& warnings = run.chain.GetErrorReport()->Warnings();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].cause,
+            "sentence translated in 3 pieces: the sentence has 121 words, more than 120");
+  // "The", the blanks (two runs that act as tabs) and "cat sat." with its line end.
+  EXPECT_EQ(warnings[1].cause,
+            "sentence translated in 2 pieces: the sentence has 70012 characters, more than 65535");
 }
 
 TEST(DriverInChain, WithoutAParserTheOutputIsTheInput) {

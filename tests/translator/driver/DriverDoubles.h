@@ -55,6 +55,9 @@ class ScriptedSource : public Producer {
 struct ParseCall {
   uint16_t speed;
   uint8_t fallbackAllowed;
+  bool continuesSentence;
+  // The narrow texts of the prepared words, joined by "|".
+  std::string words;
 };
 
 // Each parse runs the next step of the script (the last one again when the script is used up);
@@ -68,7 +71,9 @@ class ScriptedCoreSteps : public SentenceCoreSteps {
   std::vector<ParseCall> calls;
 
   int32_t RunParse(SentenceState& state) override {
-    calls.push_back({state.speed, state.fallbackAllowed});
+    std::string words;
+    for (const SentenceWord& word : state.words) words += (words.empty() ? "" : "|") + word.text;
+    calls.push_back({state.speed, state.fallbackAllowed, state.continuesSentence, words});
     const size_t step = std::min(calls.size() - 1, parses.size() - 1);
     return parses[step]();
   }

@@ -9,6 +9,7 @@
 #include "core/GrammarSymbolNames.h"
 #include "core/PublicSymbolTable.h"
 #include "core/WideNarrow.h"
+#include "platform/CodePage.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/PipelineSpies.h"
 #include "translator/BasicTranslator.h"
@@ -100,6 +101,34 @@ TEST_F(GenerationChainTest, EnglishInSpanishWordsOut) {
   }
   EXPECT_EQ(alternates[0].PublicSymbol(), SymbolToPublicId(FindGrammarSymbol("PRN")));
   EXPECT_EQ(alternates[0].DictionaryNumber(), 1);  // "we" from the system dictionary
+}
+
+TEST_F(GenerationChainTest, WordsCodePage1252CannotHoldComeBackAsTheyWere) {
+  // A name, Greek, Chinese, an emoji and a combining accent among the words.
+  const std::u16string words[] = {u"\u0141\u00F3d\u017A", u"\u03B1\u03B2\u03B3", u"\u6771\u4EAC",
+                                  u"\U0001F600", u"cafe\u0301"};
+  std::u16string text = u"We saw";
+  for (const std::u16string& word : words) text += u" " + word;
+  text += u" in the river.";
+  CallLog log;
+  ListSource source("source", &log, {{TokenKind::Word, text}});
+  CollectingTerminalConsumer terminal("terminal", &log);
+  DecorePrefs prefs;
+  prefs.dictionaries = {system_, user_};
+  BasicTranslator chain(&source, &terminal, prefs);
+  terminal.SetTokenTextStore(chain.GetTokenTextStore());
+  auto* driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator());
+  RecordingSteps steps(*grammar_);
+  driver->SetCoreSteps(&steps);
+  chain.Run();
+
+  ASSERT_EQ(steps.targets.size(), 1u);
+  std::u16string translated;
+  for (const std::u16string& piece : terminal.texts) translated += piece;
+  EXPECT_NE(translated.find(u"r\u00EDo"), std::u16string::npos) << "not translated";
+  EXPECT_EQ(translated.find(u'?'), std::u16string::npos);
+  for (const std::u16string& word : words)
+    EXPECT_NE(translated.find(word), std::u16string::npos) << platform::Utf16ToUtf8(translated);
 }
 
 }  // namespace

@@ -165,19 +165,20 @@ TEST(OffsetConversion, WideLengthOfNarrowPrefix) {
 }
 
 TEST(OffsetConversion, SurrogatePairsInTheSourceCountTwiceWhenWidened) {
-  // A source with an emoji before "cat": narrowed, the pair is one "?".
-  DriverRig rig({Tok(TokenKind::Word, u"\U0001F600"), Tok(TokenKind::Space, u" "),
+  // A blank with an emoji before "cat" (blanks keep their own text): narrowed, the pair is one
+  // "?".
+  DriverRig rig({Tok(TokenKind::Word, u"a"), Tok(TokenKind::Space, u"\U0001F600"),
                  Tok(TokenKind::Word, u"cat"), Tok(TokenKind::Period, u"."),
                  Bare(TokenKind::EndOfSentence)});
-  rig.steps.target = "? gato.";
+  rig.steps.target = "un gato.";
   AlignmentRecord cat;
-  cat.targetStart = 2;
+  cat.targetStart = 3;
   cat.targetLength = 4;
-  cat.sourceStart = 2;  // "cat" in the narrow source "? cat."
+  cat.sourceStart = 2;  // "cat" in the narrow source "a?cat."
   cat.sourceLength = 3;
   rig.steps.records = {cat};
   const std::vector<TokenId> out = rig.PullSentence();
-  EXPECT_EQ(rig.Dump(out), "Word:? |Word:gato|Word:.|EndOfSentence");
+  EXPECT_EQ(rig.Dump(out), "Word:un |Word:gato|Word:.|EndOfSentence");
   const auto alternates = rig.AlternatesOf(out.back());
   ASSERT_TRUE(alternates);
   ASSERT_EQ(alternates->size(), 1u);

@@ -122,7 +122,8 @@ TEST(SentenceDriver, ALimitAtSpeedZeroIsRetriedAtSpeed25) {
     rig.SetSpeed(0);
     const std::string out = rig.Dump(rig.PullSentence());
     EXPECT_EQ(out.find("Los gatos") != std::string::npos, row.translated) << out;
-    ASSERT_EQ(rig.steps.calls.size(), 2u);
+    // A limit that stays has the sentence cut smaller and tried again (below).
+    ASSERT_GE(rig.steps.calls.size(), 2u);
     // The first try may not fall back to fragments; the retry may.
     EXPECT_EQ(rig.steps.calls[0].speed, 0);
     EXPECT_EQ(rig.steps.calls[0].fallbackAllowed, 0);
@@ -160,14 +161,29 @@ TEST(SentenceDriver, FallbackKeepsItsOwnValueOnEveryExit) {
   }
 }
 
-TEST(SentenceDriver, AtOtherSpeedsALimitCostsTheSentence) {
-  DriverRig rig(CatsSleep());
-  rig.steps.parses = {[]() -> int32_t { throw HitLimitException(); }};
+TEST(SentenceDriver, AtOtherSpeedsALimitHasTheSentenceTranslatedInHalves) {
+  // Halves of four words, cut at the semicolon: "Cats sleep;" and " dogs bark.".
+  DriverRig rig({Tok(TokenKind::Word, u"Cats"), Tok(TokenKind::Space, u" "),
+                 Tok(TokenKind::Word, u"sleep"), Tok(TokenKind::Semicolon, u";"),
+                 Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"dogs"),
+                 Tok(TokenKind::Space, u" "), Tok(TokenKind::Word, u"bark"),
+                 Tok(TokenKind::Period, u"."), Bare(TokenKind::EndOfSentence)});
+  rig.steps.parses = {[]() -> int32_t { throw HitLimitException(); },
+                      [] { return kParseRunComplete; }};
+  rig.steps.target = "X";
   rig.SetSpeed(49);
-  EXPECT_EQ(rig.Dump(rig.PullSentence()), "Word:Cats|Space: |Word:sleep|Period:.|EndOfSentence");
-  ASSERT_EQ(rig.steps.calls.size(), 1u);
-  EXPECT_EQ(rig.steps.calls[0].fallbackAllowed, 1);
+  const std::vector<TokenId> out = rig.PullSentence();
+  EXPECT_EQ(rig.Dump(out), "Word:X|Space: |Word:X|EndOfSentence");
+  ASSERT_EQ(rig.steps.calls.size(), 3u);
+  EXPECT_EQ(rig.steps.calls[1].words, "Cats|sleep|;|zxjCR");
+  EXPECT_FALSE(rig.steps.calls[1].continuesSentence);
+  EXPECT_EQ(rig.steps.calls[2].words, "dogs|bark|.");
+  EXPECT_TRUE(rig.steps.calls[2].continuesSentence);
   EXPECT_EQ(rig.driver.GetTranslationParams().speed, 49);
+  EXPECT_EQ(rig.report.Warnings(),
+            (std::vector<SentenceWarning>{
+                {GetTokenSerial(out.back()),
+                 "sentence translated in 2 pieces: the sentence was too hard to parse in one go"}}));
 }
 
 enum class Outcome { PassesThrough, PassesThroughWithWarning, Propagates };
@@ -180,7 +196,10 @@ TEST(SentenceDriver, FailuresInsideASentence) {
     const char* cause;
   };
   const Row rows[] = {
-      {"a work limit", [] { throw HitLimitException(); }, Outcome::PassesThrough, ""},
+      // Cut down to single tokens ("Cats", " sleep", "."), each of which fails too.
+      {"a work limit", [] { throw HitLimitException(); }, Outcome::PassesThroughWithWarning,
+       "sentence left untranslated, even in 3 pieces: the sentence was too hard to parse in one "
+       "go"},
       {"lack of memory", [] { throw std::bad_alloc(); }, Outcome::PassesThrough, ""},
       {"a failure of the core", [] { throw std::runtime_error("x"); }, Outcome::PassesThrough, ""},
       {"a damaged dictionary", [] { throw CorruptDictionary("bad header at 12"); },

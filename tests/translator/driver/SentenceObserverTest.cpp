@@ -100,13 +100,9 @@ TEST(SentenceObserver, EachOutcomeIsToldWithTheSentenceAndItsPieces) {
 }
 
 TEST(SentenceObserver, ASentenceThatIsNeverParsedIsUntranslated) {
-  std::vector<ScriptedToken> items;
-  for (int i = 0; i <= EtoJTranslator::kMaxWords; ++i) {
-    items.push_back(Tok(TokenKind::Word, u"w"));
-    items.push_back(Tok(TokenKind::Space, u" "));
-  }
-  items.push_back(Bare(TokenKind::EndOfSentence));
-  DriverRig rig(items);
+  // A separator line is never translated.
+  DriverRig rig({Tok(TokenKind::Word, u"w"), Tok(TokenKind::Separator, u"|"),
+                 Bare(TokenKind::EndOfSentence)});
   RecordingObserver observer(rig);
   rig.driver.SetSentenceObserver(&observer);
   rig.PullSentence();

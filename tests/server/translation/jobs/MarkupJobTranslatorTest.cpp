@@ -169,6 +169,17 @@ TEST_F(MarkupJobTest, TheCharacterSetDeclarationNamesTheCharacterSetTheClientWri
             "</p></body></html>");
 }
 
+TEST_F(MarkupJobTest, WhatTheClientsCharacterSetCannotHoldIsWrittenAsReferences) {
+  engine_.Put(u"HTML", u"1");
+  const std::u16string document = u"<p>The house of \u0141\u00F3d\u017A is big.</p>";
+  engine_.Put(u"HTMLCharset", u"ISO-8859-1");
+  const std::string latin1 = Translate(document);
+  EXPECT_NE(latin1.find("&#x141;&oacute;d&#x17A;"), std::string::npos) << latin1;
+  engine_.Put(u"HTMLCharset", u"utf-8");
+  const std::string utf8 = Translate(document);
+  EXPECT_NE(utf8.find("\xC5\x81&oacute;d\xC5\xBA"), std::string::npos) << utf8;
+}
+
 TEST_F(MarkupJobTest, AStartContextIsNotWrittenAgain) {
   engine_.Put(u"HTML", u"1");
   EXPECT_EQ(Translate(u"The house is <i>big</i>.</p></body>", {u"<body>", u"<p>", u""}),

@@ -1,0 +1,209 @@
+#include "translator/driver/NarrowStandIns.h"
+
+#include <array>
+
+#include "core/TokenIdAllocator.h"
+#include "core/TokenKind.h"
+#include "core/TokenKindPredicates.h"
+#include "core/TokenTextStore.h"
+#include "core/WideNarrow.h"
+#include "english/TokenTexts.h"
+#include "platform/CodePage.h"
+#include "platform/UnicodeChar.h"
+
+namespace {
+
+// Letter pairs that start no English or Spanish word and occur inside none; the first that the
+// sentence does not hold marks its names.
+constexpr std::array<std::string_view, 4> kMarkers = {"qj", "zq", "xj", "jx"};
+// The digits of a name's number: consonants only, none that an English ending is made of
+// ("s", "d", "g", "y", "l"), so no analysis of word forms takes a name apart.
+constexpr std::string_view kDigits = "bcfhjkmnpqrtvwxz";
+constexpr size_t kNumberLength = 4;
+constexpr uint32_t kMaxNames = 16 * 16 * 16 * 16;
+
+// Kinds whose text sentence preparation replaces by a special word.
+bool BecomesSpecialWord(int kind) {
+  switch (kind) {
+    case TokenKind::Newline:
+    case TokenKind::Dash:
+    case TokenKind::NonClosingHyphen:
+    case TokenKind::OpenQuote:
+    case TokenKind::CloseQuote:
+    case TokenKind::Bullet:
+    case TokenKind::Tab:
+    case TokenKind::Minus:
+    case TokenKind::Plus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CodePage1252Holds(std::u16string_view text) {
+  bool usedDefault = false;
+  platform::WideToMultiByte(platform::CP_WINDOWS_1252, text, &usedDefault);
+  return !usedDefault;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool ContainsIgnoringAsciiCase(std::u16string_view text, std::string_view pair) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (LowerAscii(text[i]) == static_cast<char16_t>(pair[0]) &&
+        LowerAscii(text[i + 1]) == static_cast<char16_t>(pair[1]))
+      return true;
+  }
+  return false;
+}
+
+enum class CasePattern { Lower, Capitalised, Upper };
+
+// Upper when every cased letter is a capital and there are two or more; capitalised when the
+// first letter is a capital, or when the letters have no case (as Chinese): such words in English
+// text are mostly names.
+CasePattern CasePatternOf(std::u16string_view text) {
+  size_t upper = 0;
+  size_t lower = 0;
+  bool firstUpper = false;
+  bool seenLetter = false;
+  for (const char16_t unit : text) {
+    if (!platform::IsWideAlpha(unit)) continue;
+    if (!seenLetter) firstUpper = platform::IsWideUpper(unit);
+    seenLetter = true;
+    if (platform::IsWideUpper(unit)) ++upper;
+    if (platform::IsWideLower(unit)) ++lower;
+  }
+  if (upper >= 2 && lower == 0) return CasePattern::Upper;
+  if (seenLetter && upper == 0 && lower == 0) return CasePattern::Capitalised;
+  return firstUpper ? CasePattern::Capitalised : CasePattern::Lower;
+}
+
+std::u16string Widen(std::string_view narrow) {
+  return NarrowToWideString(std::string(narrow).c_str());
+}
+
+}  // namespace
+
+std::string NarrowStandIns::NameOf(std::string_view marker, uint32_t index) {
+  std::string name(marker);
+  for (size_t i = kNumberLength; i-- > 0;) name += kDigits[(index >> (4 * i)) & 0xF];
+  return name;
+}
+
+void NarrowStandIns::Clear() {
+  marker_.clear();
+  originals_.clear();
+  originalTokens_.clear();
+}
+
+void NarrowStandIns::Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& allocator,
+                                TokenTextStore& store) {
+  Clear();
+
+  std::vector<size_t> positions;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const int kind = GetTokenKind(tokens[i]);
+    if (!IsPunctuationOrWordKind(kind) || BecomesSpecialWord(kind) || kind == TokenKind::Space ||
+        IsBlankToken(tokens[i], &store) || !HasTokenText(tokens[i], &store))
+      continue;
+    if (!CodePage1252Holds(TokenText(tokens[i], &store))) positions.push_back(i);
+  }
+  if (positions.empty() || positions.size() > kMaxNames) return;
+
+  for (const std::string_view marker : kMarkers) {
+    bool used = false;
+    for (const TokenId token : tokens)
+      used = used || ContainsIgnoringAsciiCase(TokenText(token, &store), marker);
+    if (!used) {
+      marker_ = marker;
+      break;
+    }
+  }
+  if (marker_.empty()) return;
+
+  for (const size_t position : positions) {
+    const TokenId original = tokens[position];
+    const std::u16string_view text = TokenText(original, &store);
+    std::string name = NameOf(marker_, static_cast<uint32_t>(originals_.size()));
+    switch (CasePatternOf(text)) {
+      case CasePattern::Upper:
+        for (char& c : name) c = static_cast<char>(c - 'a' + 'A');
+        break;
+      case CasePattern::Capitalised:
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        break;
+      case CasePattern::Lower:
+        break;
+    }
+    TokenId substitute = 0;
+    allocator.NewToken(&substitute, GetTokenKind(original));
+    const std::u16string wideName = Widen(name);
+    store.SetText(substitute, wideName.data(), static_cast<uint32_t>(wideName.size()));
+    originals_.emplace_back(text);
+    originalTokens_[GetTokenSerial(substitute)] = original;
+    tokens[position] = substitute;
+  }
+}
+
+TokenId NarrowStandIns::Original(TokenId token) const {
+  const auto found = originalTokens_.find(GetTokenSerial(token));
+  return found == originalTokens_.end() ? token : found->second;
+}
+
+int64_t NarrowStandIns::NameAt(std::string_view target, size_t at) const {
+  const size_t length = marker_.size() + kNumberLength;
+  if (originals_.empty() || at + length > target.size()) return -1;
+  // A name starts a word: the core may put letters after it (an ending), never before.
+  if (at > 0 && platform::IsNarrowAlpha(target[at - 1])) return -1;
+  for (size_t i = 0; i < marker_.size(); ++i) {
+    if (LowerAscii(target[at + i]) != marker_[i]) return -1;
+  }
+  uint32_t index = 0;
+  for (size_t i = marker_.size(); i < length; ++i) {
+    const size_t digit = kDigits.find(LowerAscii(target[at + i]));
+    if (digit == std::string_view::npos) return -1;
+    index = index * 16 + static_cast<uint32_t>(digit);
+  }
+  return index < originals_.size() ? static_cast<int64_t>(index) : -1;
+}
+
+std::string NarrowStandIns::NarrowOriginalOf(const std::string& text) const {
+  if (text.size() != marker_.size() + kNumberLength) return text;
+  const int64_t index = NameAt(text, 0);
+  return index < 0 ? text : WideToNarrowString(originals_[static_cast<size_t>(index)].c_str());
+}
+
+std::u16string NarrowStandIns::Restore(std::string_view target,
+                                       std::vector<uint32_t>* wideOffsets) const {
+  std::u16string wide;
+  wideOffsets->assign(target.size() + 1, 0);
+  const size_t nameLength = marker_.size() + kNumberLength;
+  size_t plainFrom = 0;
+  auto flushPlain = [&](size_t to) {
+    // Code page 1252 gives one 16-bit character per byte.
+    for (size_t i = plainFrom; i < to; ++i)
+      (*wideOffsets)[i] = static_cast<uint32_t>(wide.size() + i - plainFrom);
+    wide += Widen(target.substr(plainFrom, to - plainFrom));
+  };
+  for (size_t at = 0; at < target.size();) {
+    const int64_t index = NameAt(target, at);
+    if (index < 0) {
+      ++at;
+      continue;
+    }
+    flushPlain(at);
+    (*wideOffsets)[at] = static_cast<uint32_t>(wide.size());
+    wide += originals_[static_cast<size_t>(index)];
+    for (size_t i = 1; i < nameLength; ++i)
+      (*wideOffsets)[at + i] = static_cast<uint32_t>(wide.size());
+    at += nameLength;
+    plainFrom = at;
+  }
+  flushPlain(target.size());
+  (*wideOffsets)[target.size()] = static_cast<uint32_t>(wide.size());
+  return wide;
+}

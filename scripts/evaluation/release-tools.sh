@@ -5,8 +5,9 @@
 # The folder is build/release (ENGINE_BUILD_DIR to change it), the one scripts/translate.sh uses;
 # it is configured as that script configures it when it holds no build yet, and only the two
 # targets and the computing-terms dictionary (data/computing.tdes) are built, so a run after a
-# change rebuilds what the change touched. The build's output goes to standard error. ENGINE_TRANSLATE_LINES and ENGINE_SYSTEM_DICTIONARY name a tool and a
-# dictionary to use instead (nothing is built then).
+# change rebuilds what the change touched. The build's output goes to standard error.
+# ENGINE_TRANSLATE_LINES and ENGINE_SYSTEM_DICTIONARY name a tool and a dictionary to use instead
+# (nothing is built then).
 # shellcheck shell=bash
 engine_release_tools() {
   local root="$1"

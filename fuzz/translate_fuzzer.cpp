@@ -20,11 +20,6 @@
 
 namespace {
 
-// The core keeps characters outside code page 1252 only once it carries their wide text through
-// (until then it narrows them to "?"). Turn this on when it does; until then the property is not
-// checked.
-constexpr bool kCoreKeepsCharactersOutsideCodePage1252 = false;
-
 // Inputs beyond this are cut: the whole engine runs for each one.
 constexpr std::size_t kMaxInput = 4096;
 
@@ -92,19 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string text = Decoded(input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input);
   if (!text.empty() && out.Bytes().empty()) Fail("no output for an input with text");
 
-  if (kCoreKeepsCharactersOutsideCodePage1252) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      char32_t character = text[i];
-      if (character >= 0xD800 && character <= 0xDBFF && i + 1 < text.size()) {
-        character = 0x10000 + ((character - 0xD800) << 10) + (text[++i] - 0xDC00);
-      }
-      if (!OutsideCodePage1252(character)) continue;
-      if (out.Bytes().find(Utf8Of(character)) != std::string::npos) continue;
-      if (html && HasReference(out.Bytes(), character)) continue;
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
-      Fail(std::string("a character outside code page 1252 was lost: ") + name);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t character = text[i];
+    if (character >= 0xD800 && character <= 0xDBFF && i + 1 < text.size()) {
+      character = 0x10000 + ((character - 0xD800) << 10) + (text[++i] - 0xDC00);
     }
+    if (!OutsideCodePage1252(character)) continue;
+    if (out.Bytes().find(Utf8Of(character)) != std::string::npos) continue;
+    if (html && HasReference(out.Bytes(), character)) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+    Fail(std::string("a character outside code page 1252 was lost: ") + name);
   }
   return 0;
 }

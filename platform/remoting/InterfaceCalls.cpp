@@ -307,6 +307,30 @@ void HandleMemberCall(Connection& connection, const FrameHeader& header, WireRea
   }
 }
 
+// Runs a stub that reads its own arguments, then answers the call: a frame the stub could not
+// read whole closes the connection, anything else gets the result, the out values and the
+// thread's error record.
+template <class Stub>
+void RunStubAndReply(Connection& connection, const FrameHeader& header, WireReader& in,
+                     Stub&& stub) {
+  ConnectionInterfaceWire interfaces(connection);
+  WireWriter outs;
+  bool damaged = false;
+  SetErrorInfo(0, nullptr);
+  const HRESULT result = stub(outs, interfaces, &damaged);
+  if (damaged || !in.AtEnd()) {
+    interfaces.Abandon();
+    connection.Close();
+    return;
+  }
+  ErrorRecord error;
+  const bool hasError = FAILED(result) && TakeThreadErrorRecord(&error);
+  if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
+                 hasError ? &error : nullptr)) {
+    interfaces.Abandon();
+  }
+}
+
 void HandleInterfaceCall(Connection& connection, const FrameHeader& header, WireReader& in) {
   ComPtr<IUnknown> target;
   const HRESULT found = connection.FindExport(header.objectId, header.interfaceId, &target);
@@ -321,43 +345,19 @@ void HandleInterfaceCall(Connection& connection, const FrameHeader& header, Wire
   }
   const uint32_t slot = header.member;
   if (description->stub != nullptr) {
-    ConnectionInterfaceWire interfaces(connection);
-    WireWriter outs;
-    bool damaged = false;
-    SetErrorInfo(0, nullptr);
-    const HRESULT result =
-        description->stub(connection, target.Get(), slot, in, outs, interfaces, &damaged);
-    if (damaged || !in.AtEnd()) {
-      interfaces.Abandon();
-      connection.Close();
-      return;
-    }
-    ErrorRecord error;
-    const bool hasError = FAILED(result) && TakeThreadErrorRecord(&error);
-    if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
-                   hasError ? &error : nullptr)) {
-      interfaces.Abandon();
-    }
+    RunStubAndReply(connection, header, in,
+                    [&](WireWriter& outs, ConnectionInterfaceWire& interfaces, bool* damaged) {
+                      return description->stub(connection, target.Get(), slot, in, outs,
+                                               interfaces, damaged);
+                    });
     return;
   }
   if (description->dispatchBased && slot >= 3 && slot <= 6) {
-    ConnectionInterfaceWire interfaces(connection);
-    WireWriter outs;
-    bool damaged = false;
-    SetErrorInfo(0, nullptr);
-    const HRESULT result = StubDispatchCall(static_cast<IDispatch*>(target.Get()), slot, in, outs,
-                                            interfaces, &damaged);
-    if (damaged || !in.AtEnd()) {
-      interfaces.Abandon();
-      connection.Close();
-      return;
-    }
-    ErrorRecord error;
-    const bool hasError = FAILED(result) && TakeThreadErrorRecord(&error);
-    if (!SendReply(connection, header.callId, result, outs.Size() > 0 ? &outs : nullptr,
-                   hasError ? &error : nullptr)) {
-      interfaces.Abandon();
-    }
+    RunStubAndReply(connection, header, in,
+                    [&](WireWriter& outs, ConnectionInterfaceWire& interfaces, bool* damaged) {
+                      return StubDispatchCall(static_cast<IDispatch*>(target.Get()), slot, in,
+                                              outs, interfaces, damaged);
+                    });
     return;
   }
   if (slot >= description->bySlot.size() || description->bySlot[slot] == nullptr) {

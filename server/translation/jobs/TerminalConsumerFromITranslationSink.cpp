@@ -146,6 +146,23 @@ uint32_t TerminalConsumerFromITranslationSink::SourceLength(TokenId end) const {
   return length;
 }
 
+uint32_t TerminalConsumerFromITranslationSink::LeadingBlankLength(TokenId end) const {
+  if (sentenceTokens_ == nullptr) return 0;
+  std::vector<TokenId> inputs;
+  sentenceTokens_->GetComponents(end, inputs);
+  uint32_t length = 0;
+  for (TokenId token : ExpandNoTranslate(inputs)) {
+    const char16_t* text = nullptr;
+    int size = 0;
+    if (!textStore_->GetTextAndLength(token, &text, &size) || text == nullptr) continue;
+    for (int i = 0; i < size; ++i) {
+      if (text[i] != u' ' && text[i] != u'\t' && text[i] != u'\n' && text[i] != u'\r') return length + i;
+    }
+    length += static_cast<uint32_t>(size);
+  }
+  return length;
+}
+
 void TerminalConsumerFromITranslationSink::ReportChainWarnings(uint32_t sentenceStart) {
   if (translator_ == nullptr) return;
   const std::vector<SentenceWarning> warnings = translator_->GetErrorReport()->TakeWarnings();
@@ -168,7 +185,8 @@ void TerminalConsumerFromITranslationSink::ReportChainWarnings(uint32_t sentence
 }
 
 void TerminalConsumerFromITranslationSink::WriteSentence(const std::vector<TokenId>& tokens) {
-  const uint32_t sentenceStart = sourceWritten_;
+  // A warning names where the sentence's text starts, past the blank lines before it.
+  const uint32_t sentenceStart = sourceWritten_ + LeadingBlankLength(tokens.back());
   sourceWritten_ += SourceLength(tokens.back());
   if (fancySink_) {
     WriteFancySentence(tokens);

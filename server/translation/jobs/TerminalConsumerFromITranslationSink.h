@@ -81,6 +81,8 @@ private:
   void ReportChainWarnings(uint32_t sentenceStart);
   // The length of the source text of the sentence that ends with the token.
   uint32_t SourceLength(TokenId end) const;
+  // Length of the blanks and line ends that open the sentence ending at `end`.
+  uint32_t LeadingBlankLength(TokenId end) const;
   void WriteFancySentence(const std::vector<TokenId>& tokens);
   void ReportProgress();
   void DropProgress();

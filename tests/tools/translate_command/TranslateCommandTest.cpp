@@ -28,11 +28,6 @@ constexpr const char* kCoreDictionary = ENGINE_CORE_DICTIONARY;
 constexpr const char* kCoreDictionary = "";
 #endif
 
-// The core keeps characters outside code page 1252 only once it carries their wide text through
-// (until then it narrows them to "?"). The rows that hold such characters check that they are
-// kept only when this is true; everything else of those rows is checked either way.
-constexpr bool kCoreKeepsCharactersOutsideCodePage1252 = false;
-
 struct CommandRun {
   int status = -1;
   std::string output;
@@ -149,17 +144,27 @@ TEST_F(TranslateCommand, KeepsTheLayoutAndTheTextOfEachInput) {
       EXPECT_NE(run.output.find(kept), std::string::npos)
           << row.what << ": \"" << kept << "\" is not in \"" << run.output << "\"";
     }
-    if (kCoreKeepsCharactersOutsideCodePage1252) {
-      for (const std::string& kept : row.wideKept) {
-        EXPECT_NE(run.output.find(kept), std::string::npos)
-            << row.what << ": \"" << kept << "\" is not in \"" << run.output << "\"";
-      }
+    for (const std::string& kept : row.wideKept) {
+      EXPECT_NE(run.output.find(kept), std::string::npos)
+          << row.what << ": \"" << kept << "\" is not in \"" << run.output << "\"";
     }
     if (row.sameLayout) {
       EXPECT_EQ(Layout(run.output), Layout(row.input)) << row.what;
     }
     EXPECT_FALSE(run.output.empty()) << row.what;
   }
+}
+
+// A sentence too long for one parse is translated in pieces, and the warning names the line the
+// sentence starts on, not the blank lines before it.
+TEST_F(TranslateCommand, NamesTheLineOfASentenceTranslatedInPieces) {
+  std::string longSentence = "The dog eats";
+  for (int i = 0; i < 70; ++i) longSentence += " and the cat eats";
+  const CommandRun run = Translate("The house is big.\n\n" + longSentence + ".\n");
+  EXPECT_EQ(run.status, kExitSuccess) << run.AllMessages();
+  ASSERT_EQ(run.messages.size(), 1u) << run.AllMessages();
+  EXPECT_TRUE(run.messages[0].starts_with("line 3: ")) << run.messages[0];
+  EXPECT_EQ(run.output.find("cat"), std::string::npos) << run.output;
 }
 
 TEST_F(TranslateCommand, AccountsForEveryByteOfBadInput) {

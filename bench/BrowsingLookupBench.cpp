@@ -14,9 +14,9 @@
 
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/IDictionaryBrowsingLookupResultCallback.h"
-#include "core/GrammarSymbolNames.h"
-#include "dictionary/CompiledDictionaryDescription.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "platform/CodePage.h"
 #include "platform/HResult.h"
 #include "support/FakePreferences.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 
 namespace {
 

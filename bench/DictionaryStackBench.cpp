@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/CandidatePassOver.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/RebuiltFormMemo.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
-#include "dictionary/VariantlessTextMemo.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/composite/CandidatePassOver.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/source/DictionarySourceParser.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/temporary/RebuiltFormMemo.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/morphology/VariantlessTextMemo.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
-#include "core/WideNarrow.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/text/WideNarrow.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "translator/sentence/SentenceState.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/LexTokenizer.h"
 #include "platform/CodePage.h"
 #include "tests/support/MarkupInputHarness.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupSchemeReader.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ResourceTable.h"

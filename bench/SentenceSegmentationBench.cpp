@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "english/LexTokenizer.h"
 #include "english/MeasureUnitSplitter.h"

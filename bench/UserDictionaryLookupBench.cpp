@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "platform/CodePage.h"
 #include "userdict/COM_UDEntryGroup_EJ.h"
 #include "userdict/MultiStreamFile.h"

@@ -31,14 +31,14 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
-#include "core/FeatureNameTable.h"
-#include "core/Producer.h"
-#include "core/TerminalConsumer.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
+#include "core/records/DecorePrefs.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TerminalConsumer.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 #include "platform/CodePage.h"

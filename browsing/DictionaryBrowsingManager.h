@@ -3,7 +3,7 @@
 // through which every change of a dictionary is announced.
 #pragma once
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "platform/AtomicCount.h"
 #include "platform/ComPtr.h"
 #include "platform/CriticalSection.h"

@@ -3,7 +3,7 @@
 
 #include "browsing/EntryFieldNames.h"
 #include "browsing/StringArrayValue.h"
-#include "core/UserSemantics.h"
+#include "core/symbols/UserSemantics.h"
 #include "server/engine/ResultLadder.h"
 
 #include <array>

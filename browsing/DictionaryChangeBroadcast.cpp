@@ -3,8 +3,8 @@
 #include "browsing/IDictionaryChangeWatcher.h"
 #include "browsing/LiveBrowsingManagers.h"
 
-#include "core/PreferencesHolder.h"
-#include "dictionary/DictionaryPreferences.h"
+#include "core/preferences/PreferencesHolder.h"
+#include "dictionary/configuration/DictionaryPreferences.h"
 #include "platform/CodePage.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 

@@ -1,7 +1,7 @@
 // Display names of stored entry codes.
 #include "browsing/EntryDisplayNames.h"
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 
 #include <array>
 #include <utility>

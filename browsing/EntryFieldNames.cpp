@@ -1,7 +1,7 @@
 // The entry schema's name tables and the text of semantic atoms.
 #include "browsing/EntryFieldNames.h"
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 
 #include <array>
 #include <span>

@@ -2,9 +2,9 @@
 #include "browsing/FinePOSDisplay.h"
 
 #include "browsing/EntryDisplayNames.h"
-#include "core/GrammarSymbolNames.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 std::string FinePOSGrammarCodeName(const FinePOS_EX& finePOS) {
   const int16_t symbol = finePOS.GetRep()->GetGrammarSymbol(finePOS.GetIndex());

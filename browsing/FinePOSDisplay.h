@@ -2,7 +2,7 @@
 // text, its inflected forms selected by inflection name, and the text of a form with particles.
 #pragma once
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Inflection names to form codes, and guessed word classes to names.
 #include "browsing/InflectionHelpers.h"
 
-#include "dictionary/GuessPOSFromEnding.h"
-#include "dictionary/InflectedForm.h"
+#include "dictionary/unknown/GuessPOSFromEnding.h"
+#include "dictionary/lookups/InflectedForm.h"
 
 #include <array>
 #include <utility>

@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/StringUtilities.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/WideNarrow.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "core/text/StringUtilities.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/text/WideNarrow.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "english/EnglishWordSets.h"
 #include "english/TokenTexts.h"
 #include "platform/UnicodeChar.h"

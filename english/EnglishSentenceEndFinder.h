@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/TokenId.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/TokenId.h"
 #include "english/EnglishSentenceEnder.h"
 
 class AlmightyIdiomInterface_;

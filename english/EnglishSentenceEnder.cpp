@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/EnglishWordSets.h"
 #include "english/TokenTexts.h"
 #include "markup/MarkupTags.h"

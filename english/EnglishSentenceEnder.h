@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 #include "english/EnglishQuoteCloser.h"
 
 class MarkupTags;

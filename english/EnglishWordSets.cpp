@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/Producer.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "platform/UnicodeChar.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 #include "english/QBEJFlexLexer.h"
 
 class CompoundTokenDatabase;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class Producer;
 class TokenIdAllocator;

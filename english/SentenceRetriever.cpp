@@ -1,9 +1,9 @@
 // The pipeline stage that records the tokens of each sentence for the sentence driver.
 #include "english/SentenceRetriever.h"
 
-#include "core/Producer.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
 
 SentenceRetriever::SentenceRetriever(Producer* upstream, TokenIdAllocator* allocator,
                                      SentenceTokensDatabase* sentences)

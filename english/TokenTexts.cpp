@@ -1,8 +1,8 @@
 // Token text questions of the English segmentation stages.
 #include "english/TokenTexts.h"
 
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "platform/UnicodeChar.h"
 
 std::u16string_view TokenText(TokenId token, const TokenTextStore* store) {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class TokenTextStore;
 

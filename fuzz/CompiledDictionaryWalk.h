@@ -1,7 +1,7 @@
 // Reads every record of a compiled dictionary image once, as the fuzzer and the corruption tests do.
 #pragma once
 
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
 #include <cstdint>
 #include <string_view>

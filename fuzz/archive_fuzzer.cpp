@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/FileException.h"
-#include "core/FileRangeLock.h"
+#include "core/files/FileException.h"
+#include "core/files/FileRangeLock.h"
 #include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/TBE_Archive.h"
 

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes given to the compiled dictionary reader end in a result or CorruptDictionary.
-#include "dictionary/CompiledDictionaryImage.h"
-#include "core/FileException.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "core/files/FileException.h"
 #include "fuzz/CompiledDictionaryWalk.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Fuzz target: a source text either compiles into a dictionary that reads back, or is refused with a message.
-#include "dictionary/CompiledDictionaryImage.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceError.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/source/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "fuzz/CompiledDictionaryWalk.h"
 
 #include <cstddef>

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/LexTokenizer.h"
 #include "tests/support/PipelineSpies.h"
 #include "tests/support/TokenStreamDump.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/KeyValueText.h"
+#include "core/text/KeyValueText.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/LearningDataExporter.h"
-#include "dictionary/LearningDataImporter.h"
+#include "dictionary/learning/LearningDataExporter.h"
+#include "dictionary/learning/LearningDataImporter.h"
 
 namespace {
 

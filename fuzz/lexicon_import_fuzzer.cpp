@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionarySourceError.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/source/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "tools/lexicon/BilingualLookup.h"
 #include "tools/lexicon/LexiconImport.h"
 #include "tools/lexicon/LexiconImportError.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Filter.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/output/HTMLCharSetFilter.h"
 #include "markup/output/HTMLStartOfBodyFilter.h"
 #include "markup/output/HTMLTagTranslator.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "markup/MarkupSchemeReader.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ComPtr.h"

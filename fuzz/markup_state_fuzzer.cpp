@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlternatesStore.h"
-#include "core/TokenKind.h"
+#include "core/records/AlternatesStore.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/output/HTMLAnnotator.h"
 #include "markup/state/HTMLStateRecorder.h"
 #include "markup/state/MarkupStateTracker.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/transfer/NodeRuleText.h"
 #include "translator/tree/ParseNode.h"
 

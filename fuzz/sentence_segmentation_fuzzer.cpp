@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "tests/support/FakeMarkupTags.h"
 #include "tests/support/PipelineSpies.h"

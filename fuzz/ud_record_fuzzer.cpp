@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "UserDictionaryScratchFile.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"
 #include "userdict/UDEntryInOSS_EX.h"

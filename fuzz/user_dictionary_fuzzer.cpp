@@ -9,7 +9,7 @@
 #include <string>
 
 #include "UserDictionaryScratchFile.h"
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/HResult.h"
 #include "userdict/UDFileErrors.h"
 #include "userdict/UDFile_EX_50.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 
 void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
                     uint16_t value) {

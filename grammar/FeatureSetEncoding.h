@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 
 class FeatureNameTable;
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "core/GrammarSymbolNames.h"
-#include "core/SemanticCategoryTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/SemanticCategoryTable.h"
 #include "grammar/GrammarLoadError.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/GrammarRuleRecord.h"
+#include "core/features/GrammarRuleRecord.h"
 
 // The 42-byte rule record, field by field (offsets in bytes):
 //

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/SymbolClassTable.h"
+#include "core/symbols/SymbolClassTable.h"
 
 using SymbolClassEntry = SymbolClassTable::Entry;
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarLoadError.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 #include "grammar/GrammarRule.h"
 #include "grammar/GrammarSymbolClasses.h"
 #include "grammar/ScoringData.h"

@@ -1,9 +1,9 @@
 // Brackets the elements that the scheme keeps from translation.
 #include "markup/HTMLNoTranslateFilter.h"
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/SGMLMarkupTags.h"
 

@@ -1,8 +1,8 @@
 // Brackets the elements that the scheme keeps from translation.
 #pragma once
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 class TokenIdAllocator;

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string_view>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class CompoundTokenDatabase;
 class MarkupTags;

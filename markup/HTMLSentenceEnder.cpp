@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 
 namespace {

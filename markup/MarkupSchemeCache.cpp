@@ -1,7 +1,7 @@
 // The process-wide cache of parsed markup schemes.
 #include "markup/MarkupSchemeCache.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "markup/MarkupTags.h"
 #include "platform/FileTime.h"
 

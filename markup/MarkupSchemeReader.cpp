@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTagsTokenizer.h"

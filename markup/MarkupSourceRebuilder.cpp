@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTokenKind.h"
 
 namespace {

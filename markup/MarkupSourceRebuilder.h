@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class CompoundTokenDatabase;
 class TokenTextStore;

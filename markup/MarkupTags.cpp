@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/StringUtilities.h"
-#include "core/TokenTextStore.h"
+#include "core/text/StringUtilities.h"
+#include "core/pipeline/TokenTextStore.h"
 
 namespace {
 

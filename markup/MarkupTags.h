@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/MarkupTagRecord.h"
 
 class TokenTextStore;

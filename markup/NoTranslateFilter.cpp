@@ -1,9 +1,9 @@
 // Folds each bracketed no-translate span into one opaque token.
 #include "markup/NoTranslateFilter.h"
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
 
 NoTranslateFilter::NoTranslateFilter(Producer* upstream, TokenIdAllocator* allocator,
                                      CompoundTokenDatabase* database)

@@ -1,7 +1,7 @@
 // Splitting a start tag into its name and attributes.
 #include "markup/ParsedMarkupTag.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 
 namespace {
 

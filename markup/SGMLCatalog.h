@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RegistryInterface.h"
+#include "core/system/RegistryInterface.h"
 
 // The catalog lives under HKEY_CURRENT_USER\Software\ZEK\SGMLCatalog as pairs of string values
 // numbered from 0 without gaps: "DocTypes<n>" (a public document type identifier) and

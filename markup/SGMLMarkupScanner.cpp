@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupScanError.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"

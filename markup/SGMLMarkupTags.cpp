@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTokenKind.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/MarkupTags.h"
 
 // Each HTML/SGML translation chain owns one; every stage of the chain points to it.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"
 

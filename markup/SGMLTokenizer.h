@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/SGMLMarkupScanner.h"
 
 class MarkupTags;

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "core/Dictionary.h"
-#include "core/DictionaryModelFwd.h"
+#include "core/model/Dictionary.h"
+#include "core/model/DictionaryModelFwd.h"
 
 class DictionaryLockSet {
  public:

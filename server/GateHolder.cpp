@@ -1,7 +1,7 @@
 // Taking and giving back a job's share of the process-wide gate.
 #include "server/GateHolder.h"
 
-#include "core/SharedSettingsRecord.h"
+#include "core/records/SharedSettingsRecord.h"
 #include "server/TranslationUsageGate.h"
 
 GateHolder::GateHolder() { ProcessTranslationUsageGate().Acquire(); }

@@ -1,7 +1,7 @@
 // The dictionaries that a preferences object names, as the dictionary opening leaves them.
 #pragma once
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 #include <cstdint>
 #include <string>

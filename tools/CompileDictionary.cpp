@@ -1,7 +1,7 @@
 // compile-dictionary: builds a compiled dictionary file (.sdes, .tdes) from its text source.
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceError.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/source/DictionarySourceError.h"
+#include "dictionary/source/DictionarySourceParser.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The chain of pipeline stages of a translation, and the loop that drives it.
 #include "translator/BasicTranslator.h"
 
-#include "core/Filter.h"
-#include "core/TerminalConsumer.h"
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TerminalConsumer.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "translator/CoreTranslator.h"
 #include "translator/EnglishStages.h"
 #include "translator/POSMarkerTokens.h"

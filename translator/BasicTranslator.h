@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <set>
 
-#include "core/AlternatesStore.h"
-#include "core/DecorePrefs.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenTextStore.h"
+#include "core/records/AlternatesStore.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"

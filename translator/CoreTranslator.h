@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Filter.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/Filter.h"
 #include "translator/TranslationParams.h"
 
 class AlternatesStore;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/DecorePrefs.h"
-#include "core/Filter.h"
-#include "core/TerminalConsumer.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 
 class CompoundTokenDatabase;

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "core/Filter.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "translator/EnglishStages.h"
 
 EOSDetectorSGML::EOSDetectorSGML(Producer* source, const DecorePrefs& prefs,

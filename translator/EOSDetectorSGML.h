@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/records/DecorePrefs.h"
 #include "translator/EOSDetector.h"
 #include "translator/MarkupSentenceStages.h"
 

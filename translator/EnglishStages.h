@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 class CompoundTokenDatabase;
 class Filter;

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "core/TokenKindRegistry.h"
+#include "core/pipeline/TokenKindRegistry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // job's sink.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 
 class TokenIdAllocator;
 

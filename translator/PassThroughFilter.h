@@ -1,7 +1,7 @@
 // A middle stage that hands on every token of its upstream unchanged.
 #pragma once
 
-#include "core/Filter.h"
+#include "core/pipeline/Filter.h"
 
 class PassThroughFilter : public Filter {
  public:

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "platform/ComObject.h"
 #include "server/My_IDispatchImpl.h"
 #include "userdict/UDEntryInOSS_EX.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/FileOperations.h"
+#include "core/files/FileOperations.h"
 #include "platform/CrtFile.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/FileException.h"
-#include "core/FixedPath.h"
+#include "core/files/FileException.h"
+#include "core/files/FixedPath.h"
 
 // File layout (little-endian):
 //

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/CopyOnWriteHandle.h"
+#include "core/handles/CopyOnWriteHandle.h"
 
 template <class T>
 class RandomAccessIteratorRep_ {

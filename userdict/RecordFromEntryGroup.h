@@ -1,7 +1,7 @@
 // Reading any entry group back into a user-dictionary record, as the file stores it.
 #pragma once
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "userdict/UDEntryInOSS_EX.h"
 
 // Every field read through the entry's getters. Learning words are stored as fixed-point weights

@@ -1,7 +1,7 @@
 // The user-dictionary entry record: its stream form, tidying, counts and equality.
 #include "userdict/UDEntryInOSS_EX.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/UnicodeChar.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"

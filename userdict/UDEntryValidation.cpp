@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ArgumentSlotInfo.h"
-#include "core/StringUtilities.h"
-#include "core/UserSemantics.h"
-#include "core/WideNarrow.h"
-#include "core/WideToMultiByteCP932.h"
+#include "core/symbols/ArgumentSlotInfo.h"
+#include "core/text/StringUtilities.h"
+#include "core/symbols/UserSemantics.h"
+#include "core/text/WideNarrow.h"
+#include "core/text/WideToMultiByteCP932.h"
 
 namespace {
 

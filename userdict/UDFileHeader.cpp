@@ -1,7 +1,7 @@
 // Writing and checking the user-dictionary file header.
 #include "userdict/UDFileHeader.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dictionary/KeyValueText.h"
+#include "core/text/KeyValueText.h"
 
 class MultiStreamFile;
 

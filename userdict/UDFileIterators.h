@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "userdict/RandomAccessIterator.h"
 #include "userdict/UDFile_EX_50.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/HResult.h"
 #include "userdict/UDFileErrors.h"
 #include "userdict/UDFileHeader.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/RandomAccessIterator.h"
 #include "userdict/SetWithSmartIterators.h"

@@ -3,8 +3,8 @@
 
 #include "browsing/editing/RecordFromUDEntry.h"
 #include "browsing/entries/UDStandaloneEntry.h"
-#include "core/CapabilityNames.h"
-#include "dictionary/DictionaryRep_.h"
+#include "core/model/CapabilityNames.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "platform/HResult.h"
 #include "server/engine/ResultLadder.h"

@@ -3,7 +3,7 @@
 
 #include "browsing/EntryFieldNames.h"
 #include "browsing/EntryFieldReaders.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"

@@ -2,7 +2,7 @@
 // browsing vocabulary of parts of speech, inflection names and sub-parts of speech.
 #pragma once
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "platform/Com.h"
 #include "server/IDictionaryLookupResultEntry.h"
 

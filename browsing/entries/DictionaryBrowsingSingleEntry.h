@@ -3,9 +3,9 @@
 #pragma once
 
 #include "browsing/lookup/LookupPreferences.h"
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "platform/AtomicCount.h"
 #include "platform/CriticalSection.h"
 #include "server/IDictionaryLookupResultEntry.h"

@@ -3,8 +3,8 @@
 
 #include "browsing/entries/CopyUDRecordToEntry.h"
 #include "browsing/entries/UDStandaloneEntry.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "platform/HResult.h"
 #include "server/engine/ResultLadder.h"
 #include "userdict/model/UserDictionaryCapabilityInterfaces.h"

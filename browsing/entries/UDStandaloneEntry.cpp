@@ -4,7 +4,7 @@
 #include "browsing/EntryFieldReaders.h"
 #include "browsing/StringArrayValue.h"
 #include "browsing/entries/CopyUDRecordToEntry.h"
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "platform/HResult.h"
 #include "server/engine/ResultLadder.h"
 

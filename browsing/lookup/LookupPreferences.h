@@ -2,7 +2,7 @@
 // preferences object and the names under which it lists its dictionaries.
 #pragma once
 
-#include "core/CountedComPair.h"
+#include "core/system/CountedComPair.h"
 #include "platform/Com.h"
 #include "server/engine/LocalPreferences.h"
 

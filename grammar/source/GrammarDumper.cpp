@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarLoadError.h"
 #include "platform/CodePage.h"

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <utility>
 
-#include "core/GrammarSymbolNames.h"
-#include "core/SymbolClassTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/SymbolClassTable.h"
 #include "grammar/FragmentTable.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarImage.h"

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/AlternateRecord.h"
-#include "core/AlternatesStore.h"
-#include "core/TokenKind.h"
+#include "core/records/AlternateRecord.h"
+#include "core/records/AlternatesStore.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTags.h"
 #include "markup/output/MarkupPlacement.h"
 #include "markup/state/MarkupStateTracker.h"

@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class AlternatesStore;
 class MarkupStateTracker;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "platform/CodePage.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 class TokenIdAllocator;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/CharsetDeclaration.h"
 #include "markup/output/HTMLStartOfBodyFilter.h"

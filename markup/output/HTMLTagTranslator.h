@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/MarkupTags.h"
 
 class TokenIdAllocator;

@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 
 namespace {

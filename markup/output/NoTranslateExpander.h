@@ -3,8 +3,8 @@
 
 #include <deque>
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class CompoundTokenDatabase;
 class TokenIdAllocator;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "platform/UnicodeChar.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "core/Producer.h"
-#include "core/StringUtilities.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Producer.h"
+#include "core/text/StringUtilities.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 
 namespace {

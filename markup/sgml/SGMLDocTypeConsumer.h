@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/Consumer.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Consumer.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 class TokenTextStore;

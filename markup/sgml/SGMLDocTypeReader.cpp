@@ -1,7 +1,7 @@
 // Finds the document type identifier of an SGML document from its text.
 #include "markup/sgml/SGMLDocTypeReader.h"
 
-#include "core/Producer.h"
+#include "core/pipeline/Producer.h"
 
 SGMLDocTypeReader::SGMLDocTypeReader(Producer* source, TokenIdAllocator* allocator)
     : allocator_(allocator),

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/SGMLMarkupTags.h"
 #include "markup/SGMLTokenizer.h"
 #include "markup/sgml/SGMLDocTypeConsumer.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/state/MarkupStateTracker.h"

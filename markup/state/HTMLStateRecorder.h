@@ -1,8 +1,8 @@
 // The stage that records the markup of each sentence before the sentence is translated.
 #pragma once
 
-#include "core/Filter.h"
-#include "core/TokenId.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupStateTracker;
 class MarkupTags;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/StringUtilities.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/text/StringUtilities.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "markup/MarkupTokenKind.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 #include "markup/state/MarkupTokenClasses.h"
 
 class MarkupTags;

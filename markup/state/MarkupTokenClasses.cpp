@@ -1,9 +1,9 @@
 // The classes of tokens that the markup state tracker and the output annotator tell apart.
 #include "markup/state/MarkupTokenClasses.h"
 
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupTags.h"
 #include "platform/UnicodeChar.h"
 

@@ -2,7 +2,7 @@
 // blanks, content, markup and its kinds.
 #pragma once
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 class TokenTextStore;

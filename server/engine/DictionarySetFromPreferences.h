@@ -2,7 +2,7 @@
 // each by its file suffix, user dictionaries numbered in order, learning attached when on.
 #pragma once
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "platform/Com.h"
 #include "server/PreferencesDictionarySet.h"
 

@@ -1,7 +1,7 @@
 // Access to the decoded preferences of a client's preferences object.
 #include "server/engine/LocalPreferences.h"
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "markup/SGMLCatalog.h"
 #include "platform/HResult.h"
 #include "server/engine/TranslationPreferences.h"

@@ -2,7 +2,7 @@
 // the length of one operation.
 #pragma once
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 #include "server/preferences/DecorePrefsCache.h"

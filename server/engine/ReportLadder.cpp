@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/FileException.h"
-#include "core/UserCanceledException.h"
+#include "core/files/FileException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Variant.h"
 #include "server/DictionarySetExceptions.h"
 #include "server/EngineHResults.h"

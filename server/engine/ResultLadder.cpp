@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "core/UserCanceledException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "server/EngineHResults.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 // persistence.
 #include "server/engine/TranslationPreferences.h"
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SafeArray.h"

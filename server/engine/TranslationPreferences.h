@@ -2,7 +2,7 @@
 // change count and a dirty flag, persisted into streams and storages.
 #pragma once
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/ComObject.h"
 #include "platform/CriticalSection.h"
 #include "platform/ErrorInfo.h"

@@ -1,7 +1,7 @@
 // Preference tags to decoded settings.
 #include "server/preferences/DecodeOptions.h"
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "server/preferences/DictionaryOpeners.h"
 #include "server/preferences/PreferenceTags.h"
 

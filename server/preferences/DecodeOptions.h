@@ -1,7 +1,7 @@
 // Decoding a preferences object's tags into the record that translation jobs run from.
 #pragma once
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/Com.h"
 #include "server/preferences/DecorePrefsCache.h"
 

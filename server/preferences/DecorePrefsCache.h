@@ -2,7 +2,7 @@
 // once, and its decoded settings, both as they were when the cache was built.
 #pragma once
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "server/PreferencesDictionarySet.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The default preference pairs.
 #include "server/preferences/PreferenceTags.h"
 
-#include "core/PreferencesHolder.h"
+#include "core/preferences/PreferencesHolder.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "server/translation/NewlineConversion.h"
 
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 
 namespace {
 constexpr char16_t kCR = u'\r';

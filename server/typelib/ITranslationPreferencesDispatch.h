@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/DispatchTable.h"
 
 inline const platform::IID& InterfaceIdOf(std::type_identity<ITranslationPreferences2>) {

@@ -2,8 +2,8 @@
 #include "browsing/DictionaryBrowsingSchema.h"
 
 #include "browsing/StringArrayValue.h"
-#include "core/ITranslationPreferences.h"
-#include "core/UserSemantics.h"
+#include "core/preferences/ITranslationPreferences.h"
+#include "core/symbols/UserSemantics.h"
 #include "platform/HResult.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 
 #include "browsing/DictionaryBrowsingManager.h"
 #include "browsing/StringArrayValue.h"
-#include "core/CapabilityNames.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "core/model/CapabilityNames.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "platform/CodePage.h"
 #include "platform/HResult.h"
 

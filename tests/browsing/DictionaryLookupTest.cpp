@@ -11,7 +11,7 @@
 #include "browsing/EntryFieldReaders.h"
 #include "browsing/lookup/RunningSearches.h"
 #include "browsing/StringArrayValue.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "platform/HResult.h"
 #include "platform/SafeArray.h"
 #include "userdict/COM_UDEntryGroup_EJ.h"

@@ -1,7 +1,7 @@
 // The entry schema's name tables, the text of semantic atoms and the narrow/wide conversions.
 #include "browsing/EntryFieldNames.h"
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "support/TestEntryBuilder.h"
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/source/DictionarySourceParser.h"
 
 std::string WriteFixtureFile(const TempDirectory& directory, const std::string& name,
                              const std::vector<uint8_t>& bytes) {

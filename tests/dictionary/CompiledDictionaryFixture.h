@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/CompiledDictionaryDescription.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
 #include "support/TempDirectory.h"
 
 // Writes the bytes as a file of the directory and returns its path.

@@ -1,7 +1,7 @@
 // Test support: turns a compiled dictionary image back into the description it was written from.
 #include "DescriptionReadBack.h"
 
-#include "dictionary/CompiledKeyOrder.h"
+#include "dictionary/compiled/CompiledKeyOrder.h"
 
 #include <algorithm>
 #include <map>

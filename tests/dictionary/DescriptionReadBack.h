@@ -1,8 +1,8 @@
 // Test support: turns a compiled dictionary image back into the description it was written from.
 #pragma once
 
-#include "dictionary/CompiledDictionaryDescription.h"
-#include "dictionary/CompiledDictionaryImage.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryImage.h"
 
 #include <iosfwd>
 #include <string>

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <sstream>
 
-#include "core/BidirectionalIterator.h"
-#include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/handles/BidirectionalIterator.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
 
 // Everything the model answers about the entry, its fine parts of speech (with their CF groups
 // and features) and their paraphrases (with every rendering field for the dictionary's current

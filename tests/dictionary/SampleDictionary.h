@@ -1,7 +1,7 @@
 // Test support: a small dictionary description that uses every part of the compiled format.
 #pragma once
 
-#include "dictionary/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
 
 // Entries in this order: "bill" (two fine POS), "Bill", "billboard", "go" (a CF base with a
 // feature list and two members in other entries), "went", "gone", "walk" (a CF base without a

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SegmentationHarness.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 #include "platform/CodePage.h"
 #include "support/FakeMarkupTags.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SegmentationHarness.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "platform/CodePage.h"
 #include "support/CapabilityDictionaryRep.h"

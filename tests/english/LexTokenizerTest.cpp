@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/LexTokenizer.h"
 #include "english/ScannerError.h"
 #include "english/TokenizerHarness.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/TokenizerHarness.h"
 #include "platform/CodePage.h"
 

@@ -2,10 +2,10 @@
 #include "SegmentationHarness.h"
 
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindRegistry.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindRegistry.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "english/LexTokenizer.h"
 #include "english/MeasureUnitSplitter.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/TokenId.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/TokenId.h"
 
 class MarkupTags;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/SentenceRetriever.h"
 #include "support/PipelineSpies.h"
 #include "support/TokenStreamDump.h"

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "english/LexTokenizer.h"
 #include "support/PipelineSpies.h"
 #include "support/TokenStreamDump.h"

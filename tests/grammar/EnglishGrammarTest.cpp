@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
-#include "core/FeatureTables.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/SemanticCategoryTable.h"
-#include "dictionary/GrammarCodeTable.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/features/FeatureTables.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/SemanticCategoryTable.h"
+#include "dictionary/codes/GrammarCodeTable.h"
 #include "grammar/FeatureSetEncoding.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"

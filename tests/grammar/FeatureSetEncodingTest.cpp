@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GrammarFixture.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/FeatureSetEncoding.h"
 
 namespace {

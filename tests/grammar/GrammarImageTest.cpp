@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GrammarFixture.h"
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/GrammarFixture.h"
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/WordListInterfaces.h"
-#include "dictionary/AlmightyIdiomInterface_.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/WordListInterfaces.h"
+#include "dictionary/lookups/AlmightyIdiomInterface_.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/source/DictionarySourceParser.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/TempDirectory.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/Conjugations.h"
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/lookups/Conjugations.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/source/DictionarySourceParser.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "lexicon/AttFixtures.h"
 #include "support/TempDirectory.h"
 #include "tools/lexicon/LexiconImport.h"

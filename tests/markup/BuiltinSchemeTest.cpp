@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ComPtr.h"

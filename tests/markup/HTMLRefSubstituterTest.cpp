@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/HTMLRefSubstituter.h"
 #include "support/MarkupInputHarness.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/HTMLSentenceEnder.h"
 #include "markup/MarkupTokenKind.h"
 #include "support/MarkupInputHarness.h"

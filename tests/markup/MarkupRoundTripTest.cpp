@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupSourceRebuilder.h"
 #include "support/MarkupInputHarness.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "core/FileException.h"
-#include "core/TokenTextStore.h"
+#include "core/files/FileException.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ComPtr.h"

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/MarkupSchemeCache.h"
 #include "markup/SGMLMarkupTags.h"
 #include "platform/ComPtr.h"

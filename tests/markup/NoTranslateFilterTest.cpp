@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/NoTranslateFilter.h"
 #include "support/MarkupInputHarness.h"

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/Conjugations.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/lookups/Conjugations.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "support/ParseTreeNotation.h"

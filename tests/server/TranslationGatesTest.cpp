@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/SharedSettingsRecord.h"
+#include "core/records/SharedSettingsRecord.h"
 #include "platform/ByteRangeLock.h"
 #include "server/DictionaryLockSet.h"
 #include "server/GateHolder.h"

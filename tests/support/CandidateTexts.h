@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
-#include "dictionary/RuleApplicationResult.h"
+#include "core/model/Entry_EX.h"
+#include "core/handles/ForwardIterator.h"
+#include "dictionary/rulesets/RuleApplicationResult.h"
 
 inline std::vector<std::string> CandidateTexts(
     ForwardIterator<RuleApplicationResult<Entry_EX>> candidates) {

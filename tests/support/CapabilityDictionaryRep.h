@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "core/DictionaryInterface_.h"
-#include "core/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 // A capability object with no operation of its own; tests compare only its address.
 class PlainCapability : public DictionaryInterface_ {};

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/AlternatesStore.h"
-#include "core/Filter.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
+#include "core/records/AlternateRecord.h"
+#include "core/records/AlternatesStore.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
 
 // Stands in for a job's core: collects each sentence's tokens as a core does (markup stays
 // behind), then hands them on with the sentence's records filed. Untranslated, it passes the

@@ -5,8 +5,8 @@
 
 #include "support/TempDirectory.h"
 
-#include "dictionary/CompiledDictionaryDescription.h"
-#include "dictionary/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/CompiledDictionaryDescription.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramDirectory.h"
 #include "userdict/com/UDFileEJROT.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/SemanticClassNames.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/codes/SemanticClassNames.h"
 
 // "translation" or "translation<class class ...>" when the subject slot names classes.
 inline std::string DumpParaphrase(const Paraphrase_EX& paraphrase) {

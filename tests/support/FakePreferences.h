@@ -4,7 +4,7 @@
 
 #include "support/FakeDispatchObject.h"
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/SafeArray.h"
 
 #include <iterator>

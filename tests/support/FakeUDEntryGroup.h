@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 
 class FakeUDEntryGroup final : public FakeDispatchObject<FakeUDEntryGroup, IUDEntryGroup> {
  public:

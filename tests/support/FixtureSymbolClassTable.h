@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
-#include "core/SymbolClassTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/SymbolClassTable.h"
 #include "translator/matching/SymbolClasses.h"
 
 class FixtureSymbolClassTable : public SymbolClassTable {
  public:
-  // Adds the named symbols (core/GrammarSymbolNames.h) to a class with flag 0, keeping the class
-  // sorted. An unknown name is a mistake in the test.
+  // Adds the named symbols (core/symbols/GrammarSymbolNames.h) to a class with flag 0, keeping the
+  // class sorted. An unknown name is a mistake in the test.
   FixtureSymbolClassTable& Add(int classNumber, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names) {
       const int symbol = FindGrammarSymbol(name);

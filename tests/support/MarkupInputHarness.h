@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/Filter.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"
 #include "markup/HTMLSentenceEnder.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/tree/ParseNode.h"
 
 struct ParseTreeDeleter {

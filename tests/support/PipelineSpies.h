@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/Filter.h"
-#include "core/Producer.h"
-#include "core/TerminalConsumer.h"
-#include "core/TokenId.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Filter.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TerminalConsumer.h"
+#include "core/pipeline/TokenId.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 
 using CallLog = std::vector<std::string>;
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "support/PipelineSpies.h"
 #include "support/SentenceDump.h"
 #include "support/TokenStreamDump.h"

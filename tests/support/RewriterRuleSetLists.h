@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "dictionary/Affix_EX_RewriterRuleSetRep.h"
-#include "dictionary/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
-#include "dictionary/HyphenRewriter_EX_RewriterRuleSetRep.h"
-#include "dictionary/Morphology_E_Source_RewriterRuleSetRep.h"
-#include "dictionary/ZXJRewriter_EX_RewriterRuleSetRep.h"
+#include "dictionary/rulesets/Affix_EX_RewriterRuleSetRep.h"
+#include "dictionary/rulesets/CaseMatchingAcceptor_EX_RewriterRuleSetRep.h"
+#include "dictionary/rulesets/HyphenRewriter_EX_RewriterRuleSetRep.h"
+#include "dictionary/rulesets/Morphology_E_Source_RewriterRuleSetRep.h"
+#include "dictionary/rulesets/ZXJRewriter_EX_RewriterRuleSetRep.h"
 
 // User dictionaries (10000 to 30000) start with the special-token rule set, technical ones (100
 // to 997) with the first-word suffix rule set; every list goes on with hyphen, "Mac" prefixes,

@@ -21,14 +21,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RuleApplicationResult.h"
-#include "dictionary/RuleSet.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/model/MaybeAnyLongerCallback.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/rulesets/RuleApplicationResult.h"
+#include "dictionary/rulesets/RuleSet.h"
 
 class RuleSetLookupDriver {
  public:

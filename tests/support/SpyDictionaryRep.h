@@ -2,8 +2,8 @@
 //
 // The dictionary model's abstract representation classes live in the dictionary library, which
 // this layer does not see, so these spies do not derive from them: they have only the members
-// that core/DictionaryHandleForwarding.h calls, with the model's names and signatures. Tests of
-// the real Dictionary_EX operations need a representation derived from DictionaryRep_<Entry_EX>.
+// that core/model/DictionaryHandleForwarding.h calls, with the model's names and signatures. Tests
+// of the real Dictionary_EX operations need a representation derived from DictionaryRep_<Entry_EX>.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/DESharedRep.h"
-#include "core/DictionaryInterface_.h"
-#include "core/EmptyForwardIteratorRep_.h"
-#include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
-#include "core/MaybeAnyLongerCallback.h"
+#include "core/handles/DESharedRep.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "core/model/Entry_EX.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/model/MaybeAnyLongerCallback.h"
 
 // Records every lookup and capability request; finds nothing; answers capabilities from a table
 // of owned objects, comparing names exactly as every dictionary does.

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 
 // F and P are any handles with GetSharedRep and GetIndex (FinePOS_EX and Paraphrase_EX, or the
 // stand-ins of support/SpyRep.h).

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "core/DESharedRep.h"
-#include "core/IndexedRepHandle.h"
-#include "core/SharedRepHandle.h"
+#include "core/handles/DESharedRep.h"
+#include "core/handles/IndexedRepHandle.h"
+#include "core/handles/SharedRepHandle.h"
 
 // Counts its own destructions into a caller's counter, so a test sees exactly when the last
 // handle let go.

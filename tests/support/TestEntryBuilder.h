@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/ForwardIterator.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/handles/ForwardIterator.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 // Each call works on the most recently added fine POS or paraphrase, e.g.
 //
@@ -42,7 +42,7 @@ class TestEntryBuilder {
   // Wraps an existing entry.
   explicit TestEntryBuilder(Entry_EX entry) : dictionary_(entry.GetDictionary()), entry_(entry) {}
 
-  // A new fine POS whose grammar symbol is the named one (core/GrammarSymbolNames.h).
+  // A new fine POS whose grammar symbol is the named one (core/symbols/GrammarSymbolNames.h).
   TestEntryBuilder& FinePOS(std::string_view symbolName) {
     const int symbol = FindGrammarSymbol(symbolName);
     if (symbol < 0) throw std::logic_error("no grammar symbol \"" + std::string(symbolName) + "\"");

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Producer.h"
-#include "core/TokenId.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindRegistry.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TokenId.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindRegistry.h"
+#include "core/pipeline/TokenTextStore.h"
 
 // One token as "Kind:text", or "Kind" when the token has no text. The kind is its registered
 // name (its number when it has none). The text is UTF-8; control characters are written "\xNN",

@@ -12,8 +12,8 @@
 
 #include "ChainSpies.h"
 #include "TestDictionaries.h"
-#include "core/TokenKind.h"
-#include "dictionary/CompositeDictionaryRep_EX.h"
+#include "core/pipeline/TokenKind.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "translator/PassThroughCoreTranslator.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestDictionaries.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "translator/BasicTranslator.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PassThroughMarkupStages.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenKind.h"
 #include "support/PipelineSpies.h"
 #include "translator/CoreTranslator.h"
 

@@ -10,7 +10,7 @@
 
 #include "ChainSpies.h"
 #include "TestDictionaries.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/EnglishSentenceEnder.h"
 #include "support/PipelineSpies.h"
 #include "support/TokenStreamDump.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/TokenKind.h"
-#include "core/TokenKindRegistry.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindRegistry.h"
 #include "support/PipelineSpies.h"
 #include "translator/POSRetriever.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/DecorePrefs.h"
-#include "core/TokenKind.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/TokenKind.h"
 #include "english/LexTokenizer.h"
 #include "support/MarkupInputHarness.h"
 #include "translator/EOSDetectorSGML.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "support/PipelineSpies.h"
 #include "translator/EOSDetector.h"
 #include "translator/EOSDetectorSGML.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 
 inline std::vector<Dictionary_EX> NumberedDictionaries(std::initializer_list<uint16_t> numbers) {
   std::vector<Dictionary_EX> dictionaries;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDictionaries.h"
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "support/PipelineSpies.h"
 #include "translator/BasicTranslator.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "RecordFixtures.h"
-#include "core/FileException.h"
-#include "core/UserSemantics.h"
+#include "core/files/FileException.h"
+#include "core/symbols/UserSemantics.h"
 #include "support/TempDirectory.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"

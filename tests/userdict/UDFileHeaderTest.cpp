@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "support/TempDirectory.h"
 #include "userdict/MultiStreamFile.h"
 #include "userdict/UDFileErrors.h"

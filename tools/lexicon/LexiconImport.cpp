@@ -13,10 +13,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "dictionary/AffixRule.h"
-#include "dictionary/Conjugations.h"
-#include "dictionary/GrammarCodeTable.h"
-#include "dictionary/E_Source_Morphology_Rewriter.h"
+#include "dictionary/morphology/AffixRule.h"
+#include "dictionary/lookups/Conjugations.h"
+#include "dictionary/codes/GrammarCodeTable.h"
+#include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 #include "tools/lexicon/AttText.h"
 #include "tools/lexicon/CodePage1252.h"
 #include "tools/lexicon/LexicalForm.h"

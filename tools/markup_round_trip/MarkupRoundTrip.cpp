@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "platform/CodePage.h"
 #include "tests/support/MarkupInputHarness.h"
 #include "tools/lexicon/ToolProcess.h"

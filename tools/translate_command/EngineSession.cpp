@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "markup/SGMLCatalog.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/WideNarrow.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/text/WideNarrow.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "translator/alternates/AlternatesWalkers.h"
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/parser/GraphNodePool.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "translator/alternates/AltScoreGraph.h"
 #include "translator/alternates/SelectionRegions.h"
 #include "translator/driver/EtoJTranslator.h"

@@ -1,6 +1,6 @@
 #include "translator/alternates/SelectionRegions.h"
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 
 bool SelectionRegions::Offer(TokenId token, uint32_t offset) {
   switch (GetTokenKind(token)) {

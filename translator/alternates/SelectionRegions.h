@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 // A closed region: source offsets (16-bit characters from the sentence start) of its two marks.
 struct SelectionRegion {

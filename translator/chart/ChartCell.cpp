@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 
 ChartCell::~ChartCell() { FreeItems(); }
 

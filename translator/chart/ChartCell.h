@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/FeatureArena.h"
-#include "core/FinePOS_EX.h"
+#include "core/features/FeatureArena.h"
+#include "core/model/FinePOS_EX.h"
 #include "translator/chart/ChartItem.h"
 
 struct ItemNodeList;  // n-best selection's records

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/POSSetting.h"
-#include "dictionary/FeatureMask.h"
+#include "core/records/AlternateRecord.h"
+#include "core/records/POSSetting.h"
+#include "dictionary/model/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/driver/NarrowStandIns.h"
 #include "translator/driver/SentenceCoreSteps.h"

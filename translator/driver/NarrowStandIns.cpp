@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
-#include "core/WideNarrow.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/text/WideNarrow.h"
 #include "english/TokenTexts.h"
 #include "platform/CodePage.h"
 #include "platform/UnicodeChar.h"

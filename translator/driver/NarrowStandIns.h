@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class TokenIdAllocator;
 class TokenTextStore;

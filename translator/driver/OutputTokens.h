@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/TokenId.h"
+#include "core/records/AlternateRecord.h"
+#include "core/pipeline/TokenId.h"
 #include "translator/output/AlignmentRecord.h"
 
 class TokenIdAllocator;

@@ -1,6 +1,6 @@
 #include "translator/driver/ParsingCoreSteps.h"
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarTables.h"
 #include "translator/output/TargetGeneration.h"
 #include "translator/parser/ChartParseState.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/AlternateRecord.h"
-#include "core/TokenId.h"
+#include "core/records/AlternateRecord.h"
+#include "core/pipeline/TokenId.h"
 #include "translator/sentence/SentenceWord.h"
 
 enum class SentenceOutcome : uint8_t {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
-#include "core/WideNarrow.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/text/WideNarrow.h"
 #include "english/TokenTexts.h"
 
 namespace {

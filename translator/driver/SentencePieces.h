@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/TokenId.h"
+#include "core/pipeline/TokenId.h"
 
 class TokenTextStore;
 

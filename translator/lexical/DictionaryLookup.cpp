@@ -1,11 +1,11 @@
 // Chart items, and the dictionary lookup of a sentence's words and prepared phrases.
 #include <cstring>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/HitLimitException.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/IteratorElements.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/features/HitLimitException.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/IteratorElements.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/preparation/SpecialWords.h"

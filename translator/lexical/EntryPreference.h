@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "translator/DictionaryScoreTable.h"
 
 class SentenceState;

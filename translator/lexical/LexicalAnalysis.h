@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 
 class SentenceState;
 

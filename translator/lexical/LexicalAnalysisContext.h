@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/ArgumentFrame.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"
 

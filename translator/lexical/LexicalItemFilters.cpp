@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/CompanionCodes.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"

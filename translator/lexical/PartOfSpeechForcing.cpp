@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/model/SameFinePOS.h"
 #include "translator/lexical/EntryPreference.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -1,8 +1,8 @@
 #include "translator/lexical/ReadingFacts.h"
 
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/IteratorElements.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/IteratorElements.h"
 
 uint16_t DictionaryNumberOf(const FinePOS_EX& reading) {
   return reading.GetRep()->GetDictionary().GetRep()->GetDictionaryNumber();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/codes/FinePOSCodes.h"
 
 // The grammatical category value of nouns.
 inline constexpr int16_t kNounCategoryValue = 22;

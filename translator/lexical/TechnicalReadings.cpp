@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRebuilding.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/FindOrAddEntry.h"
-#include "dictionary/SameFinePOS.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/rulesets/EntryRebuilding.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/model/FindOrAddEntry.h"
+#include "dictionary/model/SameFinePOS.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"

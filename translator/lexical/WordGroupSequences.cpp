@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/WideNarrow.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/text/WideNarrow.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/NumberForms.h"
 #include "translator/lexical/ReadingFacts.h"

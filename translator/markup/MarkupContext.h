@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 
 class Producer;
 namespace platform {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupSchemeReader.h"
 #include "translator/EnglishStages.h"
 

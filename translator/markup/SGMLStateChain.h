@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
-#include "core/TerminalConsumer.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"
 #include "markup/HTMLSentenceEnder.h"

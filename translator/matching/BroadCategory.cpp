@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/GrammarSymbolNames.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/matching/SymbolClasses.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 
 // Bit 0: the reading's second grammar code has "1" at its fourth character; bit 1: "1" at its
 // fifth.

@@ -1,6 +1,6 @@
 #include "translator/matching/CodeLetters.h"
 
-#include "dictionary/CodeAlphabet.h"
+#include "dictionary/codes/CodeAlphabet.h"
 
 std::string CharAt(std::string_view text, size_t index) {
   return index < text.size() ? std::string(1, text[index]) : std::string();

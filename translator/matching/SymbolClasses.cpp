@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/SymbolClassTable.h"
+#include "core/symbols/SymbolClassTable.h"
 
 // Symbols of this code and above are made by the parser and belong to no class.
 inline constexpr uint16_t kFirstAnonymousSymbol = 15000;

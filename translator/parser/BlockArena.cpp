@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 
 struct BlockArena::Block {
   Block* previous;

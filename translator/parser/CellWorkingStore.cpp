@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "grammar/FeatureSetEncoding.h"
 #include "grammar/GrammarTables.h"
 #include "translator/parser/ChartParseState.h"

@@ -3,9 +3,9 @@
 
 #include <new>
 
-#include "core/FeatureBundle.h"
-#include "core/FeatureNameTable.h"
-#include "core/HitLimitException.h"
+#include "core/features/FeatureBundle.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/features/HitLimitException.h"
 #include "grammar/GrammarTables.h"
 #include "platform/CriticalSection.h"
 #include "translator/parser/CellWorkingStore.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "grammar/GrammarTables.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/parser/ParseServices.h"

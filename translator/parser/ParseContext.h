@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/FeatureTables.h"
+#include "core/features/FeatureTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/chart/ChartItem.h"
 

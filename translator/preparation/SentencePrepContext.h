@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/TokenId.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/pipeline/TokenId.h"
+#include "core/model/WordListInterfaces.h"
 #include "translator/sentence/SentenceWord.h"
 
 class TokenIdAllocator;

@@ -1,7 +1,7 @@
 // The item score and its neighbours.
 #include "translator/scoring/ItemScore.h"
 
-#include "core/FeatureBundle.h"
+#include "core/features/FeatureBundle.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/scoring/ScoreFeatures.h"

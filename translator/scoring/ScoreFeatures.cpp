@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/HitLimitException.h"
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/features/HitLimitException.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/scoring/ScoringTables.h"

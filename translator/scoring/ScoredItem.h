@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/ArgumentSlotInfo.h"
-#include "core/HandlePair.h"
+#include "core/symbols/ArgumentSlotInfo.h"
+#include "core/model/HandlePair.h"
 
 // Bits of ScoredItem::flags.
 inline constexpr uint16_t kScoredVariantFlag = 0x0001;       // chart item flag 0x04

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "translator/scoring/SemanticClasses.h"
 
 class DictionaryScoreTable;

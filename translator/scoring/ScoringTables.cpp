@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 namespace {
 

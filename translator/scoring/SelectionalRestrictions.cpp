@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Entry_EX.h"
-#include "dictionary/ArgumentFrame.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Entry_EX.h"
+#include "dictionary/codes/ArgumentFrame.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "grammar/GrammarTables.h"
 #include "translator/selection/ParseForest.h"
 #include "translator/sentence/SentenceState.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 #include "translator/scoring/ScoredItem.h"
 #include "translator/scoring/ScoringContext.h"
 

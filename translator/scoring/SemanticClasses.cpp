@@ -1,7 +1,7 @@
 // Look-ups in the semantic class hierarchy.
 #include "translator/scoring/SemanticClasses.h"
 
-#include "dictionary/ArgumentFrame.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "grammar/GrammarTables.h"
 
 namespace {

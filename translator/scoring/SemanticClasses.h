@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/ArgumentSlotInfo.h"
+#include "core/symbols/ArgumentSlotInfo.h"
 #include "grammar/ScoringData.h"
 
 struct GrammarContents;

@@ -1,8 +1,8 @@
 #include "translator/selection/EntryCandidate.h"
 
-#include "core/DictionaryLearningInterface_.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/ReadingFacts.h"
 
 namespace {

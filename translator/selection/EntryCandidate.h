@@ -1,9 +1,9 @@
 // Which translations of a dictionary reading may be used in the sentence being translated.
 #pragma once
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/FeatureVector.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/model/FeatureVector.h"
 
 // A feature-restricted translation that the sentence's features do not match is excluded unless
 // the user has stored a learning weight for it (any weight) in a dictionary whose learning

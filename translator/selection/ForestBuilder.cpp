@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/HitLimitException.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/features/HitLimitException.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "translator/parser/GraphNodePool.h"
 #include "translator/sentence/SentenceState.h"
 

@@ -1,8 +1,8 @@
 // Parse services over the sentence state.
 #include "translator/selection/SentenceParseServices.h"
 
-#include "core/Entry_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Entry_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/scoring/ItemScore.h"

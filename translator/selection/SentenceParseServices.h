@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dictionary/FinePOSCodes.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "translator/parser/ParseServices.h"
 #include "translator/scoring/ScoringContext.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 #include "translator/sentence/SentenceWord.h"
 
 // Setting codes beyond the single parts of speech (1 to 6) and the phrases (65 to 69).

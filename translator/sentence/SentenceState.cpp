@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/TokenKind.h"
-#include "core/TokenKindPredicates.h"
-#include "core/TokenTextStore.h"
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenKindPredicates.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "translator/lexical/LexicalAnalysis.h"
 #include "translator/selection/ForestStore.h"
 #include "translator/sentence/POSSettingRules.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Dictionary_EX.h"
-#include "core/FinePOS_EX.h"
-#include "core/POSSetting.h"
-#include "core/TokenId.h"
-#include "dictionary/Conjugations.h"
-#include "dictionary/FeatureVector.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/records/POSSetting.h"
+#include "core/pipeline/TokenId.h"
+#include "dictionary/lookups/Conjugations.h"
+#include "dictionary/model/FeatureVector.h"
 #include "translator/DictionaryScoreTable.h"
 #include "translator/TranslationParams.h"
 #include "translator/chart/ChartCell.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FinePOS_EX.h"
-#include "core/TokenId.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/pipeline/TokenId.h"
 
 // The token value of a word that stands for no token: serial 0xFFFFFF, kind 0.
 inline constexpr TokenId kNoWordToken = 0xFFFFFF00u;

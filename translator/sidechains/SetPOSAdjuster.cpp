@@ -1,9 +1,9 @@
 #include "translator/sidechains/SetPOSAdjuster.h"
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "english/EnglishSentenceEnder.h"
 #include "translator/CoreTranslator.h"
 #include "translator/sentence/POSSettingRules.h"

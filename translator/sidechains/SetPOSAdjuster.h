@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DecorePrefs.h"
-#include "core/Dictionary_EX.h"
-#include "core/POSSetting.h"
-#include "core/Producer.h"
-#include "core/TerminalConsumer.h"
+#include "core/records/DecorePrefs.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/records/POSSetting.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 #include "translator/sentence/SentenceState.h"
 

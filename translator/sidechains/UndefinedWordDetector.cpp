@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/Producer.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "translator/CoreTranslator.h"
 
 UndefinedWordDetector::SentenceGrabbingConsumer::SentenceGrabbingConsumer(

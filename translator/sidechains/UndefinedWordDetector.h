@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <set>
 
-#include "core/DecorePrefs.h"
-#include "core/TerminalConsumer.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/TerminalConsumer.h"
 #include "translator/BasicTranslator.h"
 
 class Producer;

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/LeafBuilding.h"
 #include "translator/tree/ParseNode.h"

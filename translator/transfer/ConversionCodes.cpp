@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "platform/CodePage.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/transfer/TreeWalk.h"

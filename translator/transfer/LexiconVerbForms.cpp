@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {

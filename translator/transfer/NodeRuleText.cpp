@@ -1,6 +1,6 @@
 #include "translator/transfer/NodeRuleText.h"
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/ParseNodeCopies.h"

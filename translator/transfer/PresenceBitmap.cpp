@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/Entry_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Entry_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/tree/ParseNode.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "grammar/TransferTables.h"
 
 class SemanticClasses;

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/TransferTables.h"
 
 // Built once per table and kept as long as the table. A rule whose first term opens with a test

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
-#include "dictionary/ArgumentFrame.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/codes/ArgumentFrame.h"
 #include "translator/matching/Wildcard.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Entry_EX.h"
-#include "core/WideNarrow.h"
-#include "dictionary/AffixEntryAcceptorRep.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/text/WideNarrow.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"
 #include "translator/lexical/ReadingFacts.h"

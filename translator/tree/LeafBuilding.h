@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "translator/tree/ParseNode.h"
 
 class SentenceState;

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 
 namespace {
 

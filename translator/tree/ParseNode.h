@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ArgumentSlotInfo.h"
-#include "core/HandlePair.h"
+#include "core/symbols/ArgumentSlotInfo.h"
+#include "core/model/HandlePair.h"
 #include "translator/matching/SymbolClasses.h"  // kFirstAnonymousSymbol
 
 struct ForestNode;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/FinePOS_EX.h"
+#include "core/model/FinePOS_EX.h"
 #include "translator/tree/ParseNode.h"
 
 // A deep copy of node, its subtree and its following siblings, with fresh links; null for null.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/FeatureBundle.h"
+#include "core/features/FeatureBundle.h"
 #include "grammar/GrammarTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/parser/GraphNodePool.h"

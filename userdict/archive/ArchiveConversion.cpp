@@ -1,7 +1,7 @@
 // Conversion of archives of older format versions into a new current-format file.
 #include "userdict/archive/TBE_Archive.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveLayout.h"
 #include "userdict/archive/internal/ArchiveFiles.h"
 #include "userdict/archive/internal/ArchiveStore.h"

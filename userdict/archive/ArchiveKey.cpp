@@ -1,7 +1,7 @@
 // Key bits, key differences and record tidying.
 #include "userdict/archive/ArchiveKey.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveLayout.h"
 
 #include <algorithm>

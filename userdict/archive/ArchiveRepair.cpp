@@ -2,7 +2,7 @@
 // record areas, which are the only data the file really holds.
 #include "userdict/archive/TBE_Archive.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/ArchiveLayout.h"
 #include "userdict/archive/internal/ArchiveFiles.h"

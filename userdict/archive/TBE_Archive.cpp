@@ -1,7 +1,7 @@
 // Opening archives, the update protocol and the record operations with their locking.
 #include "userdict/archive/TBE_Archive.h"
 
-#include "core/StringUtilities.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/ArchiveLayout.h"
 #include "userdict/archive/internal/ArchiveFiles.h"

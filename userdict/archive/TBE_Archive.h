@@ -3,7 +3,7 @@
 // The layout is described in userdict/archive/ArchiveLayout.h.
 #pragma once
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "userdict/archive/TBEHelpers.h"
 #include "userdict/archive/TBE_File.h"
 #include "userdict/archive/TMARecord.h"

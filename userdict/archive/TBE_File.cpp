@@ -1,7 +1,7 @@
 // Positioned file access with errors mapped to the engine's file exceptions.
 #include "userdict/archive/TBE_File.h"
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/CrtFile.h"
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // file, its commit to disk, and the lock that keeps other processes out while it changes.
 #pragma once
 
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 
 #include <cstddef>
 #include <cstdint>

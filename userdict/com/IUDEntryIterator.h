@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "dictionary/IUDEntryGroup.h"
+#include "dictionary/userentries/IUDEntryGroup.h"
 #include "platform/Com.h"
 #include "platform/DispatchTable.h"
 

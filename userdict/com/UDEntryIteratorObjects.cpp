@@ -6,7 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "userdict/COM_UDEntryGroup_EJ.h"
 #include "userdict/UDFileErrors.h"
 #include "userdict/com/UDFile.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/ForwardIterator.h"
+#include "core/handles/ForwardIterator.h"
 #include "platform/ComObject.h"
 #include "platform/ComPtr.h"
 #include "server/IInternalObjectIdentification.h"

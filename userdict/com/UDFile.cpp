@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/FileException.h"
+#include "core/files/FileException.h"
 #include "platform/ByteRangeLock.h"
 #include "platform/CodePage.h"
 #include "platform/ComPtr.h"

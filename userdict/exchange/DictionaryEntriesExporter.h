@@ -2,7 +2,7 @@
 // per entry, both language sides, learning counts, semantic slots and the preferred mark.
 #pragma once
 
-#include "core/XMLCreatorHelper.h"
+#include "core/xml/XMLCreatorHelper.h"
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 

@@ -2,8 +2,8 @@
 // object, filled from the element and handed to StoreEntry.
 #pragma once
 
-#include "core/XMLElement.h"
-#include "core/XMLReaderHelper.h"
+#include "core/xml/XMLElement.h"
+#include "core/xml/XMLReaderHelper.h"
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 #include "userdict/exchange/DictionaryEntriesExporter.h"

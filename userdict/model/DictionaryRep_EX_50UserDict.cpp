@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "core/CapabilityNames.h"
-#include "core/EmptyForwardIteratorRep_.h"
-#include "dictionary/NotSupportedOnDictionary.h"
-#include "dictionary/WordListLookupFactory.h"
+#include "core/model/CapabilityNames.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
 #include "userdict/com/UDFile.h"

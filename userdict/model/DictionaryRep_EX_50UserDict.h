@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/model/DictionaryRep_EX.h"
 #include "platform/CriticalSection.h"
 #include "userdict/model/UDFileInterfaces.h"
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "core/SingleEltForwardIteratorRep_.h"
-#include "core/UserSemantics.h"
-#include "core/VectorByValueForwardIteratorRep_.h"
-#include "dictionary/GrammarCodeTable.h"
-#include "dictionary/NotSupportedOnDictionary.h"
-#include "dictionary/UDCategoryTable.h"
-#include "dictionary/UDEntryGroupCategory.h"
+#include "core/handles/SingleEltForwardIteratorRep_.h"
+#include "core/symbols/UserSemantics.h"
+#include "core/handles/VectorByValueForwardIteratorRep_.h"
+#include "dictionary/codes/GrammarCodeTable.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
+#include "dictionary/userentries/UDCategoryTable.h"
+#include "dictionary/userentries/UDEntryGroupCategory.h"
 #include "platform/CodePage.h"
 
 using namespace platform;

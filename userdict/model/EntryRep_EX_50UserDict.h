@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Dictionary_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "platform/ComPtr.h"
 #include "userdict/model/UDFileInterfaces.h"
 

@@ -2,9 +2,9 @@
 // entries themselves.
 #pragma once
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/FinePOS_EX.h"
-#include "core/Paraphrase_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/Paraphrase_EX.h"
 #include "platform/CriticalSection.h"
 #include "userdict/model/UDFileInterfaces.h"
 

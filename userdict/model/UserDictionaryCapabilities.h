@@ -1,8 +1,8 @@
 // The information, in-order and browsing capabilities of a user dictionary.
 #pragma once
 
-#include "core/Dictionary.h"
-#include "core/Entry_EX.h"
+#include "core/model/Dictionary.h"
+#include "core/model/Entry_EX.h"
 #include "userdict/model/UDFileInterfaces.h"
 #include "userdict/model/UserDictionaryCapabilityInterfaces.h"
 

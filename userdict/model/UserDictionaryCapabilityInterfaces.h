@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "core/BidirectionalIterator.h"
-#include "core/Dictionary.h"
-#include "core/DictionaryInterface_.h"
-#include "core/Paraphrase_EX.h"
+#include "core/handles/BidirectionalIterator.h"
+#include "core/model/Dictionary.h"
+#include "core/model/DictionaryInterface_.h"
+#include "core/model/Paraphrase_EX.h"
 #include "platform/ComPtr.h"
 
 // "InOrderDictionaryIteratorInterface": one element per entry, in the dictionary's order.

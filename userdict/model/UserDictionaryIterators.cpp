@@ -1,7 +1,7 @@
 // The user dictionary's lookup and walk iterators over the file's iterator objects.
 #include "userdict/model/UserDictionaryIterators.h"
 
-#include "dictionary/UDEntryGroupCategory.h"
+#include "dictionary/userentries/UDEntryGroupCategory.h"
 #include "userdict/model/EntryRep_EX_50UserDict.h"
 
 using namespace platform;

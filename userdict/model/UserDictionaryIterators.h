@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/BidirectionalIterator.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/ForwardIterator.h"
+#include "core/handles/BidirectionalIterator.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/handles/ForwardIterator.h"
 #include "platform/ComPtr.h"
 #include "userdict/model/UDFileInterfaces.h"
 

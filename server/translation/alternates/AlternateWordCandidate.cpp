@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/PublicSymbolTable.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/FinePOSCodes.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/symbols/PublicSymbolTable.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/codes/FinePOSCodes.h"
 #include "platform/CodePage.h"
 #include "platform/UnicodeChar.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/FinePOS_EX.h"
-#include "core/HandlePair.h"
-#include "core/Paraphrase_EX.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/HandlePair.h"
+#include "core/model/Paraphrase_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 
 struct AlternateWordCandidate {
   AlternateWordCandidate(FinePOS_EX reading, Paraphrase_EX translation)

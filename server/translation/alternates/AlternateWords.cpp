@@ -6,13 +6,13 @@
 #include <numeric>
 #include <utility>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
-#include "core/PublicSymbolTable.h"
-#include "core/StringUtilities.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
+#include "core/symbols/PublicSymbolTable.h"
+#include "core/text/StringUtilities.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "server/translation/alternates/OneWordSynthesis.h"
 #include "server/translation/alternates/AlternatesGrammar.h"
 #include "translator/matching/SymbolClasses.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/DecorePrefs.h"
-#include "core/Dictionary_EX.h"
-#include "core/HandlePair.h"
+#include "core/records/DecorePrefs.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/HandlePair.h"
 #include "server/translation/alternates/AlternateWordCandidate.h"
 
 // The target part of speech of a request whose word must not get alternatives (its form code

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "browsing/EntryDisplayNames.h"
-#include "core/StringUtilities.h"
-#include "core/WideNarrow.h"
+#include "core/text/StringUtilities.h"
+#include "core/text/WideNarrow.h"
 #include "server/engine/ResultLadder.h"
 #include "server/translation/alternates/LearningStrength.h"
 #include "server/translation/alternates/OneWordSynthesis.h"

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Entry_EX.h"
-#include "dictionary/DictionaryRep_.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Entry_EX.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "platform/Bstr.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "server/engine/LocalPreferences.h"
 #include "server/engine/ResultLadder.h"
 #include "server/translation/jobs/DictionaryIdentities.h"

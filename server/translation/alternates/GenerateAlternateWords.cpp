@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "platform/CodePage.h"
 #include "platform/HResult.h"
 #include "server/CheckCodePage.h"

@@ -1,14 +1,14 @@
 // Learning from a user's choice of an alternative.
 #include "server/translation/alternates/LearningStrength.h"
 
-#include "core/DictionaryLearningInterface_.h"
-#include "core/Dictionary_EX.h"
-#include "core/Entry_EX.h"
-#include "core/FileRangeLock.h"
-#include "core/PreferencesHolder.h"
-#include "core/StringUtilities.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/model/DictionaryLearningInterface_.h"
+#include "core/model/Dictionary_EX.h"
+#include "core/model/Entry_EX.h"
+#include "core/files/FileRangeLock.h"
+#include "core/preferences/PreferencesHolder.h"
+#include "core/text/StringUtilities.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "server/preferences/PreferenceTags.h"
 #include "userdict/LearningWeight.h"
 

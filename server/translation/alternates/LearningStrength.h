@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/HandlePair.h"
+#include "core/model/HandlePair.h"
 #include "platform/Com.h"
 
 // "Weak" 1, "Normal" 2, "Strong" 3 in any letter case; anything else (empty included) 2.

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "core/FinePOS_EX.h"
-#include "core/HandlePair.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/SpanishVerbForms.h"
+#include "core/model/FinePOS_EX.h"
+#include "core/model/HandlePair.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/codes/SpanishVerbForms.h"
 #include "grammar/GrammarTables.h"
 #include "server/translation/alternates/AlternatesGrammar.h"
 #include "server/translation/alternates/AlternateWordCandidate.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Paraphrase_EX.h"
+#include "core/model/Paraphrase_EX.h"
 
 // Bits of a client's target part of speech.
 inline constexpr uint16_t kTargetFormCodeMask = 0x1FFF;     // the Spanish inflection form code

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/CoInitializeExCompat.h"
-#include "core/DecorePrefs.h"
+#include "core/system/CoInitializeExCompat.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/activation/InterfaceMarshal.h"
 #include "server/DictionaryLockSet.h"
 #include "server/GateHolder.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "translator/driver/EtoJTranslator.h"

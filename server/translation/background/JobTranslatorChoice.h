@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/Com.h"
 
 class LocalPreferences;

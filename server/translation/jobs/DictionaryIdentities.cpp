@@ -1,7 +1,7 @@
 // The dictionary IDs that clients see.
 #include "server/translation/jobs/DictionaryIdentities.h"
 
-#include "dictionary/DictionaryPreferences.h"
+#include "dictionary/configuration/DictionaryPreferences.h"
 #include "server/engine/DictionarySetFromPreferences.h"
 
 uint32_t DictionaryIdentities::DictionaryIdOf(uint32_t dictionaryNumber) const {

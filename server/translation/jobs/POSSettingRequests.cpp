@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "platform/HResult.h"
 #include "server/CheckCodePage.h"
 #include "server/engine/LocalPreferences.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 
 struct POSSettingRow {
   std::u16string_view name;  // compared exactly, case and all

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "core/UserCanceledException.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Bstr.h"
 #include "platform/HResult.h"
 #include "platform/Variant.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Producer.h"
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "english/EnglishSentenceEnder.h"
 #include "platform/Com.h"
 #include "server/translation/jobs/ProducerFromITranslationSource.h"

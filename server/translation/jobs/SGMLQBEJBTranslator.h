@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/DecorePrefs.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/records/DecorePrefs.h"
 #include "markup/HTMLNoTranslateFilter.h"
 #include "markup/HTMLRefSubstituter.h"
 #include "markup/HTMLSentenceEnder.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/AlternatesStore.h"
-#include "core/CompoundTokenDatabase.h"
-#include "core/Producer.h"
-#include "core/SentenceTokensDatabase.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "core/UserCanceledException.h"
+#include "core/records/AlternatesStore.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
 #include "platform/CriticalSection.h"

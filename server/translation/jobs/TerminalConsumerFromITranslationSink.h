@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TerminalConsumer.h"
-#include "core/TokenId.h"
+#include "core/pipeline/TerminalConsumer.h"
+#include "core/pipeline/TokenId.h"
 #include "platform/Com.h"
 #include "platform/ComPtr.h"
 #include "server/ISimpleTranslationProgress.h"

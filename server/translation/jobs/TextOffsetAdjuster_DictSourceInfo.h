@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 #include "server/translation/jobs/DictSourceRecord.h"
 
 // Moves one side of the records: the source ranges, or the target ranges. The records must

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TokenIdAllocator.h"
+#include "core/pipeline/TokenIdAllocator.h"
 #include "platform/Bstr.h"
 #include "platform/ComObject.h"
 #include "platform/ComPtr.h"

@@ -1,9 +1,9 @@
 #include "server/translation/requests/MyStreamSrc.h"
 
-#include "core/TextOffsetAdjuster.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "platform/Bstr.h"
 #include "platform/HResult.h"
 #include "server/translation/NewlineConversion.h"

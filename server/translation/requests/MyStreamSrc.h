@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Producer.h"
+#include "core/pipeline/Producer.h"
 #include "platform/ComPtr.h"
 #include "server/typelib/ITranslationSource.h"
 

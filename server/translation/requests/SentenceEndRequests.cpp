@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
-#include "core/TextOffsetAdjuster.h"
+#include "core/records/DecorePrefs.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 #include "platform/ComPtr.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DecorePrefs.h"
-#include "core/PreferencesHolder.h"
+#include "core/records/DecorePrefs.h"
+#include "core/preferences/PreferencesHolder.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
 #include "server/engine/ReportLadder.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/DecorePrefs.h"
+#include "core/records/DecorePrefs.h"
 #include "platform/CriticalSection.h"
 #include "platform/HResult.h"
 #include "server/TranslationCoreLock.h"

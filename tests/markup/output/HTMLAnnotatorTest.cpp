@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlternatesStore.h"
+#include "core/records/AlternatesStore.h"
 #include "markup/output/HTMLAltTransAnnotator.h"
 #include "markup/state/MarkupStateTracker.h"
 #include "tests/support/MarkupStateHarness.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/HTMLCharSetFilter.h"
 #include "markup/output/OutputStageRun.h"

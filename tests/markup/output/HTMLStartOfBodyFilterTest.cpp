@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/HTMLStartOfBodyFilter.h"
 #include "markup/output/OutputStageRun.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/HTMLTagTranslator.h"
 #include "markup/output/HTMLTagTranslator_EX.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/MarkupTokenKind.h"
 #include "markup/output/HTMLCharSetFilter.h"
 #include "markup/output/NoTranslateExpander.h"

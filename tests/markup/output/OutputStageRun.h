@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Producer.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "markup/SGMLMarkupTags.h"
 #include "support/BuiltinMarkupScheme.h"
 #include "support/MarkupInputHarness.h"

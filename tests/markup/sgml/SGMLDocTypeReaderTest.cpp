@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
 #include "markup/sgml/SGMLDocTypeReader.h"
 #include "support/PipelineSpies.h"
 

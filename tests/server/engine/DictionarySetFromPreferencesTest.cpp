@@ -5,9 +5,9 @@
 #include "support/DictionarySetFiles.h"
 #include "support/FakePreferences.h"
 
-#include "core/FileException.h"
-#include "core/LongPath.h"
-#include "dictionary/DictionaryRep_.h"
+#include "core/files/FileException.h"
+#include "core/files/LongPath.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "server/DictionarySetExceptions.h"
 
 #include <gtest/gtest.h>

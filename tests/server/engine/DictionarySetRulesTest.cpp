@@ -7,8 +7,8 @@
 #include "support/DictionarySetFiles.h"
 #include "support/RecordingTranslationError.h"
 
-#include "core/LearningWeightsPath.h"
-#include "dictionary/DictionaryRep_.h"
+#include "core/files/LearningWeightsPath.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "server/preferences/PreferenceTags.h"

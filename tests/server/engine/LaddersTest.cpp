@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/FileException.h"
-#include "core/UserCanceledException.h"
+#include "core/files/FileException.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/ErrorInfo.h"

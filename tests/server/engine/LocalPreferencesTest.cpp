@@ -10,7 +10,7 @@
 #include "support/ScopedDictionaryOpeners.h"
 #include "support/TempDirectory.h"
 
-#include "dictionary/DictionaryRep_.h"
+#include "dictionary/model/DictionaryRep_.h"
 #include "markup/SGMLCatalog.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/TextOffsetAdjuster.h"
+#include "core/pipeline/TextOffsetAdjuster.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "platform/CodePage.h"
 #include "server/translation/jobs/ScopedSGMLCatalog.h"
 #include "support/TempDirectory.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TokenKind.h"
+#include "core/pipeline/TokenKind.h"
 #include "translator/TranslationParams.h"
 #include "translator/alternates/SelectionRegions.h"
 #include "translator/parser/GraphNodePool.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/PipelineSpies.h"
 #include "translator/BasicTranslator.h"

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/AlternatesStore.h"
-#include "core/Producer.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/records/AlternatesStore.h"
+#include "core/pipeline/Producer.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "support/TokenStreamDump.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/driver/EtoJTranslator.h"

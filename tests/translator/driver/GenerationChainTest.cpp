@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/GrammarSymbolNames.h"
-#include "core/PublicSymbolTable.h"
-#include "core/WideNarrow.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/symbols/PublicSymbolTable.h"
+#include "core/text/WideNarrow.h"
 #include "platform/CodePage.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/PipelineSpies.h"

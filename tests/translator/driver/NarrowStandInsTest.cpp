@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "support/TokenStreamDump.h"
 #include "translator/driver/NarrowStandIns.h"
 

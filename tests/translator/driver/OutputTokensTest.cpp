@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
 #include "platform/CodePage.h"
 #include "support/TokenStreamDump.h"
 #include "translator/driver/OutputTokens.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/POSSetting.h"
+#include "core/records/POSSetting.h"
 
 static void PrintTo(const POSSetting& s, std::ostream* out) {
   *out << "{0x" << std::hex << s.code << std::dec << ", " << s.start << ", " << s.end << "}";

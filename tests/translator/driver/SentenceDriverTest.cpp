@@ -10,10 +10,10 @@
 
 #include "../TestDictionaries.h"
 #include "DriverDoubles.h"
-#include "core/FileException.h"
-#include "core/FileRangeLock.h"
-#include "core/HitLimitException.h"
-#include "core/TokenSerialsExhausted.h"
+#include "core/files/FileException.h"
+#include "core/files/FileRangeLock.h"
+#include "core/features/HitLimitException.h"
+#include "core/pipeline/TokenSerialsExhausted.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "translator/driver/SentenceObserver.h"
 
 namespace {

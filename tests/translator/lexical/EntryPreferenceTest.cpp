@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/lexical/EntryPreference.h"
 

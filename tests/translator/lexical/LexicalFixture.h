@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/DictionaryRep_.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
-#include "dictionary/MakeCompositeLookupDictionary.h"
+#include "dictionary/model/DictionaryRep_.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/model/EntryRep_EX.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "support/PreparedSentences.h"
 #include "support/SentenceDump.h"
 #include "support/TempDirectory.h"

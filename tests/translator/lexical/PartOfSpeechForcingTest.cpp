@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/EntryRep_EX.h"
+#include "core/symbols/GrammarSymbolNames.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/chart/ChartCell.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileException.h"
-#include "core/TokenKind.h"
+#include "core/files/FileException.h"
+#include "core/pipeline/TokenKind.h"
 #include "support/PipelineSpies.h"
 #include "tests/support/MarkupStateHarness.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CompoundTokenDatabase.h"
-#include "core/WideNarrow.h"
+#include "core/pipeline/CompoundTokenDatabase.h"
+#include "core/text/WideNarrow.h"
 #include "english/EnglishSentenceEnder.h"
 #include "grammar/GrammarBuilder.h"
 #include "markup/HTMLNoTranslateFilter.h"

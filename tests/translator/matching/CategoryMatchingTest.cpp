@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/FinePOS_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/model/FinePOS_EX.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/matching/BroadCategory.h"

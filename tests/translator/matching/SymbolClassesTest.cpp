@@ -1,7 +1,7 @@
 // Class membership of grammar symbols and their high-level parts of speech over a fixture table.
 #include <gtest/gtest.h>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "translator/matching/SymbolClasses.h"
 

@@ -4,9 +4,9 @@
 
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/output/SentenceText.h"
 #include "translator/selection/ParseForest.h"

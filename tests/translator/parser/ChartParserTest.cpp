@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ParserFixture.h"
-#include "core/HitLimitException.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/features/HitLimitException.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "tests/support/TestEntryBuilder.h"
 #include "translator/parser/CellWorkingStore.h"
 #include "translator/parser/ChartParser.h"

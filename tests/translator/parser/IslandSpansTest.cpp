@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ParserFixture.h"
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "translator/parser/IslandSpans.h"
 
 namespace {

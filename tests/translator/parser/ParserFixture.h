@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/GrammarBuilder.h"
 #include "grammar/GrammarTables.h"
 #include "translator/parser/ChartParseState.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/CapabilityNames.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "core/WordListInterfaces.h"
+#include "core/model/CapabilityNames.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/model/WordListInterfaces.h"
 #include "support/CapabilityDictionaryRep.h"
 #include "support/PreparedSentences.h"
 #include "translator/preparation/SentencePrepContext.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/scoring/ItemScore.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/HitLimitException.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/features/HitLimitException.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/scoring/ItemScore.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
-#include "core/HitLimitException.h"
+#include "core/features/FeatureNameTable.h"
+#include "core/features/HitLimitException.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/lexical/LexicalFixture.h"

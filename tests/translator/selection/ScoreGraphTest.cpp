@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "core/HitLimitException.h"
+#include "core/features/HitLimitException.h"
 #include "translator/parser/GraphNodePool.h"
 #include "translator/selection/ScoreGraph.h"
 #include "translator/sentence/SentenceState.h"

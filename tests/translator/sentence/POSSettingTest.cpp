@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "translator/sentence/POSSettingRules.h"
 #include "translator/sentence/SentenceState.h"

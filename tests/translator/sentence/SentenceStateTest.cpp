@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryNumbers.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/configuration/DictionaryNumbers.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/PreparedSentences.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/sentence/SentenceState.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../driver/DriverDoubles.h"
-#include "core/SentenceTokensDatabase.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "core/pipeline/SentenceTokensDatabase.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "support/PipelineSpies.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/sidechains/UndefinedWordDetector.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/CompiledDictionaryFixture.h"
-#include "dictionary/Conjugations.h"
+#include "dictionary/lookups/Conjugations.h"
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/transfer/LexiconVerbForms.h"

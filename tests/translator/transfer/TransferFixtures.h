@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
 #include "translator/tree/ParseNode.h"

@@ -6,7 +6,7 @@
 #include "grammar/TransferTablesBuilder.h"
 #include "tests/translator/transfer/TransferFixtures.h"
 #include "translator/scoring/SemanticClasses.h"
-#include "core/GrammarSymbolNames.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeRules.h"

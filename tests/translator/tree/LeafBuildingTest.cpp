@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "support/FixtureSymbolClassTable.h"
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"

@@ -6,9 +6,9 @@
 
 #include "support/ParseTreeNotation.h"
 #include "support/TestEntryBuilder.h"
-#include "core/Dictionary_EX.h"
-#include "dictionary/DictionaryRep_EX_Temporary.h"
-#include "dictionary/RegionalVariantTree.h"
+#include "core/model/Dictionary_EX.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/codes/RegionalVariantTree.h"
 #include "translator/tree/ParseNodeCopies.h"
 
 namespace {

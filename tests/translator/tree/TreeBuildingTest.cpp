@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FeatureNameTable.h"
+#include "core/features/FeatureNameTable.h"
 #include "grammar/GrammarBuilder.h"
 #include "support/ParseTreeNotation.h"
 #include "translator/lexical/LexicalFixture.h"

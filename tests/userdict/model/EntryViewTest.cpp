@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "userdict/model/UserDictionaryFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionaryRep_EX_50Compiled.h"
-#include "dictionary/DictionarySourceParser.h"
-#include "dictionary/RewritingCompositeDictionaryRep_XX.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/source/DictionarySourceParser.h"
+#include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "userdict/model/UserDictionaryFixture.h"
 
 namespace {

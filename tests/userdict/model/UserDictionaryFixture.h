@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/UDCategoryTable.h"
+#include "dictionary/userentries/UDCategoryTable.h"
 #include "support/TempDirectory.h"
 #include "userdict/com/UDFile.h"
 #include "userdict/com/UDFileObjectFixtures.h"

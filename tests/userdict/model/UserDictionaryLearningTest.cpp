@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/CapabilityNames.h"
+#include "core/model/CapabilityNames.h"
 #include "userdict/model/UserDictionaryCapabilities.h"
 #include "userdict/model/UserDictionaryFixture.h"
 

@@ -2,8 +2,8 @@
 // memory with the file calls it saves, and entries the lookups must skip.
 #include "userdict/model/DictionaryRep_EX_50UserDict.h"
 
-#include "core/CapabilityNames.h"
-#include "dictionary/NotSupportedOnDictionary.h"
+#include "core/model/CapabilityNames.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
 #include "userdict/UDFileHeader.h"
 #include "userdict/model/UserDictionaryCapabilities.h"
 #include "userdict/model/UserDictionaryFixture.h"

@@ -1,8 +1,8 @@
 // Temporary files, copies and renames for archives.
 #include "userdict/archive/internal/ArchiveFiles.h"
 
-#include "core/FileException.h"
-#include "core/StringUtilities.h"
+#include "core/files/FileException.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/TBE_Archive.h"
 
 #include <fcntl.h>

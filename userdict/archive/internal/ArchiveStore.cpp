@@ -1,8 +1,8 @@
 // Header, node and area access of one archive operation.
 #include "userdict/archive/internal/ArchiveStore.h"
 
-#include "core/FileException.h"
-#include "core/StringUtilities.h"
+#include "core/files/FileException.h"
+#include "core/text/StringUtilities.h"
 #include "userdict/archive/ArchiveKey.h"
 #include "userdict/archive/ArchiveLayout.h"
 #include "userdict/archive/TBE_Archive.h"

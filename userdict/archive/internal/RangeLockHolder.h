@@ -1,7 +1,7 @@
 // Holds a file's range lock for one archive operation through the lock's own holder counting.
 #pragma once
 
-#include "core/FileRangeLock.h"
+#include "core/files/FileRangeLock.h"
 
 namespace archive_internal {
 

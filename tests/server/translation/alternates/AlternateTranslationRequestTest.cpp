@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"

@@ -7,8 +7,8 @@
 #include "support/RecordingTranslationError.h"
 #include "support/TempDirectory.h"
 
-#include "dictionary/CompiledDictionaryWriter.h"
-#include "dictionary/DictionarySourceParser.h"
+#include "dictionary/compiled/CompiledDictionaryWriter.h"
+#include "dictionary/source/DictionarySourceParser.h"
 #include "platform/Bstr.h"
 #include "platform/CodePage.h"
 #include "platform/ComPtr.h"

@@ -4,7 +4,7 @@
 
 #include "AlternateWordsFixture.h"
 
-#include "core/DictionaryLearningInterface_.h"
+#include "core/model/DictionaryLearningInterface_.h"
 #include "server/translation/alternates/LearningStrength.h"
 #include "userdict/LearningWeight.h"
 

@@ -5,7 +5,7 @@
 #include "server/translation/background/CoreLexiconEngine.h"
 #include "support/CountedObject.h"
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/SafeArray.h"

@@ -5,7 +5,7 @@
 #include "support/FakeDispatchObject.h"
 #include "support/RecordingTranslationError.h"
 
-#include "core/ITranslationPreferences.h"
+#include "core/preferences/ITranslationPreferences.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/DispParams.h"

@@ -12,7 +12,7 @@
 #include "FakeClientSource.h"
 #include "JobTestSupport.h"
 #include "ScopedSGMLCatalog.h"
-#include "core/WideNarrow.h"
+#include "core/text/WideNarrow.h"
 #include "english/EnglishSentenceEndFinder.h"
 #include "platform/ComPtr.h"
 #include "server/engine/LocalPreferences.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "JobTestSupport.h"
-#include "core/PublicSymbolTable.h"
+#include "core/symbols/PublicSymbolTable.h"
 #include "platform/SafeArray.h"
 #include "server/CheckCodePage.h"
 #include "server/translation/jobs/POSSettingTable.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "FakeClientSource.h"
-#include "core/TokenIdAllocator.h"
-#include "core/TokenKind.h"
-#include "core/TokenTextStore.h"
-#include "core/UserCanceledException.h"
+#include "core/pipeline/TokenIdAllocator.h"
+#include "core/pipeline/TokenKind.h"
+#include "core/pipeline/TokenTextStore.h"
+#include "core/pipeline/UserCanceledException.h"
 #include "platform/ComPtr.h"
 
 using namespace platform;

@@ -11,7 +11,7 @@
 #include "support/FakeDispatchObject.h"
 #include "support/ScopedDictionaryOpeners.h"
 
-#include "core/Dictionary_EX.h"
+#include "core/model/Dictionary_EX.h"
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "server/engine/TranslationPreferences.h"

@@ -9,7 +9,7 @@
 #include "support/RecordingTranslationError.h"
 #include "support/TestEntryBuilder.h"
 
-#include "dictionary/DictionaryRep_EX_Temporary.h"
+#include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
 #include "platform/ComObject.h"
 #include "platform/ErrorInfo.h"
 #include "platform/HResult.h"

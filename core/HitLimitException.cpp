@@ -1,4 +1,0 @@
-// The parser's work-limit exception.
-#include "core/HitLimitException.h"
-
-const char* HitLimitException::what() const noexcept { return "a parser work limit was reached"; }

@@ -1,0 +1,4 @@
+// Out-of-line anchor of the shared representation base.
+#include "core/handles/DESharedRep.h"
+
+DESharedRep::~DESharedRep() = default;

@@ -1,0 +1,13 @@
+// The alternate-translation records of a chain's sentences, kept per sentence.
+#include "core/records/AlternatesStore.h"
+
+void AlternatesStore::Add(uint32_t key, const std::vector<AlternateRecord>& records) {
+  records_.insert_or_assign(key, records);
+}
+
+bool AlternatesStore::Lookup(uint32_t key, std::vector<AlternateRecord>& out) const {
+  auto found = records_.find(key);
+  if (found == records_.end()) return false;
+  out = found->second;
+  return true;
+}

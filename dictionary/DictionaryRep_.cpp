@@ -1,4 +1,0 @@
-// The one instantiation of the abstract dictionary representation.
-#include "dictionary/DictionaryRep_.h"
-
-template class DictionaryRep_<Entry_EX>;

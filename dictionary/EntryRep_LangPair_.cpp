@@ -1,4 +1,0 @@
-// The one instantiation of the abstract entry representation.
-#include "dictionary/EntryRep_LangPair_.h"
-
-template class EntryRep_LangPair_<Entry_EX>;

@@ -1,9 +1,0 @@
-// The operations of the entry handle, forwarded to the abstract entry representation.
-#include "core/Entry_EX.h"
-
-#include "core/DictionaryHandleForwarding.h"
-#include "dictionary/EntryRep_EX.h"
-
-Dictionary_EX Entry_EX::GetDictionary() const { return GetRep()->GetDictionary(); }
-
-std::string Entry_EX::GetHeadword() const { return ReadHeadword(*GetRep()); }

@@ -1,6 +1,0 @@
-// The semantic class list, shared with the semantic category table.
-#include "dictionary/SemanticClassNames.h"
-
-#include "core/SemanticCategoryTable.h"
-
-constinit const CodeAlphabet SemanticClassNames{SemanticCategoryNames, kSemanticCategoryCount};

@@ -1,0 +1,106 @@
+// The composite dictionary's operations.
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
+
+#include <utility>
+
+#include "core/model/CapabilityNames.h"
+#include "core/handles/EmptyForwardIteratorRep_.h"
+#include "dictionary/composite/CompositeIteratorRep.h"
+#include "dictionary/composite/CompositeLookupIteratorRep.h"
+#include "dictionary/model/NotSupportedOnDictionary.h"
+#include "dictionary/lookups/WordListLookupFactory.h"
+
+namespace {
+
+constexpr const char* kSpecialWordNames[7] = {
+    kGrammaticalFormWordsInterfaceName,  kLowerCaseWordsInterfaceName,
+    kCannotBeginSentInterfaceName,       kCannotEndSentInterfaceName,
+    kCannotBeginAndEndSentInterfaceName, kCanUseUpPeriodInterfaceName,
+    kSingleWordsWithPeriodsInterfaceName};
+
+}  // namespace
+
+CompositeDictionaryRep_EX::CompositeDictionaryRep_EX(std::vector<Dictionary_EX> members)
+    : CompositeDictionaryRep_(std::move(members)) {}
+
+CompositeDictionaryRep_EX::~CompositeDictionaryRep_EX() = default;
+
+uint16_t CompositeDictionaryRep_EX::GetDictionaryNumber() {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "GetDictionaryNumber");
+}
+
+void CompositeDictionaryRep_EX::SetDictionaryNumber(uint16_t) {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "SetDictionaryNumber");
+}
+
+CategoryMask CompositeDictionaryRep_EX::GetCategoryMask() {
+  CategoryMask mask;
+  for (const Dictionary_EX& member : GetMembers()) mask |= member.GetRep()->GetCategoryMask();
+  return mask;
+}
+
+void CompositeDictionaryRep_EX::SetCategoryMask(const CategoryMask&) {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "SetCategoryMask");
+}
+
+ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, uint32_t length,
+                                                            MaybeAnyLongerCallback* callback) {
+  return ForwardIterator<Entry_EX>(
+      new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
+          Self(), GetMembers(), std::string(text, length), callback)));
+}
+
+ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::LookupByPrefix(const std::string&) {
+  return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
+}
+
+DictionaryInterface_* CompositeDictionaryRep_EX::GetInterface(const std::string& name) {
+  for (std::size_t i = 0; i < lookups_.size(); ++i) {
+    if (name != kSpecialWordNames[i]) continue;
+    if (lookups_[i]) return lookups_[i].get();
+    DictionaryInterface_* onlyAnswer = nullptr;
+    for (const Dictionary_EX& member : GetMembers()) {
+      DictionaryInterface_* answer = member.GetRep()->GetInterface(name);
+      if (answer == nullptr) continue;
+      if (onlyAnswer == nullptr) {
+        onlyAnswer = answer;
+        continue;
+      }
+      lookups_[i] = MakeSpecialWordLookup(name, this);
+      return lookups_[i].get();
+    }
+    return onlyAnswer;
+  }
+  if (name == kAlmightyIdiomInterfaceName) {
+    for (const Dictionary_EX& member : GetMembers()) {
+      if (DictionaryInterface_* answer = member.GetRep()->GetInterface(name)) return answer;
+    }
+  }
+  return nullptr;
+}
+
+bool CompositeDictionaryRep_EX::IsEditable() { return false; }
+
+BidirectionalIterator<Entry_EX> CompositeDictionaryRep_EX::BeginEntries() {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "BeginEntries");
+}
+
+BidirectionalIterator<Entry_EX> CompositeDictionaryRep_EX::EndEntries() {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "EndEntries");
+}
+
+BidirectionalIterator<Entry_EX> CompositeDictionaryRep_EX::FindEntry(Entry_EX) {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "FindEntry");
+}
+
+Entry_EX CompositeDictionaryRep_EX::AddEntry(const std::string&) {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "AddEntry");
+}
+
+void CompositeDictionaryRep_EX::RemoveEntry(Entry_EX) {
+  throw NotSupportedOnDictionary<Dictionary_EX>(Self(), "RemoveEntry");
+}
+
+Dictionary_EX MakeCompositeDictionary(std::vector<Dictionary_EX> members) {
+  return Dictionary_EX(new CompositeDictionaryRep_EX(std::move(members)));
+}

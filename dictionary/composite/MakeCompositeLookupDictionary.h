@@ -1,0 +1,11 @@
+// The dictionary that the English stages look words up in: the job's dictionaries, each wrapped
+// so that inflected and differently cased forms find their entries, looked up as one.
+#pragma once
+
+#include <vector>
+
+#include "core/model/Dictionary_EX.h"
+
+// A composite over each dictionary wrapped by MakeRewritingDictionary, in vector order. Its
+// special-word capabilities judge a word by every member; without dictionaries it answers none.
+Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries);

@@ -1,0 +1,72 @@
+// Matching dictionary readings and translations against a sentence's active features.
+#include "dictionary/model/FeatureVector.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "dictionary/model/EntryRep_EX.h"
+
+void FeatureVector::Init() { *this = FeatureVector(); }
+
+bool FeatureVector::IsPlain() const {
+  if (tag != kPlainTag || !summary.IsClear()) return false;
+  for (uint32_t slot : slots) {
+    if (slot >= kSetThreshold) return false;
+  }
+  return true;
+}
+
+void FeatureVector::MergeSummary(const FeatureMask& mask) { summary |= mask; }
+
+FeatureMask FeatureVector::BuildSummary() const {
+  FeatureMask built = summary;
+  for (uint32_t feature = 1; feature <= kSlotCount; ++feature) {
+    if (slots[feature - 1] >= kSetThreshold) built.SetFeature(feature);
+  }
+  return built;
+}
+
+bool FeatureVector::IsActive(uint32_t feature) const {
+  return summary.HasFeature(feature) || slots[feature - 1] >= kSetThreshold;
+}
+
+void FeatureVector::MatchFeatureMask(Paraphrase_EX paraphrase, bool* tagged, bool* matched) const {
+  *tagged = false;
+  *matched = false;
+  const FeatureMask mask = paraphrase.GetRep()->GetFeatureMask(paraphrase.GetIndex());
+  *tagged = tag == kTechnicalTag && mask.HasFeature(1);
+  for (uint32_t feature = 1; feature <= kSlotCount; ++feature) {
+    if (mask.HasFeature(feature) && IsActive(feature)) {
+      *matched = true;
+      return;
+    }
+  }
+}
+
+void FeatureVector::MatchFeatureList(FinePOS_EX finePOS, bool* tagged, bool* matched) const {
+  *tagged = false;
+  *matched = false;
+  EntryRep_EX* rep = finePOS.GetRep();
+  if (rep->GetFeatureCount(finePOS.GetIndex()) == 0) return;
+  for (const FeatureSetting& setting : rep->GetFeatures(finePOS.GetIndex())) {
+    if (tag == kTechnicalTag && setting.feature == 1) *tagged = true;
+    if (setting.feature < 1 || setting.feature > kSlotCount) {
+      throw std::out_of_range("invalid bitset<N> position");
+    }
+    if (IsActive(setting.feature)) *matched = true;
+  }
+}
+
+bool FeatureVector::MatchParaphrase(Paraphrase_EX paraphrase) const {
+  bool tagged = false;
+  bool matched = false;
+  MatchFeatureMask(paraphrase, &tagged, &matched);
+  return tagged || matched;
+}
+
+bool FeatureVector::MatchFinePOS(FinePOS_EX finePOS) const {
+  bool tagged = false;
+  bool matched = false;
+  MatchFeatureList(finePOS, &tagged, &matched);
+  return tagged || matched;
+}

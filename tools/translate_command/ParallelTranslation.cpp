@@ -342,12 +342,13 @@ int TranslateInParallel(const TranslateOptions& options, ByteInput& input, ByteO
           output.Flush();
         }
         for (const std::string& message : answer.messages) diagnostics.Message(message);
+        const int pieceStatus = answer.status;
         bytesWritten += pieceBytes[nextToWrite];
         pieceBytes.erase(nextToWrite);
         answers.erase(found);
         ++nextToWrite;
-        if (answer.status != kExitSuccess) {
-          status = answer.status;
+        if (pieceStatus != kExitSuccess) {
+          status = pieceStatus;
           break;
         }
         if (showProgress) {

@@ -18,12 +18,14 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "tools/translate_command/ByteStreams.h"
 #include "tools/translate_command/Diagnostics.h"
+#include "tools/translate_command/EngineSession.h"
 #include "tools/translate_command/InputPieces.h"
 #include "tools/translate_command/ProgressMeter.h"
 #include "tools/translate_command/StreamTranslation.h"
@@ -229,6 +231,12 @@ int ProcessorsOnline() {
 int RunTranslationWorker(const TranslateOptions& options) {
   TranslateOptions pieceOptions = options;
   pieceOptions.progress = false;
+  // One engine for all the worker's pieces; when it cannot be made, each piece is made to say why.
+  std::unique_ptr<EngineSession> session;
+  try {
+    session = std::make_unique<EngineSession>(pieceOptions);
+  } catch (const std::exception&) {
+  }
   for (;;) {
     InputPiece piece;
     uint64_t flags = 0;
@@ -244,7 +252,8 @@ int RunTranslationWorker(const TranslateOptions& options) {
     MemoryInput input(std::move(piece.bytes));
     MemoryOutput output;
     RecordedDiagnostics diagnostics;
-    const int status = TranslateStream(pieceOptions, input, output, diagnostics, std::move(feed));
+    const int status =
+        TranslateStream(session.get(), pieceOptions, input, output, diagnostics, std::move(feed));
     std::string frame;
     Put(frame, static_cast<uint64_t>(status));
     const std::vector<std::string> messages = diagnostics.Messages();

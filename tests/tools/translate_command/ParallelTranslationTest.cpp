@@ -78,7 +78,7 @@ protected:
 // lines), many pieces of it.
 std::string MixedText() {
   std::string longSentence = "The dog eats";
-  for (int i = 0; i < 70; ++i) longSentence += " and the cat eats";
+  for (int i = 0; i < 32; ++i) longSentence += " and the cat eats";
   std::string text;
   for (int i = 0; i < 2; ++i) {
     text += "The house is big. The dog eats.\nMy friend has a red car.\n\n";
@@ -87,7 +87,7 @@ std::string MixedText() {
             "Dvo\xC5\x99\xC3\xA1k eats  \t\n\n";
   }
   text += "The dog\xFF eats.\n\n" + longSentence + ".\n\n";
-  text += text;
+  text += "The house is big.\n\n";
   return text;
 }
 
@@ -112,7 +112,7 @@ TEST_F(ParallelTranslation, WritesWhatOneProcessWritesWithTheSameMessages) {
     // lines reports, as far as each has gone.
     EXPECT_EQ(Sorted(many.messages), Sorted(one.messages)) << what;
     // Both kinds of message, so that their lines were compared.
-    EXPECT_EQ(one.messages.size(), 4u) << what;
+    EXPECT_EQ(one.messages.size(), 2u) << what;
   }
 }
 

@@ -30,7 +30,8 @@ SKIPPED_SECTIONS = {"NAME", "SYNOPSIS", "SEE ALSO", "AUTHOR", "AUTHORS", "COPYRI
 # Words before a full stop that does not end a sentence.
 ABBREVIATIONS = {"e.g.", "i.e.", "etc.", "mr.", "mrs.", "ms.", "dr.", "no.", "vs.", "inc.", "cf.",
                  "st.", "ltd.", "co.", "jr.", "sr.", "al.", "approx.", "fig.", "sec.", "vol."}
-SENTENCE_END = re.compile(r"(?<=[.!?])[\"')\]]*\s+(?=[\"'(\[]*[A-Z0-9])")
+# The closing quotes and brackets after the end mark stay with the sentence they close.
+SENTENCE_END = re.compile(r"(?<=[.!?])([\"')\]]*)\s+(?=[\"'(\[]*[A-Z0-9])")
 LIST_MARK = re.compile(r"^\s*(?:[*\-\u2022]|\(?[0-9]{1,2}[.)]|\(?[a-z][.)]|[QA]\.)\s+")
 
 
@@ -116,7 +117,7 @@ def sentences_of(paragraph):
         last = before[-1].lower() if before else ""
         if last in ABBREVIATIONS or re.fullmatch(r"[a-z]\.", last):
             continue
-        pieces.append(paragraph[start:match.start()].strip())
+        pieces.append(paragraph[start:match.end(1)].strip())
         start = match.end()
     pieces.append(paragraph[start:].strip())
     return [p for p in pieces if p]

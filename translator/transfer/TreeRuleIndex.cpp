@@ -65,6 +65,23 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       exactHeadwords_(table.rules.size(), nullptr),
       exactTexts_(table.rules.size(), nullptr),
       headwordKeyed_(table.rules.size(), 0) {
+  exactSymbols_.reserve(table.items.size());
+  std::map<std::string_view, int32_t> patternRows;
+  for (const TreeRuleItem& item : table.items) {
+    int32_t exact = kNotASymbolTest;
+    if (item.kind == 1 && !item.IsAction()) {
+      if (IsExactPattern(item.text)) {
+        const int code = FindGrammarSymbol(item.text);
+        exact = code >= 0 ? code : kNoSymbolMatches;
+      } else {
+        const auto [at, added] =
+            patternRows.emplace(item.text, static_cast<int32_t>(patternRows.size()));
+        exact = kFirstPatternRow - at->second;
+      }
+    }
+    exactSymbols_.push_back(exact);
+  }
+  patternVerdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patternRows.size() * kColumns);
   std::map<std::pair<uint8_t, std::string>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
@@ -86,6 +103,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
 bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
   return &table == table_ && table.rules.size() == ruleCount_ &&
          table.terms.size() == termCount_ && table.items.size() == itemCount_;
+}
+
+bool TreeRuleIndex::WorkOutPattern(size_t item, size_t slot) const {
+  const size_t column = slot % kColumns;
+  const std::string_view name =
+      column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
+  const bool match = MatchNamePattern(table_->items[item].text, name);
+  patternVerdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  return match;
 }
 
 bool TreeRuleIndex::WorkOut(size_t opening, size_t slot) const {

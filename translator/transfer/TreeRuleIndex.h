@@ -61,6 +61,20 @@ class TreeRuleIndex {
     return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot);
   }
 
+  // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
+  // table: a name without wildcards is one symbol, so the test compares codes; a pattern's
+  // verdict on each symbol is worked out the first time it is asked for and remembered, as an
+  // opening's is. False in *known for any other item, which the caller tests itself.
+  bool SymbolNameHolds(size_t item, uint32_t symbol, bool* known) const {
+    const int32_t exact = item < exactSymbols_.size() ? exactSymbols_[item] : kNotASymbolTest;
+    *known = exact != kNotASymbolTest;
+    if (exact >= 0) return symbol == static_cast<uint32_t>(exact);
+    if (exact == kNoSymbolMatches || exact == kNotASymbolTest) return false;
+    const size_t slot = static_cast<size_t>(kFirstPatternRow - exact) * kColumns + Column(symbol);
+    const uint8_t verdict = patternVerdicts_[slot].load(std::memory_order_relaxed);
+    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(item, slot);
+  }
+
   // Whether a node with this symbol can pass the rule's opening: false only when it opens with
   // a symbol-name test that the symbol fails.
   bool Admits(size_t rule, uint32_t symbol) const {
@@ -85,6 +99,13 @@ class TreeRuleIndex {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
   bool WorkOut(size_t opening, size_t slot) const;
+  bool WorkOutPattern(size_t item, size_t slot) const;
+
+  // exactSymbols_ holds, by item: a symbol code; kNoSymbolMatches; kNotASymbolTest; or, for a
+  // pattern, kFirstPatternRow minus its row in patternVerdicts_.
+  static constexpr int32_t kNoSymbolMatches = -1;
+  static constexpr int32_t kNotASymbolTest = -2;
+  static constexpr int32_t kFirstPatternRow = -3;
 
   const TreeRuleTable* table_;
   size_t ruleCount_;
@@ -94,12 +115,15 @@ class TreeRuleIndex {
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
   std::vector<uint8_t> headwordKeyed_;
+  std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
+  // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
+  std::unique_ptr<std::atomic<uint8_t>[]> patternVerdicts_;
 };
 
 // The indexes of a grammar's two tree-rule tables.

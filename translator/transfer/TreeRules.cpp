@@ -142,12 +142,13 @@ bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwor
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
-          const TreeRuleSettings& settings, NodeHeadwords& headwords)
+          const TreeRuleSettings& settings, NodeHeadwords& headwords, const TreeRuleIndex* index)
       : tables_(tables),
         table_(table),
         bitmap_(bitmap),
         settings_(settings),
-        headwords_(headwords) {}
+        headwords_(headwords),
+        index_(index) {}
 
   // Turns to rule, with nothing carried over from the rule before.
   void Start(const TreeRule& rule) {
@@ -227,18 +228,25 @@ class RuleRun {
     ParseNode* start = Following(previous);
     while (start != nullptr) {
       ParseNode* last = start;
+      // Only transparent nodes so far, the last of which ends its siblings: they are not there
+      // for the search, which goes on with the node that follows them (a closing quote or a
+      // deleted node at the end of a phrase hides nothing after the phrase).
+      bool onlyTransparent = true;
+      bool passedOver = false;
       for (ParseNode* node = start; node != nullptr;) {
         if (Transparent(node)) {
           // A gap goes on past a transparent node that ends its siblings.
           last = node;
+          passedOver = onlyTransparent && node->next == nullptr;
           node = node->next;
           continue;
         }
+        onlyTransparent = false;
         if (TestTerm(k, node)) return node;
         last = node;
         node = node->firstChild;
       }
-      if (linkMode != 1 || last == nullptr) return nullptr;
+      if ((linkMode != 1 && !passedOver) || last == nullptr) return nullptr;
       start = Following(last);
     }
     return nullptr;
@@ -266,6 +274,7 @@ class RuleRun {
   PresenceBitmap& bitmap_;
   const TreeRuleSettings& settings_;
   NodeHeadwords& headwords_;
+  const TreeRuleIndex* index_;  // the table's index, or null
   std::vector<ParseNode*> nodes_;
   bool skip_ = true;
   std::vector<const ParseNode*> ancestors_;
@@ -311,6 +320,14 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
   const std::string& text = item.text;
   switch (item.kind) {
     case 1:
+      if (index_ != nullptr) {
+        // The index knows each symbol's verdict: no names are compared.
+        bool known = false;
+        const bool holds = index_->SymbolNameHolds(
+            static_cast<size_t>(&item - table_.items.data()), node->symbol, &known);
+        if (known) return holds;
+      }
+      return NodeAloneHolds(item, node, headwords_);
     case 11:
     case 13:
     case 14:
@@ -625,9 +642,9 @@ class TreeCandidates {
   void TreeChanged() { ++version_; }
 
   const std::vector<ParseNode*>& Passing(size_t opening) {
-    const std::vector<ParseNode*>& nodes = Nodes();
     List& list = lists_[opening];
     if (list.version != version_) {
+      const std::vector<ParseNode*>& nodes = Nodes();
       list.nodes.clear();
       const bool bySymbol = index_->IsSymbolOpening(opening);
       const TreeRuleItem& condition = index_->Opening(opening);
@@ -643,14 +660,14 @@ class TreeCandidates {
 
   // The nodes (pre-order) whose sense has this headword, and those with this text.
   const std::vector<ParseNode*>& WithHeadword(std::string_view headword) {
-    IndexHeadwords();
+    if (headwordsVersion_ != version_) IndexHeadwords();
     const auto found = byHeadword_.find(headword);
     return found != byHeadword_.end() ? found->second : none_;
   }
 
   // Whether the rule asks for an exact headword that no node has: it cannot match.
   bool LacksHeadword(size_t rule) {
-    IndexHeadwords();
+    if (headwordsVersion_ != version_) IndexHeadwords();
     return headwordMissing_[rule] != 0;
   }
 
@@ -668,7 +685,6 @@ class TreeCandidates {
 
  private:
   void IndexHeadwords() {
-    if (headwordsVersion_ == version_) return;
     byHeadword_.clear();
     for (ParseNode* node : Nodes()) {
       if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
@@ -738,7 +754,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   TreeCandidates candidates(root, index, headwords);
-  RuleRun run(tables, table, bitmap, settings, headwords);
+  RuleRun run(tables, table, bitmap, settings, headwords, index);
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates.LacksHeadword(r)) continue;

@@ -174,6 +174,25 @@ TEST(TreeRuleMatching, QuotesAndDeletedNodesAreTransparent) {
             R"(S[0](NP[0](ART[0]"el" GONE[0]) VP[0](ADJ[0]"rojo" GONE[0]) N[0]"X"))");
 }
 
+TEST(TreeRuleMatching, AClosingQuoteThatEndsAPhraseHidesNothingAfterIt) {
+  // '"Work" means ...': the noun of the quoted subject and the verb after the phrase are
+  // adjacent, as they are without the quotes.
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N").Term().Condition(1, "VT01").Action(13, "X");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree quoted = ParseTreeFromNotation(R"(S(NP(OPENQ N"obra" CLOSEQ) VP(VT01"significa")))");
+  EXPECT_EQ(RunMain(tables, quoted.get()),
+            R"(S[0](NP[0](OPENQ[0] N[0]"obra" CLOSEQ[0]) VP[0](VT01[0]"X")))");
+  OwnedParseTree deleted = ParseTreeFromNotation(R"(S(NP(N"obra" GONE GONE) VP(VT01"significa")))");
+  EXPECT_EQ(RunMain(tables, deleted.get()),
+            R"(S[0](NP[0](N[0]"obra" GONE[0] GONE[0]) VP[0](VT01[0]"X")))");
+  // A node that is there still ends the search, though transparent nodes follow it.
+  OwnedParseTree blocked =
+      ParseTreeFromNotation(R"(S(NP(N"obra" ADJ(CLOSEQ)) VP(VT01"significa")))");
+  EXPECT_EQ(RunMain(tables, blocked.get()),
+            R"(S[0](NP[0](N[0]"obra" ADJ[0](CLOSEQ[0])) VP[0](VT01[0]"significa")))");
+}
+
 TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
   TransferTablesBuilder builder;
   builder.Rule()

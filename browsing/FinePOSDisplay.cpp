@@ -18,6 +18,7 @@ std::vector<FinePOS_EX> InflectedFormsByName(const FinePOS_EX& finePOS,
   for (ForwardIterator<FinePOS_EX> form = finePOS.GetRep()->GetCFs(finePOS.GetIndex());
        !form.AtEnd(); form.Advance()) {
     const FinePOS_EX member = form.Current();
+    if (member.GetRep()->IsHidden(member.GetIndex())) continue;
     const FinePOSCodes codes = member.GetRep()->GetCodes(member.GetIndex());
     if (InflectionNameSelectsForm(inflectionName, codes.Get(0))) forms.push_back(member);
   }

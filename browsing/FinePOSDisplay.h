@@ -12,8 +12,7 @@
 std::string FinePOSGrammarCodeName(const FinePOS_EX& finePOS);
 
 // The members of the fine POS's inflected-form group (base first, in group order) whose form
-// letters the inflection name selects. The model marks no form as skipped, so none is left out
-// for that reason.
+// letters the inflection name selects. A hidden form is listed under no name.
 std::vector<FinePOS_EX> InflectedFormsByName(const FinePOS_EX& finePOS,
                                              std::u16string_view inflectionName);
 

@@ -15,6 +15,10 @@ function(engine_target_settings target)
                                              -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(ENGINE_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
+  endif()
 endfunction()
 
 # engine_library(name DEPS dep...): one library per source folder; its sources are the
@@ -56,7 +60,7 @@ function(engine_test folder)
   # Classes that tests register for local-server activation are published in a runtime directory
   # of the build's own, never in the user's.
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ENGINE_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=second_deadlock_stack=1:history_size=4;ENGINE_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime")
 endfunction()
 
 # engine_tool(name DEPS dep...): a thin main over the libraries.

@@ -27,12 +27,17 @@ std::unique_ptr<const GrammarTables> LoadGrammarImageFile(const std::string& pat
   }
 }
 
-void WriteGrammarImageFile(const std::string& path, std::span<const uint8_t> image) {
+namespace {
+
+// Writes under a temporary name beside path, flushes and renames over path; kind names the file
+// in messages ("grammar image").
+void WriteFileReplacing(const std::string& path, std::span<const uint8_t> image,
+                        const char* kind) {
   const std::string temporary = path + ".tmp";
   auto fail = [&](const char* what) {
     const std::string reason = std::strerror(errno);
     ::unlink(temporary.c_str());
-    throw GrammarLoadError(std::string("cannot ") + what + " grammar image \"" + path +
+    throw GrammarLoadError(std::string("cannot ") + what + " " + kind + " \"" + path +
                            "\": " + reason);
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -53,3 +58,31 @@ void WriteGrammarImageFile(const std::string& path, std::span<const uint8_t> ima
   if (::close(fd) != 0) fail("close");
   if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("rename");
 }
+
+}  // namespace
+
+void WriteGrammarImageFile(const std::string& path, std::span<const uint8_t> image) {
+  WriteFileReplacing(path, image, "grammar image");
+}
+
+void WriteGrammarLineMapFile(const std::string& path, const GrammarLineMap& map) {
+  const std::string text = WriteGrammarLineMap(map);
+  WriteFileReplacing(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                     "grammar line map");
+}
+
+std::optional<GrammarLineMap> ReadGrammarLineMapFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw GrammarLoadError("cannot read grammar line map \"" + path + "\"");
+  try {
+    return ReadGrammarLineMap(text);
+  } catch (const GrammarLoadError& e) {
+    std::string what = e.what();
+    if (what.starts_with("grammar: ")) what.erase(0, 9);
+    throw GrammarLoadError("\"" + path + "\": " + what);
+  }
+}
+
+std::string GrammarLineMapPath(const std::string& imagePath) { return imagePath + ".lines"; }

@@ -16,6 +16,7 @@
 #include "platform/Variant.h"
 #include "server/ErrorSeverity.h"
 #include "server/ITranslationErrorHelper.h"
+#include "server/TranslationCoreLock.h"
 
 // Defined in the unit that cmake/EmbedResources.cmake generates from resources/.
 void RegisterMarkupSchemeResources();
@@ -38,6 +39,9 @@ void Report(ITranslationErrorHelper& errors, int32_t severity, int32_t code,
   text->bstrVal =
       platform::SysAllocStringLen(argument.data(), static_cast<uint32_t>(argument.size()));
   if (text->bstrVal == nullptr) throw std::bad_alloc();
+  // A side request reads its scheme under the core lock; the client's error object is called
+  // without it.
+  const OutsideTranslationCoreLock outside;
   errors.ReportError(severity, code, text.Get(), nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -4,7 +4,7 @@
 # English prose that every Debian machine installs. docs/evaluation.md defines every figure and
 # keeps them over time.
 #
-#   bash scripts/evaluate-quality.sh [--quick] [SOFTWARE_MESSAGES.tsv]
+#   bash scripts/evaluate-quality.sh [--quick] [--technical FILE.tdes] [SOFTWARE_MESSAGES.tsv]
 #
 # SOFTWARE_MESSAGES.tsv (English<TAB>Spanish<TAB>catalog), else $SOFTWARE_MESSAGES_CORPUS, else
 # ../shared/corpora/software-messages-dev.tsv beside the project root (beside the main checkout's
@@ -12,6 +12,8 @@
 # The development and held-out sets come from resources/evaluation/. --quick takes every fourth
 # message and every fourth sentence of the documentation and leaves the peer out (its figures
 # do not change with our work; docs/evaluation.md has them): about half a minute instead of one.
+# --technical adds a technical dictionary to ours (the build's computing terms are
+# build/release/data/computing.tdes), to measure what it does to each figure.
 #
 # Our translator is tools/translate-lines with the default system dictionary, built in the
 # Release build folder build/release (ENGINE_BUILD_DIR to change it; see
@@ -24,12 +26,18 @@ root="$(dirname "$here")"
 every=1
 peer=1
 corpus=""
-for argument in "$@"; do
-  case "$argument" in
+technical=()
+usage="usage: bash scripts/evaluate-quality.sh [--quick] [--technical FILE.tdes] [SOFTWARE_MESSAGES.tsv]"
+while [ $# -gt 0 ]; do
+  case "$1" in
     --quick) every=4; peer=0 ;;
-    -*) echo "usage: bash scripts/evaluate-quality.sh [--quick] [SOFTWARE_MESSAGES.tsv]" >&2; exit 2 ;;
-    *) corpus="$argument" ;;
+    --technical)
+      [ $# -ge 2 ] && [ -r "$2" ] || { echo "$usage (--technical needs a readable file)" >&2; exit 2; }
+      technical+=(--technical "$2"); shift ;;
+    -*) echo "$usage" >&2; exit 2 ;;
+    *) corpus="$1" ;;
   esac
+  shift
 done
 if [ -z "$corpus" ]; then
   corpus="${SOFTWARE_MESSAGES_CORPUS:-}"
@@ -61,7 +69,7 @@ fi
 translate() {
   local name="$1" lines
   rm -f "$out/$name.apertium.es"
-  "$TRANSLATE_LINES" --dictionary "$SYSTEM_DICTIONARY" --records "$out/$name.records.tsv" \
+  "$TRANSLATE_LINES" --dictionary "$SYSTEM_DICTIONARY" "${technical[@]}" --records "$out/$name.records.tsv" \
     "$out/$name.en" > "$out/$name.ours.es" 2> "$out/$name.ours.log" \
     || { cat "$out/$name.ours.log" >&2; echo "our translator failed on $name" >&2; exit 1; }
   if [ "$have_apertium" = 1 ]; then
@@ -95,6 +103,7 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" 
 fi
 mode=full
 [ "$every" = 1 ] || mode="quick (every fourth message and documentation sentence, no peer)"
+[ ${#technical[@]} = 0 ] || mode="$mode, with technical dictionary ${technical[1]}"
 echo "Translation quality, $(date -u +%Y-%m-%d), commit $commit, Debian $(cat /etc/debian_version 2>/dev/null || echo '?'), $mode"
 echo
 printf '%-34s %-10s %-10s %s\n' "chrF" "ours" "apertium" "sentences"

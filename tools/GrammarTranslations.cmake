@@ -1,7 +1,8 @@
 # The translate command with a grammar (a source, an image file, or without GRAMMAR the built-in
-# one): each English line of SET comes out as exactly the Spanish beside it.
-#   cmake -DTOOL=... -DDICTIONARY=... [-DGRAMMAR=english.grammar] -DSET=cases.tsv -DWORK=dir
-#         -P GrammarTranslations.cmake
+# one) and optionally a technical dictionary: each English line of SET comes out as exactly the
+# Spanish beside it.
+#   cmake -DTOOL=... -DDICTIONARY=... [-DGRAMMAR=english.grammar] [-DTECHNICAL=terms.tdes]
+#         -DSET=cases.tsv -DWORK=dir -P GrammarTranslations.cmake
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SET} lines ENCODING UTF-8)
 set(input "")
@@ -22,6 +23,9 @@ file(WRITE ${WORK}/input.txt "${input}")
 set(grammar_arguments "")
 if(GRAMMAR)
   set(grammar_arguments --grammar ${GRAMMAR})
+endif()
+if(TECHNICAL)
+  list(APPEND grammar_arguments --technical ${TECHNICAL})
 endif()
 execute_process(COMMAND ${TOOL} --dictionary ${DICTIONARY} ${grammar_arguments} ${WORK}/input.txt
                 OUTPUT_FILE ${WORK}/output.txt RESULT_VARIABLE result ERROR_VARIABLE errors)

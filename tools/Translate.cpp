@@ -2,7 +2,8 @@
 // client's background translation goes. "translate --help" lists the options.
 //
 //   translate [--dictionary SYSTEM.sdes] [--technical FILE.tdes]... [--user-dictionary FILE.qbues]
-//             [--grammar FILE] [--html | --sgml DOCTYPE] [--strict] [--progress] [-j N] [FILE]
+//             [--grammar FILE] [--html | --sgml DOCTYPE] [--strict] [--progress]
+//             [--trace[=rules]] [--trace-file TRACE] [-j N] [FILE]
 //
 // Long plain text is translated by worker processes, which are this program started again with
 // kWorkerArgument first.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "tools/translate_command/ByteStreams.h"
+#include "tools/translate_command/CommandTrace.h"
 #include "tools/translate_command/Diagnostics.h"
 #include "tools/translate_command/ParallelTranslation.h"
 #include "tools/translate_command/StreamTranslation.h"
@@ -27,12 +29,17 @@
 
 namespace {
 
-// How many worker processes translate the input: none (0) for this process. Without -j, plain
+// How many worker processes translate the input: none (0) for this process (always for a
+// document, --server or --trace). Without -j, plain
 // text over kParallelInputBytes goes to one worker per processor; input typed at a terminal or
 // arriving slowly through a pipe stays here, so that each line is translated as it comes.
 // readAhead gets the bytes that were read to tell.
 int WorkersFor(const TranslateOptions& options, ByteInput& input, std::string& readAhead) {
-  if (options.document != DocumentKind::PlainText || options.server || options.jobs == 1) return 0;
+  // A trace follows the sentences in order in one process.
+  if (options.document != DocumentKind::PlainText || options.server || options.jobs == 1 ||
+      options.trace != TraceRequest::None) {
+    return 0;
+  }
   if (options.jobs > 1) return options.jobs;
   if (ProcessorsOnline() < 2) return 0;
   if (const std::optional<uint64_t> size = input.Size()) {
@@ -105,7 +112,11 @@ int main(int argc, char** argv) {
       settings.workers = workers;
       return TranslateInParallel(options, input, output, diagnostics, settings);
     }
-    if (!options.grammar.empty()) InstallGrammarFile(options.grammar);
+    InstalledGrammar grammar;
+    if (!options.grammar.empty()) {
+      grammar = InstallGrammarFile(options.grammar, options.trace != TraceRequest::None);
+    }
+    InstallCommandTrace(options, grammar);
     return TranslateStream(options, input, output, diagnostics);
   } catch (const std::exception& error) {
     diagnostics.Message(error.what());

@@ -1,10 +1,12 @@
 // Translates English text line by line, each line on its own, for measuring translation quality:
 // one line out for every line in, and optionally one record per sentence with what became of it.
 //
-//   translate-lines [--dictionary SYSTEM.sdes] [--grammar FILE] [--records FILE] [INPUT]
+//   translate-lines [--dictionary SYSTEM.sdes] [--technical FILE.tdes]... [--grammar FILE]
+//                   [--records FILE] [INPUT]
 //
 // Reads UTF-8 from INPUT or standard input and writes UTF-8 to standard output. The grammar and
-// the dictionary are chosen as the translate command chooses them. With --records, FILE gets one
+// the dictionary are chosen as the translate command chooses them; technical dictionaries come
+// after the system dictionary, as the translate command puts them. With --records, FILE gets one
 // tab-separated line per sentence the engine found:
 //
 //   line number (from 1) <TAB> outcome <TAB> English <TAB> Spanish <TAB> unknown words
@@ -149,8 +151,8 @@ class SentenceRecorder : public SentenceObserver {
 };
 
 int Usage() {
-  std::cerr << "usage: translate-lines [--dictionary SYSTEM.sdes] [--grammar FILE] "
-               "[--records FILE] [INPUT]\n";
+  std::cerr << "usage: translate-lines [--dictionary SYSTEM.sdes] [--technical FILE.tdes]... "
+               "[--grammar FILE] [--records FILE] [INPUT]\n";
   return 2;
 }
 
@@ -177,10 +179,14 @@ int main(int argc, char** argv) {
   std::string grammarPath;
   std::string recordsPath;
   std::string inputPath;
+  std::vector<std::string> technicalPaths;
+  std::string openedLast;  // which one a damaged-dictionary error names
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--dictionary" && i + 1 < argc) {
       dictionaryPath = argv[++i];
+    } else if (argument == "--technical" && i + 1 < argc) {
+      technicalPaths.push_back(argv[++i]);
     } else if (argument == "--grammar" && i + 1 < argc) {
       grammarPath = argv[++i];
     } else if (argument == "--records" && i + 1 < argc) {
@@ -217,11 +223,24 @@ int main(int argc, char** argv) {
       std::cerr << "translate-lines: cannot open the system dictionary " << dictionaryPath << "\n";
       return 1;
     }
+    openedLast = "the system dictionary " + dictionaryPath;
     const std::unique_ptr<const GrammarTables> grammar = LoadGrammar(grammarPath);
     grammar->SupplyFeatureNames(FeatureNameTable::Instance());
     ParsingCoreSteps steps(*grammar);
     DecorePrefs prefs;
     prefs.dictionaries.push_back(OpenCompiledDictionaryFile(descriptor));
+    for (const std::string& technicalPath : technicalPaths) {
+      const int technical = open(technicalPath.c_str(), O_RDONLY | O_CLOEXEC);
+      if (technical < 0) {
+        std::cerr << "translate-lines: cannot open the technical dictionary " << technicalPath
+                  << "\n";
+        return 1;
+      }
+      openedLast = "the technical dictionary " + technicalPath;
+      prefs.dictionaries.push_back(OpenCompiledDictionaryFile(technical));
+    }
+    // A damage found while translating may lie in any of them.
+    if (!technicalPaths.empty()) openedLast = "a dictionary of the job";
 
     std::string line;
     size_t lineNumber = 0;
@@ -259,7 +278,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const CorruptDictionary&) {
-    std::cerr << "translate-lines: the system dictionary " << dictionaryPath << " is damaged\n";
+    std::cerr << "translate-lines: " << openedLast << " is damaged\n";
     return 1;
   } catch (const FileException& e) {
     std::cerr << "translate-lines: file error on " << e.FileName() << "\n";

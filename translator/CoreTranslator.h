@@ -8,6 +8,7 @@
 
 #include "core/model/Dictionary_EX.h"
 #include "core/pipeline/Filter.h"
+#include "translator/POSWordMap.h"
 #include "translator/TranslationParams.h"
 
 class AlternatesStore;
@@ -43,6 +44,8 @@ class CoreTranslator : public Filter {
   void SetAnalysisOnly(uint8_t analysisOnly) { analysisOnly_ = analysisOnly; }
   // Receives the serials of the tokens that no dictionary knows (not owned; null for none).
   void SetUndefinedWordSet(std::set<uint32_t>* serials) { undefinedWordSet_ = serials; }
+  // Receives the words that part-of-speech settings cover (not owned; null: nothing recorded).
+  void SetPOSWordMap(POSWordMap* words) { posWordMap_ = words; }
 
   const std::vector<Dictionary_EX>& GetDictionaries() const { return dictionaries_; }
   AlternatesStore* GetAlternatesStore() const { return alternates_; }
@@ -54,6 +57,7 @@ class CoreTranslator : public Filter {
   ChainErrorReport* GetErrorReport() const { return errorReport_; }
   uint8_t GetAnalysisOnly() const { return analysisOnly_; }
   std::set<uint32_t>* GetUndefinedWordSet() const { return undefinedWordSet_; }
+  POSWordMap* GetPOSWordMap() const { return posWordMap_; }
 
   // Collects the next sentence from upstream and prepares and analyses it into state with
   // dictionary; the collected tokens are not passed on. false when the sentence cannot be
@@ -70,6 +74,7 @@ class CoreTranslator : public Filter {
   uint8_t analysisOnly_ = 0;
   std::set<uint32_t>* markedTokens_ = nullptr;
   std::set<uint32_t>* undefinedWordSet_ = nullptr;
+  POSWordMap* posWordMap_ = nullptr;
   AlternatesStore* alternates_ = nullptr;
   ChainErrorReport* errorReport_ = nullptr;
   std::vector<Dictionary_EX> dictionaries_;

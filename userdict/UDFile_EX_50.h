@@ -138,7 +138,9 @@ private:
   UDEntryInOSS_EX TidiedValidCopy(const UDEntryInOSS_EX& entry);
 
   MultiStreamFile container_;
-  uint8_t mode_;
+  // The mode given at construction (0 opened, 1 created); part of the file's record, read by
+  // nothing yet.
+  [[maybe_unused]] uint8_t mode_;
   std::vector<std::unique_ptr<UDEntryInOSS_EX>> cache_;
   GroupLeaderIndex groups_;
   InflectionIndex inflections_;

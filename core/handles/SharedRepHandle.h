@@ -43,7 +43,18 @@ public:
     return *this;
   }
 
+// A handle inside a std::optional is destroyed only when the optional holds one, but g++ 12
+// cannot always see that when a sanitizer's code sits in between (ThreadSanitizer at -O2) and
+// then warns that shared_ may be uninitialized. A handle has no state without a representation,
+// so the warning is always false here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   ~SharedRepHandle() { Release(shared_); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
   // Never null. The handle is a pointer: const applies to the handle, not to the representation.
   R* GetRep() const { return static_cast<R*>(shared_); }

@@ -2,6 +2,8 @@
 #include "grammar/builtin/BuiltInGrammar.h"
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
@@ -9,14 +11,33 @@
 
 void RegisterBuiltInGrammarResources();
 
-std::span<const uint8_t> BuiltInGrammarImage() {
+namespace {
+
+std::optional<std::span<const uint8_t>> FindBuiltInResource(const char* type) {
   static std::once_flag registered;
   std::call_once(registered, [] { RegisterBuiltInGrammarResources(); });
-  const auto image = platform::FindResource("Grammar", "Engine");
+  return platform::FindResource(type, "Engine");
+}
+
+}  // namespace
+
+std::span<const uint8_t> BuiltInGrammarImage() {
+  const auto image = FindBuiltInResource("Grammar");
   if (!image) throw GrammarLoadError("the program holds no built-in grammar image");
   return *image;
 }
 
 std::unique_ptr<const GrammarTables> LoadBuiltInGrammar() {
   return LoadGrammarImage(BuiltInGrammarImage());
+}
+
+GrammarLineMap LoadBuiltInGrammarLineMap() {
+  const auto bytes = FindBuiltInResource("GrammarLines");
+  if (!bytes) throw GrammarLoadError("the program holds no line map of its built-in grammar");
+  GrammarLineMap map = ReadGrammarLineMap(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (map.imageDigest != GrammarImageDigest(BuiltInGrammarImage())) {
+    throw GrammarLoadError("the line map of the built-in grammar describes another image");
+  }
+  return map;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "grammar/source/CloseMatches.h"
+
 namespace {
 
 constexpr std::string_view kClassField = "class";
@@ -96,7 +98,8 @@ void GrammarNames::DeclareField(const std::string& layoutName, const std::string
   auto layout = std::find_if(layouts_.begin(), layouts_.end(),
                              [&](const Layout& l) { return l.name == layoutName; });
   if (layout == layouts_.end()) {
-    throw std::invalid_argument("unknown feature layout " + Quote(layoutName));
+    throw std::invalid_argument("unknown feature layout " + Quote(layoutName) +
+                                DidYouMean(layoutName, LayoutNames()));
   }
   if (position == 0 || position > kMaxFeaturePosition) {
     throw std::invalid_argument("field " + Quote(field) + ": positions run from 1 to " +
@@ -160,6 +163,24 @@ const std::string* GrammarNames::NameOfNavigation(uint8_t mode) const {
   return nullptr;
 }
 
+std::vector<std::string_view> GrammarNames::KindNames(bool action) const {
+  std::vector<std::string_view> names;
+  for (const KindName& k : action ? actions_ : conditions_) names.push_back(k.name);
+  return names;
+}
+
+std::vector<std::string_view> GrammarNames::NavigationNames() const {
+  std::vector<std::string_view> names;
+  for (const auto& [name, mode] : navigation_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string_view> GrammarNames::LayoutNames() const {
+  std::vector<std::string_view> names;
+  for (const Layout& layout : layouts_) names.push_back(layout.name);
+  return names;
+}
+
 const GrammarNames::Layout* GrammarNames::FindLayout(std::string_view name) const {
   const auto found = std::find_if(layouts_.begin(), layouts_.end(),
                                   [&](const Layout& l) { return l.name == name; });
@@ -188,7 +209,10 @@ std::string GrammarNames::FeaturePattern(const std::vector<std::string>& words) 
   size_t at = 0;
   if (!words.empty() && words[0].find('=') == std::string::npos) {
     layout = FindLayout(words[0]);
-    if (layout == nullptr) throw std::invalid_argument("unknown feature layout " + Quote(words[0]));
+    if (layout == nullptr) {
+      throw std::invalid_argument("unknown feature layout " + Quote(words[0]) +
+                                  DidYouMean(words[0], LayoutNames()));
+    }
     at = 1;
   }
   std::optional<char> letter;
@@ -233,8 +257,13 @@ std::string GrammarNames::FeaturePattern(const std::vector<std::string>& words) 
     const auto found = std::find_if(layout->fields.begin(), layout->fields.end(),
                                     [&](const auto& f) { return f.first == field; });
     if (found == layout->fields.end()) {
-      throw std::invalid_argument("feature layout " + Quote(layout->name) + " has no field " +
-                                  Quote(field) + "; its fields are " + FieldList(*layout));
+      std::vector<std::string_view> fields;
+      for (const auto& [name, at] : layout->fields) fields.push_back(name);
+      const std::string close = DidYouMean(field, fields);
+      const std::string list = FieldList(*layout);
+      throw std::invalid_argument(
+          "feature layout " + Quote(layout->name) + " has no field " + Quote(field) +
+          (close.empty() ? "; its fields are " + list : close + " (its fields are " + list + ")"));
     }
     const size_t position = found->second;
     if (pattern.size() <= position) pattern.resize(position + 1, '?');

@@ -45,6 +45,11 @@ class GrammarNames {
   const Layout* FindLayout(std::string_view name) const;
   const std::vector<Layout>& Layouts() const { return layouts_; }
   const std::vector<std::string>* FindSet(std::string_view name) const;
+  // The declared names of condition (or action) kinds, of navigation modes and of layouts, for
+  // suggestions.
+  std::vector<std::string_view> KindNames(bool action) const;
+  std::vector<std::string_view> NavigationNames() const;
+  std::vector<std::string_view> LayoutNames() const;
   // The sets in the order they were declared.
   const std::vector<std::string>& SetNames() const { return setOrder_; }
 

@@ -20,6 +20,7 @@
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
 #include "grammar/TransferTablesBuilder.h"
+#include "grammar/source/CloseMatches.h"
 #include "grammar/source/FeatureInstruction.h"
 #include "grammar/source/GrammarNames.h"
 #include "grammar/source/GrammarSourceError.h"
@@ -73,6 +74,7 @@ struct SynthesisDraft {
 };
 
 struct TreeItemDraft {
+  size_t line = 0;  // in the file of its rule
   bool action = false;
   uint8_t kind = 0;
   std::string text;
@@ -90,12 +92,21 @@ struct TreeTermDraft {
 };
 
 struct TreeRuleDraft {
+  Place place;
+  std::string choice;  // "SET=WORD ..." when word sets made the rule
   bool first = false;  // the first table, else the main table
   uint8_t maskA = 0;
   uint8_t maskB = 0;
   uint16_t grammarLine = 0;
   std::vector<TreeTermDraft> terms;
 };
+
+// The statements that start a line.
+const std::vector<std::string_view> kStatements = {
+    "include", "top",   "anonymous", "name",      "sets",       "position",   "value",
+    "rule",    "class", "split",     "dialog",    "semantic-classes",         "tree",
+    "synthesis", "conversion",       "condition", "action",     "navigation", "feature-layout",
+    "set"};
 
 // The condition and action kinds the tree-rule interpreter knows.
 constexpr uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20, 21,
@@ -135,11 +146,445 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// ---- warnings: rules that can never apply, and word sets no rule uses ----
+
+// A symbol-name pattern as the tree rules match it: "*" anything, a leading or trailing "*" any
+// beginning or end.
+bool NamePatternMatches(std::string_view pattern, std::string_view name) {
+  if (pattern == "*") return true;
+  const bool leading = pattern.size() > 1 && pattern.front() == '*';
+  const bool trailing = pattern.size() > 1 && pattern.back() == '*';
+  if (leading && trailing) {
+    return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
+  }
+  if (leading) return name.ends_with(pattern.substr(1));
+  if (trailing) return name.starts_with(pattern.substr(0, pattern.size() - 1));
+  return pattern == name;
+}
+
+bool IsExactPattern(std::string_view pattern) {
+  return pattern != "*" && !pattern.starts_with('*') && !pattern.ends_with('*');
+}
+
+// The names a node's symbol can have: every named symbol, and "" for the others.
+const std::vector<std::string_view>& NodeSymbolNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all{""};
+    for (int code = 0; code < kGrammarSymbolCount; ++code) all.emplace_back(GrammarSymbolNames[code]);
+    return all;
+  }();
+  return names;
+}
+
+bool SomeSymbolMatchesAll(const std::vector<std::string_view>& patterns) {
+  // Rules repeat the same few patterns; each combination is looked for among the names once.
+  static thread_local std::map<std::string, bool> known;
+  std::string key;
+  for (const std::string_view p : patterns) key.append(p).push_back('\n');
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  const bool some =
+      std::any_of(NodeSymbolNames().begin(), NodeSymbolNames().end(), [&](std::string_view name) {
+        return std::all_of(patterns.begin(), patterns.end(),
+                           [&](std::string_view p) { return NamePatternMatches(p, name); });
+      });
+  known.emplace(std::move(key), some);
+  return some;
+}
+
+std::string UnknownSymbolPattern(std::string_view pattern, std::string_view what) {
+  std::string text = "no grammar symbol matches " + Quote(pattern) + std::string(what);
+  if (IsExactPattern(pattern)) text += DidYouMean(pattern, NodeSymbolNames());
+  return text;
+}
+
+// The fixed characters of a feature pattern that is read from its start: position, character.
+// exactLength is set when the pattern does not end with "*".
+struct FeatureDemand {
+  std::vector<std::pair<size_t, char>> fixed;
+  std::optional<size_t> exactLength;
+};
+
+std::optional<FeatureDemand> FeatureDemandOf(std::string_view pattern) {
+  if (pattern.starts_with('*')) return std::nullopt;  // aligned with the end
+  FeatureDemand demand;
+  const bool open = pattern.ends_with('*');
+  if (open) pattern.remove_suffix(1);
+  if (!open) demand.exactLength = pattern.size();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?') demand.fixed.emplace_back(i, pattern[i]);
+  }
+  return demand;
+}
+
+bool FeatureDemandsConflict(const FeatureDemand& a, const FeatureDemand& b) {
+  if (a.exactLength && b.exactLength && *a.exactLength != *b.exactLength) return true;
+  for (const auto& [position, c] : a.fixed) {
+    if (b.exactLength && position >= *b.exactLength) return true;
+    for (const auto& [other, d] : b.fixed) {
+      if (other == position && d != c) return true;
+    }
+  }
+  for (const auto& [position, c] : b.fixed) {
+    if (a.exactLength && position >= *a.exactLength) return true;
+  }
+  return false;
+}
+
+// Why no node can meet the conditions of a term, or "" when some node may.
+std::string TermNeverHolds(const TreeTermDraft& term) {
+  std::vector<std::string_view> categories;
+  std::map<uint8_t, std::vector<std::string_view>> texts;  // kinds 13, 14, 15
+  std::vector<std::string_view> features;
+  for (const TreeItemDraft& item : term.items) {
+    if (item.action) continue;
+    switch (item.kind) {
+      case 1:
+        categories.push_back(item.text);
+        break;
+      case 2:
+        if (item.parameter > 2) {
+          return "a grammar code condition reads code 0, 1 or 2, not " +
+                 std::to_string(item.parameter);
+        }
+        break;
+      case 11:
+        features.push_back(item.text);
+        break;
+      case 12:
+      case 18: {
+        std::string_view rest = item.text;
+        while (!rest.empty()) {
+          const size_t blank = rest.find(' ');
+          const std::string_view name = rest.substr(0, blank);
+          rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+          if (!name.empty() && !SomeSymbolMatchesAll({name})) {
+            return UnknownSymbolPattern(name, " in the parents " + Quote(item.text));
+          }
+        }
+        break;
+      }
+      case 13:
+      case 14:
+      case 15:
+        texts[item.kind].push_back(item.text);
+        break;
+      case 17:
+      case 24:
+      case 25:
+      case 26: {
+        std::string_view name = item.text;
+        if (name.ends_with('\'')) name.remove_suffix(1);
+        if (!SomeSymbolMatchesAll({name})) return UnknownSymbolPattern(name, "");
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (categories.size() == 1 && !SomeSymbolMatchesAll(categories)) {
+    return UnknownSymbolPattern(categories.front(), "");
+  }
+  if (categories.size() > 1 && !SomeSymbolMatchesAll(categories)) {
+    std::string list;
+    for (size_t i = 0; i < categories.size(); ++i) {
+      list += (i == 0 ? "" : i + 1 == categories.size() ? " and " : ", ") + Quote(categories[i]);
+    }
+    return "no grammar symbol matches both " + list;
+  }
+  for (const auto& [kind, patterns] : texts) {
+    for (const std::string_view exact : patterns) {
+      if (!IsExactPattern(exact)) continue;
+      for (const std::string_view other : patterns) {
+        if (!NamePatternMatches(other, exact)) {
+          return "no text is both " + Quote(exact) + " and " + Quote(other);
+        }
+      }
+    }
+  }
+  for (size_t i = 0; i < features.size(); ++i) {
+    for (size_t j = i + 1; j < features.size(); ++j) {
+      const auto a = FeatureDemandOf(features[i]);
+      const auto b = FeatureDemandOf(features[j]);
+      if (a && b && FeatureDemandsConflict(*a, *b)) {
+        return "no feature string matches both " + Quote(features[i]) + " and " +
+               Quote(features[j]);
+      }
+    }
+  }
+  return {};
+}
+
+// The rules a politeness setting and an imperative plurality allow.
+uint8_t PolitenessAllowed(const TreeRuleDraft& rule) {
+  return (rule.maskA & 0x3F) != 0 ? rule.maskA & 0x3F : 0x3F;
+}
+uint8_t PluralityAllowed(const TreeRuleDraft& rule) {
+  return (rule.maskB & 3) != 0 ? rule.maskB & 3 : 3;
+}
+
+bool SameCondition(const TreeItemDraft& a, const TreeItemDraft& b) {
+  return a.kind == b.kind && a.text == b.text && a.parameter == b.parameter;
+}
+
+// Conditions that change how a term matches rather than narrowing it.
+bool ChangesMatching(uint8_t kind) { return kind == 23 || kind == 25 || kind == 26; }
+
+// Whether every node that the later term can match, the earlier term matches too: its
+// conditions are some of the later's, and the two match alike.
+bool TermCovers(const TreeTermDraft& earlier, const TreeTermDraft& later) {
+  if (earlier.linkMode != later.linkMode || earlier.overlapMode != later.overlapMode) return false;
+  const auto has = [](const TreeTermDraft& term, const TreeItemDraft& condition) {
+    return std::any_of(term.items.begin(), term.items.end(), [&](const TreeItemDraft& item) {
+      return !item.action && SameCondition(item, condition);
+    });
+  };
+  for (const TreeItemDraft& item : earlier.items) {
+    if (!item.action && !has(later, item)) return false;
+  }
+  for (const TreeItemDraft& item : later.items) {
+    if (!item.action && ChangesMatching(item.kind) && !has(earlier, item)) return false;
+  }
+  return true;
+}
+
+// Whether the action, done on a node, makes the condition fail there.
+bool ActionDefeats(const TreeItemDraft& action, const TreeItemDraft& condition) {
+  if (action.navigation != 0 || action.insert != 0) return false;  // it acts on another node
+  if (action.kind == 1 && action.text == "GONE") return true;  // rules pass over deleted nodes
+  if (action.kind == 1 && condition.kind == 1) {
+    return !NamePatternMatches(condition.text, action.text);
+  }
+  if (action.kind == 13 && condition.kind == 13 && action.text != "||") {
+    return !NamePatternMatches(condition.text, action.text);
+  }
+  if (action.kind == 11 && condition.kind == 11) {
+    // The rewrite sets its fixed characters; "?" keeps the old one.
+    const auto written = FeatureDemandOf(action.text);
+    const auto wanted = FeatureDemandOf(condition.text);
+    if (!written || !wanted) return false;
+    for (const auto& [position, c] : written->fixed) {
+      for (const auto& [other, d] : wanted->fixed) {
+        if (other == position && d != c) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the earlier rule, which runs first over the whole tree, leaves no node where the later
+// one could still apply: it matches wherever the later one does, and one of its actions on a term
+// defeats a condition of the later's same term.
+bool Shadows(const TreeRuleDraft& earlier, const TreeRuleDraft& later) {
+  if (earlier.terms.size() != later.terms.size()) return false;
+  if ((earlier.maskA & TreeRule::kBottomUp) != (later.maskA & TreeRule::kBottomUp)) return false;
+  if ((PolitenessAllowed(later) & ~PolitenessAllowed(earlier)) != 0) return false;
+  if ((PluralityAllowed(later) & ~PluralityAllowed(earlier)) != 0) return false;
+  for (size_t k = 0; k < later.terms.size(); ++k) {
+    if (!TermCovers(earlier.terms[k], later.terms[k])) return false;
+  }
+  for (size_t k = 0; k < later.terms.size(); ++k) {
+    for (const TreeItemDraft& action : earlier.terms[k].items) {
+      if (!action.action) continue;
+      for (const TreeItemDraft& condition : later.terms[k].items) {
+        if (!condition.action && ActionDefeats(action, condition)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool SameItem(const TreeItemDraft& a, const TreeItemDraft& b) {
+  return a.action == b.action && a.kind == b.kind && a.text == b.text &&
+         a.secondText == b.secondText && a.parameter == b.parameter && a.insert == b.insert &&
+         a.navigation == b.navigation;
+}
+
+// Whether two rules of one table are the same rule written twice.
+bool SameRule(const TreeRuleDraft& a, const TreeRuleDraft& b) {
+  if (a.maskA != b.maskA || a.maskB != b.maskB || a.terms.size() != b.terms.size()) return false;
+  for (size_t k = 0; k < a.terms.size(); ++k) {
+    const TreeTermDraft& x = a.terms[k];
+    const TreeTermDraft& y = b.terms[k];
+    if (x.linkMode != y.linkMode || x.overlapMode != y.overlapMode ||
+        x.items.size() != y.items.size() ||
+        !std::equal(x.items.begin(), x.items.end(), y.items.begin(), SameItem)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether an action of a rule may make a node meet a condition of the later rule that it did not
+// meet before (a new symbol, text or feature, a node moved, made or deleted beside others), so
+// that the later rule matches where the earlier rules that cover it did not.
+bool MayRemake(const TreeRuleDraft& between, const TreeRuleDraft& later) {
+  for (const TreeTermDraft& term : between.terms) {
+    for (const TreeItemDraft& action : term.items) {
+      if (!action.action) continue;
+      if (action.insert != 0 || action.kind == 21) return true;
+      if (action.kind == 1 && action.text == "GONE") {
+        if (later.terms.size() > 1) return true;
+        continue;
+      }
+      for (const TreeTermDraft& laterTerm : later.terms) {
+        for (const TreeItemDraft& condition : laterTerm.items) {
+          if (condition.action) continue;
+          if (action.kind == 1 && condition.kind == 1 &&
+              NamePatternMatches(condition.text, action.text)) {
+            return true;
+          }
+          if (action.kind == 11 && condition.kind == 11) {
+            const auto written = FeatureDemandOf(action.text);
+            const auto wanted = FeatureDemandOf(condition.text);
+            if (!written || !wanted) return true;
+            for (const auto& [position, c] : written->fixed) {
+              for (const auto& [other, d] : wanted->fixed) {
+                if (other == position && d == c) return true;
+              }
+            }
+          }
+          const bool writesText = action.kind == 12 || action.kind == 13 || action.kind == 19 ||
+                                  action.kind == 27 || action.kind == 54;
+          if (writesText && (condition.kind == 13 || condition.kind == 27)) {
+            if (action.kind != 13 || condition.kind != 13 ||
+                NamePatternMatches(condition.text, action.text)) {
+              return true;
+            }
+          }
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The terms' link and overlap modes and the table: rules can shadow each other only when these
+// agree.
+std::string ShapeOf(const TreeRuleDraft& rule) {
+  std::string shape(1, rule.first ? 'f' : 'm');
+  for (const TreeTermDraft& term : rule.terms) {
+    shape += static_cast<char>('0' + term.linkMode);
+    shape += static_cast<char>('0' + term.overlapMode);
+  }
+  return shape;
+}
+
+std::vector<std::string> TreeRuleWarnings(
+    const std::vector<TreeRuleDraft>& rules,
+    const std::vector<std::pair<std::string, Place>>& setPlaces,
+    const std::set<std::string>& usedSets) {
+  std::vector<std::string> warnings;
+  std::set<std::string> seen;
+  const auto warn = [&](const Place& place, const std::string& message) {
+    std::string text = place.file + ":" + std::to_string(place.line) + ": warning: " + message;
+    if (seen.insert(text).second) warnings.push_back(std::move(text));
+  };
+  const auto withChoice = [](const TreeRuleDraft& rule, const std::string& text) {
+    return rule.choice.empty() ? text : text + " (" + rule.choice + ")";
+  };
+  // Earlier rules by shape and by the symbol their first term tests ("" for none): a rule that
+  // covers another tests no symbol there that the other does not.
+  std::map<std::string, std::map<std::string, std::vector<size_t>>> byShape;
+  // Per rule and term, a bit for each of its conditions: a term whose bits are not among
+  // another's cannot have only conditions the other has, which rules out most pairs at once.
+  std::vector<std::vector<uint64_t>> signatures(rules.size());
+  for (size_t r = 0; r < rules.size(); ++r) {
+    for (const TreeTermDraft& term : rules[r].terms) {
+      uint64_t bits = 0;
+      for (const TreeItemDraft& item : term.items) {
+        if (item.action) continue;
+        const size_t hash = std::hash<std::string>()(item.text) ^ (size_t{item.kind} << 7) ^
+                            (size_t{item.parameter} << 13);
+        bits |= uint64_t{1} << (hash % 64);
+      }
+      signatures[r].push_back(bits);
+    }
+  }
+  const auto firstSymbols = [](const TreeRuleDraft& rule) {
+    std::vector<std::string> symbols;
+    for (const TreeItemDraft& item : rule.terms.front().items) {
+      if (!item.action && item.kind == 1) symbols.push_back(item.text);
+    }
+    return symbols;
+  };
+  for (size_t r = 0; r < rules.size(); ++r) {
+    const TreeRuleDraft& rule = rules[r];
+    for (const TreeTermDraft& term : rule.terms) {
+      const std::string why = TermNeverHolds(term);
+      if (why.empty()) continue;
+      const size_t line = term.items.empty() ? rule.place.line : term.items.front().line;
+      warn({rule.place.file, line}, withChoice(rule, "the rule can never apply: " + why));
+      break;
+    }
+    if (rule.terms.empty()) continue;
+    std::map<std::string, std::vector<size_t>>& bySymbol = byShape[ShapeOf(rule)];
+    const std::vector<std::string> symbols = firstSymbols(rule);
+    const std::vector<uint64_t>& ruleSignature = signatures[r];
+    const auto mayCover = [&](size_t e) {
+      for (size_t k = 0; k < ruleSignature.size(); ++k) {
+        if ((signatures[e][k] & ~ruleSignature[k]) != 0) return false;
+      }
+      return true;
+    };
+    // The latest rule before this one that repeats or shadows it; each bucket lists rules in
+    // order.
+    std::optional<size_t> latest;
+    bool repeats = false;
+    const auto search = [&](const std::vector<size_t>& bucket) {
+      for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
+        const size_t e = *it;
+        if (latest && e <= *latest) return;
+        if (rules[e].terms.size() != rule.terms.size() || !mayCover(e)) continue;
+        const bool same = SameRule(rules[e], rule);
+        if (!same && !Shadows(rules[e], rule)) continue;
+        latest = e;
+        repeats = same;
+        return;
+      }
+    };
+    search(bySymbol[""]);
+    for (const std::string& symbol : symbols) {
+      const auto found = bySymbol.find(symbol);
+      if (found != bySymbol.end()) search(found->second);
+    }
+    // A rule between the two may make new nodes for this one to match.
+    const auto remade = [&](size_t e) {
+      for (size_t between = e + 1; between < r; ++between) {
+        if (MayRemake(rules[between], rule)) return true;
+      }
+      return false;
+    };
+    if (latest && !remade(*latest)) {
+      const std::string at =
+          rules[*latest].place.file + ":" + std::to_string(rules[*latest].place.line);
+      warn(rule.place, withChoice(rule, repeats ? "the rule repeats the rule at " + at +
+                                                      ", and no rule between them can give it a "
+                                                      "new node to match"
+                                                : "the rule never applies: the earlier rule at " +
+                                                      at +
+                                                      " matches wherever it does and changes the "
+                                                      "node so that its conditions fail"));
+    }
+    if (symbols.empty()) {
+      bySymbol[""].push_back(r);
+    } else {
+      for (const std::string& symbol : symbols) bySymbol[symbol].push_back(r);
+    }
+  }
+  for (const auto& [name, place] : setPlaces) {
+    if (!usedSets.count(name)) warn(place, "word set " + Quote(name) + " is used by no rule");
+  }
+  return warnings;
+}
+
 class SourceCompiler {
  public:
   explicit SourceCompiler(const GrammarSourceLoader& loader) : loader_(loader) {}
 
-  std::unique_ptr<const GrammarTables> Run(std::string_view file, std::string_view text) {
+  std::unique_ptr<const GrammarTables> Run(std::string_view file, std::string_view text,
+                                           GrammarCompileNotes* notes) {
+    notes_ = notes;
     mainFile_ = std::string(file);
     const auto slash = mainFile_.find_last_of('/');
     ReadFile(mainFile_, slash == std::string::npos ? "" : mainFile_.substr(0, slash + 1), text);
@@ -147,7 +592,12 @@ class SourceCompiler {
     FinishSynthesis();
     FinishTree();
     FinishDeclaration();
-    return Finish();
+    std::unique_ptr<const GrammarTables> tables = Finish();
+    if (notes_ != nullptr) {
+      notes_->lineMap = LineMap();
+      notes_->warnings = TreeRuleWarnings(treeRules_, setPlaces_, usedSets_);
+    }
+    return tables;
   }
 
   // Reads only the declarations of names (and the includes that may hold them).
@@ -182,6 +632,13 @@ class SourceCompiler {
       Fail("text " + Quote(text) + " is not UTF-8 that code page 1252 can hold");
     }
     return *narrow;
+  }
+
+  // A code page 1252 text (as the tables keep it) back in UTF-8.
+  static std::string ToUtf8(const std::string& text) {
+    if (IsAscii(text)) return text;
+    const auto wide = platform::MultiByteToWide(platform::CP_WINDOWS_1252, text);
+    return wide ? platform::Utf16ToUtf8(*wide) : text;
   }
 
   // ---- files and lines ----
@@ -302,7 +759,7 @@ class SourceCompiler {
     } else if (keyword == "conversion") {
       ReadConversion(tokens);
     } else if (!ReadDeclaration(tokens)) {
-      Fail("unknown statement " + Quote(keyword));
+      Fail("unknown statement " + Quote(keyword) + DidYouMean(keyword, kStatements));
     }
   }
 
@@ -373,7 +830,9 @@ class SourceCompiler {
       ref.code = static_cast<uint16_t>(code);
     } else {
       const int code = FindGrammarSymbol(text);
-      if (code < 0) Fail("unknown grammar symbol " + Quote(text));
+      if (code < 0) {
+        Fail("unknown grammar symbol " + Quote(text) + DidYouMean(text, NodeSymbolNames()));
+      }
       ref.code = static_cast<uint16_t>(code);
     }
     ref.builderName = "$" + std::to_string(ref.code);
@@ -388,13 +847,21 @@ class SourceCompiler {
         return id;
       }
     }
-    Fail("unknown feature set " + Quote(token.text));
+    std::vector<std::string_view> sets{"code"};
+    for (uint16_t id = 1; id < kFeatureGroupCount; ++id) {
+      if (!kEngineFeatureGroups[id].name.empty()) sets.push_back(kEngineFeatureGroups[id].name);
+    }
+    Fail("unknown feature set " + Quote(token.text) + DidYouMean(token.text, sets));
   }
 
   uint16_t ReadValueRef(const Token& token) const {
     if (token.text == "-") return 0;
     const auto found = values_.find(token.text);
-    if (found == values_.end()) Fail("unknown value " + Quote(token.text));
+    if (found == values_.end()) {
+      std::vector<std::string_view> values;
+      for (const auto& [name, id] : values_) values.push_back(name);
+      Fail("unknown value " + Quote(token.text) + DidYouMean(token.text, values));
+    }
     return found->second;
   }
 
@@ -593,7 +1060,11 @@ class SourceCompiler {
         }
         const auto found = std::find_if(std::begin(kRuleFlags), std::end(kRuleFlags),
                                         [&](const auto& f) { return f.name == tokens[i].text; });
-        if (found == std::end(kRuleFlags)) Fail("unknown rule flag " + Quote(tokens[i].text));
+        if (found == std::end(kRuleFlags)) {
+          std::vector<std::string_view> flags{"comma-list"};
+          for (const RuleFlagName& flag : kRuleFlags) flags.push_back(flag.name);
+          Fail("unknown rule flag " + Quote(tokens[i].text) + DidYouMean(tokens[i].text, flags));
+        }
         rule.spec.flags |= found->bit;
       }
     } else if (key == "first-word") {
@@ -634,7 +1105,9 @@ class SourceCompiler {
       }
       rule.spec.weight = weight;
     } else {
-      Fail("unknown rule attribute " + Quote(key));
+      Fail("unknown rule attribute " + Quote(key) +
+           DidYouMean(key, {"flags", "first-word", "values", "left", "right", "ops", "transfer",
+                            "prior", "weight"}));
     }
   }
 
@@ -819,6 +1292,7 @@ class SourceCompiler {
         Fail("expected \"set NAME = WORD...\"");
       }
       Declare([&] { declared_.DeclareSet(tokens[1].text); });
+      setPlaces_.emplace_back(tokens[1].text, here_);
       openSet_ = tokens[1].text;
       setPlace_ = here_;
       ReadSetMembers(tokens, 3);
@@ -884,6 +1358,7 @@ class SourceCompiler {
         Fail("unknown tree-rule field " + Quote(word));
       }
     }
+    draft.place = here_;
     tree_ = std::move(draft);
     treePlace_ = here_;
   }
@@ -899,7 +1374,7 @@ class SourceCompiler {
     if (*named == nullptr) {
       const std::string what = action ? "action" : "condition";
       Fail("unknown " + what + " " + Quote(text) + " (no \"" + what + " " + text +
-           " KIND\" declares it)");
+           " KIND\" declares it)" + DidYouMean(text, declared_.KindNames(action)));
     }
     return (*named)->kind;
   }
@@ -931,18 +1406,22 @@ class SourceCompiler {
         } else if (word == "overlap-next") {
           term.overlapMode = 2;
         } else {
-          Fail("unknown term mode " + Quote(word));
+          Fail("unknown term mode " + Quote(word) +
+               DidYouMean(word, {"gap", "repeat", "overlap-previous", "overlap-next"}));
         }
       }
       if (draft.terms.size() >= 0xFF) Fail("a tree rule has more than 255 terms");
       draft.terms.push_back(std::move(term));
       return;
     }
-    if (what != "if" && what != "do") Fail("unknown tree-rule part " + Quote(what));
+    if (what != "if" && what != "do") {
+      Fail("unknown tree-rule part " + Quote(what) + DidYouMean(what, {"term", "if", "do"}));
+    }
     if (draft.terms.empty()) Fail("\"" + what + "\" comes before the rule's first term");
     if (tokens.size() < 2) Fail("expected \"" + what + " KIND TEXT ...\"");
     TreeItemDraft item;
     item.action = what == "do";
+    item.line = here_.line;
     const GrammarNames::KindName* named = nullptr;
     item.kind = ReadKind(tokens[1], item.action, &named);
     const auto isOption = [&](size_t at) {
@@ -961,7 +1440,10 @@ class SourceCompiler {
     } else if (!item.action && i + 1 < tokens.size() && !tokens[i].quoted &&
                tokens[i].text == "in" && !isOption(i + 1)) {
       if (declared_.FindSet(tokens[i + 1].text) == nullptr) {
-        Fail("unknown word set " + Quote(tokens[i + 1].text));
+        std::vector<std::string_view> sets(declared_.SetNames().begin(),
+                                           declared_.SetNames().end());
+        Fail("unknown word set " + Quote(tokens[i + 1].text) +
+             DidYouMean(tokens[i + 1].text, sets));
       }
       item.setName = tokens[i + 1].text;
       i += 2;
@@ -1011,7 +1493,10 @@ class SourceCompiler {
     if (!token.quoted && !token.text.empty() &&
         !std::isdigit(static_cast<unsigned char>(token.text[0]))) {
       const auto mode = declared_.FindNavigation(token.text);
-      if (!mode) Fail("unknown navigation " + Quote(token.text));
+      if (!mode) {
+        Fail("unknown navigation " + Quote(token.text) +
+             DidYouMean(token.text, declared_.NavigationNames()));
+      }
       return *mode;
     }
     return ReadNumber(token, 3, "navigation mode");
@@ -1031,6 +1516,7 @@ class SourceCompiler {
           continue;
         }
         setNames.push_back(item.setName);
+        usedSets_.insert(item.setName);
         sets.push_back(declared_.FindSet(item.setName));
       }
     }
@@ -1046,6 +1532,10 @@ class SourceCompiler {
     std::vector<size_t> choice(sets.size(), 0);
     for (size_t copy = 0; copy < copies; ++copy) {
       TreeRuleDraft rule = *tree_;
+      for (size_t k = 0; k < sets.size(); ++k) {
+        rule.choice +=
+            (k == 0 ? "" : " ") + SourceWord(setNames[k] + "=" + ToUtf8((*sets[k])[choice[k]]));
+      }
       for (TreeTermDraft& term : rule.terms) {
         for (TreeItemDraft& item : term.items) {
           if (item.setName.empty()) continue;
@@ -1290,6 +1780,22 @@ class SourceCompiler {
 
   // ---- the grammar as a whole ----
 
+  // Each tree rule's file (relative to the main file's folder) and line, in table order.
+  GrammarLineMap LineMap() const {
+    const auto slash = mainFile_.find_last_of('/');
+    const size_t folder = slash == std::string::npos ? 0 : slash + 1;
+    GrammarLineMap map;
+    std::map<std::string, uint32_t> files;
+    for (const TreeRuleDraft& rule : treeRules_) {
+      const auto [found, added] =
+          files.emplace(rule.place.file, static_cast<uint32_t>(map.files.size()));
+      if (added) map.files.push_back(rule.place.file.substr(std::min(folder, rule.place.file.size())));
+      GrammarLineMap::Place place{found->second, static_cast<uint32_t>(rule.place.line), rule.choice};
+      (rule.first ? map.firstRules : map.mainRules).push_back(std::move(place));
+    }
+    return map;
+  }
+
   void FinishRule() {
     if (!rule_) return;
     RuleDraft& rule = *rule_;
@@ -1517,10 +2023,13 @@ class SourceCompiler {
   std::optional<TreeRuleDraft> tree_;
   Place treePlace_;
   std::vector<TreeRuleDraft> treeRules_;
+  GrammarCompileNotes* notes_ = nullptr;
   GrammarNames declared_;  // names of kinds, navigation, feature fields and word sets
   bool namesOnly_ = false;
   std::optional<std::string> openSet_;
   Place setPlace_;
+  std::vector<std::pair<std::string, Place>> setPlaces_;  // in the order declared
+  std::set<std::string> usedSets_;
   std::optional<std::string> openLayout_;
   size_t setCopies_ = 0;
 };
@@ -1542,8 +2051,9 @@ GrammarSourceLoader GrammarSourceFiles() {
 
 std::unique_ptr<const GrammarTables> CompileGrammarSource(std::string_view file,
                                                           std::string_view text,
-                                                          const GrammarSourceLoader& loader) {
-  return SourceCompiler(loader).Run(file, text);
+                                                          const GrammarSourceLoader& loader,
+                                                          GrammarCompileNotes* notes) {
+  return SourceCompiler(loader).Run(file, text, notes);
 }
 
 GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
@@ -1552,6 +2062,9 @@ GrammarNames ReadGrammarNames(std::string_view file, std::string_view text,
 }
 
 std::vector<uint8_t> CompileGrammarSourceToImage(std::string_view file, std::string_view text,
-                                                 const GrammarSourceLoader& loader) {
-  return WriteGrammarImage(*CompileGrammarSource(file, text, loader));
+                                                 const GrammarSourceLoader& loader,
+                                                 GrammarCompileNotes* notes) {
+  std::vector<uint8_t> image = WriteGrammarImage(*CompileGrammarSource(file, text, loader, notes));
+  if (notes != nullptr) notes->lineMap.imageDigest = GrammarImageDigest(image);
+  return image;
 }

@@ -4,9 +4,10 @@
 #   SYSTEM_DICTIONARY  the build's default system dictionary
 # The folder is build/release (ENGINE_BUILD_DIR to change it), the one scripts/translate.sh uses;
 # it is configured as that script configures it when it holds no build yet, and only the two
-# targets are built, so a run after a change rebuilds what the change touched. The build's output
-# goes to standard error. ENGINE_TRANSLATE_LINES and ENGINE_SYSTEM_DICTIONARY name a tool and a
-# dictionary to use instead (nothing is built then).
+# targets and the computing-terms dictionary (data/computing.tdes) are built, so a run after a
+# change rebuilds what the change touched. The build's output goes to standard error.
+# ENGINE_TRANSLATE_LINES and ENGINE_SYSTEM_DICTIONARY name a tool and a dictionary to use instead
+# (nothing is built then).
 # shellcheck shell=bash
 engine_release_tools() {
   local root="$1"
@@ -26,7 +27,7 @@ engine_release_tools() {
       fi
       cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF "${launcher[@]}"
     fi
-    cmake --build "$build" --target translate-lines system_dictionary -j "${ENGINE_BUILD_JOBS:-3}"
+    cmake --build "$build" --target translate-lines system_dictionary computing_dictionary -j "${ENGINE_BUILD_JOBS:-3}"
   } 1>&2 || { echo "building the translator in $build failed (scripts/install-deps.sh installs what the build needs)" >&2; return 1; }
   TRANSLATE_LINES="$build/tools/translate-lines"
   SYSTEM_DICTIONARY="$build/data/system.sdes"

@@ -30,6 +30,21 @@ TEST(FinePOSDisplayTest, PhrasalVerbFormsByInflectionName) {
   EXPECT_TRUE(InflectedFormsByName(base, u"Verb Base Form").empty());
 }
 
+TEST(FinePOSDisplayTest, AHiddenFormIsListedUnderNoName) {
+  Dictionary_EX dictionary = MakeTemporaryDictionary();
+  TestEntryBuilder dream(dictionary, "dream");
+  dream.FinePOS("VI01").Codes("xxI");
+  const FinePOS_EX base = dream.CurrentFinePOS();
+  TestEntryBuilder dreamt(dictionary, "dreamt");
+  dreamt.FinePOS("VI01").Codes("x2").CFOf(base);
+  TestEntryBuilder dreamed(dictionary, "dreamed");
+  dreamed.FinePOS("VI01").Codes("x2").CFOf(base);
+  dreamt.Entry().GetRep()->SetHidden(dreamt.CurrentFinePOS().GetIndex(), true);
+
+  EXPECT_EQ(InflectionFormTexts(base, u"Past"), (Texts{u"dreamed"}));
+  EXPECT_EQ(InflectionFormTexts(base, u"Match Any Inflection"), (Texts{u"dream", u"dreamed"}));
+}
+
 TEST(FinePOSDisplayTest, NounFormsCarryNoParticles) {
   Dictionary_EX dictionary = MakeTemporaryDictionary();
   TestEntryBuilder house(dictionary, "house_boat");

@@ -235,13 +235,17 @@ TEST(GrammarNamedFormsTest, FaultsNameWhatIsWrongAndWhatWouldBeRight) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {std::string(kTree) + "  if englsh ask\n",
-            "t.grammar:5: unknown condition \"englsh\" (no \"condition englsh KIND\" declares it)"},
+            "t.grammar:5: unknown condition \"englsh\" (no \"condition englsh KIND\" declares "
+            "it); did you mean \"english\"?"},
            {std::string(kTree) + "  do english ask\n",
             "t.grammar:5: unknown action \"english\" (no \"action english KIND\" declares it)"},
            {std::string(kTree) + "  if english in opener\n",
-            "t.grammar:5: unknown word set \"opener\""},
+            "t.grammar:5: unknown word set \"opener\"; did you mean \"openers\"?"},
            {std::string(kTree) + "  if features verb persn=3\n",
-            "t.grammar:5: feature layout \"verb\" has no field \"persn\"; its fields are class "
+            "t.grammar:5: feature layout \"verb\" has no field \"persn\"; did you mean "
+            "\"person\"? (its fields are class tense person number gender)"},
+           {std::string(kTree) + "  if features verb mood=3\n",
+            "t.grammar:5: feature layout \"verb\" has no field \"mood\"; its fields are class "
             "tense person number gender"},
            {std::string(kTree) + "  if features person=3\n",
             "t.grammar:5: the fields need a feature layout; name one first (verb, noun)"},

@@ -417,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, GrammarSourceRefusalTest,
     testing::Values(
         // unknown names
-        BadSource{"rule NP -> FOO\n", "t.grammar:1: unknown grammar symbol \"FOO\""},
+        BadSource{"rule NP -> FOO\n",
+                  "t.grammar:1: unknown grammar symbol \"FOO\"; did you mean \"TOO\"?"},
         BadSource{"\n\nrule NP -> ART N\n  left nosuch\n", "t.grammar:4: unknown value \"nosuch\""},
         BadSource{"sets NP XNOPE\n", "t.grammar:1: unknown feature set \"XNOPE\""},
         BadSource{"rule NP -> N\n  flags loud\n", "t.grammar:2: unknown rule flag \"loud\""},
@@ -529,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "t.grammar:2: unknown agreement \"tense\""},
         BadSource{"synthesis 3\n  term PP 23 0\n",
                   "t.grammar:2: term class \"23\" is not 21 or 22"},
-        BadSource{"synthesis 3\n  term FOO 21 0\n", "t.grammar:2: unknown grammar symbol \"FOO\""},
+        BadSource{"synthesis 3\n  term FOO 21 0\n",
+                  "t.grammar:2: unknown grammar symbol \"FOO\"; did you mean \"TOO\"?"},
         BadSource{"synthesis 3\n  element - 22\n  term PP 21 0\nrule NP -> N\n",
                   "t.grammar:1: the synthesis record of transfer code 3 ends with terms that no "
                   "element follows"},

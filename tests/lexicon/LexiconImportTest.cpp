@@ -354,6 +354,41 @@ TEST(LexiconImport, VerbsOfSeveralWordsSplitAfterTheirVerb) {
   }
 }
 
+// An English verb of several words takes its forms from the analyser when it knows the whole
+// ("got up"), else from its first word with the rest after it ("went out", "goes out").
+TEST(LexiconImport, VerbsOfSeveralWordsTakeTheFormsOfTheirFirstWord) {
+  LexiconImportInputs inputs;
+  inputs.bilingual = PrintedTransducer({PrintedSection({
+      {"go# out<vblex>", "salir<vblex>"},
+      {"get# up<vblex>", "levantarse<vblex><pron>"},
+  })});
+  inputs.spanishGenerator = PrintedSection({
+      {"salir<vblex><inf>", "salir"},
+      {"levantarse<vblex><pron><inf>", "levantar"},
+  });
+  inputs.englishAnalyser = PrintedSection({
+      {"go", "go<vblex><inf>"},
+      {"goes", "go<vblex><pri><p3><sg>"},
+      {"went", "go<vblex><past>"},
+      {"gone", "go<vblex><pp>"},
+      {"going", "go<vblex><ger>"},
+      {"got up", "get<vblex><past># up"},
+  });
+  const LexiconImportResult result = ImportLexicon(inputs, [](const std::vector<std::string>& forms) {
+    return std::vector<Texts>(forms.size());
+  });
+  const auto entry = [&](const std::string& headword) {
+    const std::size_t at = result.source.find("entry \"" + headword + "\"\n");
+    return at == std::string::npos ? std::string() : result.source.substr(at, result.source.find('\n', result.source.find('\n', at) + 1) - at);
+  };
+  EXPECT_NE(entry("go out").find("id="), std::string::npos) << result.source;
+  for (const std::string form : {"goes out", "went out", "gone out", "going out", "got up"})
+    EXPECT_NE(entry(form).find("cf="), std::string::npos) << form << "\n" << result.source;
+  // The first word alone is no verb of the import.
+  EXPECT_EQ(entry("went"), "");
+  EXPECT_EQ(entry("getting up"), "");
+}
+
 // Verb tables: the generator's forms of every verb translated into (the head of one of several
 // words, a pronominal verb's bare forms, the hand-written lexicon's verbs), the imperfect
 // subjunctive in -ra, and neither implausible forms nor verbs the hand-written lexicon conjugates.

@@ -1,13 +1,9 @@
 // Code page conversions, character classes and number text.
 #include "platform/CodePage.h"
-#include "platform/CriticalSection.h"
 #include "platform/NumberFormat.h"
 #include "platform/UnicodeChar.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 using namespace platform;
 
@@ -89,26 +85,4 @@ TEST(NumberFormat, OneSignAtMost) {
   }
   EXPECT_FALSE(ParseDouble("+-0.5").has_value());
   EXPECT_EQ(ParseDouble("+0.5"), 0.5);
-}
-
-TEST(CriticalSection, OwnerReentersOthersWait) {
-  CriticalSection section;
-  {
-    CriticalSectionHolder outer(section);
-    CriticalSectionHolder inner(section);  // the owner may enter again
-    std::atomic<bool> otherGotIn{true};
-    std::thread other([&] {
-      otherGotIn = section.TryEnter();
-      if (otherGotIn) section.Leave();
-    });
-    other.join();
-    EXPECT_FALSE(otherGotIn);
-  }
-  std::atomic<bool> otherGotIn{false};
-  std::thread other([&] {
-    otherGotIn = section.TryEnter();
-    if (otherGotIn) section.Leave();
-  });
-  other.join();
-  EXPECT_TRUE(otherGotIn);
 }

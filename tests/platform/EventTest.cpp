@@ -16,9 +16,13 @@ struct Waiter {
   std::atomic<int>* woken = nullptr;
 };
 
-uint32_t WaitBriefly(void* parameter) {
+// Long enough that every waiter still waits when the event is set, also on a loaded machine;
+// the waiters that one setting does not release wait this long.
+constexpr uint32_t kWaitMs = 2000;
+
+uint32_t WaitForTheEvent(void* parameter) {
   auto* waiter = static_cast<Waiter*>(parameter);
-  if (WaitForSingleObject(waiter->event, 20) == WAIT_OBJECT_0) ++*waiter->woken;
+  if (WaitForSingleObject(waiter->event, kWaitMs) == WAIT_OBJECT_0) ++*waiter->woken;
   return 0;
 }
 
@@ -28,7 +32,7 @@ int WakeCountOfOneSetting(bool manualReset) {
   std::atomic<int> woken{0};
   Waiter waiter{event.Get(), &woken};
   std::vector<HANDLE> threads;
-  for (int i = 0; i < 3; ++i) threads.push_back(CreateThread(nullptr, 0, WaitBriefly, &waiter, 0, nullptr));
+  for (int i = 0; i < 3; ++i) threads.push_back(CreateThread(nullptr, 0, WaitForTheEvent, &waiter, 0, nullptr));
   SetEvent(event.Get());
   WaitForMultipleObjects(static_cast<uint32_t>(threads.size()), threads.data(), true, INFINITE);
   for (HANDLE thread : threads) CloseHandle(thread);

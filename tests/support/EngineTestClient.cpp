@@ -1,10 +1,12 @@
 // A client of the engine server in a process of its own, for the tests of what the server does
-// when a client dies:
+// when a client dies or stops answering:
 //
 //   engine_test_client --hold    creates the engine in its server, starts a background
 //                                translation that reads this process's endless source, writes
 //                                "pid <server's pid>" once the server reads it, and waits to be
 //                                killed
+//   engine_test_client --stuck   the same, but the source answers its first read only: the
+//                                line is written once the server waits for the second
 #include "server/translation/process/ClientObjects.h"
 
 #include "platform/Com.h"
@@ -23,7 +25,9 @@
 using namespace platform;
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::string(argv[1]) != "--hold") return 2;
+  const std::string mode = argc < 2 ? "" : argv[1];
+  if (mode != "--hold" && mode != "--stuck") return 2;
+  const bool stuck = mode == "--stuck";
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   InstallEngineRemoting();
   ComPtr<ITranslationEngine3> engine;
@@ -33,8 +37,13 @@ int main(int argc, char** argv) {
     std::printf("failed 0x%08X\n", static_cast<unsigned>(result));
     return 1;
   }
-  const ComPtr<ClientSource> source = MakeComObject<ClientSource>(
-      std::vector<std::u16string>{u"The house is red. "}, /*endless=*/true);
+  // Stuck, a sentence and the start of the next, so that the chain asks for more in the middle
+  // of one.
+  const ComPtr<ClientSource> source =
+      stuck ? MakeComObject<ClientSource>(std::vector<std::u16string>{u"The house is red. The cat "},
+                                          ClientSource::Then::NeverAnswer)
+            : MakeComObject<ClientSource>(std::vector<std::u16string>{u"The house is red. "},
+                                          ClientSource::Then::RepeatLastSlowly);
   const ComPtr<ClientSink> sink = MakeComObject<ClientSink>();
   const ComPtr<ClientProgress> progress = MakeComObject<ClientProgress>();
   ComPtr<IDispatch> job;
@@ -42,7 +51,7 @@ int main(int argc, char** argv) {
                                     static_cast<ITranslationSink*>(sink.Get()),
                                     static_cast<ISimpleTranslationProgress*>(progress.Get()),
                                     nullptr, job.Receive());
-  if (FAILED(result) || !source->WaitForARead()) {
+  if (FAILED(result) || !source->WaitForReads(stuck ? 2 : 1)) {
     std::printf("failed 0x%08X\n", static_cast<unsigned>(result));
     return 1;
   }

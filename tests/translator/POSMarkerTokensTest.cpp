@@ -7,8 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/pipeline/SentenceTokensDatabase.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenKindRegistry.h"
+#include "core/pipeline/TokenRecordStore.h"
+#include "english/SentenceRetriever.h"
 #include "support/PipelineSpies.h"
 #include "translator/POSRetriever.h"
 
@@ -93,6 +96,47 @@ TEST(POSRetriever, PassesEveryTokenOnInOrder) {
   }
   EXPECT_EQ(terminal.texts[1], u"run");
   EXPECT_EQ(terminal.texts[4], u"x");
+}
+
+TEST(POSRetriever, RecordsTheMarkedSpansOfEachSentenceUnderItsEnd) {
+  CallLog log;
+  // Serials follow the list: the sentence ends are tokens 12, 14 and 19.
+  ListSource source("source", &log,
+                    {{43, u""}, {TokenKind::Word, u"big"}, {TokenKind::Space, u" "},
+                     {55, u""}, {TokenKind::Word, u"dog"}, {TokenKind::Period, u"."},
+                     {56, u""}, {44, u""}, {TokenKind::Space, u" "}, {63, u""},
+                     {TokenKind::Word, u"run"}, {TokenKind::EndOfSentence, u""},
+                     {TokenKind::Word, u"plain"}, {TokenKind::EndOfSentence, u""},
+                     {44, u""}, {47, u""}, {TokenKind::Word, u"red"}, {48, u""},
+                     {TokenKind::EndOfSentence, u""}});
+  TokenIdAllocator allocator;
+  TokenTextStore store;
+  SentenceTokensDatabase sentences;
+  TokenRecordStore records;
+  SentenceRetriever retriever(nullptr, &allocator, &sentences);
+  POSRetriever posRetriever(nullptr, &allocator, &sentences, &records);
+  CollectingTerminalConsumer terminal("terminal", &log);
+  WireAndPump(source, {&retriever, &posRetriever}, terminal, allocator, store);
+
+  auto serials = [](const POSSpanRecord& record) {
+    std::vector<uint32_t> out;
+    for (TokenId token : record.tokens) out.push_back(GetTokenSerial(token));
+    return out;
+  };
+  using Span = std::pair<uint16_t, std::vector<uint32_t>>;  // a setting code and its serials
+  auto spans = [&](uint32_t end) {
+    std::vector<Span> out;
+    if (const std::vector<POSSpanRecord>* found = records.Find(end)) {
+      for (const POSSpanRecord& record : *found) out.push_back({record.posMask, serials(record)});
+    }
+    return out;
+  };
+  // A nested pair's words belong to both pairs, blanks to neither; a pair still open at the
+  // end keeps the words it saw.
+  EXPECT_EQ(spans(12), (std::vector<Span>{{1, {2, 5, 6}}, {0x81, {5, 6}}, {0x8000, {11}}}));
+  EXPECT_EQ(records.Find(14), nullptr) << "a sentence without markers records nothing";
+  EXPECT_EQ(spans(19), (std::vector<Span>{{3, {17}}})) << "a stray end marker closes nothing";
+  EXPECT_EQ(terminal.tokens.size(), 20u) << "every token is handed on";
 }
 
 }  // namespace

@@ -344,16 +344,23 @@ struct EnglishWord {
 
 std::vector<EnglishWord> EnglishWords(const Pair& pair, const FormsByLemma& englishForms) {
   std::vector<EnglishWord> words;
-  const auto found = englishForms.find(pair.english.lemma);
+  const std::string& pos = pair.english.tags[0];
+  auto found = englishForms.find(pair.english.lemma);
+  // A verb of several words that the analyser knows only word by word ("carry# out", "point#
+  // out") takes the forms of its first word with the rest after them ("carried out").
+  std::string rest;
+  if (found == englishForms.end() && pos == "vblex" && !LemmaTail(pair.english.lemma).empty()) {
+    found = englishForms.find(std::string(LemmaHead(pair.english.lemma)));
+    rest = std::string(LemmaTail(pair.english.lemma));
+  }
   if (found == englishForms.end()) return words;
   const auto formsWith = [&](std::vector<std::string> tags) {
     std::vector<std::string> surfaces;
     for (const GeneratedForm& form : found->second)
-      if (form.tags == tags && std::find(surfaces.begin(), surfaces.end(), form.surface) == surfaces.end())
-        surfaces.push_back(form.surface);
+      if (form.tags == tags && std::find(surfaces.begin(), surfaces.end(), form.surface + rest) == surfaces.end())
+        surfaces.push_back(form.surface + rest);
     return surfaces;
   };
-  const std::string& pos = pair.english.tags[0];
   std::vector<std::string> bases;
   if (pos == "n") {
     bases = formsWith({"n", "sg"});
@@ -743,6 +750,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
   for (const Pair& pair : pairs) {
     spanishLemmas.insert(pair.spanish.lemma);
     englishLemmas.insert(pair.english.lemma);
+    if (pair.english.tags[0] == "vblex" && !LemmaTail(pair.english.lemma).empty())
+      englishLemmas.insert(std::string(LemmaHead(pair.english.lemma)));
     if (pair.mapping->kind != SpanishFormKind::kVerb) continue;
     const std::string infinitive = LemmaText(pair.spanish.lemma);
     const std::string head = infinitive.substr(0, infinitive.find(' '));

@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "grammar/GrammarImage.h"
 #include "grammar/GrammarImageFile.h"
+#include "grammar/GrammarLoadError.h"
 #include "grammar/GrammarTables.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 #include "platform/ComObject.h"
@@ -95,13 +97,37 @@ int TranslateStream(EngineSession* session, const TranslateOptions& options, Byt
   }
 }
 
-void InstallGrammarFile(const std::string& path) {
+InstalledGrammar InstallGrammarFile(const std::string& path, bool forTrace) {
+  InstalledGrammar installed;
   if (!path.ends_with(".grammar")) {
-    InstallJobGrammar(LoadGrammarImageFile(path));
-    return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot open grammar image \"" + path + "\"");
+    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    if (file.bad()) throw std::runtime_error("cannot read grammar image \"" + path + "\"");
+    try {
+      InstallJobGrammar(LoadGrammarImage(image));
+    } catch (const GrammarLoadError& e) {
+      throw GrammarLoadError("grammar image \"" + path + "\": " + e.what());
+    }
+    if (!forTrace) return installed;
+    // A map left from another compilation would name the wrong lines.
+    std::optional<GrammarLineMap> lines = ReadGrammarLineMapFile(GrammarLineMapPath(path));
+    if (lines && lines->imageDigest == GrammarImageDigest(image)) {
+      installed.lines = std::make_shared<const GrammarLineMap>(std::move(*lines));
+    }
+    return installed;
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read the grammar " + path);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  InstallJobGrammar(CompileGrammarSource(path, text, GrammarSourceFiles()));
+  if (!forTrace) {
+    InstallJobGrammar(CompileGrammarSource(path, text, GrammarSourceFiles()));
+    return installed;
+  }
+  GrammarCompileNotes notes;
+  InstallJobGrammar(CompileGrammarSource(path, text, GrammarSourceFiles(), &notes));
+  installed.lines = std::make_shared<const GrammarLineMap>(std::move(notes.lineMap));
+  installed.warnings = std::move(notes.warnings);
+  return installed;
 }

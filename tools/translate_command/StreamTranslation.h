@@ -2,6 +2,11 @@
 // on a byte output through the engine, job after job, with every problem reported.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grammar/GrammarLineMap.h"
 #include "tools/translate_command/InputFeed.h"
 
 class ByteInput;
@@ -21,7 +26,17 @@ int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutpu
 int TranslateStream(EngineSession* session, const TranslateOptions& options, ByteInput& input,
                     ByteOutput& output, Diagnostics& diagnostics, FeedSettings feed);
 
+// What is known of an installed grammar's source.
+struct InstalledGrammar {
+  // Where its tree rules were written: from the compilation of a source, or the map that
+  // compile-grammar left beside an image (IMAGE.lines) when it describes that image; else null.
+  std::shared_ptr<const GrammarLineMap> lines;
+  // The compiler's warnings about a source.
+  std::vector<std::string> warnings;
+};
+
 // Makes the grammar in the file (a ".grammar" source, compiled here, or a compiled image) the one
-// that the engine's jobs translate with. Throws std::runtime_error (or the grammar's own load
-// errors) when it cannot be read.
-void InstallGrammarFile(const std::string& path);
+// that the engine's jobs translate with; with forTrace, also finds its line map and the
+// compiler's warnings. Throws std::runtime_error (or the grammar's own load errors) when it cannot
+// be read.
+InstalledGrammar InstallGrammarFile(const std::string& path, bool forTrace = false);

@@ -26,6 +26,8 @@ struct OptionRow {
   std::string_view value;  // the value's placeholder; empty for a switch
   std::string_view help;
   ApplyOption apply;
+  // A switch that may take a value after "=" (never from the next argument); value shows it.
+  bool valueAfterEqualsOnly = false;
 };
 
 std::optional<std::string> NeedSuffix(const std::string& value, std::string_view suffix,
@@ -88,6 +90,26 @@ constexpr OptionRow kOptions[] = {
        o.progress = true;
        return std::nullopt;
      }},
+    {"--trace", "[=rules]",
+     "trace each sentence on standard error: words and readings, parse tree and score, the "
+     "tree after each transfer pass with the grammar rules (file:line) that applied, the "
+     "Spanish; =rules: only the rules",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       if (v != "" && v != "rules") {
+         return "--trace takes \"rules\" or no value, not \"" + v + "\"";
+       }
+       o.trace = v == "rules" ? TraceRequest::Rules : TraceRequest::Full;
+       return std::nullopt;
+     },
+     /*valueAfterEqualsOnly=*/true},
+    {"--trace-file", "FILE",
+     "write the trace to FILE instead of standard error (a full trace unless --trace=rules)",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       if (v.empty()) return std::string("--trace-file needs a file name");
+       o.traceFile = v;
+       if (o.trace == TraceRequest::None) o.trace = TraceRequest::Full;
+       return std::nullopt;
+     }},
     {"--server", "",
      "translate through the translation server (started when none runs; a server this command "
      "starts uses its dictionaries) instead of an engine in this process",
@@ -97,7 +119,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"--jobs", "N",
      "plain text in N worker processes (-j N; default: one per processor above 64 KB; "
-     "1: none); HTML, SGML and --server stay in this process",
+     "1: none); HTML, SGML, --server and --trace stay in this process",
      [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
        int jobs = 0;
        const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), jobs);
@@ -161,7 +183,9 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
       return result;
     }
     std::string value;
-    if (row->value.empty()) {
+    if (row->valueAfterEqualsOnly) {
+      if (equals != std::string::npos) value = argument.substr(equals + 1);
+    } else if (row->value.empty()) {
       if (equals != std::string::npos) {
         result.error = name + " takes no value";
         return result;
@@ -185,6 +209,10 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
   if (result.options.server && !result.options.grammar.empty()) {
     result.error = "--grammar and --server exclude each other";
   }
+  // The trace follows the engine of this process; the server's sentences are out of its sight.
+  if (result.options.server && result.options.trace != TraceRequest::None) {
+    result.error = "--trace and --server exclude each other";
+  }
   return result;
 }
 
@@ -196,13 +224,15 @@ std::string TranslateHelpText() {
       "\n"
       "Options:\n";
   std::size_t width = 0;
+  const auto left = [](const OptionRow& row) {
+    std::string text(row.name);
+    if (!row.value.empty()) text += (row.valueAfterEqualsOnly ? "" : " ") + std::string(row.value);
+    return text;
+  };
+  for (const OptionRow& row : kOptions) width = std::max(width, left(row).size());
   for (const OptionRow& row : kOptions) {
-    width = std::max(width, row.name.size() + (row.value.empty() ? 0 : row.value.size() + 1));
-  }
-  for (const OptionRow& row : kOptions) {
-    std::string left(row.name);
-    if (!row.value.empty()) left += " " + std::string(row.value);
-    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(row.help) + "\n";
+    const std::string name = left(row);
+    text += "  " + name + std::string(width - name.size() + 2, ' ') + std::string(row.help) + "\n";
   }
   text +=
       "\n"

@@ -18,6 +18,9 @@ inline constexpr std::size_t kParallelInputBytes = 64 * 1024;
 
 enum class DocumentKind { PlainText, HTML, SGML };
 
+// What --trace asks for.
+enum class TraceRequest { None, Rules, Full };
+
 struct TranslateOptions {
   // The system dictionary (a compiled ".sdes" file).
   std::string systemDictionary;
@@ -40,6 +43,9 @@ struct TranslateOptions {
   // Worker processes for plain text; 0 for the default (one per processor for input over
   // kParallelInputBytes, else none), 1 for translating in this process.
   int jobs = 0;
+  // A trace of each sentence on standard error, or in traceFile when it is named.
+  TraceRequest trace = TraceRequest::None;
+  std::string traceFile;
   bool help = false;
   // The input file; empty or "-" for standard input.
   std::string input;

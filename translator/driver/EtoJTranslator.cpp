@@ -55,6 +55,18 @@ uint32_t DictionaryVariantOfPoliteness(uint32_t politeness) {
   return 1;
 }
 
+// The code that a word inside the open settings is recorded with: the innermost setting that
+// names a part of speech, with the literal flag when any open setting is a literal stretch.
+uint16_t CoveringSettingCode(const std::vector<POSSetting>& open) {
+  uint16_t literal = 0;
+  uint16_t setting = 0;
+  for (auto span = open.rbegin(); span != open.rend(); ++span) {
+    literal |= span->code & kPOSLiteralFlag;
+    if (setting == 0) setting = span->code & static_cast<uint16_t>(~kPOSLiteralFlag);
+  }
+  return setting | literal;
+}
+
 uint16_t ClampTo16(uint32_t value) {
   return static_cast<uint16_t>(std::min<uint32_t>(value, 0xFFFF));
 }
@@ -135,6 +147,10 @@ void EtoJTranslator::CollectSentence(std::vector<TokenId>& tokens, bool& transla
             translatable = false;
           }
           offset += static_cast<uint32_t>(length);
+        }
+        if (GetPOSWordMap() != nullptr && !openSpans.empty() && IsPunctuationOrWordKind(kind) &&
+            !IsLayoutKind(kind)) {
+          (*GetPOSWordMap())[GetTokenSerial(token)] = CoveringSettingCode(openSpans);
         }
       }
     }
@@ -240,7 +256,8 @@ void EtoJTranslator::ReportSentence(bool translated, const std::vector<TokenId>&
   if (translated && lastParseResult_ == kParseRunPartial) outcome = SentenceOutcome::kFragments;
   if (translated && inPieces) outcome = SentenceOutcome::kFragments;
   observer_->SentenceDone({outcome, tokens, outputTokens, alternates,
-                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr});
+                           wordsLookedUp_ ? &sentenceUnknownWords_ : nullptr,
+                           GetTokenTextStore()});
 }
 
 bool EtoJTranslator::TranslateCollected(const std::vector<TokenId>& tokens,

@@ -7,13 +7,15 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
 class GrammarTables;
+class SentenceTrace;
 
 // Keeps the grammar's semantic classes and the index of its tree rules between calls, which may
-// be shared between threads; the grammar must outlive it. Transfer runs the grammar's transfer tables over each
-// tree before its text is made.
+// be shared between threads; the grammar must outlive it. Transfer runs the grammar's transfer
+// tables over each tree before its text is made. A trace (not owned; it must outlive the steps
+// and take calls from every thread that uses them) is told of each step.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
-  explicit ParsingCoreSteps(const GrammarTables& grammar);
+  explicit ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace = nullptr);
 
   int32_t RunParse(SentenceState& state) override;
   void GenerateTarget(SentenceState& state, std::string& targetText,
@@ -25,4 +27,5 @@ class ParsingCoreSteps final : public SentenceCoreSteps {
   const GrammarTables* grammar_;
   SemanticClasses classes_;
   TreeRuleIndexes treeRuleIndexes_;
+  SentenceTrace* trace_;
 };

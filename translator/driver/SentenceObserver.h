@@ -9,6 +9,8 @@
 #include "core/pipeline/TokenId.h"
 #include "translator/sentence/SentenceWord.h"
 
+class TokenTextStore;
+
 enum class SentenceOutcome : uint8_t {
   kParsedWhole,   // one parse covers the sentence as a whole S
   kFragments,     // translated from pieces: a fragment parse or the flat chain
@@ -26,6 +28,8 @@ struct SentenceReport {
   // The words that no dictionary has ({narrow text, start offset}); null when the sentence went
   // on before its words were looked up.
   const std::vector<SentenceText20>* unknownWords;
+  // The texts of the tokens, when the chain keeps them.
+  const TokenTextStore* texts = nullptr;
 };
 
 class SentenceObserver {

@@ -9,7 +9,7 @@
 #include "translator/scoring/SemanticClasses.h"
 
 class DictionaryScoreTable;
-class FeatureVector;
+struct FeatureVector;
 class GrammarTables;
 class SentenceState;
 

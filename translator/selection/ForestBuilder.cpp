@@ -23,6 +23,10 @@ constexpr uint8_t kItemVisitedMark = 0x40;
 constexpr uint8_t kItemForestDoneMark = 0x20;
 constexpr uint32_t kAuxiliaryFrom = 14999;
 constexpr float kNoThreshold = -1e30f;
+// The place in a noun reading's first grammar code that says where the reading comes from, and
+// the mark of a word kept as a name, untranslated.
+constexpr size_t kNounOriginPosition = 11;
+constexpr char kNameNounOrigin = 'U';
 
 template <class Handle>
 bool SameHandle(const Handle& a, const Handle& b) {
@@ -447,6 +451,87 @@ void ForestBuilder::FragmentParse(ScoringContext& context) {
       BuildFragmentChain(static_cast<uint16_t>(n - 1), static_cast<uint16_t>(n - 1), 0, context);
 }
 
+bool ForestBuilder::CellHas(const ChartCell& cell, uint32_t symbol, bool piece) const {
+  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+    const ChartItem& item = cell.Items[i];
+    if ((item.flags & kItemExcludedFlag) == 0 && item.grammarSymbol == symbol &&
+        (!piece || IsFragmentSymbol(item))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ForestBuilder::HasPiece(const ChartCell& cell) const {
+  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+    const ChartItem& item = cell.Items[i];
+    if ((item.flags & kItemExcludedFlag) == 0 && IsFragmentSymbol(item)) return true;
+  }
+  return false;
+}
+
+bool ForestBuilder::HasDictionaryNoun(const ChartCell& cell) const {
+  static const uint32_t noun = ScoringSymbol("N");
+  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+    const ChartItem& item = cell.Items[i];
+    if ((item.flags & kItemExcludedFlag) != 0 || !item.IsLexical() || item.grammarSymbol != noun ||
+        item.firstIndex >= state_->readings.size()) {
+      continue;
+    }
+    const FinePOSCodes codes = GrammarCodesOf(state_->EntryOfWord(item.firstIndex));
+    const std::string_view first = codes.Get(0);
+    if (first.size() <= kNounOriginPosition || first[kNounOriginPosition] != kNameNounOrigin) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ForestBuilder::NeighboursAskForNounPhrase(uint16_t first, uint16_t last) {
+  static const uint32_t openQuote = ScoringSymbol("OPENQ");
+  static const uint32_t closeQuote = ScoringSymbol("CLOSEQ");
+  static const uint32_t verbPhrase = ScoringSymbol("VP");
+  static const uint32_t clause = ScoringSymbol("S0");
+  static const uint32_t nounPhrase = ScoringSymbol("NP");
+  // The pieces before and after this one, from the segment lengths.
+  uint16_t start = 0;
+  uint16_t before = 0;
+  uint16_t afterLength = 0;
+  for (size_t k = 0; k < segments_.size(); ++k) {
+    if (start == first) {
+      afterLength = k + 1 < segments_.size() ? segments_[k + 1] : 0;
+      break;
+    }
+    before = segments_[k];
+    start = static_cast<uint16_t>(start + segments_[k]);
+  }
+  const uint16_t n = state_->wordCount;
+  // An article or a determiner alone before the piece asks for its noun ("the following").
+  static const uint32_t article = ScoringSymbol("ART");
+  static const uint32_t determiner = ScoringSymbol("DET");
+  if (before == 1) {
+    const ChartCell& previous = Cell(0, first - 1u);
+    // "what" and "which" may open a clause instead ("beyond what the works permit").
+    const std::string& word = state_->words.at(first - 1u).text;
+    const bool opensClause = word == "what" || word == "What" || word == "which" ||
+                             word == "Which" || word == "whatever" || word == "Whatever";
+    if ((CellHas(previous, article, false) || CellHas(previous, determiner, false)) &&
+        !HasPiece(previous) && !opensClause) {
+      return true;
+    }
+  }
+  const bool quoted = before == 1 && afterLength == 1 && last + 1u < n &&
+                      CellHas(Cell(0, first - 1u), openQuote, false) &&
+                      CellHas(Cell(0, last + 1u), closeQuote, false);
+  // A word whose noun readings only keep it as a name ("Transparent") is better read otherwise.
+  if (quoted) return first != last || HasDictionaryNoun(Cell(0, first));
+  // A verb phrase that cannot be a clause or a noun phrase itself lacks its subject.
+  if (afterLength == 0) return false;
+  const ChartCell& after = Cell(afterLength - 1u, last + afterLength);
+  return CellHas(after, verbPhrase, true) && !CellHas(after, clause, true) &&
+         !CellHas(after, nounPhrase, true);
+}
+
 ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& context) {
   static const uint32_t glom = ScoringSymbol(std::string(kFragmentPiece).c_str());
   static const uint32_t rawWords = ScoringSymbol(std::string(kFragmentRawWords).c_str());
@@ -461,16 +546,22 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
     const ChartItem& item = cell.Items[i];
     prefer = (item.flags & kItemExcludedFlag) == 0 && IsFragmentSymbol(item);
   }
+  // Where the neighbours ask for a noun phrase, the piece is read as one if it can be.
+  static const uint32_t nounPhrase = ScoringSymbol("NP");
+  const bool nounPhraseOnly = prefer && NeighboursAskForNounPhrase(static_cast<uint16_t>(a - b), a);
   bool anyTaken = false;
-  for (uint16_t i = 0; i < cell.ItemCount; ++i) {
-    const ChartItem& item = cell.Items[i];
-    if ((item.flags & kItemExcludedFlag) != 0) continue;
-    const bool take = prefer ? IsFragmentSymbol(item) : item.grammarSymbol < kAuxiliaryFrom;
-    if (!take) continue;
-    anyTaken = true;
-    for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
-      AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
+  for (const bool onlyNounPhrases : {nounPhraseOnly, false}) {
+    for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+      const ChartItem& item = cell.Items[i];
+      if ((item.flags & kItemExcludedFlag) != 0) continue;
+      const bool take = prefer ? IsFragmentSymbol(item) : item.grammarSymbol < kAuxiliaryFrom;
+      if (!take || (onlyNounPhrases && item.grammarSymbol != nounPhrase)) continue;
+      anyTaken = true;
+      for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
+        AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
+      }
     }
+    if (top.head != nullptr || !onlyNounPhrases) break;
   }
   // A span whose taken items all lack a forest is raw words too: a chain link needs a left part.
   if (!anyTaken || top.head == nullptr) {

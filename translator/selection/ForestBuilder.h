@@ -48,6 +48,18 @@ class ForestBuilder {
   void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags, ItemNodeList& list,
                  ScoringContext& context);
   bool SingleBest() const;
+  // Whether the cell has an item of the symbol that is not excluded (and, with piece, counts as
+  // a fragment piece).
+  bool CellHas(const ChartCell& cell, uint32_t symbol, bool piece) const;
+  // Whether some item of the cell that is not excluded counts as a fragment piece.
+  bool HasPiece(const ChartCell& cell) const;
+  // Whether the one-word cell has a noun reading that translates the word (not one that keeps it
+  // as a name).
+  bool HasDictionaryNoun(const ChartCell& cell) const;
+  // Whether the pieces around the piece of the words first..last ask for a noun phrase: an
+  // article or determiner alone before it, quotes around it (a term named), or a verb phrase
+  // after it that lacks its subject.
+  bool NeighboursAskForNounPhrase(uint16_t first, uint16_t last);
 
   SentenceState* state_;
   ForestStore* store_;

@@ -14,6 +14,7 @@
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/LexiconVerbForms.h"
 #include "translator/transfer/PresenceBitmap.h"
+#include "translator/transfer/TransferTrace.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/ParseNodeCopies.h"
@@ -755,6 +756,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   TreeCandidates candidates(root, index, headwords);
   RuleRun run(tables, table, bitmap, settings, headwords, index);
+  const bool firstTable = &table == &tables.firstRules;
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
     if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates.LacksHeadword(r)) continue;
@@ -768,12 +770,16 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         return false;
       return run.Match(node, bySymbol);
     };
+    const auto apply = [&](ParseNode* node) {
+      if (settings.trace != nullptr) settings.trace->TreeRuleApplies(firstTable, r, *node);
+      return run.Apply(node);
+    };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (matches(node)) {
-          node = run.Apply(node);
+          node = apply(node);
           ++applied;
           candidates.TreeChanged();
         }
@@ -803,7 +809,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       node = nullptr;
       for (ParseNode* candidate : *starts) {
         if (!run.Match(candidate, openingHolds)) continue;
-        node = NextInPreOrder(run.Apply(candidate), root);
+        node = NextInPreOrder(apply(candidate), root);
         ++applied;
         candidates.TreeChanged();
         break;
@@ -811,7 +817,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     }
     for (; node != nullptr && applied < kMaxApplicationsPerRule;) {
       if (matches(node)) {
-        node = run.Apply(node);
+        node = apply(node);
         ++applied;
         candidates.TreeChanged();
       }
@@ -823,17 +829,18 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes, const TreeRuleIndex* index,
-                        const Conjugations* conjugations) {
+                        const Conjugations* conjugations, TransferTrace* trace) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
                  {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index,
-                  conjugations});
+                  conjugations, trace});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes,
-                         const TreeRuleIndex* index) {
+                         const TreeRuleIndex* index, TransferTrace* trace) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
-                 {politeness, imperativePlurality, 1, false, classes, index});
+                 {politeness, imperativePlurality, 1, false, classes, index,
+                  /*conjugations=*/nullptr, trace});
   return true;
 }

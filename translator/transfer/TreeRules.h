@@ -9,6 +9,7 @@
 class Conjugations;
 struct ParseNode;
 class SemanticClasses;
+class TransferTrace;
 class TreeRuleIndex;
 
 struct TreeRuleSettings {
@@ -23,6 +24,8 @@ struct TreeRuleSettings {
   const TreeRuleIndex* index = nullptr;
   // The verb forms the lexicon lists (condition and action kind 55); without them it lists none.
   const Conjugations* conjugations = nullptr;
+  // Told of every rule that applies, when tracing.
+  TransferTrace* trace = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -38,10 +41,11 @@ void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t 
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes = nullptr,
                         const TreeRuleIndex* index = nullptr,
-                        const Conjugations* conjugations = nullptr);
+                        const Conjugations* conjugations = nullptr,
+                        TransferTrace* trace = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
-                         const TreeRuleIndex* index = nullptr);
+                         const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);
 
 // A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
 bool MatchNamePattern(std::string_view pattern, std::string_view name);

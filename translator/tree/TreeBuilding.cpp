@@ -11,6 +11,7 @@
 #include "translator/selection/ScoreGraph.h"
 #include "translator/sentence/POSSettingRules.h"
 #include "translator/sentence/SentenceState.h"
+#include "translator/tree/FragmentPieces.h"
 #include "translator/tree/LeafBuilding.h"
 
 namespace {
@@ -54,7 +55,13 @@ ParseNode* ParseTreeBuilder::BuildTreeFromChoice(uint16_t choice) {
   }
   if (root == nullptr) return nullptr;
   ParseNode* tree = BuildTreeNode(*root, rank);
-  FreezeForcedSpans(tree, *state_);
+  try {
+    FreezeForcedSpans(tree, *state_);
+    JoinFragmentPieces(tree, *state_);
+  } catch (...) {
+    DeleteParseNode(tree);
+    throw;
+  }
   return tree;
 }
 

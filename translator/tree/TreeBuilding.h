@@ -17,7 +17,8 @@ class ParseTreeBuilder {
  public:
   ParseTreeBuilder(SentenceState& state, GraphNodePool& pool, const GrammarTables& grammar);
 
-  // The tree of root choice `choice`, with forced spans frozen; null when there is no root.
+  // The tree of root choice `choice`, with forced spans frozen and the pieces of a fragment
+  // chain joined where they belong together; null when there is no root.
   ParseNode* BuildTreeFromChoice(uint16_t choice);
   ParseNode* BuildTreeNode(const ForestNode& node, uint16_t rank);
   // The first child of the node's chosen derivation, and that derivation's transfer code.

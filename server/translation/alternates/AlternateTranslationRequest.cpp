@@ -23,6 +23,14 @@ using namespace platform;
 
 namespace {
 
+// The chain's run holds the core lock. Making the chain asks the client's objects what they
+// offer and reads the start context, and the ends of the chain call the client with the lock
+// set aside, so a client slow to answer holds up no other job.
+void RunUnderCoreLock(BasicTranslator& chain) {
+  const CriticalSectionHolder core(TranslationCoreLock());
+  chain.ApplySettingsAndRun();
+}
+
 HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
                       IDispatch* translationSink, IDispatch* translationContext, uint32_t selStart,
                       uint32_t selEnd, IDispatch* errorInterface) {
@@ -36,21 +44,20 @@ HRESULT RunAlternates(EngineRequestContext& engine, IDispatch* translationSrc,
     lockingInterfaces.push_back(dictionary.GetLockingInterface());
   }
   const DictionaryLockSet dictionaryLocks(lockingInterfaces);
-  const CriticalSectionHolder core(TranslationCoreLock());
 
   if (translationSrc == nullptr || translationSink == nullptr) return E_INVALIDARG;
 
   if (!preferences.IsHTML() && !preferences.IsSGML()) {
     QBEJAltTranslationChain chain(&preferences, translationSrc, translationSink,
                                   /*progress=*/nullptr, settings, selStart, selEnd);
-    chain.ApplySettingsAndRun();
+    RunUnderCoreLock(chain);
   } else {
     const std::vector<std::u16string> startContext = ReadStringArrayContext(translationContext);
     const ComPtr<IDispatch> preferencesObject = engine.Preferences();
     SGMLQBEJAltTranslator chain(&preferences, preferencesObject.Get(), startContext, translationSrc,
                                 translationSink, /*progress=*/nullptr, settings, errorInterface,
                                 selStart, selEnd);
-    chain.ApplySettingsAndRun();
+    RunUnderCoreLock(chain);
   }
   return S_OK;
 }

@@ -10,6 +10,7 @@
 #include "grammar/builtin/BuiltInGrammar.h"
 #include "translator/driver/EtoJTranslator.h"
 #include "translator/driver/ParsingCoreSteps.h"
+#include "translator/driver/SentenceTrace.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ namespace {
 struct GrammarChoice {
   std::mutex lock;
   std::unique_ptr<const GrammarTables> installed;
+  std::shared_ptr<SentenceTrace> trace;
   bool taken = false;
 };
 
@@ -25,25 +27,27 @@ GrammarChoice& TheGrammarChoice() {
   return choice;
 }
 
-std::unique_ptr<const GrammarTables> TakeGrammar() {
+std::unique_ptr<const GrammarTables> TakeGrammar(std::shared_ptr<SentenceTrace>& trace) {
   GrammarChoice& choice = TheGrammarChoice();
   std::unique_ptr<const GrammarTables> grammar;
   {
     const std::lock_guard<std::mutex> hold(choice.lock);
     choice.taken = true;
     grammar = std::move(choice.installed);
+    trace = choice.trace;
   }
   return grammar ? std::move(grammar) : LoadBuiltInGrammar();
 }
 
 // The grammar and the steps over it live together for the rest of the process.
 struct BuiltInCore {
-  BuiltInCore() : grammar(TakeGrammar()), steps((Prepare(*grammar), *grammar)) {}
+  BuiltInCore() : grammar(TakeGrammar(trace)), steps((Prepare(*grammar), *grammar), trace.get()) {}
 
   static void Prepare(const GrammarTables& loaded) {
     loaded.SupplyFeatureNames(FeatureNameTable::Instance());
   }
 
+  std::shared_ptr<SentenceTrace> trace;  // declared first: TakeGrammar fills it in
   std::unique_ptr<const GrammarTables> grammar;
   ParsingCoreSteps steps;
 };
@@ -64,10 +68,22 @@ void InstallJobGrammar(std::unique_ptr<const GrammarTables> grammar) {
   choice.installed = std::move(grammar);
 }
 
+void InstallJobTrace(std::shared_ptr<SentenceTrace> trace) {
+  if (!trace) throw std::logic_error("no trace to install");
+  GrammarChoice& choice = TheGrammarChoice();
+  const std::lock_guard<std::mutex> hold(choice.lock);
+  if (choice.taken) throw std::logic_error("the translation core already runs");
+  choice.trace = std::move(trace);
+}
+
 const GrammarTables& BuiltInGrammarTables() { return *TheBuiltInCore().grammar; }
 
 SentenceCoreSteps& BuiltInCoreSteps() { return TheBuiltInCore().steps; }
 
 void InstallBuiltInCoreSteps(CoreTranslator* core) {
-  if (auto* driver = dynamic_cast<EtoJTranslator*>(core)) driver->SetCoreSteps(&BuiltInCoreSteps());
+  auto* driver = dynamic_cast<EtoJTranslator*>(core);
+  if (driver == nullptr) return;
+  BuiltInCore& builtIn = TheBuiltInCore();
+  driver->SetCoreSteps(&builtIn.steps);
+  if (builtIn.trace) driver->SetSentenceObserver(builtIn.trace.get());
 }

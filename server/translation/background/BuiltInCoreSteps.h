@@ -8,12 +8,18 @@
 class CoreTranslator;
 class GrammarTables;
 class SentenceCoreSteps;
+class SentenceTrace;
 
 // Makes grammar the one that every job and alternates request of the process parses with, in
 // place of the built-in one: for a program that brings a grammar of its own (a grammar file named
 // on its command line). Only before anything has used the core: afterwards it throws
 // std::logic_error and the grammar in use stays. A null grammar is refused the same way.
 void InstallJobGrammar(std::unique_ptr<const GrammarTables> grammar);
+
+// Makes every job of the process trace its sentences (a program's trace option): the core steps
+// tell the trace what they do and every sentence driver what became of each sentence. The same
+// conditions as InstallJobGrammar; the trace lives as long as the core.
+void InstallJobTrace(std::shared_ptr<SentenceTrace> trace);
 
 // The process's grammar with the engine's feature names, loaded with the steps below: every part
 // of the server that reads the grammar shares this one copy.
@@ -24,6 +30,6 @@ const GrammarTables& BuiltInGrammarTables();
 // built-in image does not load, and the next call then tries again.
 SentenceCoreSteps& BuiltInCoreSteps();
 
-// Gives a sentence driver of the translation core the process's steps; any other core
-// translator (or null) is left as it is.
+// Gives a sentence driver of the translation core the process's steps (and the process's trace as
+// its observer); any other core translator (or null) is left as it is.
 void InstallBuiltInCoreSteps(CoreTranslator* core);

@@ -14,6 +14,7 @@
 #include "server/translation/jobs/POSSettingTable.h"
 #include "server/translation/jobs/SafeArrayView.h"
 #include "server/translation/jobs/TextRangeAdjustment.h"
+#include "server/TranslationCoreLock.h"
 #include "server/typelib/ITranslationSource.h"
 
 using namespace platform;
@@ -77,7 +78,14 @@ void ProducerFromITranslationSource::FillQueue() {
   if (cancelled_.load(std::memory_order_relaxed)) throw UserCanceledException();
   if (!queue_.empty()) return;
   if (position_ >= text_.size()) {
-    ReadChunk();
+    Chunk chunk;
+    {
+      // The pull that got here runs under the core lock; the client is asked without it.
+      const OutsideTranslationCoreLock outside;
+      chunk = ReadChunk();
+    }
+    text_ = std::move(chunk.text);
+    posSettings_ = std::move(chunk.settings);
     position_ = 0;
     if (handleEMailPrefixes_) CleanChunk(text_);
     text_ = NativeToNL(text_, *this);
@@ -107,7 +115,7 @@ void ProducerFromITranslationSource::FillQueue() {
   }
 }
 
-void ProducerFromITranslationSource::ReadChunk() {
+ProducerFromITranslationSource::Chunk ProducerFromITranslationSource::ReadChunk() const {
   ComPtr<IPOSSettingTranslationSource> sentences;
   ComPtr<ITranslationSource> characters;
   if (clientSource_) {
@@ -128,8 +136,7 @@ void ProducerFromITranslationSource::ReadChunk() {
   } else {
     throw E_NOINTERFACE;
   }
-  text_ = ChunkText(text.Get());
-  posSettings_ = std::move(settings);
+  return {ChunkText(text.Get()), std::move(settings)};
 }
 
 void ProducerFromITranslationSource::EmitMarkersAt(uint32_t) {}

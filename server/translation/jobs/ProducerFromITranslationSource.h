@@ -40,7 +40,9 @@ void BlankEMailPrefixes(std::u16string& text);
 // HRESULTs; tokens already queued stay queued. After Cancel the next pull throws
 // UserCanceledException before reading anything more.
 //
-// Used by the thread that pulls the chain; Cancel may come from any thread.
+// Used by the thread that pulls the chain; Cancel may come from any thread. The pull that needs
+// a new chunk runs under the translation core lock; the client object is called with the lock
+// set aside, so that a client slow to answer holds up no other job.
 class ProducerFromITranslationSource : public Producer, public TextOffsetAdjuster {
 public:
   // A null client source makes the first pull fail with E_NOINTERFACE.
@@ -71,8 +73,14 @@ protected:
   const std::vector<POSSettingRecord>& PosSettings() const { return posSettings_; }
 
 private:
+  struct Chunk {
+    std::u16string text;
+    std::vector<POSSettingRecord> settings;
+  };
+
   void FillQueue();
-  void ReadChunk();
+  // Calls the client object only; what it reads becomes the current chunk afterwards.
+  Chunk ReadChunk() const;
 
   bool handleEMailPrefixes_ = false;
   platform::ComPtr<platform::IUnknown> clientSource_;

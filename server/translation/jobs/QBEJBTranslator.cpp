@@ -14,7 +14,8 @@ QBEJBTranslator::QBEJBTranslator(LocalPreferences* preferences, IUnknown* source
     : BasicTranslator(&source_, &sink_, settings),
       preferences_(preferences),
       source_(source, GetTokenIdAllocator(), /*sentenceMode=*/false),
-      posRetriever_(GetCoreTranslator(), GetTokenIdAllocator()),
+      posRetriever_(GetCoreTranslator(), GetTokenIdAllocator(), GetSentenceTokens(),
+                    &tokenRecords_),
       sink_(preferences, sink, &posRetriever_, GetTokenTextStore(), &source_, progress, this) {
   InstallBuiltInCoreSteps(GetCoreTranslator());
   sink_.SetAlternatesStore(GetAlternates());
@@ -46,6 +47,7 @@ void QBEJBTranslator::SetCoreTranslator(CoreTranslator* core) {
 void QBEJBTranslator::ConnectStages() {
   if (GetCoreTranslator() == nullptr) SetCoreTranslator(nullptr);
   BasicTranslator::ConnectStages();
+  GetCoreTranslator()->SetPOSWordMap(&posWordMap_);
 }
 
 Producer* QBEJBTranslator::HookOutput(Producer* producer) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/pipeline/TokenRecordStore.h"
 #include "core/records/DecorePrefs.h"
 #include "english/EnglishSentenceEnder.h"
 #include "platform/Com.h"
@@ -11,6 +12,7 @@
 #include "server/translation/jobs/TerminalConsumerFromITranslationSink.h"
 #include "translator/BasicTranslator.h"
 #include "translator/POSRetriever.h"
+#include "translator/POSWordMap.h"
 #include "translator/alternates/EtoJAltTranslator.h"
 
 class LocalPreferences;
@@ -57,6 +59,12 @@ public:
   // Whether the client source delivers whole sentences.
   bool SourceDeliversSentences() const { return sentenceSource_; }
 
+  // What the running job recorded of the client's part-of-speech settings: the words they cover
+  // (filled by the sentence driver of a plain job) and, per sentence, the marked spans (filled
+  // by the part-of-speech retriever). Both live as long as the job.
+  const POSWordMap& PosWordMap() const { return posWordMap_; }
+  const TokenRecordStore& TokenRecords() const { return tokenRecords_; }
+
 protected:
   LocalPreferences* Preferences() const { return preferences_; }
   EJProducerFromITranslationSource& Source() { return source_; }
@@ -69,6 +77,8 @@ private:
   EJProducerFromITranslationSource source_;
   POSRetriever posRetriever_;
   TerminalConsumerFromITranslationSink sink_;
+  POSWordMap posWordMap_;
+  TokenRecordStore tokenRecords_;
   EnglishSentenceEnder sentenceEnder_;
   bool sentenceSource_ = false;
 };

@@ -116,14 +116,16 @@ bool TerminalConsumerFromITranslationSink::Consume() {
     }
     tokens.push_back(token);
     const int kind = GetTokenKind(token);
+    if (kind != TokenKind::EndOfInput && kind != TokenKind::EndOfSentence) continue;
+    // Writing and progress reports call the client: never under the core lock, also when the
+    // caller holds it for its whole run.
+    const OutsideTranslationCoreLock outside;
     if (kind == TokenKind::EndOfInput) {
       WriteRemainder(tokens);
       return false;
     }
-    if (kind == TokenKind::EndOfSentence) {
-      WriteSentence(tokens);
-      tokens.clear();
-    }
+    WriteSentence(tokens);
+    tokens.clear();
   }
 }
 

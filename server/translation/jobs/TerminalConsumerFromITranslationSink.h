@@ -24,7 +24,8 @@ class ProducerFromITranslationSource;
 class SentenceTokensDatabase;
 
 // Each pull runs under the process-wide translation core lock, after the job's settings are
-// applied to the core; writing to the client and progress reports run outside it. A sink that
+// applied to the core; writing to the client and progress reports run outside it, also when the
+// caller holds the lock for the whole run. A sink that
 // answers IFancyTranslationSink receives each sentence with its word source records (source and
 // target ranges with CR LF line ends, dictionary IDs of the client); otherwise ITranslationSink
 // receives the text alone, with LF line ends. Text after the last sentence end (the line end or

@@ -6,6 +6,7 @@
 #include "core/pipeline/TokenTextStore.h"
 #include "platform/Bstr.h"
 #include "platform/HResult.h"
+#include "server/TranslationCoreLock.h"
 #include "server/translation/NewlineConversion.h"
 
 using namespace platform;
@@ -37,7 +38,12 @@ void MyStreamSrc::Refill() {
 std::u16string MyStreamSrc::ReadChunk() {
   if (ended_) return {};
   ScopedBstr data;
-  const HRESULT result = source_->ReadCharacters(data.Receive());
+  HRESULT result = S_OK;
+  {
+    // The search that reads runs under the core lock; the client is asked without it.
+    const OutsideTranslationCoreLock outside;
+    result = source_->ReadCharacters(data.Receive());
+  }
   if (FAILED(result)) throw result;
   std::u16string chunk = BstrToString(data.Get());
   if (const size_t nul = chunk.find(u'\0'); nul != std::u16string::npos) {

@@ -12,7 +12,8 @@
 
 // Each character of the client's text becomes one "Word" token holding that character; the end
 // of the text (an empty chunk, or a NUL inside a chunk) gives the "EOF" token. Once the client
-// has ended its text, it is not asked for more.
+// has ended its text, it is not asked for more. The client is called with the translation core
+// lock set aside, so that a client slow to answer holds up no job while a search waits for it.
 class MyStreamSrc : public Producer {
  public:
   // Holds one reference to source; a null source throws E_FAIL (as an HRESULT).

@@ -31,6 +31,32 @@ TEST(TranslateOptions, ReadsEveryOption) {
   EXPECT_EQ(o.input, "in.txt");
 }
 
+TEST(TranslateOptions, TraceTakesRulesAfterEqualsOnlyAndAFileImpliesIt) {
+  struct Case {
+    std::vector<std::string> arguments;
+    TraceRequest trace;
+    std::string file;
+    std::string input;
+  };
+  const Case cases[] = {
+      {{}, TraceRequest::None, "", ""},
+      {{"--trace"}, TraceRequest::Full, "", ""},
+      {{"--trace=rules"}, TraceRequest::Rules, "", ""},
+      // The next argument is never the trace's value.
+      {{"--trace", "rules"}, TraceRequest::Full, "", "rules"},
+      {{"--trace-file", "t.txt"}, TraceRequest::Full, "t.txt", ""},
+      {{"--trace=rules", "--trace-file=t.txt"}, TraceRequest::Rules, "t.txt", ""},
+      {{"--trace-file", "t.txt", "--trace=rules"}, TraceRequest::Rules, "t.txt", ""},
+  };
+  for (const Case& c : cases) {
+    const TranslateCommandLine line = Parse(c.arguments);
+    ASSERT_EQ(line.error, "");
+    EXPECT_EQ(line.options.trace, c.trace) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(line.options.traceFile, c.file);
+    EXPECT_EQ(line.options.input, c.input);
+  }
+}
+
 TEST(TranslateOptions, KeepsDefaultsAndTakesInputAfterTheOptionsEnd) {
   EXPECT_EQ(Parse({}).options.systemDictionary, "default.sdes");
   EXPECT_EQ(Parse({}).options.input, "");
@@ -60,6 +86,11 @@ TEST(TranslateOptions, WrongCommandLinesSayWhatIsWrong) {
       {{"--sgml", "D", "--html"}, "--html and --sgml exclude each other"},
       {{"--sgml="}, "--sgml needs a document type"},
       {{"a.txt", "b.txt"}, "only one input file can be given (\"a.txt\" and \"b.txt\")"},
+      {{"--trace=all"}, "--trace takes \"rules\" or no value, not \"all\""},
+      {{"--trace-file="}, "--trace-file needs a file name"},
+      {{"--trace-file"}, "--trace-file needs a value (FILE)"},
+      {{"--server", "--trace=rules"}, "--trace and --server exclude each other"},
+      {{"--trace-file", "t.txt", "--server"}, "--trace and --server exclude each other"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parse(c.arguments).error, c.error) << c.arguments.front();
@@ -70,7 +101,8 @@ TEST(TranslateOptions, HelpNamesEveryOptionAndTheExitStatuses) {
   const std::string help = TranslateHelpText();
   for (const char* option : {"--dictionary FILE.sdes", "--technical FILE.tdes",
                              "--user-dictionary FILE.qbues", "--grammar FILE", "--html",
-                             "--sgml DOCTYPE", "--strict", "--progress", "--help"}) {
+                             "--sgml DOCTYPE", "--strict", "--progress", "--trace[=rules]",
+                             "--trace-file FILE", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("Exit status: 0"), std::string::npos);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDirectory.h"
 #include "tools/translate_command/TranslateOptions.h"
 
 namespace {
@@ -130,6 +131,76 @@ TEST(TranslateProgram, WritesEachSentenceWhileItsInputStaysOpen) {
   EXPECT_EQ(program.ReadLines(2), "La casa es grande.\nEl perro come.\n");
   EXPECT_EQ(program.Finish(), kExitSuccess) << program.errors;
   EXPECT_EQ(program.errors, "");
+}
+
+// The trace goes to standard error (or its file) and leaves standard output as it is: a sentence
+// head with its English and outcome, the rules that applied by grammar file and line (a rule a
+// word set made names the word), and in the full trace the readings, trees and the Spanish.
+TEST(TranslateProgram, TracesEachSentenceBesideAnUnchangedTranslation) {
+  if (std::string(kCoreDictionary).empty()) GTEST_SKIP() << "the build has no core lexicon";
+  const std::string input = "The shop opens at nine.\nThe house is big.\n";
+  RunningProgram plain({"--dictionary", kCoreDictionary});
+  plain.Write(input);
+  ASSERT_EQ(plain.Finish(), kExitSuccess) << plain.errors;
+
+  RunningProgram full({"--dictionary", kCoreDictionary, "--trace"});
+  full.Write(input);
+  ASSERT_EQ(full.Finish(), kExitSuccess) << full.errors;
+  EXPECT_EQ(full.output, plain.output);
+  for (const char* part :
+       {"== sentence 1 (parsed whole): The shop opens at nine.\n", "words and their readings:\n",
+        "  2 shop: N shop \"tienda\"", "the chosen parse, score ", "after first tree rules",
+        "quality/se-and-verb-choices.grammar:", "(places-with-opening-hours=shop*) at N",
+        "Spanish: La tienda abre a las nueve.\n", "== sentence 2 (parsed whole): The house is big.\n"}) {
+    EXPECT_NE(full.errors.find(part), std::string::npos) << part << "\n" << full.errors;
+  }
+
+  RunningProgram rules({"--dictionary", kCoreDictionary, "--trace=rules"});
+  rules.Write(input);
+  ASSERT_EQ(rules.Finish(), kExitSuccess) << rules.errors;
+  EXPECT_EQ(rules.output, plain.output);
+  EXPECT_EQ(rules.errors.find("words and their readings"), std::string::npos);
+  EXPECT_EQ(rules.errors.find("Spanish:"), std::string::npos);
+  // Every line is a sentence head or a rule with its place.
+  std::size_t start = 0;
+  while (start < rules.errors.size()) {
+    const std::size_t end = rules.errors.find('\n', start);
+    const std::string line = rules.errors.substr(start, end - start);
+    EXPECT_TRUE(line.starts_with("== sentence ") ||
+                (line.starts_with("  rule main ") && line.find(".grammar:") != std::string::npos))
+        << line;
+    start = end == std::string::npos ? end : end + 1;
+  }
+}
+
+// A grammar named on the command line has its rules named too: a source from its compilation,
+// an image from the map that compile-grammar left beside it; an image without one by number.
+TEST(TranslateProgram, TracesRulesOfAGrammarFromItsSourceOrTheMapBesideItsImage) {
+  if (std::string(kCoreDictionary).empty()) GTEST_SKIP() << "the build has no core lexicon";
+  TempDirectory work;
+  std::filesystem::copy_file(ENGINE_GRAMMAR_IMAGE, work.File("bare.grammar-image"));
+  struct Case {
+    std::string grammar;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {ENGINE_GRAMMAR_SOURCE, "quality/se-and-verb-choices.grammar:"},
+      {ENGINE_GRAMMAR_IMAGE, "quality/se-and-verb-choices.grammar:"},
+      {work.File("bare.grammar-image"), "(no line map) at N"},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = work.File("trace.txt");
+    RunningProgram program(
+        {"--dictionary", kCoreDictionary, "--grammar", c.grammar, "--trace-file", trace});
+    program.Write("The shop opens at nine.\n");
+    ASSERT_EQ(program.Finish(), kExitSuccess) << program.errors;
+    EXPECT_EQ(program.output, "La tienda abre a las nueve.\n");
+    EXPECT_EQ(program.errors, "") << "the trace goes to its file alone";
+    const std::string written = ReadFileContents(trace);
+    EXPECT_NE(written.find(c.expected), std::string::npos) << c.grammar << "\n" << written;
+  }
+  EXPECT_NE(ReadFileContents(work.File("trace.txt")).find("rules are named by number"),
+            std::string::npos);
 }
 
 TEST(TranslateProgram, HelpListsTheOptionsAndExitsWithSuccess) {

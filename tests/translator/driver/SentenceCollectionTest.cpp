@@ -2,11 +2,13 @@
 // part-of-speech spans of marker tokens and the tests that make a sentence untranslatable.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "DriverDoubles.h"
 #include "core/records/POSSetting.h"
+#include "translator/POSWordMap.h"
 
 static void PrintTo(const POSSetting& s, std::ostream* out) {
   *out << "{0x" << std::hex << s.code << std::dec << ", " << s.start << ", " << s.end << "}";
@@ -188,6 +190,28 @@ TEST(SentenceCollection, EachSentenceStartsWithNoSpans) {
   tokens.clear();
   rig.driver.CollectSentence(tokens, translatable);
   EXPECT_TRUE(rig.driver.POSSpans().empty());
+}
+
+TEST(SentenceCollection, TheWordsUnderSettingsGoIntoTheWordMap) {
+  DriverRig rig({Tok(TokenKind::Word, u"The"), Tok(TokenKind::Space, u" "), Bare(kPOSLiteral),
+                 Bare(kPOSNounPhrase), Tok(TokenKind::Word, u"big"), Tok(TokenKind::Space, u" "),
+                 Bare(kPOSNoun), Tok(TokenKind::Word, u"dog"), Bare(kEndPOSNoun),
+                 Bare(kEndPOSNounPhrase), Bare(kEndPOSLiteral), Tok(TokenKind::Period, u"."),
+                 Bare(TokenKind::EndOfSentence)});
+  POSWordMap words;
+  rig.driver.SetPOSWordMap(&words);
+  std::vector<TokenId> tokens;
+  bool translatable = false;
+  rig.driver.CollectSentence(tokens, translatable);
+
+  std::map<std::u16string, uint16_t> byText;
+  for (const auto& [serial, code] : words) {
+    const char16_t* text = nullptr;
+    ASSERT_TRUE(rig.texts.GetText(serial << 8, &text));
+    byText[text] = code;
+  }
+  // The innermost setting names the word; the literal stretch around both flags them.
+  EXPECT_EQ(byText, (std::map<std::u16string, uint16_t>{{u"big", 0x8041}, {u"dog", 0x8001}}));
 }
 
 }  // namespace

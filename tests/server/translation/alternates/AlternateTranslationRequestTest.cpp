@@ -2,7 +2,9 @@
 // plain and markup sentences, a selected region, the start context and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -49,12 +51,14 @@ class FakeStringContext final
     return S_OK;
   }
   HRESULT GetString(uint32_t index, BSTR* value) override {
+    if (onGet) onGet();
     if (index == failAt) return E_ACCESSDENIED;
     *value = ScopedBstr(strings_.at(index)).Release();
     return S_OK;
   }
 
   uint32_t failAt = 0xFFFFFFFFu;
+  std::function<void()> onGet;  // called at each GetString
 
  private:
   ~FakeStringContext() = default;
@@ -179,6 +183,37 @@ TEST_F(AlternateTranslationRequestTest, OnlyAMarkupSentenceReadsTheContext) {
   ASSERT_EQ(engine_.errors->reports.size(), 1u);
   EXPECT_EQ(engine_.errors->reports[0]->code, 13);
   EXPECT_TRUE(written.empty());
+}
+
+// The request's chain runs under the core lock, but the client's objects are called without
+// it: its source and sink, and for a markup sentence its start context.
+TEST_F(AlternateTranslationRequestTest, TheClientsObjectsAreCalledWithoutTheCoreLock) {
+  for (const bool markup : {false, true}) {
+    engine_.Put(u"HTML", markup ? u"1" : u"0");
+    std::vector<bool> freeAtCall;
+    const auto probe = [&] { freeAtCall.push_back(CoreLockIsFree()); };
+    const ComPtr<FakeClientSource> source = ComPtr<FakeClientSource>::Adopt(
+        new FakeClientSource(Answers::Characters, {{.text = u"The house is big."}}));
+    const ComPtr<FakeClientSink> sink =
+        ComPtr<FakeClientSink>::Adopt(new FakeClientSink(true, false));
+    const ComPtr<FakeStringContext> context =
+        ComPtr<FakeStringContext>::Adopt(new FakeStringContext({u"<p>"}));
+    source->onRead = probe;
+    sink->onWrite = probe;
+    context->onGet = probe;
+    EXPECT_EQ(GenerateAlternates(engine_, static_cast<ITranslationSource*>(source.Get()),
+                                 static_cast<ITranslationSink*>(sink.Get()), context.Get(), 0,
+                                 kNone, kNone,
+                                 static_cast<ITranslationError*>(engine_.errors.Get())),
+              S_OK);
+    const std::size_t calls =
+        static_cast<std::size_t>(source->reads) + sink->plainTexts.size() + (markup ? 1 : 0);
+    EXPECT_GE(calls, 3u);
+    EXPECT_EQ(freeAtCall.size(), calls);
+    EXPECT_EQ(std::count(freeAtCall.begin(), freeAtCall.end(), false), 0)
+        << (markup ? "markup" : "plain");
+  }
+  EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 TEST_F(AlternateTranslationRequestTest, HTMLPreferencesRunTheMarkupChain) {

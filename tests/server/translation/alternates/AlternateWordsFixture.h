@@ -28,11 +28,14 @@
 // Public part-of-speech ids.
 inline constexpr uint32_t kNounId = 211;
 inline constexpr uint32_t kTransitiveVerbId = 451;
+inline constexpr uint32_t kIntransitiveVerbId = 419;
 inline constexpr uint32_t kAdjectiveId = 3;
 
 // The system dictionary (number 1). "bank" has two noun senses with "banco" (one demoted), a
 // hidden noun sense and a verb; "look" has a plain verb and two with particles; "banked" and
-// "looked" are inflected forms; the noun "toy" is found as "toys" through a rebuilt entry; the article "the" has no high-level part of speech.
+// "looked" are inflected forms; the noun "toy" is found as "toys" through a rebuilt entry; the
+// article "the" has no high-level part of speech; "went" is a form of "go", which has two verbs
+// that the tree rules conjugate.
 inline constexpr char kAlternatesSystemSource[] = R"(
 dictionary-number 1
 entry bank
@@ -91,6 +94,16 @@ entry the
     paraphrase key=61
       dialect common
         form 0 el
+entry go
+  pos VI01 id=go_v
+    paraphrase key=71 pos=V
+      dialect common code=V_000000000000
+        form 0 ir
+    paraphrase key=72 pos=V
+      dialect common code=V_000000000000
+        form 0 marchar
+entry went
+  pos VI01 cf=go_v
 entry name
   pos N
     paraphrase key=51 pos=N

@@ -10,6 +10,9 @@ namespace {
 
 using AlternateWordsGenerationTest = AlternateWordsFixture;
 
+// Bit 13 of a target part of speech: the word is wanted in the form of bits 0 to 12.
+constexpr uint16_t kInflectionMark = 0x2000;
+
 TEST_F(AlternateWordsGenerationTest, ShownTranslationFirstThenTheRestSorted) {
   struct Case {
     std::string shown;
@@ -97,9 +100,52 @@ TEST_F(AlternateWordsGenerationTest, OneWordSynthesisCapitalisesAsTheShownWord) 
   const Paraphrase_EX& name = words.candidates[1].paraphrase;
   EXPECT_EQ(InflectLikeOriginal(name, 0, /*upper=*/true, 5, 0), "\xD1" "ame");
   EXPECT_EQ(InflectLikeOriginal(name, 0, /*upper=*/false, 5, 0), "\xF1" "ame");
-  // A form code with an inflection mark still yields the word.
-  EXPECT_EQ(InflectLikeOriginal(name, 0x2000 | 58, false, 5, 0), "\xF1" "ame");
+  // A noun asked for in a verb form, or in no form at all, stays as it is.
+  EXPECT_EQ(InflectLikeOriginal(name, kInflectionMark | 58, false, 5, 0), "\xF1" "ame");
   EXPECT_EQ(InflectLikeOriginal(name, 0xFFFF, false, 5, 0), "\xF1" "ame");
+}
+
+TEST_F(AlternateWordsGenerationTest, AVerbAskedForInAFormComesBackInIt) {
+  const AlternateWords words = Generate("go", kIntransitiveVerbId, "ir");
+  ASSERT_EQ(Listed(words), (std::vector<std::string>{"go>ir", "go>marchar"}));
+  const Paraphrase_EX& ir = words.candidates[0].paraphrase;
+  const Paraphrase_EX& marchar = words.candidates[1].paraphrase;
+  struct Case {
+    uint16_t targetPOS;
+    const char* ir;
+    const char* marchar;
+  };
+  const Case cases[] = {
+      {kInflectionMark | 60, "fue", "march\xF3"},            // Tns3sPret
+      {kInflectionMark | 17, "voy", "marcho"},                 // Tns1sPres
+      {kInflectionMark | 45, "iban", "marchaban"},             // Tns3pImperf
+      {kInflectionMark | 2, "iremos", "marcharemos"},          // Tns1pFut
+      {kInflectionMark | 40, "ir\xED" "as", "marchar\xED" "as"},  // Tns2sCond
+      {kInflectionMark | 64, "yendo", "marchando"},            // Gerund
+      {kInflectionMark | 65, "ido", "marchado"},               // PastParticiple
+      {0x8000 | 60, "fue", "march\xF3"},                      // any of the three marks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.targetPOS);
+    EXPECT_EQ(InflectLikeOriginal(ir, c.targetPOS, false, 5, 0), c.ir);
+    EXPECT_EQ(InflectLikeOriginal(marchar, c.targetPOS, false, 5, 0), c.marchar);
+  }
+  // Without a mark the form code is not read: the verb comes out as a bare word does.
+  EXPECT_EQ(InflectLikeOriginal(ir, 60, false, 5, 0), InflectLikeOriginal(ir, 0, false, 5, 0));
+  EXPECT_EQ(InflectLikeOriginal(marchar, kInflectionMark | 60, /*upper=*/true, 5, 0),
+            "March\xF3");
+}
+
+TEST_F(AlternateWordsGenerationTest, TheAlternativesOfAPastAreFoundByThePastShown) {
+  // "went" shown as "march\xF3": the shown word is marchar's preterite, which goes first.
+  const uint16_t preterite = kInflectionMark | 60;  // Tns3sPret
+  const AlternateWords words = Generate("went", kIntransitiveVerbId, "march\xF3", preterite);
+  ASSERT_EQ(Listed(words), (std::vector<std::string>{"went>marchar", "went>ir"}));
+  std::vector<std::string> offered;
+  for (const AlternateWordCandidate& candidate : words.candidates) {
+    offered.push_back(InflectLikeOriginal(candidate.paraphrase, preterite, false, 5, 0));
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"march\xF3", "fue"}));
 }
 
 TEST_F(AlternateWordsGenerationTest, DisabledSensesAreNotMergedWithEnabledOnes) {

@@ -16,8 +16,10 @@ namespace {
 
 class ChosenInflectionTest : public AlternateWordsFixture {
 protected:
-  void MakeObject(const std::string& word, uint32_t sourcePOS, const std::string& shown) {
-    object_ = MakeComObject<AlternateWordsInfoObject>(preferences_, Generate(word, sourcePOS, shown));
+  void MakeObject(const std::string& word, uint32_t sourcePOS, const std::string& shown,
+                  uint16_t targetPOS = 0) {
+    object_ = MakeComObject<AlternateWordsInfoObject>(preferences_,
+                                                      Generate(word, sourcePOS, shown, targetPOS));
     info_ = ComPtr<IAlternateWordsInfo2>(static_cast<IAlternateWordsInfo2*>(object_.Get()));
   }
 
@@ -49,11 +51,11 @@ protected:
   }
 
   int32_t Matches(std::u16string_view word, uint32_t srcPOS, std::u16string_view shown,
-                  int32_t matchAny, int32_t matchCase) {
+                  int32_t matchAny, int32_t matchCase, uint32_t trgPOS = 0) {
     const ScopedBstr source(word);
     const ScopedBstr target(shown);
     int32_t result = -1;
-    EXPECT_EQ(info_->CheckWordMatches(source.Get(), srcPOS, target.Get(), 0, 0, matchAny,
+    EXPECT_EQ(info_->CheckWordMatches(source.Get(), srcPOS, target.Get(), trgPOS, 0, matchAny,
                                       matchCase, &result),
               S_OK);
     return result;
@@ -102,6 +104,23 @@ TEST_F(ChosenInflectionTest, ChosenWordTakesTheReplacedWordsCapitalAndRequestVal
                                             text.Receive(), &a, &b, &c, &d),
             S_OK);
   EXPECT_EQ(BstrToString(text.Get()), u"\u00D1ame");
+}
+
+TEST_F(ChosenInflectionTest, AChosenVerbTakesTheFormOfTheWordItReplaces) {
+  // "went" translated as "Fue" (Tns3sPret with its inflection mark): marchar comes back in the
+  // preterite, capitalised, and another "went" shown as "fue" belongs to the same alternatives.
+  const uint32_t preterite = 0x2000 | 60;
+  MakeObject("went", kIntransitiveVerbId, "Fue", static_cast<uint16_t>(preterite));
+  EXPECT_EQ(IndexOf("ir"), 0) << "the shown preterite picks ir out";
+  const Inflected marchar = Inflect(IndexOf("marchar"), u"Fue", kIntransitiveVerbId, preterite);
+  ASSERT_EQ(marchar.result, S_OK);
+  EXPECT_EQ(marchar.text, u"March\u00F3");
+  EXPECT_EQ(marchar.trgPOS, preterite);
+  EXPECT_EQ(Inflect(IndexOf("ir"), u"fue", kIntransitiveVerbId, 0x2000 | 65).text, u"ido");
+
+  EXPECT_EQ(Matches(u"went", kIntransitiveVerbId, u"fue", 0, 0, preterite), 1);
+  EXPECT_EQ(Matches(u"went", kIntransitiveVerbId, u"ir", 0, 0, preterite), 0);
+  EXPECT_EQ(Matches(u"went", kIntransitiveVerbId, u"iremos", 0, 0, 0x2000 | 2), 1);
 }
 
 TEST_F(ChosenInflectionTest, IndexesOutsideTheListAreRefused) {

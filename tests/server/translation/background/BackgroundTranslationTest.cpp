@@ -23,6 +23,9 @@ using namespace platform;
 
 namespace {
 
+// How long a test waits for a job that a fault could hold up for ever.
+constexpr uint32_t kPatienceMs = 60000;
+
 // Report codes the worker's failures arrive with.
 constexpr int32_t kCancelledCode = 7;
 constexpr int32_t kHResultCode = 13;
@@ -144,13 +147,13 @@ TEST_F(BackgroundTranslationTest, StartNeedsPreferencesSourceAndSink) {
 
 TEST_F(BackgroundTranslationTest, AJobRunsOnItsThreadUntilItIsDone) {
   const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1.", u" w2."}, 1);
-  job->source->reached.Wait();  // the job translator runs and waits for its second chunk
+  job->source->hold.reached.Wait();  // the job translator runs and waits for its second chunk
   int32_t value = -1;
   EXPECT_EQ(job->translation->get_Running(&value), S_OK);
   EXPECT_EQ(value, 1);
   EXPECT_EQ(job->translation->get_Progress(&value), S_OK);
   EXPECT_GE(value, 0);
-  job->source->go.Set();
+  job->source->hold.go.Set();
 
   job->progress->done.Wait();
   EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1});
@@ -163,30 +166,29 @@ TEST_F(BackgroundTranslationTest, AJobRunsOnItsThreadUntilItIsDone) {
   EXPECT_EQ(job->progress->Dones().size(), 1u);
 }
 
-TEST_F(BackgroundTranslationTest, AJobHoldsItsUserDictionariesSharedWhileItRuns) {
+TEST_F(BackgroundTranslationTest, AJobWithAUserDictionaryRunsWithNoFileLockToHold) {
   engine_.Put(u"Dictionary_1",
               platform::Utf8ToUtf16(files_.CreateUserDictionary("Mine.qbues")));
   LocalPreferences preferences(engine_.preferences.Get(), nullptr, false);
   const DecorePrefs settings = preferences.CopyDecorePrefs();
   ASSERT_EQ(settings.dictionaries.size(), 2u);
-  const auto* lock = settings.dictionaries[1].GetLockingInterface();
-  if (lock == nullptr) GTEST_SKIP() << "the user dictionary offers no locking interface";
+  EXPECT_EQ(settings.dictionaries[1].GetLockingInterface(), nullptr)
+      << "a user dictionary answers no locking interface";
 
   const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1."}, 0);
-  job->source->reached.Wait();
-  EXPECT_EQ(lock->SharedHolders(), 1u);
-  job->source->go.Set();
+  job->source->hold.reached.Wait();
+  job->source->hold.go.Set();
   job->progress->done.Wait();
-  job->translation.Reset();
-  EXPECT_EQ(lock->SharedHolders(), 0u);
+  EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1});
+  EXPECT_TRUE(Joined(job->sink->plainTexts).ends_with(u"w1."));
   EXPECT_TRUE(engine_.errors->reports.empty());
 }
 
 TEST_F(BackgroundTranslationTest, TerminateCancelsTheRunningJob) {
   const std::unique_ptr<HeldJob> job = StartHeld({u"w0 w1.", u" w2."}, 1);
-  job->source->reached.Wait();
+  job->source->hold.reached.Wait();
   EXPECT_EQ(job->translation->Terminate(), S_OK);
-  job->source->go.Set();
+  job->source->hold.go.Set();
   job->progress->done.Wait();
 
   EXPECT_EQ(job->progress->Dones(), std::vector<int32_t>{1}) << "Done follows a cancel too";
@@ -285,22 +287,95 @@ TEST_F(BackgroundTranslationTest, TheOlderStartReportsToTheObjectsErrorInterface
 }
 
 TEST_F(BackgroundTranslationTest, ReleasingTheObjectWaitsForEveryJobItStarted) {
-  // No progress object: nothing tells the test that the jobs are done but the release itself.
-  const ComPtr<FakeClientSource> first = NewSource(u"w0.");
-  const ComPtr<FakeClientSource> second = NewSource(u"w1.");
-  const ComPtr<FakeClientSink> firstSink = NewSink();
-  const ComPtr<FakeClientSink> secondSink = NewSink();
+  // Two jobs, the first no longer the object's current one, each with an error object of its
+  // own and no progress object: nothing tells the test that the jobs are done but the release
+  // itself. The release may find either job still running and cancel it, or find it ended;
+  // either way it returns only once both workers have let go of every client object.
+  struct Job {
+    ComPtr<FakeClientSource> source;
+    ComPtr<FakeClientSink> sink = NewSink();
+    ComPtr<RecordingTranslationError> errors = MakeComObject<RecordingTranslationError>();
+  };
+  Job jobs[] = {{NewSource(u"w0.")}, {NewSource(u"w1.")}};
   ComPtr<BackgroundTranslation> translation = BackgroundTranslation::Create();
-  ASSERT_EQ(Start(*translation.Get(), first->AsUnknown(), firstSink->AsUnknown(), nullptr), S_OK);
-  ASSERT_EQ(Start(*translation.Get(), second->AsUnknown(), secondSink->AsUnknown(), nullptr),
-            S_OK);
+  for (Job& job : jobs) {
+    IBackgroundTranslation2& start = *translation.Get();
+    ASSERT_EQ(start.Start(engine_.preferences.Get(),
+                          static_cast<ITranslationSource*>(job.source.Get()),
+                          static_cast<ITranslationSink*>(job.sink.Get()), nullptr,
+                          static_cast<ITranslationError*>(job.errors.Get()), nullptr),
+              S_OK);
+  }
   translation.Reset();
 
-  EXPECT_EQ(first->References(), 1u);
-  EXPECT_EQ(second->References(), 1u);
-  EXPECT_EQ(firstSink->References(), 1u);
-  EXPECT_EQ(secondSink->References(), 1u);
-  EXPECT_TRUE(engine_.errors->reports.empty());
+  const std::u16string whole[] = {u"W0.", u"W1."};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Job& job = jobs[i];
+    EXPECT_EQ(job.source->References(), 1u) << "job " << i;
+    EXPECT_EQ(job.sink->References(), 1u) << "job " << i;
+    const bool cancelled =
+        job.errors->reports.size() == 1 && job.errors->reports[0]->code == kCancelledCode;
+    const bool ended = job.errors->reports.empty() && Joined(job.sink->plainTexts) == whole[i];
+    EXPECT_TRUE(cancelled || ended) << "job " << i << ": ran to its end or reported its cancel";
+  }
+}
+
+// A job that waits on one of its client's objects (a source that does not answer a read in the
+// middle of a pull, a sink that does not take a sentence, a progress object that does not take
+// a note) holds up no other job: the other runs to its end meanwhile, and the waiting one ends
+// when its client answers.
+TEST_F(BackgroundTranslationTest, AJobWaitingOnItsClientHoldsUpNoOtherJob) {
+  enum class Held { SourceRead, SinkWrite, ProgressNote };
+  const struct {
+    const char* what;
+    Held held;
+  } cases[] = {
+      {"a source", Held::SourceRead},
+      {"a sink", Held::SinkWrite},
+      {"a progress object", Held::ProgressNote},
+  };
+  constexpr int kNoHold = CallHold::kNoHold;
+  for (const auto& c : cases) {
+    // The chain asks for the second chunk while it looks for the end of the first sentence.
+    const ComPtr<HoldingSource> heldSource = MakeComObject<HoldingSource>(
+        std::vector<std::u16string>{u"w0 w1.", u" w2."}, c.held == Held::SourceRead ? 1 : kNoHold);
+    const ComPtr<HoldingSink> heldSink =
+        MakeComObject<HoldingSink>(c.held == Held::SinkWrite ? 0 : kNoHold);
+    const ComPtr<SignallingProgress> heldProgress =
+        MakeComObject<SignallingProgress>(c.held == Held::ProgressNote ? 0 : kNoHold);
+    CallHold& hold = c.held == Held::SourceRead  ? heldSource->hold
+                     : c.held == Held::SinkWrite ? heldSink->hold
+                                                 : heldProgress->hold;
+    ComPtr<BackgroundTranslation> waiting = BackgroundTranslation::Create();
+    ASSERT_EQ(Start(*waiting.Get(), static_cast<ITranslationSource*>(heldSource.Get()),
+                    static_cast<ITranslationSink*>(heldSink.Get()), heldProgress.Get()),
+              S_OK);
+    // However the test ends, the client answers before the job's object is released.
+    const struct Answer {
+      CallHold& hold;
+      ~Answer() { hold.go.Set(); }
+    } answer{hold};
+    ASSERT_TRUE(hold.reached.WaitFor(kPatienceMs)) << c.what;
+
+    const ComPtr<FakeClientSource> source = NewSource(u"w3 w4.");
+    const ComPtr<FakeClientSink> sink = NewSink();
+    const ComPtr<SignallingProgress> progress = MakeComObject<SignallingProgress>();
+    ComPtr<BackgroundTranslation> other = BackgroundTranslation::Create();
+    EXPECT_EQ(Start(*other.Get(), source->AsUnknown(), sink->AsUnknown(), progress.Get()), S_OK);
+    const bool otherEnded = progress->done.WaitFor(kPatienceMs);
+    int32_t running = 0;
+    EXPECT_EQ(waiting->get_Running(&running), S_OK);
+    hold.go.Set();
+    EXPECT_TRUE(otherEnded) << c.what << " held up another job";
+    EXPECT_EQ(running, 1) << c.what << ": the job waited for its client meanwhile";
+    other.Reset();
+    EXPECT_EQ(Joined(sink->plainTexts), u"W3 w4.") << c.what;
+
+    heldProgress->done.Wait();
+    waiting.Reset();
+    EXPECT_TRUE(heldSink->Text().ends_with(u"w1. w2.")) << c.what;
+    EXPECT_TRUE(engine_.errors->reports.empty()) << c.what;
+  }
 }
 
 // Outside an apartment nothing can be handed to the worker: Start fails with the marshalling

@@ -2,6 +2,7 @@
 // chosen HRESULTs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
   }
 
   platform::HRESULT WriteCharacters(platform::BSTR data) override {
+    if (onWrite) onWrite();
     nullTexts += data == nullptr ? 1 : 0;
     plainTexts.push_back(platform::BstrToString(data));
     return answer;
@@ -54,6 +56,7 @@ public:
       platform::VARIANT trgStart, platform::VARIANT trgLength, platform::VARIANT trgPOS,
       platform::VARIANT trgWhich, uint32_t srcSentenceLength,
       platform::BSTR translation) override {
+    if (onWrite) onWrite();
     FancySentence sentence;
     sentence.translation = platform::BstrToString(translation);
     sentence.sourceLength = srcSentenceLength;
@@ -69,6 +72,7 @@ public:
   std::vector<FancySentence> fancy;
   int nullTexts = 0;
   platform::HRESULT answer = platform::S_OK;
+  std::function<void()> onWrite;  // called at each write, plain or rich
 
 private:
   ~FakeClientSink() = default;
@@ -97,6 +101,7 @@ public:
     return frequencyAnswer;
   }
   platform::HRESULT NoteBytesProcessed(int32_t characters) override {
+    if (onNote) onNote();
     notes.push_back(characters);
     const platform::HRESULT result = noteAnswers.empty() ? platform::S_OK : noteAnswers.front();
     if (!noteAnswers.empty()) noteAnswers.erase(noteAnswers.begin());
@@ -108,6 +113,7 @@ public:
   platform::HRESULT frequencyAnswer = platform::S_OK;
   std::vector<platform::HRESULT> noteAnswers;  // answered in turn, then S_OK
   std::vector<int32_t> notes;
+  std::function<void()> onNote;  // called at each note
 
 private:
   ~FakeProgress() = default;

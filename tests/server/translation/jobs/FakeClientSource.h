@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ public:
   }
 
   platform::HRESULT ReadCharacters(platform::BSTR* data) override {
+    if (onRead) onRead();
     ++reads;
     const Chunk chunk = Next();
     if (platform::FAILED(chunk.failure)) return chunk.failure;
@@ -57,6 +59,7 @@ public:
 
   platform::HRESULT ReadSentence(platform::BSTR* data, platform::VARIANT* starts,
                                  platform::VARIANT* lengths, platform::VARIANT* names) override {
+    if (onRead) onRead();
     ++reads;
     const Chunk chunk = Next();
     if (platform::FAILED(chunk.failure)) return chunk.failure;
@@ -70,6 +73,7 @@ public:
   }
 
   int reads = 0;
+  std::function<void()> onRead;  // called at each read
 
 private:
   ~FakeClientSource() = default;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/HResult.h"
+#include "server/TranslationCoreLock.h"
 #include "server/engine/TranslationPreferences.h"
 #include "server/translation/EngineRequestContext.h"
 #include "support/DictionarySetFiles.h"
@@ -57,4 +59,15 @@ inline bool UseCoreLexicon(DictionarySetFiles& files, FakeEngineContext& engine)
   (void)engine;
   return false;
 #endif
+}
+
+// Whether another thread could take the translation core lock right now.
+inline bool CoreLockIsFree() {
+  bool free = false;
+  std::thread probe([&free] {
+    free = TranslationCoreLock().TryEnter();
+    if (free) TranslationCoreLock().Leave();
+  });
+  probe.join();
+  return free;
 }

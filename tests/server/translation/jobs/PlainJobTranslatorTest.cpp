@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,47 @@ TEST_F(PlainJobTest, ACancelledJobEndsAsCancelled) {
   EXPECT_EQ(RunForResult([&] { job.Run(); }), E_ABORT);
   EXPECT_EQ(source->reads, 0);
   EXPECT_TRUE(sink->plainTexts.empty());
+}
+
+TEST_F(PlainJobTest, TheJobKeepsWhatItRecordedOfTheClientsSettings) {
+  // "The big dog barks.": The 0-3, big 4-7, dog 8-11, barks 12-17.
+  const ComPtr<FakeClientSource> source = NewSource(
+      Answers::Sentences, {{.text = u"The big dog barks.",
+                            .starts = {0, 8},
+                            .lengths = {11, 3},
+                            .names = {u"Noun Phrase", u"Noun"}},
+                           {.text = u"Nothing set."}});
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  QBEJBTranslator job(preferences_.get(), source->AsUnknown(), sink->AsUnknown(), nullptr,
+                      Settings());
+  job.Run();
+
+  auto text = [&](uint32_t serial) {
+    const char16_t* chars = nullptr;
+    return job.GetTokenTextStore()->GetText(serial << 8, &chars) ? std::u16string(chars)
+                                                                 : std::u16string(u"?");
+  };
+  std::map<std::u16string, uint16_t> words;
+  for (const auto& [serial, code] : job.PosWordMap()) words[text(serial)] = code;
+  EXPECT_EQ(words, (std::map<std::u16string, uint16_t>{{u"The", 0x41}, {u"big", 0x41},
+                                                        {u"dog", 1}}));
+
+  // The records are keyed by the sentences' end tokens: look through every serial the job used.
+  std::vector<std::pair<uint16_t, std::u16string>> spans;
+  int sentencesWithSpans = 0;
+  for (uint32_t serial = 1; serial < 4096; ++serial) {
+    const std::vector<POSSpanRecord>* records = job.TokenRecords().Find(serial);
+    if (records == nullptr) continue;
+    ++sentencesWithSpans;
+    for (const POSSpanRecord& record : *records) {
+      std::u16string joined;
+      for (TokenId token : record.tokens) joined += text(GetTokenSerial(token)) + u"|";
+      spans.emplace_back(record.posMask, joined);
+    }
+  }
+  EXPECT_EQ(sentencesWithSpans, 1);
+  EXPECT_EQ(spans, (std::vector<std::pair<uint16_t, std::u16string>>{{0x41, u"The|big|dog|"},
+                                                                     {1, u"dog|"}}));
 }
 
 // The built-in grammar, loaded once for the binary.

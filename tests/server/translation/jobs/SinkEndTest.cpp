@@ -30,17 +30,6 @@ using namespace platform;
 
 namespace {
 
-// Whether another thread could take the translation core lock right now.
-bool CoreLockIsFree() {
-  bool free = false;
-  std::thread probe([&free] {
-    free = TranslationCoreLock().TryEnter();
-    if (free) TranslationCoreLock().Leave();
-  });
-  probe.join();
-  return free;
-}
-
 // Hands out the given tokens, then end-of-input tokens; calls onPull before each.
 class ScriptedUpstream : public Producer {
 public:
@@ -194,6 +183,25 @@ TEST_F(SinkEndTest, PullsRunUnderTheCoreLockAndWritesOutsideIt) {
   end->Consume();
   EXPECT_EQ(lockedDuringPull, (std::vector<bool>{true, true, true}));
   EXPECT_TRUE(CoreLockIsFree());
+}
+
+TEST_F(SinkEndTest, WritesAndNotesSetAsideTheCoreLockOfACallerThatHoldsIt) {
+  Sentence({u"a"});
+  upstream_.tokens.push_back(Word(u"b"));  // written at the end of the input
+  const ComPtr<FakeClientSink> sink = NewSink(true, false);
+  const ComPtr<FakeProgress> progress = ComPtr<FakeProgress>::Adopt(new FakeProgress(0.0f));
+  std::vector<bool> freeAtCall;
+  sink->onWrite = [&] { freeAtCall.push_back(CoreLockIsFree()); };
+  progress->onNote = [&] { freeAtCall.push_back(CoreLockIsFree()); };
+  auto end = MakeSink(sink.Get(), progress.Get());
+  {
+    // As a side request holds it for its whole run.
+    const CriticalSectionHolder run(TranslationCoreLock());
+    end->Consume();
+    EXPECT_TRUE(TranslationCoreLock().HeldByThisThread()) << "the caller's hold is given back";
+  }
+  // The first sentence's write and note, then the remainder's write and note.
+  EXPECT_EQ(freeAtCall, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(SinkEndTest, CancelEndsTheRunAtTheNextToken) {

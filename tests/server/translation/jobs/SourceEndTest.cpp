@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "FakeClientSource.h"
+#include "JobTestSupport.h"
 #include "core/pipeline/TokenIdAllocator.h"
 #include "core/pipeline/TokenKind.h"
 #include "core/pipeline/TokenTextStore.h"
 #include "core/pipeline/UserCanceledException.h"
 #include "platform/ComPtr.h"
+#include "platform/CriticalSection.h"
+#include "server/TranslationCoreLock.h"
 
 using namespace platform;
 
@@ -209,3 +212,20 @@ TEST(SourceEndTest, CancelStopsBeforeAnyFurtherRead) {
 }
 
 }  // namespace
+
+// The pull runs under the core lock; the client is asked with the lock set aside, and the pull
+// has it back afterwards, also when the client fails.
+TEST(SourceEndTest, TheClientIsAskedWithoutTheCoreLock) {
+  for (const Answers answers : {Answers::Characters, Answers::Sentences}) {
+    SourceRig rig(answers, {{.text = u"ab"}, {.failure = E_ACCESSDENIED}});
+    std::vector<bool> freeAtRead;
+    rig.Client().onRead = [&] { freeAtRead.push_back(CoreLockIsFree()); };
+    const CriticalSectionHolder pull(TranslationCoreLock());
+    TokenId token = 0;
+    rig.source.NextToken(&token);
+    rig.source.NextToken(&token);
+    EXPECT_THROW(rig.source.NextToken(&token), HRESULT);
+    EXPECT_TRUE(TranslationCoreLock().HeldByThisThread());
+    EXPECT_EQ(freeAtRead, (std::vector<bool>{true, true}));
+  }
+}

@@ -20,13 +20,18 @@
 #include <thread>
 #include <vector>
 
-// Delivers its pieces one per read, then empty strings; with endless set it repeats the last
-// piece for ever, a little slowly.
+// Delivers its pieces one per read; what the reads after them answer is chosen.
 class ClientSource final
     : public platform::ComObject<ClientSource, platform::DualInterfaceImpl<ITranslationSource>> {
 public:
-  explicit ClientSource(std::vector<std::u16string> pieces, bool endless = false)
-      : pieces_(std::move(pieces)), endless_(endless) {}
+  enum class Then {
+    End,               // empty strings
+    RepeatLastSlowly,  // the last piece for ever, a little slowly
+    NeverAnswer,       // the read waits until the process ends
+  };
+
+  explicit ClientSource(std::vector<std::u16string> pieces, Then then = Then::End)
+      : pieces_(std::move(pieces)), then_(then) {}
 
   static std::span<const platform::InterfaceMapEntry<ClientSource>> InterfaceMap() {
     static constexpr platform::InterfaceMapEntry<ClientSource> map[] = {
@@ -38,25 +43,30 @@ public:
 
   platform::HRESULT ReadCharacters(platform::BSTR* data) override {
     std::u16string piece;
+    bool beyond = false;
     {
-      std::lock_guard<std::mutex> hold(lock_);
+      std::unique_lock<std::mutex> hold(lock_);
       ++reads_;
+      read_.notify_all();
       if (next_ < pieces_.size()) {
         piece = pieces_[next_++];
-      } else if (endless_ && !pieces_.empty()) {
-        piece = pieces_.back();
+      } else {
+        beyond = true;
+        if (then_ == Then::RepeatLastSlowly && !pieces_.empty()) piece = pieces_.back();
+        if (then_ == Then::NeverAnswer) read_.wait(hold, [] { return false; });
       }
-      read_.notify_all();
     }
-    if (endless_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (beyond && then_ == Then::RepeatLastSlowly) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     *data = platform::SysAllocStringLen(piece.data(), static_cast<uint32_t>(piece.size()));
     return platform::S_OK;
   }
 
-  // Waits (at most a minute) until the engine has read at least once.
-  bool WaitForARead() {
+  // Waits (at most a minute) until the engine has begun at least count reads.
+  bool WaitForReads(int count) {
     std::unique_lock<std::mutex> hold(lock_);
-    return read_.wait_for(hold, std::chrono::seconds(60), [&] { return reads_ > 0; });
+    return read_.wait_for(hold, std::chrono::seconds(60), [&] { return reads_ >= count; });
   }
 
 private:
@@ -65,7 +75,7 @@ private:
   std::vector<std::u16string> pieces_;
   std::size_t next_ = 0;
   int reads_ = 0;
-  const bool endless_;
+  const Then then_;
 };
 
 class ClientSink final
@@ -126,10 +136,10 @@ public:
     return platform::S_OK;
   }
 
-  // Waits (at most two minutes) for Done.
-  bool WaitForDone() {
+  // Waits (at most the limit) for Done.
+  bool WaitForDone(std::chrono::milliseconds limit = std::chrono::minutes(2)) {
     std::unique_lock<std::mutex> hold(lock_);
-    return changed_.wait_for(hold, std::chrono::minutes(2), [&] { return done_; });
+    return changed_.wait_for(hold, limit, [&] { return done_; });
   }
   std::vector<int32_t> Notes() {
     std::lock_guard<std::mutex> hold(lock_);

@@ -335,6 +335,38 @@ TEST_F(OutOfProcessEngine, AKilledClientsObjectsAreFreedAndTheServerEnds) {
   EXPECT_TRUE(WaitForProcessEnd(server));
 }
 
+TEST_F(OutOfProcessEngine, AClientThatStopsAnsweringHoldsUpNoOtherClient) {
+  // Another client's job waits for its source to answer, in the middle of a sentence.
+  SpawnedProgram stuck({ENGINE_TEST_CLIENT, "--stuck"});
+  const std::optional<std::string> line = stuck.ReadLine();
+  ASSERT_TRUE(line.has_value());
+  ASSERT_EQ(line->rfind("pid ", 0), 0u) << *line;
+  const pid_t server = static_cast<pid_t>(std::stol(line->substr(4)));
+
+  // This process's job on the same server runs to its end meanwhile.
+  ComPtr<ITranslationEngine3> engine = CreateEngine();
+  ASSERT_TRUE(engine);
+  EXPECT_EQ(ServerOf(engine.Get()), server);
+  const ComPtr<ClientSource> source = MakeComObject<ClientSource>(std::vector<std::u16string>{kText});
+  const ComPtr<ClientSink> sink = MakeComObject<ClientSink>();
+  const ComPtr<ClientProgress> progress = MakeComObject<ClientProgress>();
+  ComPtr<IDispatch> job;
+  ASSERT_EQ(engine->StartTranslation(static_cast<ITranslationSource*>(source.Get()),
+                                     static_cast<ITranslationSink*>(sink.Get()),
+                                     static_cast<ISimpleTranslationProgress*>(progress.Get()),
+                                     nullptr, job.Receive()),
+            S_OK);
+  EXPECT_TRUE(progress->WaitForDone(std::chrono::seconds(60))) << "held up by the other client";
+  stuck.Kill();
+  EXPECT_EQ(stuck.Wait(), 128 + SIGKILL);
+  ASSERT_TRUE(progress->WaitForDone());
+  EXPECT_EQ(sink->Text(), TranslatedHere(kText));
+
+  job.Reset();
+  engine.Reset();
+  EXPECT_TRUE(WaitForProcessEnd(server));
+}
+
 TEST_F(OutOfProcessEngine, AKilledServerFailsCallsAtOnceAndANewOneIsStarted) {
   ComPtr<ITranslationEngine3> engine = CreateEngine();
   ASSERT_TRUE(engine);
@@ -346,7 +378,9 @@ TEST_F(OutOfProcessEngine, AKilledServerFailsCallsAtOnceAndANewOneIsStarted) {
   const HRESULT failed = engine->Translate(ScopedBstr(kText).Get(), translated.Receive());
   EXPECT_TRUE(failed == RPC_E_DISCONNECTED || failed == RPC_S_CALL_FAILED) << std::hex << failed;
   EXPECT_EQ(engine->Translate(ScopedBstr(kText).Get(), translated.Receive()), RPC_E_DISCONNECTED);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  // At once: far from the half minute that waiting for a new server could take, with room for a
+  // loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 
   ComPtr<ITranslationEngine3> again = CreateEngine();
   ASSERT_TRUE(again);

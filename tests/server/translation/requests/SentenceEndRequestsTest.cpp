@@ -191,7 +191,9 @@ TEST_F(SentenceEndRequestsTest, TheTimedSearchKeepsItsEndsOverALongText) {
   for (size_t i = 0; i < ends.size(); ++i) ASSERT_EQ(ends[i], expected[i]) << "end " << i;
 }
 
-TEST_F(SentenceEndRequestsTest, TheSearchRunsUnderTheCoreLockAndReleasesIt) {
+// The search runs under the core lock, but the client's source is read with the lock set aside:
+// a client slow to answer holds up no job meanwhile.
+TEST_F(SentenceEndRequestsTest, TheSearchReadsTheClientWithoutTheCoreLockAndReleasesIt) {
   const auto source = MakeSource({u"The cat sat. ", u"The dog slept."});
   int heldAtRead = 0;
   source->onRead = [&] {
@@ -207,8 +209,8 @@ TEST_F(SentenceEndRequestsTest, TheSearchRunsUnderTheCoreLockAndReleasesIt) {
   uint32_t end = 0;
   EXPECT_EQ(FindNextEnd(engine, source->AsDispatch(), 0, nullptr, &end), S_OK);
   EXPECT_EQ(end, 12u);
-  EXPECT_EQ(heldAtRead, source->reads);
-  EXPECT_GT(heldAtRead, 0);
+  EXPECT_GT(source->reads, 0);
+  EXPECT_EQ(heldAtRead, 0);
 
   source->failAfter = source->reads;
   source->failure = E_ACCESSDENIED;

@@ -1,0 +1,303 @@
+// The pieces of a sentence read in pieces are joined where they belong together: a verb group,
+// and a subject with its verb phrase across what may stand between them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/ParseTreeNotation.h"
+#include "translator/TranslationParams.h"
+#include "translator/sentence/SentenceState.h"
+#include "translator/tree/FragmentPieces.h"
+
+namespace {
+
+// English verb forms as the lexicon's first grammar code tells them apart.
+constexpr char kThirdSingular[] = "S1____0000______________";
+constexpr char kPlain[] = "P1I0__0000______________";
+constexpr char kPast[] = "C2____0000______________";
+constexpr char kPastOrParticiple[] = "C2_D110000______________";
+
+class FragmentPiecesTest : public testing::Test {
+ protected:
+  // The sentence's words, for the forms that only the word itself tells ("are").
+  void Words(const std::vector<std::string>& words) {
+    state_.words.clear();
+    for (const std::string& text : words) {
+      SentenceWord word;
+      word.text = text;
+      state_.words.push_back(word);
+    }
+  }
+
+  // The tree of the notation, with the verbs of the given words marked as verbs of those forms.
+  OwnedParseTree Tree(const char* notation, std::vector<std::pair<uint16_t, const char*>> verbs) {
+    OwnedParseTree tree = ParseTreeFromNotation(notation);
+    for (const auto& [word, code] : verbs) MarkVerb(tree.get(), word, code);
+    return tree;
+  }
+
+  static const ParseNode* WordNode(const ParseNode* node, uint16_t word) {
+    for (; node != nullptr; node = node->next) {
+      if (node->firstChild == nullptr && node->lastWord == word) return node;
+      if (const ParseNode* found = WordNode(node->firstChild, word)) return found;
+    }
+    return nullptr;
+  }
+
+  std::string Joined(const char* notation, std::vector<std::pair<uint16_t, const char*>> verbs) {
+    OwnedParseTree tree = Tree(notation, std::move(verbs));
+    JoinFragmentPieces(tree.get(), state_);
+    return DumpParseTree(tree.get());
+  }
+
+ protected:
+  static bool MarkVerb(ParseNode* node, uint16_t word, const char* code) {
+    for (; node != nullptr; node = node->next) {
+      if (node->firstChild == nullptr && node->lastWord == word && node->lengthMinusOne == 0) {
+        node->features = "V_000000000000";
+        std::snprintf(node->codes[0], sizeof node->codes[0], "%s", code);
+        return true;
+      }
+      if (MarkVerb(node->firstChild, word, code)) return true;
+    }
+    return false;
+  }
+
+  SentenceState state_{TranslationParams{}};
+};
+
+TEST_F(FragmentPiecesTest, TheChainBecomesOneRowOfPieces) {
+  Words({"nice", "day", "today"});
+  EXPECT_EQ(Joined("GLOMTOP[0-2](GLOM[0](ADJP[0](ADJ[0])) #15000[1-2](GLOM[1](NP[1](N[1])) "
+                   "GLOM[2](ADVP[2](ADV[2]))))",
+                   {}),
+            "GLOMTOP[0-2](GLOM[0](ADJP[0](ADJ[0])) GLOM[1](NP[1](N[1])) GLOM[2](ADVP[2](ADV[2])))");
+}
+
+TEST_F(FragmentPiecesTest, ATreeOfAWholeParseStaysAsItIs) {
+  Words({"it", "runs"});
+  EXPECT_EQ(Joined("S[0-1](NP[0](PRN[0]) VP[1](VI01[1]))", {{1, kThirdSingular}}),
+            "S[0-1](NP[0](PRN[0]) VP[1](VI01[1]))");
+}
+
+// "The mayor, a former teacher, opened the school": the apposition goes between subject and
+// verb in a parenthesis, where the verb rules look past it.
+TEST_F(FragmentPiecesTest, ASubjectReachesItsVerbOverAnApposition) {
+  Words({"the", "mayor", ",", "a", "teacher", ",", "opened", "the", "school"});
+  EXPECT_EQ(Joined("GLOMTOP[0-8](GLOM[0-1](NP[0-1](ART[0] N[1])) #15000[2-8](GLOM[2](CMA[2]) "
+                   "#15000[3-8](GLOM[3-4](NP[3-4](ART[3] N[4])) #15000[5-8](GLOM[5](CMA[5]) "
+                   "GLOM[6-8](VP[6-8](VT01[6] NP[7-8](ART[7] N[8])))))))",
+                   {{6, kPastOrParticiple}}),
+            "GLOMTOP[0-8](GLOM[0-8](S0[0-8](NP[0-1](ART[0] N[1]) "
+            "Paren[2-5](CMA[2] NP[3-4](ART[3] N[4]) CMA[5]) "
+            "VP[6-8](VT01[6] NP[7-8](ART[7] N[8])))))");
+}
+
+// Between subject and verb: a comma alone, an adverb and a parenthesis.
+TEST_F(FragmentPiecesTest, ASubjectReachesItsVerbOverACommaAnAdverbOrAParenthesis) {
+  Words({"the", "men", "usually", ",", "came"});
+  EXPECT_EQ(Joined("GLOMTOP[0-4](GLOM[0-1](NP[0-1](ART[0] N[1])) GLOM[2](ADVP[2](ADV[2])) "
+                   "GLOM[3](CMA[3]) GLOM[4](VP[4](VI01[4])))",
+                   {{4, kPast}}),
+            "GLOMTOP[0-4](GLOM[0-4](S0[0-4](NP[0-1](ART[0] N[1]) "
+            "Paren[2-3](ADVP[2](ADV[2]) CMA[3]) VP[4](VI01[4]))))");
+}
+
+// "The files, as shown in the list, are old": a conjunction and a participle between commas.
+TEST_F(FragmentPiecesTest, ASubjectReachesItsVerbOverAConjunctionAndAParticiple) {
+  Words({"files", ",", "as", "shown", ",", "are", "old"});
+  EXPECT_EQ(
+      Joined("GLOMTOP[0-6](GLOM[0](NP[0](N[0])) GLOM[1](CMA[1]) GLOM[2](CS[2](AS[2])) "
+             "GLOM[3](VP[3](VT01[3])) GLOM[4](CMA[4]) GLOM[5-6](VP[5-6](BE[5] ADJP[6](ADJ[6]))))",
+             {{3, kPastOrParticiple}, {5, kPlain}}),
+      "GLOMTOP[0-6](GLOM[0-6](S0[0-6](NP[0](N[0]) "
+      "Paren[1-4](CMA[1] CS[2](AS[2]) VP[3](VT01[3]) CMA[4]) VP[5-6](BE[5] ADJP[6](ADJ[6])))))");
+}
+
+// "A "contributor" is ...": the article and the opening quote go with the noun phrase, the
+// closing quote after it, so that nothing ends the phrase between the noun and the verb.
+TEST_F(FragmentPiecesTest, AQuotedSubjectKeepsItsQuotesAndArticle) {
+  Words({"a", "\"", "contributor", "\"", "is", "a", "holder"});
+  EXPECT_EQ(Joined("GLOMTOP[0-6](GLOM[0](ART[0]) GLOM[1](OPENQ[1]) GLOM[2](NP[2](N[2])) "
+                   "GLOM[3](CLOSEQ[3]) GLOM[4-6](VP[4-6](BE[4] NP[5-6](ART[5] N[6]))))",
+                   {{4, kThirdSingular}}),
+            "GLOMTOP[0-6](GLOM[0-6](S0[0-6](NP[0-2](ART[0] OPENQ[1] NP[2](N[2])) CLOSEQ[3] "
+            "VP[4-6](BE[4] NP[5-6](ART[5] N[6])))))");
+}
+
+// "The name may not be used": the modal and the negation join the verb phrase, which joins its
+// subject.
+TEST_F(FragmentPiecesTest, AModalAndNegationJoinTheVerbPhraseAndItsSubject) {
+  Words({"the", "name", "may", "not", "be", "used"});
+  EXPECT_EQ(
+      Joined("GLOMTOP[0-5](GLOM[0-1](NP[0-1](ART[0] N[1])) GLOM[2](AUXMAY[2]) GLOM[3](NEG[3]) "
+             "GLOM[4-5](VP[4-5](BE[4] VP[5](VT01[5]))))",
+             {{2, kPlain}, {4, kPlain}, {5, kPastOrParticiple}}),
+      "GLOMTOP[0-5](GLOM[0-5](S0[0-5](NP[0-1](ART[0] N[1]) "
+      "VP[2-5](AUXMAY[2] NEG[3] VP[4-5](BE[4] VP[5](VT01[5]))))))");
+}
+
+// Right after its subject a plain present joins it ("users need"); "are" is finite as "is".
+TEST_F(FragmentPiecesTest, APlainPresentJoinsOnlyASubjectRightBeforeIt) {
+  Words({"\"", "users", "\"", "need", "it"});
+  EXPECT_EQ(Joined("GLOMTOP[0-4](GLOM[0](OPENQ[0]) GLOM[1](NP[1](N[1])) GLOM[2](CLOSEQ[2]) "
+                   "GLOM[3-4](VP[3-4](VT01[3] NP[4](PRN[4]))))",
+                   {{3, kPlain}}),
+            "GLOMTOP[0-4](GLOM[0-4](S0[0-4](NP[0-1](OPENQ[0] NP[1](N[1])) CLOSEQ[2] "
+            "VP[3-4](VT01[3] NP[4](PRN[4])))))");
+}
+
+TEST_F(FragmentPiecesTest, AreIsFiniteAfterACommaWhereBeIsNot) {
+  Words({"forms", ",", "are", "permitted"});
+  EXPECT_EQ(Joined("GLOMTOP[0-3](GLOM[0](NP[0](N[0])) GLOM[1](CMA[1]) "
+                   "GLOM[2-3](VP[2-3](BE[2] VP[3](VT01[3]))))",
+                   {{2, kPlain}, {3, kPastOrParticiple}}),
+            "GLOMTOP[0-3](GLOM[0-3](S0[0-3](NP[0](N[0]) Paren[1](CMA[1]) "
+            "VP[2-3](BE[2] VP[3](VT01[3])))))");
+}
+
+// "Skip the files not found on disk", "key types not supported": a participle without its
+// object describes the noun phrase that ends the piece before it, and has no person to take.
+TEST_F(FragmentPiecesTest, AParticipleDescribesTheNounPhraseThatEndsThePieceBeforeIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    uint16_t participle;
+    const char* joined;
+  };
+  const std::vector<Case> cases = {
+      {"after a noun phrase and \"not\"",
+       {"types", "not", "supported"},
+       "GLOMTOP[0-2](GLOM[0](NP[0](N[0])) GLOM[1](NEG[1]) GLOM[2](VP[2](VT01[2])))",
+       {{2, kPastOrParticiple}},
+       2,
+       "GLOMTOP[0-2](GLOM[0-2](NP[0-2](NP[0](N[0]) RC1[1-2](NEG[1] VP[2](VT01[2])))))"},
+      {"after the object that ends a command",
+       {"skip", "the", "files", "found", "on", "disk"},
+       "GLOMTOP[0-5](GLOM[0-2](VP[0-2](VT01[0] NP[1-2](ART[1] N[2]))) "
+       "GLOM[3-5](VP[3-5](VP[3](VT01[3]) PP[4-5](PREP[4] NP[5](N[5])))))",
+       {{0, kPlain}, {3, kPastOrParticiple}},
+       3,
+       "GLOMTOP[0-5](GLOM[0-5](VP[0-5](VT01[0] NP[1-5](NP[1-2](ART[1] N[2]) "
+       "RC1[3-5](VP[3-5](VP[3](VT01[3]) PP[4-5](PREP[4] NP[5](N[5]))))))))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    OwnedParseTree tree = Tree(c.notation, c.verbs);
+    JoinFragmentPieces(tree.get(), state_);
+    EXPECT_EQ(DumpParseTree(tree.get()), c.joined);
+    const ParseNode* verb = WordNode(tree.get(), c.participle);
+    ASSERT_NE(verb, nullptr);
+    EXPECT_EQ(verb->features.substr(0, 3), "V_N");
+  }
+}
+
+// "The files created by users | are old", "Read | the books sold by ...": a piece read as a
+// clause whose verb is a participle without its object is the noun phrase it describes when a
+// verb phrase after it wants a subject or a verb before it wants an object; otherwise it stays.
+TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbourWantsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    const char* joined;
+  };
+  const std::vector<Case> cases = {
+      {"before a verb phrase that wants a subject",
+       {"files", "created", "by", "users", "are", "old"},
+       "GLOMTOP[0-5](GLOM[0-3](S0[0-3](NP[0](N[0]) VP[1-3](VP[1](VT01[1]) "
+       "PP[2-3](PREP[2] NP[3](N[3]))))) GLOM[4-5](VP[4-5](BE[4] ADJP[5](ADJ[5]))))",
+       {{1, kPastOrParticiple}, {4, kPlain}},
+       "GLOMTOP[0-5](GLOM[0-5](S0[0-5](NP[0-3](NP[0](N[0]) RC1[1-3](VP[1-3](VP[1](VT01[1]) "
+       "PP[2-3](PREP[2] NP[3](N[3]))))) VP[4-5](BE[4] ADJP[5](ADJ[5])))))"},
+      {"after a verb without its object",
+       {"read", "books", "sold", "here"},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] ADVP[3](ADV[3])))))",
+       {{0, kPlain}, {2, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](NP[1-3](NP[1](N[1]) "
+       "RC1[2-3](VP[2-3](VT01[2] ADVP[3](ADV[3]))))))"},
+      {"a past with its object is the clause's verb",
+       {"read", "users", "created", "files"},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] NP[3](N[3])))))",
+       {{0, kPlain}, {2, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0](VP[0](VT01[0])) GLOM[1-3](S0[1-3](NP[1](N[1]) "
+       "VP[2-3](VT01[2] NP[3](N[3])))))"},
+      {"no neighbour wants a noun phrase",
+       {"files", "created", "here", "."},
+       "GLOMTOP[0-3](GLOM[0-2](S0[0-2](NP[0](N[0]) VP[1-2](VT01[1] ADVP[2](ADV[2])))) "
+       "GLOM[3](PRD[3]))",
+       {{1, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0-2](S0[0-2](NP[0](N[0]) VP[1-2](VT01[1] ADVP[2](ADV[2])))) "
+       "GLOM[3](PRD[3]))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
+  }
+}
+
+// Pieces that stay apart: what is no subject, and verb phrases that are no predicate.
+TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+  };
+  const std::vector<Case> cases = {
+      {"a noun phrase after a preposition is its object",
+       {"of", "the", "public", "is"},
+       "GLOMTOP[0-3](GLOM[0](PREP[0]) GLOM[1-2](NP[1-2](ART[1] N[2])) GLOM[3](VP[3](BE[3])))",
+       {{3, kThirdSingular}}},
+      {"a past that is also the participle, without its object, after a comma",
+       {"a", "copy", ",", "represented", "in", "XML"},
+       "GLOMTOP[0-5](GLOM[0-1](NP[0-1](ART[0] N[1])) GLOM[2](CMA[2]) "
+       "GLOM[3-5](VP[3-5](VP[3](VT01[3]) PP[4-5](PREP[4] NP[5](N[5])))))",
+       {{3, kPastOrParticiple}}},
+      {"a plain present after a comma: a list of commands",
+       {"copy", "files", ",", "run", "it"},
+       "GLOMTOP[0-4](GLOM[0-1](NP[0-1](N[0] N[1])) GLOM[2](CMA[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](PRN[4]))))",
+       {{3, kPlain}}},
+      {"a pronoun in quotes is named, not the subject",
+       {"\"", "you", "\"", "is", "you"},
+       "GLOMTOP[0-4](GLOM[0](OPENQ[0]) GLOM[1](NP[1](PRN[1])) GLOM[2](CLOSEQ[2]) "
+       "GLOM[3-4](VP[3-4](BE[3] NP[4](PRN[4]))))",
+       {{3, kThirdSingular}}},
+      {"a clause before a comma is no subject",
+       {"it", "works", ",", "opened"},
+       "GLOMTOP[0-3](GLOM[0-1](S0[0-1](NP[0](PRN[0]) VP[1](VI01[1]))) GLOM[2](CMA[2]) "
+       "GLOM[3](VP[3](VI01[3])))",
+       {{1, kThirdSingular}, {3, kPast}}},
+      {"an unclosed parenthesis",
+       {"files", "old", ")", "opened"},
+       "GLOMTOP[0-3](GLOM[0](NP[0](N[0])) GLOM[1](ADJP[1](ADJ[1])) GLOM[2](CLOSEPAREN[2]) "
+       "GLOM[3](VP[3](VI01[3])))",
+       {{3, kPast}}},
+  };
+  const auto pieces = [](const std::string& notation) {
+    size_t count = 0;
+    for (size_t at = notation.find("GLOM["); at != std::string::npos;
+         at = notation.find("GLOM[", at + 1))
+      ++count;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    const std::string joined = Joined(c.notation, c.verbs);
+    EXPECT_EQ(pieces(joined), pieces(c.notation)) << joined;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,556 @@
+#include "translator/tree/FragmentPieces.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/symbols/GrammarSymbolNames.h"
+#include "grammar/FragmentTable.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+using Row = std::vector<ParseNode*>;
+
+uint32_t SymbolCode(std::string_view name) {
+  const int code = FindGrammarSymbol(name);
+  return code < 0 ? 0u : static_cast<uint32_t>(code);
+}
+
+// The phrase or word that a piece holds (the only child of its "GLOM" node); null for a span of
+// raw words.
+ParseNode* Content(ParseNode* piece) {
+  return piece->symbol == kSymbolGlom ? piece->firstChild : nullptr;
+}
+
+std::string_view Category(ParseNode* piece) {
+  const ParseNode* content = Content(piece);
+  return ParseNodeSymbolName(content != nullptr ? content->symbol : piece->symbol);
+}
+
+bool IsOneOf(std::string_view category, std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (category == name) return true;
+  }
+  return false;
+}
+
+bool IsAuxiliary(std::string_view category) {
+  return IsOneOf(category, {"AUX", "AUXCAN", "AUXMAY", "AUXMUST", "HAVE", "BE"});
+}
+
+// The pieces of the chain, in order, as the row of children of root; the chain links go.
+void FlattenChain(ParseNode* root) {
+  Row pieces;
+  Row links;
+  for (ParseNode* node = root; node != nullptr;) {
+    ParseNode* next = nullptr;
+    for (ParseNode* child = node->firstChild; child != nullptr; child = child->next) {
+      if (child->symbol == kFragmentChainLink) {
+        links.push_back(child);
+        next = child;
+      } else {
+        pieces.push_back(child);
+      }
+    }
+    node = next;
+  }
+  for (ParseNode* link : links) {
+    link->firstChild = nullptr;
+    link->next = nullptr;
+    link->back = nullptr;
+    delete link;
+  }
+  root->firstChild = nullptr;
+  ParseNode* previous = nullptr;
+  for (ParseNode* piece : pieces) {
+    piece->next = nullptr;
+    if (previous == nullptr) {
+      ParseNodeSetFirstChild(root, piece);
+    } else {
+      ParseNodeSetNextSibling(previous, piece);
+    }
+    previous = piece;
+  }
+}
+
+Row RowOf(ParseNode* root) {
+  Row row;
+  for (ParseNode* piece = root->firstChild; piece != nullptr; piece = piece->next)
+    row.push_back(piece);
+  return row;
+}
+
+// Takes what piece holds out of it and frees its "GLOM" node; a raw-words piece is its own
+// content. piece is no longer in the row.
+ParseNode* TakeContent(ParseNode* piece) {
+  if (piece->symbol != kSymbolGlom) return piece;
+  ParseNode* content = ParseNodeDetachFirstChild(piece);
+  content->next = nullptr;
+  delete piece;
+  return content;
+}
+
+// The nodes become node's children, and node spans their words. Allocates nothing.
+void Adopt(ParseNode* node, const Row& children) {
+  ParseNode* previous = nullptr;
+  for (ParseNode* child : children) {
+    child->next = nullptr;
+    if (previous == nullptr) {
+      ParseNodeSetFirstChild(node, child);
+    } else {
+      ParseNodeSetNextSibling(previous, child);
+    }
+    previous = child;
+  }
+  node->lastWord = children.back()->lastWord;
+  node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - children.front()->FirstWord());
+}
+
+void AdoptOne(ParseNode* node, ParseNode* child) {
+  child->next = nullptr;
+  ParseNodeSetFirstChild(node, child);
+  node->lastWord = child->lastWord;
+  node->lengthMinusOne = child->lengthMinusOne;
+}
+
+// Puts piece in the place of the pieces first..last of the row under root, which leave the row.
+void ReplaceRun(ParseNode* root, const Row& row, size_t first, size_t last, ParseNode* piece) {
+  ParseNode* before = first > 0 ? row[first - 1] : nullptr;
+  ParseNode* after = last + 1 < row.size() ? row[last + 1] : nullptr;
+  row[last]->next = nullptr;
+  if (before == nullptr) {
+    ParseNodeSetFirstChild(root, piece);
+  } else {
+    ParseNodeSetNextSibling(before, piece);
+  }
+  ParseNodeSetNextSibling(piece, after);
+  row[first]->back = nullptr;
+}
+
+// ---- The English form of a verb phrase's verb ----
+
+enum class VerbForm {
+  kNone,           // no verb first, or a form without person (infinitive, participle, gerund)
+  kFinite,         // a form only a clause with a subject has: "refers", "gave", "are", "will"
+  kPastOrPerfect,  // "-ed": a past, or a participle
+  kBase,           // "refer": a present without "-s", or an infinitive or a command
+};
+
+// The first verb of a verb phrase, past the adverbs and negations before it; null when a word of
+// another class comes first.
+const ParseNode* FirstVerb(const ParseNode* phrase) {
+  for (const ParseNode* node = phrase; node != nullptr;) {
+    if (node->firstChild != nullptr) {
+      node = node->firstChild;
+      continue;
+    }
+    const std::string_view name = ParseNodeSymbolName(node->symbol);
+    if (!node->features.empty() && node->features[0] == 'V') return node;
+    if (name != "ADV" && name != "NEG") return nullptr;
+    while (node != phrase && node->next == nullptr) node = ParseNodeParent(node);
+    node = node != phrase ? node->next : nullptr;
+  }
+  return nullptr;
+}
+
+// The lexicon's first grammar code of an English verb form tells its kind: "S" a third person
+// singular present, "C" a past (with "D" at its fourth place, a past that is also the
+// participle), "P" a present without person marks; "0" starts the forms without person.
+VerbForm FormOf(const ParseNode& verb, const SentenceState& state) {
+  const std::string_view name = ParseNodeSymbolName(verb.symbol);
+  if (IsOneOf(name, {"AUX", "AUXCAN", "AUXMAY", "AUXMUST"})) return VerbForm::kFinite;
+  const std::string_view code = verb.codes[0];
+  if (code.empty()) return VerbForm::kNone;
+  switch (code[0]) {
+    case 'S':
+      return VerbForm::kFinite;
+    case 'C':
+      return code.size() > 3 && code[3] == 'D' ? VerbForm::kPastOrPerfect : VerbForm::kFinite;
+    case 'P': {
+      // "be" and "are" share their codes.
+      if (verb.lastWord < state.words.size()) {
+        const std::string& word = state.words[verb.lastWord].text;
+        if (word == "are" || word == "Are" || word == "am") return VerbForm::kFinite;
+      }
+      return VerbForm::kBase;
+    }
+    default:
+      return VerbForm::kNone;
+  }
+}
+
+// Whether the verb phrase's verb is finite with a subject before it. A past that is also the
+// participle is finite when it has its object ("opened the school"), or when its verb takes none
+// ("resigned"); without one it is taken for a participle ("a copy represented in ..."). A form
+// without person marks is finite only right after its subject ("Users need ...").
+bool TakesSubject(const ParseNode* phrase, const SentenceState& state, bool rightAfterSubject) {
+  const ParseNode* verb = FirstVerb(phrase);
+  if (verb == nullptr) return false;
+  switch (FormOf(*verb, state)) {
+    case VerbForm::kFinite:
+      return true;
+    case VerbForm::kPastOrPerfect:
+      return ParseNodeSymbolName(verb->symbol).starts_with("VI") ||
+             (verb->next != nullptr && ParseNodeSymbolName(verb->next->symbol) == "NP");
+    case VerbForm::kBase:
+      return rightAfterSubject;
+    case VerbForm::kNone:
+      return false;
+  }
+  return false;
+}
+
+// Whether the verb phrase's verb is a participle that describes a noun before it: a form that is
+// only the participle ("given"), or a past that is also one, without its object and of a verb
+// that takes one ("files created by ..."); after "not" any such form ("links not supported":
+// a past would say "did not").
+bool IsDescribingParticiple(const ParseNode* phrase, const SentenceState& state, bool negated) {
+  const ParseNode* verb = FirstVerb(phrase);
+  if (verb == nullptr) return false;
+  const std::string_view code = verb->codes[0];
+  const bool participle = code.size() > 3 && code[3] == 'D';
+  switch (FormOf(*verb, state)) {
+    case VerbForm::kNone:
+      return participle && code[0] == '0';
+    case VerbForm::kPastOrPerfect:
+      return negated || !TakesSubject(phrase, state, false);
+    default:
+      return false;
+  }
+}
+
+// ---- Joining ----
+
+// An auxiliary, a modal or "be", with negations and adverbs after it, and the verb phrase that
+// follows: one verb phrase ("may not be used", "will therefore apply").
+bool JoinVerbGroup(ParseNode* root, const Row& row, size_t first) {
+  if (!IsAuxiliary(Category(row[first])) || Content(row[first])->firstChild != nullptr)
+    return false;
+  size_t last = first + 1;
+  while (last < row.size()) {
+    const std::string_view category = Category(row[last]);
+    if (category == "VP") break;
+    const bool auxiliary = IsAuxiliary(category) && Content(row[last])->firstChild == nullptr;
+    if (!auxiliary && !IsOneOf(category, {"NEG", "ADVP"})) return false;
+    ++last;
+  }
+  if (last == row.size()) return false;
+  auto piece = std::make_unique<ParseNode>();
+  auto phrase = std::make_unique<ParseNode>();
+  piece->symbol = kSymbolGlom;
+  phrase->symbol = SymbolCode("VP");
+  Row parts;
+  parts.reserve(last - first + 1);
+  // Nothing below allocates: the row changes whole or not at all.
+  ReplaceRun(root, row, first, last, piece.get());
+  for (size_t i = first; i <= last; ++i) parts.push_back(TakeContent(row[i]));
+  Adopt(phrase.get(), parts);
+  AdoptOne(piece.get(), phrase.release());
+  piece.release();
+  return true;
+}
+
+// Pieces that may stand between a subject and its verb inside commas: no clause, finite verb or
+// mark that ends a clause. A verb phrase without person may ("The file, created by ..., is"),
+// and a conjunction before one ("The files, as shown in the list, are").
+bool CanBeInserted(ParseNode* piece, const SentenceState& state) {
+  const std::string_view category = Category(piece);
+  if (category == "VP") {
+    const ParseNode* verb = FirstVerb(Content(piece));
+    return verb != nullptr && (FormOf(*verb, state) == VerbForm::kNone ||
+                               FormOf(*verb, state) == VerbForm::kPastOrPerfect);
+  }
+  return !IsOneOf(category,
+                  {"S",        "S0",        "S01",    "S1",     "Q0",      "Q1",   "TO",  "PRD",
+                   "COLON",    "SEMICOLON", "EXMRK",  "QMARK",  "EOSMARK", "BUT",  "CMA", "RC2",
+                   "RAWWORDS", "AUX",       "AUXCAN", "AUXMAY", "AUXMUST", "HAVE", "BE"});
+}
+
+// The start of the parenthesis that ends at row[close] ("CLOSEPAREN"), or row.size().
+size_t OpeningOf(const Row& row, size_t close) {
+  int depth = 0;
+  for (size_t i = close + 1; i-- > 0;) {
+    const std::string_view category = Category(row[i]);
+    if (category == "CLOSEPAREN") ++depth;
+    if (category == "OPENPAREN" && --depth == 0) return i;
+  }
+  return row.size();
+}
+
+// Where the subject of the verb phrase at row[verb] may end, looking back over what may stand
+// between them: adverbs and parentheses, and once a comma: the comma right after the subject,
+// or an insertion between two commas (an apposition, a prepositional phrase, a participle) or
+// after a relative clause's comma. row.size() for an unclosed parenthesis.
+size_t SubjectEnd(const Row& row, size_t verb, const SentenceState& state) {
+  size_t k = verb;
+  bool comma = false;
+  while (k > 0) {
+    const size_t at = k - 1;
+    const std::string_view category = Category(row[at]);
+    if (category == "ADVP" || category == "Paren") {
+      k = at;
+    } else if (category == "CLOSEPAREN") {
+      k = OpeningOf(row, at);
+      if (k == row.size()) return k;
+    } else if (category == "CMA" && !comma) {
+      comma = true;
+      size_t m = at;
+      while (m > 0 && CanBeInserted(row[m - 1], state)) --m;
+      const bool opened =
+          m > 0 && (Category(row[m - 1]) == "RC2" || (Category(row[m - 1]) == "CMA" && m < at));
+      k = opened ? m - 1 : at;
+    } else {
+      break;
+    }
+  }
+  return k;
+}
+
+// The subject that ends before row[end]: a noun phrase, in quotes or not, with an article or a
+// determiner that stands alone before it ("A "contributor" is ..."). Returns its first piece, or
+// row.size().
+size_t SubjectStart(const Row& row, size_t end) {
+  if (end == 0 || end > row.size()) return row.size();
+  size_t last = end - 1;
+  const bool quoted = Category(row[last]) == "CLOSEQ";
+  if (quoted) {
+    if (last == 0) return row.size();
+    --last;
+  }
+  if (Category(row[last]) != "NP") return row.size();
+  size_t first = last;
+  if (quoted) {
+    // A pronoun in quotes is named, not the subject it would be: ""You" is you".
+    const ParseNode* word = Content(row[last]);
+    while (word->firstChild != nullptr) word = word->firstChild;
+    if (ParseNodeSymbolName(word->symbol) == "PRN") return row.size();
+    if (first == 0 || Category(row[first - 1]) != "OPENQ") return row.size();
+    --first;
+  }
+  if (first > 0 && IsOneOf(Category(row[first - 1]), {"ART", "DET"})) --first;
+  // A noun phrase after a preposition, "to", an article or a verb is their object, not a
+  // subject.
+  if (first > 0 && (IsOneOf(Category(row[first - 1]), {"PREP", "TO", "ART", "DET", "VP"}) ||
+                    IsAuxiliary(Category(row[first - 1])))) {
+    return row.size();
+  }
+  return first;
+}
+
+// The noun phrase that ends what a piece holds: the content itself, or the last phrase down its
+// last children ("Skip | the files": the object of a command); null when none ends there.
+ParseNode* NounPhraseAtEnd(ParseNode* piece) {
+  ParseNode* node = Content(piece);
+  if (node == nullptr) return nullptr;
+  const uint16_t last = node->lastWord;
+  while (node != nullptr && node->lastWord == last) {
+    const std::string_view name = ParseNodeSymbolName(node->symbol);
+    if (name == "NP") return node;
+    if (!IsOneOf(name, {"VP", "PP", "S0", "S"})) return nullptr;
+    ParseNode* child = node->firstChild;
+    while (child != nullptr && child->next != nullptr) child = child->next;
+    node = child;
+  }
+  return nullptr;
+}
+
+// The verb's feature string says it has no person, so that no subject rule gives it one.
+void MarkWithoutPerson(const ParseNode* phrase) {
+  ParseNode* verb = const_cast<ParseNode*>(FirstVerb(phrase));
+  if (verb != nullptr && verb->features.size() > 2) verb->features[2] = 'N';
+}
+
+// Joins a participle's verb phrase row[verb], with "not" or adverbs before it, to the noun phrase
+// that ends the piece right before them, as a clause that describes it ("key types | not |
+// supported", "Skip the files | not | found"): the participle gets no person and the verb rules
+// let it agree with the noun. Returns the place in the row of the piece that holds the noun
+// phrase, or row.size().
+size_t JoinParticiple(ParseNode* root, const Row& row, size_t verb, const SentenceState& state) {
+  if (Category(row[verb]) != "VP") return row.size();
+  size_t first = verb;
+  bool negated = false;
+  while (first > 0 && IsOneOf(Category(row[first - 1]), {"NEG", "ADVP"})) {
+    negated = negated || Category(row[first - 1]) == "NEG";
+    --first;
+  }
+  if (first == 0) return row.size();
+  const size_t host = first - 1;
+  ParseNode* noun = NounPhraseAtEnd(row[host]);
+  if (noun == nullptr || !IsDescribingParticiple(Content(row[verb]), state, negated))
+    return row.size();
+  auto phrase = std::make_unique<ParseNode>();
+  auto clause = std::make_unique<ParseNode>();
+  phrase->symbol = SymbolCode("NP");
+  clause->symbol = SymbolCode("RC1");
+  Row clauseParts;
+  Row phraseParts;
+  clauseParts.reserve(verb - host);
+  phraseParts.reserve(2);
+  // Nothing below allocates: the tree changes whole or not at all.
+  MarkWithoutPerson(Content(row[verb]));
+  ParseNodeInsertBefore(noun, phrase.get());
+  phrase->next = nullptr;
+  ParseNodeSetNextSibling(row[host], verb + 1 < row.size() ? row[verb + 1] : nullptr);
+  for (size_t i = first; i <= verb; ++i) clauseParts.push_back(TakeContent(row[i]));
+  Adopt(clause.get(), clauseParts);
+  phraseParts.push_back(noun);
+  phraseParts.push_back(clause.release());
+  Adopt(phrase.get(), phraseParts);
+  // The phrases from the piece down to the new noun phrase now end where the participle does.
+  for (ParseNode* node = ParseNodeParent(phrase.get()); node != nullptr && node != root;
+       node = ParseNodeParent(node)) {
+    const uint16_t firstWord = node->FirstWord();
+    node->lastWord = phrase->lastWord;
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
+  }
+  phrase.release();
+  return host;
+}
+
+// Whether the piece ends in a word that wants a noun phrase after it: a preposition, "be", or a
+// verb that takes an object and has none ("Read | the books sold by ..."). (An article alone
+// before a clause is its subject's, split off.)
+bool WantsNounPhrase(ParseNode* piece) {
+  if (Category(piece) == "BE") return true;
+  ParseNode* node = Content(piece);
+  while (node != nullptr && node->firstChild != nullptr) {
+    node = node->firstChild;
+    while (node->next != nullptr) node = node->next;
+  }
+  if (node == nullptr) return false;
+  const std::string_view name = ParseNodeSymbolName(node->symbol);
+  return name == "PREP" || name.starts_with("VT");
+}
+
+// A piece read as a clause whose verb is a participle without its object, with a verb phrase
+// after it that wants a subject or a word before it (adverbs apart) that wants a noun phrase, is
+// a noun phrase that the participle describes: "The licenses granted in this Section | are the
+// only rights", "Read | the books sold by the woman". The clause becomes that noun phrase.
+void ReadDescribedNoun(const Row& row, size_t at, const SentenceState& state) {
+  ParseNode* clause = Content(row[at]);
+  if (clause == nullptr || ParseNodeSymbolName(clause->symbol) != "S0") return;
+  ParseNode* inner = clause;
+  while (inner->firstChild != nullptr && inner->firstChild->next == nullptr &&
+         ParseNodeSymbolName(inner->firstChild->symbol) == "S0")
+    inner = inner->firstChild;
+  ParseNode* noun = inner->firstChild;
+  if (noun == nullptr || ParseNodeSymbolName(noun->symbol) != "NP") return;
+  ParseNode* phrase = noun->next;
+  if (phrase == nullptr || phrase->next != nullptr || ParseNodeSymbolName(phrase->symbol) != "VP")
+    return;
+  if (!IsDescribingParticiple(phrase, state, false)) return;
+  const bool subjectWanted =
+      at + 1 < row.size() &&
+      ((Category(row[at + 1]) == "VP" && TakesSubject(Content(row[at + 1]), state, true)) ||
+       (IsAuxiliary(Category(row[at + 1])) && Content(row[at + 1])->firstChild == nullptr));
+  size_t before = at;
+  while (before > 0 && Category(row[before - 1]) == "ADVP") --before;
+  const bool objectWanted = before > 0 && WantsNounPhrase(row[before - 1]);
+  if (!subjectWanted && !objectWanted) return;
+  auto described = std::make_unique<ParseNode>();
+  described->symbol = SymbolCode("RC1");
+  // Nothing below allocates.
+  MarkWithoutPerson(phrase);
+  noun->next = nullptr;
+  ParseNodeSetNextSibling(noun, described.get());
+  AdoptOne(described.release(), phrase);
+  for (ParseNode* node = clause;; node = node->firstChild) {
+    node->symbol = SymbolCode("NP");
+    if (node == inner) break;
+  }
+}
+
+// Joins the verb phrase row[verb] with its subject before it into one clause; returns the
+// clause's place in the row, or row.size() when the verb phrase has no subject there. A quoted
+// subject keeps its opening quote (and an article before it) in a noun phrase of its own and its
+// closing quote after that phrase, where the verb rules look past it to the verb.
+size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceState& state) {
+  if (Category(row[verb]) != "VP") return row.size();
+  const size_t subjectEnd = SubjectEnd(row, verb, state);
+  const size_t subjectStart = SubjectStart(row, subjectEnd);
+  if (subjectStart == row.size()) return row.size();
+  const bool quoted = Category(row[subjectEnd - 1]) == "CLOSEQ";
+  const size_t phraseEnd = quoted ? subjectEnd - 1 : subjectEnd;
+  if (!TakesSubject(Content(row[verb]), state, subjectEnd == verb)) return row.size();
+  const bool wrapSubject = phraseEnd - subjectStart > 1;
+  const bool insertion = subjectEnd < verb;
+  auto piece = std::make_unique<ParseNode>();
+  auto clause = std::make_unique<ParseNode>();
+  auto subject = wrapSubject ? std::make_unique<ParseNode>() : nullptr;
+  auto between = insertion ? std::make_unique<ParseNode>() : nullptr;
+  piece->symbol = kSymbolGlom;
+  clause->symbol = SymbolCode("S0");
+  if (subject) subject->symbol = SymbolCode("NP");
+  if (between) between->symbol = SymbolCode("Paren");
+  Row subjectParts;
+  Row betweenParts;
+  Row clauseParts;
+  subjectParts.reserve(phraseEnd - subjectStart);
+  betweenParts.reserve(verb - subjectEnd);
+  clauseParts.reserve(4);
+  // Nothing below allocates: the row changes whole or not at all.
+  ReplaceRun(root, row, subjectStart, verb, piece.get());
+  for (size_t i = subjectStart; i < phraseEnd; ++i) subjectParts.push_back(TakeContent(row[i]));
+  if (subject) {
+    Adopt(subject.get(), subjectParts);
+    clauseParts.push_back(subject.release());
+  } else {
+    clauseParts.push_back(subjectParts.front());
+  }
+  if (quoted) clauseParts.push_back(TakeContent(row[phraseEnd]));
+  for (size_t i = subjectEnd; i < verb; ++i) betweenParts.push_back(TakeContent(row[i]));
+  if (between) {
+    Adopt(between.get(), betweenParts);
+    clauseParts.push_back(between.release());
+  }
+  clauseParts.push_back(TakeContent(row[verb]));
+  Adopt(clause.get(), clauseParts);
+  AdoptOne(piece.get(), clause.release());
+  piece.release();
+  return subjectStart;
+}
+
+// A "not" that is a piece of its own stands in the row itself: the transfer rules pass over it to
+// the pieces beside it ("The doors | not | opened": the participle agrees with "doors"), which
+// they cannot do where it ends a piece.
+void UnwrapNegations(ParseNode* root, const Row& row) {
+  for (size_t i = 0; i < row.size(); ++i) {
+    ParseNode* content = Content(row[i]);
+    if (content == nullptr || content->firstChild != nullptr ||
+        Category(row[i]) != "NEG") {
+      continue;
+    }
+    ParseNodeDetachFirstChild(row[i]);
+    ReplaceRun(root, row, i, i, content);
+    delete row[i];
+  }
+}
+
+}  // namespace
+
+void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
+  static const uint32_t chainTop = SymbolCode(kFragmentChainTop);
+  if (root == nullptr || root->symbol != chainTop) return;
+  FlattenChain(root);
+  Row row = RowOf(root);
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (JoinVerbGroup(root, row, i)) row = RowOf(root);
+  }
+  for (size_t i = 0; i < row.size(); ++i) ReadDescribedNoun(row, i, state);
+  for (size_t i = 0; i < row.size(); ++i) {
+    const size_t phrase = JoinParticiple(root, row, i, state);
+    if (phrase == row.size()) continue;
+    row = RowOf(root);
+    i = phrase;
+  }
+  for (size_t i = 0; i < row.size(); ++i) {
+    const size_t clause = JoinClause(root, row, i, state);
+    if (clause == row.size()) continue;
+    // Go on after the clause, which stands where its subject stood.
+    row = RowOf(root);
+    i = clause;
+  }
+  UnwrapNegations(root, row);
+}

@@ -3,6 +3,11 @@
 // the English grammar, compiled from its source, and the build's system dictionary.
 //
 //   BM_TranslateLongText   words of English per CPU-second, chain built and run per iteration.
+//   BM_TranslateLicences   the same over real running text with long sentences: the licences in
+//                          /usr/share/common-licenses, read at run time (skipped when absent).
+//   BM_SentenceLength/N    words per CPU-second on sentences of N words made by joining the
+//                          licences' clauses, to show how the cost of a sentence grows with its
+//                          length.
 //   BM_FirstSentence       from handing the text to a new chain until the first translated
 //                          sentence reaches the consumer; the grammar and dictionary are loaded
 //                          already, as in a process that translates more than one text.
@@ -21,7 +26,10 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <filesystem>
+
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -94,6 +102,97 @@ const LongText& TheLongText() {
   return longText;
 }
 
+
+constexpr const char* kLicenceFolder = "/usr/share/common-licenses";
+
+std::size_t CountWords(const std::string& text) {
+  std::istringstream words(text);
+  std::size_t count = 0;
+  for (std::string word; words >> word;) ++count;
+  return count;
+}
+
+// Every licence text on the machine, in name order, one after another as paragraphs; empty when
+// there are none.
+const std::string& LicenceText() {
+  static const std::string text = [] {
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kLicenceFolder, error)) {
+      if (entry.is_regular_file(error)) paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::string joined;
+    for (const auto& path : paths) joined += ReadFile(path.string()) + "\n\n";
+    return joined;
+  }();
+  return text;
+}
+
+const LongText& TheLicences() {
+  static const LongText licences = [] {
+    LongText result;
+    result.words = CountWords(LicenceText());
+    result.text = platform::Utf8ToUtf16(LicenceText());
+    return result;
+  }();
+  return licences;
+}
+
+// The licences' clauses: runs of words between sentence and clause marks, line breaks folded.
+std::vector<std::string> LicenceClauses() {
+  std::vector<std::string> clauses;
+  std::string clause;
+  std::size_t words = 0;
+  auto flush = [&] {
+    if (words >= 3) clauses.push_back(clause);
+    clause.clear();
+    words = 0;
+  };
+  std::istringstream text(LicenceText());
+  for (std::string word; text >> word;) {
+    const char last = word.back();
+    const bool ends = last == ',' || last == ';' || last == ':' || last == '.' || last == '?' || last == '!';
+    if (ends) word.pop_back();
+    // Section numbers and list marks are not words of a clause.
+    if (!word.empty() && std::isalpha(static_cast<unsigned char>(word.front()))) {
+      if (!clause.empty()) clause += ' ';
+      clause += word;
+      ++words;
+    }
+    if (ends) flush();
+  }
+  return clauses;
+}
+
+// Sentences of exactly wordsPerSentence words made of the licences' clauses joined with commas,
+// about totalWords in all, one sentence a line.
+LongText SentencesOfLength(std::size_t wordsPerSentence, std::size_t totalWords) {
+  const std::vector<std::string> clauses = LicenceClauses();
+  LongText result;
+  if (clauses.empty()) return result;
+  std::string text;
+  std::size_t next = 0;
+  while (result.words < totalWords) {
+    std::string sentence;
+    std::size_t words = 0;
+    while (words < wordsPerSentence) {
+      std::istringstream clause(clauses[next++ % clauses.size()]);
+      bool first = true;
+      for (std::string word; words < wordsPerSentence && clause >> word; ++words) {
+        if (!sentence.empty()) sentence += first ? ", " : " ";
+        sentence += word;
+        first = false;
+      }
+    }
+    sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+    text += sentence + ".\n\n";
+    result.words += words;
+  }
+  result.text = platform::Utf8ToUtf16(text);
+  return result;
+}
+
 // Compiles the grammar and, as the translate command does, gives its value words their codes
 // (the same names each time, so repeated compiles agree).
 std::unique_ptr<const GrammarTables> CompileEnglishGrammar() {
@@ -160,8 +259,10 @@ class SentenceCounter : public TerminalConsumer {
 };
 
 // Builds the translate command's chain over text and runs it; the number of sentences out.
+// With allowWarnings the sentences the engine warns about (translated in pieces) are counted in
+// *warnings instead of failing the run; real text has a few.
 std::size_t RunChain(const std::u16string& text, const GrammarTables& grammar, const Dictionary_EX& dictionary,
-                     bool stopAfterFirstSentence) {
+                     bool stopAfterFirstSentence, bool allowWarnings = false, std::size_t* warnings = nullptr) {
   ParsingCoreSteps steps(grammar);
   DecorePrefs prefs;
   prefs.dictionaries.push_back(dictionary);
@@ -171,7 +272,9 @@ std::size_t RunChain(const std::u16string& text, const GrammarTables& grammar, c
   counter.SetTokenTextStore(chain.GetTokenTextStore());
   if (auto* driver = dynamic_cast<EtoJTranslator*>(chain.GetCoreTranslator())) driver->SetCoreSteps(&steps);
   chain.ApplySettingsAndRun();
-  if (!chain.GetErrorReport()->Warnings().empty()) throw std::runtime_error("a sentence was left untranslated");
+  if (warnings != nullptr) *warnings = chain.GetErrorReport()->Warnings().size();
+  if (!allowWarnings && !chain.GetErrorReport()->Warnings().empty())
+    throw std::runtime_error("a sentence was left untranslated");
   if (counter.Sentences() == 0 || counter.Characters() == 0) throw std::runtime_error("nothing came out");
   return counter.Sentences();
 }
@@ -191,6 +294,46 @@ void BM_TranslateLongText(benchmark::State& state) {
   state.counters["sentences"] = static_cast<double>(sentences);
 }
 BENCHMARK(BM_TranslateLongText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Words per CPU-second over text, the chain built and run per iteration.
+void TranslateAndCount(benchmark::State& state, const LongText& text) {
+  const std::unique_ptr<const GrammarTables> grammar = CompileEnglishGrammar();
+  const Dictionary_EX dictionary = OpenSystemDictionary();
+  std::size_t sentences = 0;
+  std::size_t warnings = 0;
+  for (auto _ : state) sentences = RunChain(text.text, *grammar, dictionary, false, true, &warnings);
+  const double words = static_cast<double>(text.words);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * text.words));
+  state.counters["words_per_cpu_second"] =
+      benchmark::Counter(words * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // CPU time per word, to compare lengths.
+  state.counters["cpu_us_per_word"] = benchmark::Counter(
+      words * static_cast<double>(state.iterations()) / 1e6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["words"] = words;
+  state.counters["sentences"] = static_cast<double>(sentences);
+  state.counters["warnings"] = static_cast<double>(warnings);
+}
+
+void BM_TranslateLicences(benchmark::State& state) {
+  if (TheLicences().words == 0) {
+    state.SkipWithError("no licence texts in /usr/share/common-licenses");
+    return;
+  }
+  TranslateAndCount(state, TheLicences());
+}
+BENCHMARK(BM_TranslateLicences)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SentenceLength(benchmark::State& state) {
+  static constexpr std::size_t kWordsPerCase = 3000;
+  const LongText text = SentencesOfLength(static_cast<std::size_t>(state.range(0)), kWordsPerCase);
+  if (text.words == 0) {
+    state.SkipWithError("no licence texts in /usr/share/common-licenses");
+    return;
+  }
+  TranslateAndCount(state, text);
+}
+BENCHMARK(BM_SentenceLength)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_FirstSentence(benchmark::State& state) {
   const LongText& text = TheLongText();

@@ -114,3 +114,11 @@ std::size_t MemoryInput::Read(char* buffer, std::size_t size) {
   next_ += count;
   return count;
 }
+
+std::size_t ReplayedInput::Read(char* buffer, std::size_t size) {
+  if (next_ == readAlready_.size()) return rest_.Read(buffer, size);
+  const std::size_t count = std::min(size, readAlready_.size() - next_);
+  std::memcpy(buffer, readAlready_.data() + next_, count);
+  next_ += count;
+  return count;
+}

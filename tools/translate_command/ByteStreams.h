@@ -98,6 +98,24 @@ private:
   std::size_t next_ = 0;
 };
 
+// The bytes already read from an input, then the rest of it: what a look ahead took is handed
+// out again. The input is not owned and must outlive this.
+class ReplayedInput final : public ByteInput {
+public:
+  ReplayedInput(std::string readAlready, ByteInput& rest)
+      : readAlready_(std::move(readAlready)), rest_(rest) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+  bool WaitReadable(int timeoutMs) override {
+    return next_ < readAlready_.size() || rest_.WaitReadable(timeoutMs);
+  }
+  std::optional<uint64_t> Size() const override { return rest_.Size(); }
+
+private:
+  std::string readAlready_;
+  ByteInput& rest_;
+  std::size_t next_ = 0;
+};
+
 // Collects what is written.
 class MemoryOutput final : public ByteOutput {
 public:

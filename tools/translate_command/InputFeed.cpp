@@ -37,15 +37,18 @@ InputFeed::InputFeed(ByteInput& input, FeedSettings settings, Diagnostics& diagn
       settings_(std::move(settings)),
       diagnostics_(diagnostics),
       decoder_(std::make_unique<Utf8StreamDecoder>(
-          [this](const InputFault& fault) { return OnFault(fault); })) {}
+          [this](const InputFault& fault) { return OnFault(fault); })),
+      firstRead_(settings_.inputStart),
+      jobStartLine_(settings_.firstLine) {}
 
 InputFeed::~InputFeed() = default;
 
-bool InputFeed::CrLfLineEnds() const { return decoder_->CrLfSeen(); }
+bool InputFeed::CrLfLineEnds() const { return settings_.crLfLineEnds.value_or(decoder_->CrLfSeen()); }
 
 bool InputFeed::OnFault(const InputFault& fault) {
-  const uint64_t offset = fault.byteOffset + (byteOrderMark_ ? kByteOrderMark.size() : 0);
-  const std::string place = Place(fault.line, offset);
+  const uint64_t offset =
+      settings_.firstByte + fault.byteOffset + (byteOrderMark_ ? kByteOrderMark.size() : 0);
+  const std::string place = Place(settings_.firstLine - 1 + fault.line, offset);
   if (fault.kind == InputFault::Kind::Nul) {
     Refuse(place + ": a NUL byte, which is not text; the input from there on was not translated");
     return false;

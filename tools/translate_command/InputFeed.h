@@ -36,6 +36,16 @@ struct FeedSettings {
   std::size_t readBytes = 65536;
   // Invalid UTF-8 is reported one by one this many times, then only counted.
   uint64_t reportedFaults = 10;
+
+  // For a piece of a larger input translated on its own: the line (1 first) and byte offset at
+  // which the piece starts, so that messages name places in the whole input ...
+  uint64_t firstLine = 1;
+  uint64_t firstByte = 0;
+  // ... whether it starts the input (only the start may hold a byte-order mark and is checked for
+  // binary data) ...
+  bool inputStart = true;
+  // ... and the whole input's line ends (CR LF or not), when the input's first line end is known.
+  std::optional<bool> crLfLineEnds;
 };
 
 class InputFeed {
@@ -100,7 +110,7 @@ private:
 
   std::u16string pending_;
   bool ended_ = false;
-  bool firstRead_ = true;
+  bool firstRead_;
   std::string head_;  // first bytes, held until a byte-order mark can be told
   bool byteOrderMark_ = false;
   std::optional<std::string> refusal_;
@@ -108,7 +118,7 @@ private:
 
   uint64_t delivered_ = 0;
   uint64_t jobStartUnits_ = 0;
-  uint64_t jobStartLine_ = 1;
+  uint64_t jobStartLine_;
   std::size_t jobUnits_ = 0;
   bool jobEnding_ = false;
   char16_t lastDelivered_ = u'\n';

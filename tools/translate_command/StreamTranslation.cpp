@@ -26,9 +26,8 @@ using namespace platform;
 
 namespace {
 
-int Translate(const TranslateOptions& options, ByteInput& input, ByteOutput& output,
-              Diagnostics& diagnostics, FeedSettings feedSettings) {
-  EngineSession session(options);
+int Translate(EngineSession& session, const TranslateOptions& options, ByteInput& input,
+              ByteOutput& output, Diagnostics& diagnostics, FeedSettings feedSettings) {
   const uint64_t reportedFaults = feedSettings.reportedFaults;
   InputFeed feed(input, std::move(feedSettings), diagnostics);
   TextWriter writer(output);
@@ -77,11 +76,18 @@ int Translate(const TranslateOptions& options, ByteInput& input, ByteOutput& out
 
 int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutput& output,
                     Diagnostics& diagnostics, FeedSettings feed) {
+  return TranslateStream(nullptr, options, input, output, diagnostics, std::move(feed));
+}
+
+int TranslateStream(EngineSession* session, const TranslateOptions& options, ByteInput& input,
+                    ByteOutput& output, Diagnostics& diagnostics, FeedSettings feed) {
   feed.name = options.input.empty() || options.input == "-" ? "standard input" : options.input;
   feed.strict = options.strict;
   feed.cutIntoJobs = options.document == DocumentKind::PlainText;
   try {
-    return Translate(options, input, output, diagnostics, std::move(feed));
+    if (session != nullptr) return Translate(*session, options, input, output, diagnostics, std::move(feed));
+    EngineSession own(options);
+    return Translate(own, options, input, output, diagnostics, std::move(feed));
   } catch (const std::exception& error) {
     diagnostics.Message(error.what());
     return kExitInputError;

@@ -12,6 +12,7 @@
 class ByteInput;
 class ByteOutput;
 class Diagnostics;
+class EngineSession;
 struct TranslateOptions;
 
 // Translates the input into the output and returns the command's exit status (kExitSuccess or
@@ -20,6 +21,10 @@ struct TranslateOptions;
 // for bad input, a missing file or a failing engine.
 int TranslateStream(const TranslateOptions& options, ByteInput& input, ByteOutput& output,
                     Diagnostics& diagnostics, FeedSettings feed = {});
+// The same through an engine session that outlives the call (made for options), so that one
+// process can translate many inputs with one engine; with no session, one is made for the call.
+int TranslateStream(EngineSession* session, const TranslateOptions& options, ByteInput& input,
+                    ByteOutput& output, Diagnostics& diagnostics, FeedSettings feed);
 
 // What is known of an installed grammar's source.
 struct InstalledGrammar {

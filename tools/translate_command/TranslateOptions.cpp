@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -116,6 +117,18 @@ constexpr OptionRow kOptions[] = {
        o.server = true;
        return std::nullopt;
      }},
+    {"--jobs", "N",
+     "plain text in N worker processes (-j N; default: one per processor above 64 KB; "
+     "1: none); HTML, SGML, --server and --trace stay in this process",
+     [](TranslateOptions& o, const std::string& v) -> std::optional<std::string> {
+       int jobs = 0;
+       const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), jobs);
+       if (error != std::errc() || end != v.data() + v.size() || jobs < 1 || jobs > 256) {
+         return "--jobs needs a number of processes from 1 to 256, not \"" + v + "\"";
+       }
+       o.jobs = jobs;
+       return std::nullopt;
+     }},
     {"--help", "", "print this text and exit",
      [](TranslateOptions& o, const std::string&) -> std::optional<std::string> {
        o.help = true;
@@ -125,6 +138,7 @@ constexpr OptionRow kOptions[] = {
 
 const OptionRow* FindOption(std::string_view name) {
   if (name == "-h") name = "--help";
+  if (name == "-j") name = "--jobs";
   for (const OptionRow& row : kOptions) {
     if (row.name == name) return &row;
   }
@@ -154,8 +168,15 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
       result.options.input = argument;
       continue;
     }
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
+    std::size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    // "-j8" is "-j 8".
+    std::string attached;
+    if (argument.size() > 2 && argument.starts_with("-j") && argument[2] != '=') {
+      name = "-j";
+      attached = argument.substr(2);
+      equals = std::string::npos;
+    }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) {
       result.error = "unknown option \"" + name + "\"";
@@ -169,6 +190,8 @@ TranslateCommandLine ParseTranslateOptions(std::span<const std::string> argument
         result.error = name + " takes no value";
         return result;
       }
+    } else if (!attached.empty()) {
+      value = attached;
     } else if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {

@@ -1,6 +1,7 @@
 // The command line of the translate command: its options, their help text and its exit statuses.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitInputError = 1;
 // The command line was wrong.
 inline constexpr int kExitUsage = 2;
+
+// Plain text longer than this is translated by worker processes unless -j says otherwise.
+inline constexpr std::size_t kParallelInputBytes = 64 * 1024;
 
 enum class DocumentKind { PlainText, HTML, SGML };
 
@@ -36,6 +40,9 @@ struct TranslateOptions {
   // Translate through the engine of the translation server (started when none runs) instead of
   // an engine of this process.
   bool server = false;
+  // Worker processes for plain text; 0 for the default (one per processor for input over
+  // kParallelInputBytes, else none), 1 for translating in this process.
+  int jobs = 0;
   // A trace of each sentence on standard error, or in traceFile when it is named.
   TraceRequest trace = TraceRequest::None;
   std::string traceFile;

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/remoting/LocalSocket.h"
 #include "tools/translate_command/ByteStreams.h"
 #include "tools/translate_command/Diagnostics.h"
 #include "tools/translate_command/EngineSession.h"
@@ -53,27 +54,13 @@ void Put(std::string& frame, std::string_view bytes) {
 
 // Sends all of bytes; false when the peer has gone.
 bool SendAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
+  return platform::remoting::WriteAll(descriptor, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                      bytes.size());
 }
 
 // Reads exactly size bytes; false at the end of the stream or an error.
 bool ReceiveAll(int descriptor, char* buffer, std::size_t size) {
-  while (size > 0) {
-    const ssize_t count = ::read(descriptor, buffer, size);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    buffer += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
+  return platform::remoting::ReadExact(descriptor, reinterpret_cast<uint8_t*>(buffer), size);
 }
 
 bool Receive(int descriptor, uint64_t& value) {

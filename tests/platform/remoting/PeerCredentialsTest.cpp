@@ -27,6 +27,22 @@ namespace {
 
 constexpr uid_t kOtherUser = 65534;
 
+// Whether another user may run the sample program at all: a build folder inside a directory of
+// the user's alone (a 0700 temporary directory) keeps it out, and then these tests cannot run.
+bool AnotherUserCanRunTheSample() {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const bool reachable = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 &&
+                           ::setuid(kOtherUser) == 0 && ::access(REMOTING_SAMPLE_SERVER, X_OK) == 0;
+    ::_exit(reachable ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs the sample program's connect mode as another user; answers its exit status.
 int ConnectAsAnotherUser(const std::string& socketPath) {
   std::string program = REMOTING_SAMPLE_SERVER;
@@ -52,6 +68,7 @@ int ConnectAsAnotherUser(const std::string& socketPath) {
 
 TEST(PeerCredentials, AnotherUsersConnectionIsRefusedAtTheGreeting) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+  if (!AnotherUserCanRunTheSample()) GTEST_SKIP() << "another user cannot reach the build folder";
   // A directory and socket that anyone may reach, so that only the greeting stands in the way.
   TempDirectory directory;
   ::chmod(directory.Path().c_str(), 0755);
@@ -83,6 +100,7 @@ TEST(PeerCredentials, AnotherUsersConnectionIsRefusedAtTheGreeting) {
 
 TEST(PeerCredentials, TheRuntimeDirectoryKeepsOtherUsersOut) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+  if (!AnotherUserCanRunTheSample()) GTEST_SKIP() << "another user cannot reach the build folder";
   TempDirectory runtime;
   const ScopedEnvironment runtimeVariable(remoting::kRuntimeDirectoryVariable, runtime.Path());
   std::string directory;

@@ -31,11 +31,22 @@ constexpr char kNameNounOrigin = 'U';
 // A verb reading's first grammar code starts with S for the third person of the present
 // ("means", "applies").
 constexpr char kThirdPersonFormLetter = 'S';
-// A noun phrase piece costs as the fragment table says; one whose last word can be the verb of
-// the words after it ("\"Source\" means the form ...") costs more than a verb phrase piece, so
-// that the row of pieces reads it as the subject and that word as its verb.
-constexpr uint16_t kNounPhrasePieceCost = 3;
-constexpr uint16_t kNounPhraseBeforeVerbCost = 6;
+
+// The cost of a piece of the symbol in the fragment table (0 when it has no row).
+uint16_t PieceCost(std::string_view symbol) {
+  for (const FragmentRow& row : FragmentTable()) {
+    if (row.symbol == symbol) return row.cost;
+  }
+  return 0;
+}
+
+// A noun phrase piece whose last word can be the verb of the words after it ("\"Source\" means
+// the form ...") costs one more than a verb phrase piece, so that the row of pieces reads it as
+// the subject and that word as its verb.
+uint16_t NounPhraseBeforeVerbCost() {
+  static const uint16_t cost = static_cast<uint16_t>(PieceCost("VP") + 1);
+  return cost;
+}
 
 template <class Handle>
 bool SameHandle(const Handle& a, const Handle& b) {
@@ -403,9 +414,10 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       const auto words = static_cast<uint16_t>(length);
       uint16_t c = FragmentCost(span);
       const auto lastWord = static_cast<uint16_t>(start + to - 1);
-      if (c == kNounPhrasePieceCost && words >= 2 && lastWord + 1u < state_->wordCount &&
+      static const uint16_t nounPhraseCost = PieceCost("NP");
+      if (c == nounPhraseCost && words >= 2 && lastWord + 1u < state_->wordCount &&
           EndsInPresentVerb(span, Cell(0, lastWord)) && StartsVerbComplement(lastWord + 1u)) {
-        c = kNounPhraseBeforeVerbCost;
+        c = NounPhraseBeforeVerbCost();
       }
       if (c >= 21) {
         c = static_cast<uint16_t>(words * 20);

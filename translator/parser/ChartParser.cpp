@@ -36,7 +36,8 @@ void StartCell(ParseContext& context) {
   ChartParseState& state = *context.state;
   const GrammarTables& grammar = *context.grammar;
   // Copy first: the lexical array is freed once its items are entries.
-  const std::vector<ChartItem> lexical(cell.Items, cell.Items + cell.ItemCount);
+  std::vector<ChartItem>& lexical = context.lexicalItems;
+  lexical.assign(cell.Items, cell.Items + cell.ItemCount);
   cell.FreeItems();
   for (ChartItem item : lexical) {
     item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
@@ -118,6 +119,15 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
   }
 }
 
+// The first entry of a right list, or null for none. The merge below reads the list up to its
+// end mark instead of measuring it first: the grammar's check on loading makes sure that every
+// right list of a symbol with binary rules ends inside the table.
+const RightListEntry* RightListAt(const GrammarTables& grammar, uint16_t start) {
+  const auto& lists = grammar.Contents().rightLists;
+  if (start == 0 || start >= lists.size()) return nullptr;
+  return &lists[start];
+}
+
 void CombineCells(ParseContext& context) {
   const ChartCell& left = *context.leftCell;
   const ChartCell& right = *context.rightCell;
@@ -133,28 +143,28 @@ void CombineCells(ParseContext& context) {
     const LeftSymbolRecord& block = grammar.LeftSymbol(l->symbol / 2u);
     const unsigned variant = l->symbol % 2u;
     if (block.BinaryCount(variant) == 0) continue;
-    const auto list = grammar.RightList(block.RightList(variant));
+    const RightListEntry* e = RightListAt(grammar, block.RightList(variant));
+    if (e == nullptr) continue;
     const auto leftGroup = ItemBundle(left, l->bundle);
     uint32_t rule = block.BinaryStart(variant);
     const SymbolListEntry* r = right.SymbolList;
     uint32_t rightFirst = 0;
-    size_t e = 0;
-    while (e < list.size() && list[e].symbol != kEnd && r->symbol != kEnd) {
-      if (r->symbol == list[e].symbol) {
+    while (e->symbol != kEnd && r->symbol != kEnd) {
+      if (r->symbol == e->symbol) {
         if ((r->flags & SymbolListEntry::kUsable) != 0) {
-          ApplyBinaryRules(context, rule, list[e].ruleCount, static_cast<uint16_t>(leftFirst),
+          ApplyBinaryRules(context, rule, e->ruleCount, static_cast<uint16_t>(leftFirst),
                            l->count, leftGroup, static_cast<uint16_t>(rightFirst), r->count,
                            ItemBundle(right, r->bundle));
         }
-        rule += list[e].ruleCount;
+        rule += e->ruleCount;
         ++e;
         rightFirst += r->count;
         ++r;
-      } else if (r->symbol < list[e].symbol) {
+      } else if (r->symbol < e->symbol) {
         rightFirst += r->count;
         ++r;
       } else {
-        rule += list[e].ruleCount;
+        rule += e->ruleCount;
         ++e;
       }
     }

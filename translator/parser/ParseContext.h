@@ -71,6 +71,12 @@ struct ParseContext {
   ChartCell* cell = nullptr;
   uint16_t split = 0;
   std::vector<SymbolGroup> groups;
+  // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
+  // serves again instead of being allocated for every cell.
+  std::vector<SymbolGroup> spareGroups;
+  // Working lists of the cell being built, kept for the same reason.
+  std::vector<ChartItem> lexicalItems;
+  std::vector<SymbolListEntry> symbolList;
   std::array<ClosurePosition, kClosureDepth> closureStack{};
   int16_t closureDepth = -1;
   uint32_t changedGroup = kNone;

@@ -25,6 +25,18 @@ ChartCell& CellAt(ParseContext& context, uint16_t i, uint16_t j) {
   return context.state->sentence.cells[ChartCellIndex(i, j)];
 }
 
+bool IsUsablePart(const ChartCell& cell) {
+  return (cell.Flags & kCellClosedFlag) == 0 && cell.ItemCount != 0 && cell.SymbolList != nullptr;
+}
+
+// Sizes the usable-part bytes to the chart, read from the cells when the parse starts.
+void PrepareUsableParts(ParseContext& context) {
+  const std::vector<ChartCell>& cells = context.state->sentence.cells;
+  if (context.usableParts.size() == cells.size()) return;
+  context.usableParts.resize(cells.size());
+  for (size_t c = 0; c < cells.size(); ++c) context.usableParts[c] = IsUsablePart(cells[c]);
+}
+
 bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
   return ((itemFlags & kItemRuleMatchFlag) != 0) == ruleBit;
 }
@@ -137,10 +149,13 @@ void CombineCells(ParseContext& context) {
   }
   const GrammarTables& grammar = *context.grammar;
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
+  const std::vector<LeftSymbolRecord>& leftSymbols = grammar.Contents().leftSymbols;
   uint32_t leftFirst = 0;
   for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
     if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
-    const LeftSymbolRecord& block = grammar.LeftSymbol(l->symbol / 2u);
+    // A symbol past the table has no rules.
+    if (l->symbol / 2u >= leftSymbols.size()) continue;
+    const LeftSymbolRecord& block = leftSymbols[l->symbol / 2u];
     const unsigned variant = l->symbol % 2u;
     if (block.BinaryCount(variant) == 0) continue;
     const RightListEntry* e = RightListAt(grammar, block.RightList(variant));
@@ -277,7 +292,12 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     StartCell(context);
     if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
     context.topList.clear();
+    const uint8_t* usable = context.usableParts.data();
     for (uint16_t k = 0; k < i; ++k) {
+      if (usable[ChartCellIndex(i - k - 1u, j - k - 1u)] == 0 ||
+          usable[ChartCellIndex(k, j)] == 0) {
+        continue;
+      }
       context.split = k;
       context.leftCell =
           &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
@@ -296,6 +316,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
     BuildSymbolList(context, cell);
     EndCell(context);
+    context.usableParts[ChartCellIndex(i, j)] = IsUsablePart(cell);
   } catch (...) {
     context.closureDepth = -1;
     context.topListOn = false;
@@ -307,6 +328,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
 }  // namespace
 
 void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
+  PrepareUsableParts(context);
   for (uint16_t i = 0; i <= i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       const ChartCell& cell = CellAt(context, i, j);
@@ -318,6 +340,7 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       CellAt(context, i, j).Flags |= kCellClosedFlag;
+      context.usableParts[ChartCellIndex(i, j)] = 0;
     }
   }
 }

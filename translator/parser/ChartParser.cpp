@@ -164,24 +164,23 @@ void CombineCells(ParseContext& context) {
     uint32_t rule = block.BinaryStart(variant);
     const SymbolListEntry* r = right.SymbolList;
     uint32_t rightFirst = 0;
-    while (e->symbol != kEnd && r->symbol != kEnd) {
-      if (r->symbol == e->symbol) {
-        if ((r->flags & SymbolListEntry::kUsable) != 0) {
-          ApplyBinaryRules(context, rule, e->ruleCount, static_cast<uint16_t>(leftFirst),
-                           l->count, leftGroup, static_cast<uint16_t>(rightFirst), r->count,
-                           ItemBundle(right, r->bundle));
-        }
-        rule += e->ruleCount;
-        ++e;
-        rightFirst += r->count;
-        ++r;
-      } else if (r->symbol < e->symbol) {
-        rightFirst += r->count;
-        ++r;
-      } else {
+    // Both lists ascend and end with kEnd, the highest symbol, so the scan of the rule list for a
+    // right symbol stops at that symbol or at the list's end without a second test.
+    for (; r->symbol != kEnd; rightFirst += r->count, ++r) {
+      const uint16_t wanted = r->symbol;
+      while (e->symbol < wanted) {
         rule += e->ruleCount;
         ++e;
       }
+      if (e->symbol == kEnd) break;
+      if (e->symbol != wanted) continue;
+      if ((r->flags & SymbolListEntry::kUsable) != 0) {
+        ApplyBinaryRules(context, rule, e->ruleCount, static_cast<uint16_t>(leftFirst), l->count,
+                         leftGroup, static_cast<uint16_t>(rightFirst), r->count,
+                         ItemBundle(right, r->bundle));
+      }
+      rule += e->ruleCount;
+      ++e;
     }
   }
 }

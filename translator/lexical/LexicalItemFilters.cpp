@@ -89,6 +89,8 @@ void LexicalAnalysisContext::ChoosePreferredPriorityReading() {
 void LexicalAnalysisContext::AccumulateSentenceFeatures() {
   constexpr uint32_t kFeatureCount = FeatureVector::kSlotCount;
   ForEachCell([&](ChartCell& cell, uint16_t, uint16_t) {
+    // Most cells of a long sentence hold no reading and add nothing.
+    if (cell.ItemCount == 0) return;
     // The strongest value of each feature among the cell's readings.
     uint32_t strongest[kFeatureCount] = {};
     for (uint16_t k = 0; k < cell.ItemCount; ++k) {

@@ -196,6 +196,16 @@ ChartEntry* EntryBySerial(ParseContext& context, uint16_t symbol, uint16_t seria
   return nullptr;
 }
 
+// An empty group, from the spares when there is one.
+SymbolGroup SpareGroup(ParseContext& context) {
+  if (context.spareGroups.empty()) return SymbolGroup{};
+  SymbolGroup group = std::move(context.spareGroups.back());
+  context.spareGroups.pop_back();
+  group.entries.clear();
+  group.unionBundle.clear();
+  return group;
+}
+
 template <typename Visit>
 void ForEachItem(ChartEntry& entry, Visit visit) {
   if (entry.single) {
@@ -218,7 +228,7 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
   ChartItem item = given;
   const size_t g = FindGroup(context, encodedSymbol);
   if (!HasGroup(context, g, encodedSymbol)) {
-    SymbolGroup group;
+    SymbolGroup group = SpareGroup(context);
     group.symbol = encodedSymbol;
     context.groups.insert(context.groups.begin() + static_cast<std::ptrdiff_t>(g),
                           std::move(group));
@@ -422,7 +432,8 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
   cell.SymbolList = nullptr;
   if (cell.ItemCount == 0) return;
   const bool required = cell.RequiredCategory != 0;
-  std::vector<SymbolListEntry> list;
+  std::vector<SymbolListEntry>& list = context.symbolList;
+  list.clear();
   bool agrees = false;
   for (size_t k = 0; k < cell.ItemCount; ++k) {
     ChartItem& item = cell.Items[k];
@@ -453,6 +464,7 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
 }
 
 void EndCell(ParseContext& context) {
+  for (SymbolGroup& group : context.groups) context.spareGroups.push_back(std::move(group));
   context.groups.clear();
   context.topList.clear();
 }

@@ -25,6 +25,18 @@ ChartCell& CellAt(ParseContext& context, uint16_t i, uint16_t j) {
   return context.state->sentence.cells[ChartCellIndex(i, j)];
 }
 
+bool IsUsablePart(const ChartCell& cell) {
+  return (cell.Flags & kCellClosedFlag) == 0 && cell.ItemCount != 0 && cell.SymbolList != nullptr;
+}
+
+// Sizes the usable-part bytes to the chart, read from the cells when the parse starts.
+void PrepareUsableParts(ParseContext& context) {
+  const std::vector<ChartCell>& cells = context.state->sentence.cells;
+  if (context.usableParts.size() == cells.size()) return;
+  context.usableParts.resize(cells.size());
+  for (size_t c = 0; c < cells.size(); ++c) context.usableParts[c] = IsUsablePart(cells[c]);
+}
+
 bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
   return ((itemFlags & kItemRuleMatchFlag) != 0) == ruleBit;
 }
@@ -36,7 +48,8 @@ void StartCell(ParseContext& context) {
   ChartParseState& state = *context.state;
   const GrammarTables& grammar = *context.grammar;
   // Copy first: the lexical array is freed once its items are entries.
-  const std::vector<ChartItem> lexical(cell.Items, cell.Items + cell.ItemCount);
+  std::vector<ChartItem>& lexical = context.lexicalItems;
+  lexical.assign(cell.Items, cell.Items + cell.ItemCount);
   cell.FreeItems();
   for (ChartItem item : lexical) {
     item.grammarSymbol = context.services->CategoryOfReading(item.firstIndex);
@@ -118,6 +131,15 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
   }
 }
 
+// The first entry of a right list, or null for none. The merge below reads the list up to its
+// end mark instead of measuring it first: the grammar's check on loading makes sure that every
+// right list of a symbol with binary rules ends inside the table.
+const RightListEntry* RightListAt(const GrammarTables& grammar, uint16_t start) {
+  const auto& lists = grammar.Contents().rightLists;
+  if (start == 0 || start >= lists.size()) return nullptr;
+  return &lists[start];
+}
+
 void CombineCells(ParseContext& context) {
   const ChartCell& left = *context.leftCell;
   const ChartCell& right = *context.rightCell;
@@ -127,36 +149,38 @@ void CombineCells(ParseContext& context) {
   }
   const GrammarTables& grammar = *context.grammar;
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
+  const std::vector<LeftSymbolRecord>& leftSymbols = grammar.Contents().leftSymbols;
   uint32_t leftFirst = 0;
   for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
     if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
-    const LeftSymbolRecord& block = grammar.LeftSymbol(l->symbol / 2u);
+    // A symbol past the table has no rules.
+    if (l->symbol / 2u >= leftSymbols.size()) continue;
+    const LeftSymbolRecord& block = leftSymbols[l->symbol / 2u];
     const unsigned variant = l->symbol % 2u;
     if (block.BinaryCount(variant) == 0) continue;
-    const auto list = grammar.RightList(block.RightList(variant));
+    const RightListEntry* e = RightListAt(grammar, block.RightList(variant));
+    if (e == nullptr) continue;
     const auto leftGroup = ItemBundle(left, l->bundle);
     uint32_t rule = block.BinaryStart(variant);
     const SymbolListEntry* r = right.SymbolList;
     uint32_t rightFirst = 0;
-    size_t e = 0;
-    while (e < list.size() && list[e].symbol != kEnd && r->symbol != kEnd) {
-      if (r->symbol == list[e].symbol) {
-        if ((r->flags & SymbolListEntry::kUsable) != 0) {
-          ApplyBinaryRules(context, rule, list[e].ruleCount, static_cast<uint16_t>(leftFirst),
-                           l->count, leftGroup, static_cast<uint16_t>(rightFirst), r->count,
-                           ItemBundle(right, r->bundle));
-        }
-        rule += list[e].ruleCount;
-        ++e;
-        rightFirst += r->count;
-        ++r;
-      } else if (r->symbol < list[e].symbol) {
-        rightFirst += r->count;
-        ++r;
-      } else {
-        rule += list[e].ruleCount;
+    // Both lists ascend and end with kEnd, the highest symbol, so the scan of the rule list for a
+    // right symbol stops at that symbol or at the list's end without a second test.
+    for (; r->symbol != kEnd; rightFirst += r->count, ++r) {
+      const uint16_t wanted = r->symbol;
+      while (e->symbol < wanted) {
+        rule += e->ruleCount;
         ++e;
       }
+      if (e->symbol == kEnd) break;
+      if (e->symbol != wanted) continue;
+      if ((r->flags & SymbolListEntry::kUsable) != 0) {
+        ApplyBinaryRules(context, rule, e->ruleCount, static_cast<uint16_t>(leftFirst), l->count,
+                         leftGroup, static_cast<uint16_t>(rightFirst), r->count,
+                         ItemBundle(right, r->bundle));
+      }
+      rule += e->ruleCount;
+      ++e;
     }
   }
 }
@@ -267,7 +291,12 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     StartCell(context);
     if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
     context.topList.clear();
+    const uint8_t* usable = context.usableParts.data();
     for (uint16_t k = 0; k < i; ++k) {
+      if (usable[ChartCellIndex(i - k - 1u, j - k - 1u)] == 0 ||
+          usable[ChartCellIndex(k, j)] == 0) {
+        continue;
+      }
       context.split = k;
       context.leftCell =
           &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
@@ -286,6 +315,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
     BuildSymbolList(context, cell);
     EndCell(context);
+    context.usableParts[ChartCellIndex(i, j)] = IsUsablePart(cell);
   } catch (...) {
     context.closureDepth = -1;
     context.topListOn = false;
@@ -297,6 +327,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
 }  // namespace
 
 void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
+  PrepareUsableParts(context);
   for (uint16_t i = 0; i <= i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       const ChartCell& cell = CellAt(context, i, j);
@@ -308,6 +339,7 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       CellAt(context, i, j).Flags |= kCellClosedFlag;
+      context.usableParts[ChartCellIndex(i, j)] = 0;
     }
   }
 }

@@ -71,6 +71,16 @@ struct ParseContext {
   ChartCell* cell = nullptr;
   uint16_t split = 0;
   std::vector<SymbolGroup> groups;
+  // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
+  // serves again instead of being allocated for every cell.
+  std::vector<SymbolGroup> spareGroups;
+  // Working lists of the cell being built, kept for the same reason.
+  std::vector<ChartItem> lexicalItems;
+  std::vector<SymbolListEntry> symbolList;
+  // One byte a chart cell, 0 when the cell cannot be a part of a longer span (not built yet,
+  // closed, or without items). The split loop, which runs for every pair of cells, reads these
+  // instead of the cells; a 1 is checked again on the cell itself.
+  std::vector<uint8_t> usableParts;
   std::array<ClosurePosition, kClosureDepth> closureStack{};
   int16_t closureDepth = -1;
   uint32_t changedGroup = kNone;

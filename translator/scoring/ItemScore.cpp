@@ -155,14 +155,11 @@ float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& readi
 }
 
 float RulePriorScore(ScoringContext& context, const ChartItem& chartItem) {
-  ScoredItem scratch;
-  scratch.symbol = chartItem.grammarSymbol;
-  if (scratch.symbol == 0 || scratch.symbol >= GrammarTables::kFirstAnonymousSymbol) {
-    scratch.flags = kScoredAuxiliaryFlag;
-  }
+  const uint32_t symbol = chartItem.grammarSymbol;
+  const uint16_t flags =
+      symbol == 0 || symbol >= GrammarTables::kFirstAnonymousSymbol ? kScoredAuxiliaryFlag : 0;
   const auto rule = static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit);
-  return RuleProbabilityFeature(context, scratch, nullptr, nullptr, rule) *
-         ScoreFeatureWeight(kRulepRow);
+  return RuleProbabilityOf(context, symbol, flags, rule) * ScoreFeatureWeight(kRulepRow);
 }
 
 bool IsOpenCommaList(const ScoringContext& context, const ChartItem& d, uint16_t b, uint16_t a) {

@@ -30,8 +30,7 @@ float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const Cha
 float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& reading,
                           uint16_t lengthMinusOne, uint16_t lastWord);
 
-// The rule's prior score for the chart item. Uses its own scratch item, so threads never share
-// one.
+// The rule's prior score for the chart item: its rule probability feature, weighted.
 float RulePriorScore(ScoringContext& context, const ChartItem& chartItem);
 
 // Whether a binary derivation over the span closes a comma list that the sentence continues.

@@ -101,10 +101,15 @@ uint32_t ScoringSymbol(const char* name) {
 
 float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
                              const ForestNode*, uint16_t rule) {
+  return RuleProbabilityOf(context, item.symbol, item.flags, rule);
+}
+
+float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
+                        uint16_t rule) {
   static const uint32_t capsSequence = ScoringSymbol("CAPSEQ");
   float r = 0.0f;
   const uint16_t skip = kScoredLexicalFlag | kScoredAuxiliaryFlag | kScoredRawWordsFlag;
-  if ((item.flags & skip) == 0 && rule != kNoRule) {
+  if ((flags & skip) == 0 && rule != kNoRule) {
     const GrammarTables& grammar = *context.grammar;
     const GrammarRule& record = grammar.Rule(rule);
     const auto& probabilities = grammar.Contents().ruleProbabilities;
@@ -118,9 +123,9 @@ float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const Fo
     }
     r = static_cast<float>(w) / kLogProbabilityUnit;
   }
-  if (item.symbol == capsSequence) r = r + 2.0f;
-  if ((item.flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
-  if ((item.flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
+  if (symbol == capsSequence) r = r + 2.0f;
+  if ((flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
+  if ((flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
   return r;
 }
 

@@ -14,6 +14,10 @@ uint32_t ScoringSymbol(const char* name);
 
 float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                              const ForestNode* right, uint16_t rule);
+// The same for an item known only by its symbol and scored-item flags: what the chart parser
+// asks for every item it builds, without making a scored item.
+float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
+                        uint16_t rule);
 // Also sets the item's length and coordination summary. More than 100 conjuncts raise
 // HitLimitException.
 float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,

@@ -114,6 +114,26 @@ TEST(ChartParser, FeatureConstraintsAndFirstWordIndexSelectRules) {
   EXPECT_EQ(DumpSymbols(late.Cell(2, 3)), "ADVP*1");
 }
 
+TEST(ChartParser, LeftSymbolsJoinEveryRightSymbolTheirRulesName) {
+  // "see" is read as a verb and as a comma: NP joins both (np-cma and, through the VP of vp-v,
+  // s), and not the ADV that its rules do not name.
+  Sentence s(*Grammar().grammar, {"dogs", "see"});
+  s.AddReading(0, 0, {Sym("N")});
+  s.AddReading(1, 1, {Sym("VT01")});
+  s.AddReading(1, 1, {Sym("CMA")});
+  s.AddReading(1, 1, {Sym("ADV")});
+  SweepChart(s.context);
+  EXPECT_EQ(DumpSymbols(s.Cell(0, 1)), "ADVP*1 NP*1 S*1");
+
+  // A word without readings between two parts leaves the spans over it empty.
+  Sentence gap(*Grammar().grammar, {"dogs", "xyz", "see"});
+  gap.AddReading(0, 0, {Sym("N")});
+  gap.AddReading(2, 2, {Sym("VT01")});
+  SweepChart(gap.context);
+  EXPECT_EQ(DumpSymbols(gap.Cell(0, 2)), "");
+  EXPECT_EQ(DumpSymbols(gap.Cell(2, 2)), "VP*1 VT01*1");
+}
+
 TEST(ChartParser, EqualFeatureKeysPackIntoOneEntry) {
   Sentence s(*Grammar().grammar, {"dog"});
   s.AddReading(0, 0, {Sym("N"), {}, 1.0f});

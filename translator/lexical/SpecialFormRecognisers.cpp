@@ -96,8 +96,9 @@ uint16_t LexicalAnalysisContext::RecogniseSpecialForms(Dictionary_EX recognisedF
   for (uint16_t i = 0; i < count; ++i) {
     const SentenceWord& word = State->words[i];
     if (IsWordCovered(i)) {
-      // A capitalised word the dictionary knows only in lower case may also be a name.
-      if ((word.wordFlags & kAllCapsReadingFlag) == 0 && BeginsWithAsciiCapital(word.text) &&
+      // A capitalised word the dictionary knows only in lower case may also be a name, except
+      // where every sentence capitalises its first word ("Open files", "Number of copies").
+      if (i > 0 && (word.wordFlags & kAllCapsReadingFlag) == 0 && BeginsWithAsciiCapital(word.text) &&
           (word.wordFlags & kDictionaryHasCapitalisedFlag) == 0 && !IsCommonWord(word.text)) {
         AddCapitalisedWordReadings(i, unknownWords);
       }

@@ -1,4 +1,5 @@
-// Making a META tag's character-set declaration name the character set the output is written in.
+// Making a META tag's character-set declaration, and an XML declaration's encoding, name the
+// character set the output is written in.
 #include "markup/output/CharsetDeclaration.h"
 
 #include <cstddef>
@@ -132,4 +133,26 @@ bool NameCharsetInContent(std::u16string& tag, std::u16string_view charset) {
 
 bool NameCharsetInMetaTag(std::u16string& tag, std::u16string_view charset) {
   return NameCharsetAttribute(tag, charset) || NameCharsetInContent(tag, charset);
+}
+
+bool NameEncodingInXmlDeclaration(std::u16string& declaration, std::u16string_view charset) {
+  constexpr std::u16string_view kOpening = u"<?xml";
+  if (declaration.size() <= kOpening.size() ||
+      !EqualsNoCaseAscii(std::u16string_view(declaration).substr(0, kOpening.size()), kOpening) ||
+      !IsBlank(declaration[kOpening.size()]))
+    return false;
+  std::size_t start = 0;
+  std::size_t length = 0;
+  if (FindAttributeValue(declaration, u"encoding", &start, &length)) {
+    ReplaceName(declaration, start, length, charset);
+    return true;
+  }
+  if (EqualsNoCaseAscii(charset, u"utf-8")) return true;
+  // The encoding follows the version; a declaration without a version gets it first.
+  std::size_t at = kOpening.size();
+  bool quoted = false;
+  if (FindAttributeValue(declaration, u"version", &start, &length, &quoted))
+    at = start + length + (quoted ? 1 : 0);
+  declaration.insert(at, u" encoding=\"" + std::u16string(charset) + u"\"");
+  return true;
 }

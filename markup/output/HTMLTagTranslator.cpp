@@ -135,6 +135,11 @@ TokenId HTMLTagTranslator::DeclareCharset(TokenId token) {
   if (metaInserted_ && GetTokenKind(token) != MarkupTokenKind::StartTag) return token;
   if (!MarkupText(token, &text) || !tags_->ClassifyMarkup(text.c_str(), &name, &type))
     return token;
+  // An XML declaration opens the document, before anything of its head.
+  if (GetTokenKind(token) == MarkupTokenKind::StartTag) {
+    std::u16string named = text;
+    if (NameEncodingInXmlDeclaration(named, charset_)) return named != text ? Reissue(token, named) : token;
+  }
   if (GetTokenKind(token) == MarkupTokenKind::StartTag &&
       MarkupTags::TagNameIs(*tags_, text.c_str(), u"META")) {
     std::u16string named = text;

@@ -19,8 +19,9 @@ class TokenTextStore;
 // unchanged and in order. A token whose text the store does not know passes unchanged.
 //
 // With a character set named (SetCharsetDeclaration), the stage also makes the document declare
-// it: a META tag that declares a character set (a CHARSET attribute, or HTTP-EQUIV Content-Type
-// with a CONTENT attribute) names it instead, the rest of the tag as written, under a new token
+// it: an XML declaration names it as its encoding (NameEncodingInXmlDeclaration); a META tag
+// that declares a character set (a CHARSET attribute, or HTTP-EQUIV Content-Type with a CONTENT
+// attribute) names it instead, the rest of the tag as written, under a new token
 // when the name changes; and a whole document (one with an HTML, HEAD or BODY start tag or a
 // DOCTYPE) that declares none by the end of its head gets
 // <META http-equiv="Content-Type" content="text/html; charset=..."> in front of the first token

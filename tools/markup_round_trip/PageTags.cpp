@@ -95,6 +95,7 @@ TagDifference CompareTranslatedTags(const std::vector<std::u16string>& source,
   bool declared = false;
   for (std::u16string& tag : expected) {
     if (IsMeta(tag) && NameCharsetInMetaTag(tag, charset)) declared = true;
+    NameEncodingInXmlDeclaration(tag, charset);
   }
   std::vector<std::u16string> written = translation;
   if (!declared) {

@@ -28,18 +28,26 @@ void InputPieces::NoteLineEndStyle() {
   }
 }
 
+void InputPieces::Aim(std::size_t bytes) {
+  bytes = std::clamp<std::size_t>(bytes, 1, pieceBytes_);
+  if (bytes == aimBytes_) return;
+  aimBytes_ = bytes;
+  // A blank line passed over before may lie past the new aim.
+  scanned_ = 0;
+}
+
 std::size_t InputPieces::Cut() {
   // The earliest of the places where a piece may end; bytes still to come lie past all of them,
   // so the cuts do not depend on how the input arrives.
   std::size_t cut = std::string::npos;
-  // The first paragraph end past pieceBytes: the line end of a line of blanks only.
+  // The first paragraph end past the aim: the line end of a line of blanks only.
   std::size_t lineStart = scanned_;
   for (;;) {
     const std::size_t lineEnd = buffer_.find('\n', lineStart);
     if (lineEnd == std::string::npos) break;
     const bool blank = std::all_of(buffer_.begin() + static_cast<std::ptrdiff_t>(lineStart),
                                    buffer_.begin() + static_cast<std::ptrdiff_t>(lineEnd), IsBlank);
-    if (blank && lineEnd + 1 >= pieceBytes_) {
+    if (blank && lineEnd + 1 >= aimBytes_) {
       cut = lineEnd + 1;
       break;
     }

@@ -25,7 +25,11 @@ public:
   // A piece ends at the first paragraph end after pieceBytes; a paragraph longer than
   // 8 * pieceBytes is cut at a line end, a line longer than 16 * pieceBytes at a space and one
   // without spaces after 32 * pieceBytes, between two characters.
-  explicit InputPieces(std::size_t pieceBytes) : pieceBytes_(pieceBytes) {}
+  explicit InputPieces(std::size_t pieceBytes) : pieceBytes_(pieceBytes), aimBytes_(pieceBytes) {}
+
+  // The next pieces end at the first paragraph end after bytes instead (at most pieceBytes), so
+  // that the last pieces of an input can be short; the limits for long paragraphs and lines stay.
+  void Aim(std::size_t bytes);
 
   void Add(std::string_view bytes);
   // No more bytes will come.
@@ -42,6 +46,7 @@ private:
   void NoteLineEndStyle();
 
   std::size_t pieceBytes_;
+  std::size_t aimBytes_;
   std::string buffer_;
   bool ended_ = false;
   bool started_ = false;

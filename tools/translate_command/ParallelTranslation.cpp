@@ -8,12 +8,14 @@
 #include "tools/translate_command/ParallelTranslation.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -211,8 +213,24 @@ std::vector<std::string> WorkerArguments(const TranslateOptions& options) {
 }
 
 int ProcessorsOnline() {
+  // A process confined to some processors (taskset, a container's CPU set) gains nothing from
+  // workers beyond them.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+    return CPU_COUNT(&allowed);
+  }
   const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
   return processors > 0 ? static_cast<int>(processors) : 1;
+}
+
+std::size_t PieceAim(const ParallelSettings& settings, std::optional<uint64_t> bytesLeft) {
+  if (!bytesLeft) return std::min(settings.unsizedPieceBytes, settings.pieceBytes);
+  // Half of each worker's share of what is left: pieces are long while there is much to do and
+  // short at the end, where a long piece would keep one worker busy while the others wait.
+  const uint64_t share = *bytesLeft / (2 * static_cast<uint64_t>(std::max(settings.workers, 1)));
+  const uint64_t aim = std::max<uint64_t>(share, settings.smallestPieceBytes);
+  return static_cast<std::size_t>(std::min<uint64_t>(aim, settings.pieceBytes));
 }
 
 int RunTranslationWorker(const TranslateOptions& options) {
@@ -259,19 +277,28 @@ int TranslateInParallel(const TranslateOptions& options, ByteInput& input, ByteO
   bool inputOver = false;
   std::optional<std::string> inputError;
   // Answers waiting for the pieces before them; pieces handed out and not yet written are at most
-  // twice the workers, which bounds memory.
+  // four times the workers, which bounds memory and still lets the others go on while one worker
+  // is on a slow piece.
   std::map<uint64_t, PieceAnswer> answers;
   uint64_t nextPiece = 0;
   uint64_t nextToWrite = 0;
-  const std::size_t window = 2 * workers.size();
+  const std::size_t window = 4 * workers.size();
+  // Input bytes cut into pieces so far, for the size of the next one.
+  uint64_t bytesCut = 0;
   const bool showProgress = options.progress || diagnostics.ShowsProgressInPlace();
   bool progressShown = false;
   uint64_t bytesWritten = 0;
   std::map<uint64_t, uint64_t> pieceBytes;
 
   auto nextInputPiece = [&]() -> std::optional<InputPiece> {
+    std::optional<uint64_t> bytesLeft = input.Size();
+    if (bytesLeft) bytesLeft = *bytesLeft - std::min(*bytesLeft, bytesCut);
+    pieces.Aim(PieceAim(settings, bytesLeft));
     for (;;) {
-      if (std::optional<InputPiece> piece = pieces.Next()) return piece;
+      if (std::optional<InputPiece> piece = pieces.Next()) {
+        bytesCut += piece->bytes.size();
+        return piece;
+      }
       if (inputOver) return std::nullopt;
       std::string bytes(kReadBytes, '\0');
       try {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,21 @@ struct TranslateOptions;
 struct ParallelSettings {
   // Worker processes.
   int workers = 2;
-  // About how many input bytes go to a worker at a time.
+  // About how many input bytes go to a worker at a time, at most.
   std::size_t pieceBytes = 128 * 1024;
+  // Pieces shrink towards the end of an input of known size, down to about this, so that the
+  // workers finish together instead of waiting for one long last piece.
+  std::size_t smallestPieceBytes = 8 * 1024;
+  // About how many bytes go to a worker at a time when the input's size is not known (a pipe).
+  std::size_t unsizedPieceBytes = 32 * 1024;
   // The program that a worker runs: the translate command itself, started with
   // kWorkerArgument and the options in WorkerArguments.
   std::string workerProgram = "/proc/self/exe";
 };
+
+// How many bytes the next piece aims at when bytesLeft input bytes are still to be cut (unknown
+// for a pipe): a share of the rest for each worker, between the settings' smallest and largest.
+std::size_t PieceAim(const ParallelSettings& settings, std::optional<uint64_t> bytesLeft);
 
 // The first argument that makes the translate command a worker of another one.
 inline constexpr const char* kWorkerArgument = "--translation-worker";
@@ -40,5 +51,5 @@ int TranslateInParallel(const TranslateOptions& options, ByteInput& input, ByteO
 // on standard output, until standard input ends. Returns the process's exit status.
 int RunTranslationWorker(const TranslateOptions& options);
 
-// How many workers suit this machine: its processors online.
+// How many workers suit this machine: the processors this process may run on.
 int ProcessorsOnline();

@@ -44,4 +44,37 @@ TEST(CharsetDeclarationTest, TheDeclaredNameIsReplacedWhereItStands) {
   }
 }
 
+TEST(CharsetDeclarationTest, AnXmlDeclarationNamesTheEncodingOfTheOutput) {
+  struct Case {
+    std::u16string declaration;
+    std::u16string charset;
+    std::u16string expected;
+    bool declares;
+  };
+  const Case cases[] = {
+      {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", u"utf-8",
+       u"<?xml version=\"1.0\" encoding=\"utf-8\"?>", true},
+      {u"<?XML version='1.0' encoding='windows-1252' standalone='yes' ?>", u"utf-8",
+       u"<?XML version='1.0' encoding='utf-8' standalone='yes' ?>", true},
+      {u"<?xml\n  version=\"1.0\"\n  encoding = \"UTF-8\"?>", u"utf-8",
+       u"<?xml\n  version=\"1.0\"\n  encoding = \"UTF-8\"?>", true},
+      // Without an encoding the declaration means UTF-8; another character set is written in,
+      // after the version and before anything else.
+      {u"<?xml version=\"1.0\"?>", u"utf-8", u"<?xml version=\"1.0\"?>", true},
+      {u"<?xml version=\"1.0\" standalone=\"no\"?>", u"windows-1252",
+       u"<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\"?>", true},
+      // Other processing instructions, and a name that only begins like it, are not it.
+      {u"<?xml-stylesheet href=\"a.css\" encoding=\"x\"?>", u"utf-8",
+       u"<?xml-stylesheet href=\"a.css\" encoding=\"x\"?>", false},
+      {u"<?php echo 1; ?>", u"utf-8", u"<?php echo 1; ?>", false},
+      {u"<?xml", u"utf-8", u"<?xml", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.declaration.begin(), c.declaration.end()));
+    std::u16string declaration = c.declaration;
+    EXPECT_EQ(NameEncodingInXmlDeclaration(declaration, c.charset), c.declares);
+    EXPECT_TRUE(declaration == c.expected) << std::string(declaration.begin(), declaration.end());
+  }
+}
+
 }  // namespace

@@ -205,6 +205,10 @@ TEST(HTMLTagTranslatorTest, TheDocumentDeclaresTheCharacterSetItIsWrittenIn) {
   EXPECT_EQ(WithCharset({u"<html>", u"<script>x</script>", u"<body>"}),
             "<html>|" + declaration + "<script>x</script>|<body>|");
   EXPECT_EQ(WithCharset({u"<body>", u"Hi"}), declaration + "<body>|Hi|");
+  // An XHTML document's XML declaration names it too, and stays first.
+  EXPECT_EQ(WithCharset({u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", u"<html>", u"<head>",
+                         u"</head>"}),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>|<html>|<head>|" + declaration + "</head>|");
   // A fragment keeps its markup as it came, and so does a text that continues a document.
   EXPECT_EQ(WithCharset({u"Hello", u"<p>", u"world", u"</p>"}), "Hello|<p>|world|</p>|");
   EXPECT_EQ(WithCharset({u"<meta charset=latin1>", u"</head>", u"<body>"}, /*continued=*/true),

@@ -60,6 +60,29 @@ TEST(InputPieces, CutsAfterTheFirstBlankLinePastThePieceSize) {
   }
 }
 
+TEST(InputPieces, AShorterAimCutsAtAnEarlierParagraphEndAndKeepsTheLimits) {
+  const std::string input = "One.\n\nTwo.\n\nThree.\n\nFour.\n\n";
+  InputPieces pieces(100);
+  pieces.Add(input);
+  // Past the paragraph ends that a longer aim passed over.
+  EXPECT_FALSE(pieces.Next().has_value());
+  pieces.Aim(8);
+  EXPECT_EQ(pieces.Next()->bytes, "One.\n\nTwo.\n\n");
+  pieces.Aim(1);
+  EXPECT_EQ(pieces.Next()->bytes, "Three.\n\n");
+  // No more than the largest piece, whatever is asked.
+  pieces.Aim(1000);
+  EXPECT_FALSE(pieces.Next().has_value());
+  pieces.End();
+  EXPECT_EQ(pieces.Next()->bytes, "Four.\n\n");
+
+  // A long paragraph is still cut where the largest piece size says, not where the aim does.
+  InputPieces lines(2);
+  lines.Aim(1);
+  lines.Add("aaaa\nbbbb\ncccc\ndddd\neeee\nf");
+  EXPECT_EQ(lines.Next()->bytes, "aaaa\nbbbb\ncccc\ndddd\n");
+}
+
 TEST(InputPieces, EachPieceKnowsItsPlaceAndTheInputsLineEnds) {
   const std::vector<InputPiece> lf = CutAll("\xEF\xBB\xBFOne.\nTwo.\n\nThree.\r\n\r\nFour.", 8);
   ASSERT_EQ(lf.size(), 3u);

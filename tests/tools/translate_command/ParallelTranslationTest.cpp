@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ Outcome InWorkers(const std::string& input, const TranslateOptions& options,
   settings.workers = 3;
   // Above a sixteenth of the longest line, which a piece then never cuts.
   settings.pieceBytes = 100;
+  // Pieces shrink towards the end, down to a few lines.
+  settings.smallestPieceBytes = 20;
   settings.workerProgram = program;
   Outcome run;
   run.status = TranslateInParallel(options, in, out, diagnostics, settings);
@@ -133,6 +136,31 @@ TEST_F(ParallelTranslation, AWorkerThatDiesIsAnError) {
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_TRUE(run.messages[0].starts_with("a worker process exited with status 1 while translating the text from line "))
       << run.messages[0];
+}
+
+TEST(ParallelTranslationPieces, ShrinkTowardsTheEndOfAnInputOfKnownSize) {
+  ParallelSettings settings;
+  settings.workers = 8;
+  settings.pieceBytes = 128 * 1024;
+  settings.smallestPieceBytes = 8 * 1024;
+  settings.unsizedPieceBytes = 32 * 1024;
+  const struct {
+    std::optional<uint64_t> bytesLeft;
+    std::size_t aim;
+  } cases[] = {
+      {5'000'000, 128 * 1024},  // much left: the largest pieces
+      {1'600'000, 100'000},     // half of each worker's share
+      {100'000, 8 * 1024},      // the end: the smallest
+      {0, 8 * 1024},
+      {std::nullopt, 32 * 1024},  // a pipe
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PieceAim(settings, c.bytesLeft), c.aim) << c.bytesLeft.value_or(-1);
+  }
+  // Settings whose smallest piece is above the largest keep to the largest.
+  settings.pieceBytes = 100;
+  EXPECT_EQ(PieceAim(settings, 1'000'000), 100u);
+  EXPECT_EQ(PieceAim(settings, std::nullopt), 100u);
 }
 
 TEST(ParallelTranslationOptions, TakesJobsAsAnOptionOrAttached) {

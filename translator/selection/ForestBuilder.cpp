@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/features/HitLimitException.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "grammar/FragmentTable.h"
 #include "grammar/GrammarTables.h"
@@ -27,6 +28,25 @@ constexpr float kNoThreshold = -1e30f;
 // the mark of a word kept as a name, untranslated.
 constexpr size_t kNounOriginPosition = 11;
 constexpr char kNameNounOrigin = 'U';
+// A verb reading's first grammar code starts with S for the third person of the present
+// ("means", "applies").
+constexpr char kThirdPersonFormLetter = 'S';
+
+// The cost of a piece of the symbol in the fragment table (0 when it has no row).
+uint16_t PieceCost(std::string_view symbol) {
+  for (const FragmentRow& row : FragmentTable()) {
+    if (row.symbol == symbol) return row.cost;
+  }
+  return 0;
+}
+
+// A noun phrase piece whose last word can be the verb of the words after it ("\"Source\" means
+// the form ...") costs one more than a verb phrase piece, so that the row of pieces reads it as
+// the subject and that word as its verb.
+uint16_t NounPhraseBeforeVerbCost() {
+  static const uint16_t cost = static_cast<uint16_t>(PieceCost("VP") + 1);
+  return cost;
+}
 
 template <class Handle>
 bool SameHandle(const Handle& a, const Handle& b) {
@@ -393,6 +413,12 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       }
       const auto words = static_cast<uint16_t>(length);
       uint16_t c = FragmentCost(span);
+      const auto lastWord = static_cast<uint16_t>(start + to - 1);
+      static const uint16_t nounPhraseCost = PieceCost("NP");
+      if (c == nounPhraseCost && words >= 2 && lastWord + 1u < state_->wordCount &&
+          EndsInPresentVerb(span, Cell(0, lastWord)) && StartsVerbComplement(lastWord + 1u)) {
+        c = NounPhraseBeforeVerbCost();
+      }
       if (c >= 21) {
         c = static_cast<uint16_t>(words * 20);
       } else if (c >= 11) {
@@ -458,6 +484,42 @@ bool ForestBuilder::CellHas(const ChartCell& cell, uint32_t symbol, bool piece) 
         (!piece || IsFragmentSymbol(item))) {
       return true;
     }
+  }
+  return false;
+}
+
+bool ForestBuilder::EndsInPresentVerb(const ChartCell& span, const ChartCell& word) const {
+  static const uint32_t nounPhrase = ScoringSymbol("NP");
+  if (!CellHas(span, nounPhrase, true)) return false;
+  for (uint16_t i = 0; i < word.ItemCount; ++i) {
+    const ChartItem& item = word.Items[i];
+    if ((item.flags & kItemExcludedFlag) != 0 || !item.IsLexical() ||
+        item.firstIndex >= state_->readings.size()) {
+      continue;
+    }
+    const char* name = GrammarSymbolName(static_cast<int>(item.grammarSymbol));
+    if (name == nullptr || name[0] != 'V') continue;
+    const FinePOSCodes codes = GrammarCodesOf(state_->EntryOfWord(item.firstIndex));
+    const std::string_view first = codes.Get(0);
+    if (!first.empty() && first[0] == kThirdPersonFormLetter) return true;
+  }
+  return false;
+}
+
+bool ForestBuilder::StartsVerbComplement(uint32_t wordIndex) {
+  // A relative pronoun after the noun opens its relative clause ("bug reports which are ...").
+  const std::string& text = state_->words.at(wordIndex).text;
+  for (const char* relative : {"which", "Which", "who", "Who", "whom", "whose"}) {
+    if (text == relative) return false;
+  }
+  static const uint32_t starts[] = {ScoringSymbol("ART"),  ScoringSymbol("DET"),
+                                    ScoringSymbol("PRN"),  ScoringSymbol("PREP"),
+                                    ScoringSymbol("TO"),   ScoringSymbol("CONJthat"),
+                                    ScoringSymbol("OPENQ"), ScoringSymbol("ADJ"),
+                                    ScoringSymbol("ADV")};
+  const ChartCell& word = Cell(0, wordIndex);
+  for (const uint32_t symbol : starts) {
+    if (CellHas(word, symbol, false)) return true;
   }
   return false;
 }

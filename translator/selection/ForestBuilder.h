@@ -56,6 +56,12 @@ class ForestBuilder {
   // Whether the one-word cell has a noun reading that translates the word (not one that keeps it
   // as a name).
   bool HasDictionaryNoun(const ChartCell& cell) const;
+  // Whether the span can be a noun phrase piece and its last word (the one-word cell) has a
+  // reading as the third person of a verb's present.
+  bool EndsInPresentVerb(const ChartCell& span, const ChartCell& word) const;
+  // Whether the word can open what follows a verb: an article, a determiner, a pronoun, a
+  // preposition, "to", "that", a quote, an adjective or an adverb; not a relative pronoun.
+  bool StartsVerbComplement(uint32_t wordIndex);
   // Whether the pieces around the piece of the words first..last ask for a noun phrase: an
   // article or determiner alone before it, quotes around it (a term named), or a verb phrase
   // after it that lacks its subject.

@@ -178,6 +178,39 @@ TEST_F(BestParseSelectionTest, SegmentCosts) {
   EXPECT_EQ(builder.Segments(), (std::vector<uint16_t>{3, 1}));
 }
 
+// In a sentence read in pieces, a noun phrase whose last word can be the third person of a verb
+// ("the book means") costs more than a verb phrase piece, so that the word before "the end" is
+// read as the verb of the words after it; where it cannot be a verb, the noun phrase stays.
+TEST_F(BestParseSelectionTest, ANounPhraseEndingInAPresentVerbGivesWayToTheVerbPhrase) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  builder_.AddRule({.result = "NP", .left = "NP", .right = "N", .tag = "np-compound"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+  builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+  builder_.AddRule({.result = "VP", .left = "VP", .flags = 1, .tag = "vp-piece"});
+  auto grammar = builder_.Build();
+  AddUserReading("book", "N", 0, "libro");
+  AddUserReading("end", "N", 0, "fin");
+  AddUserReading("means", "N", 0, "medio");
+  const auto segments = [&] {
+    AnalyseWords(Sentence({"the", "book", "means", "the", "end"}));
+    parse_ = std::make_unique<ChartParseState>(*state);
+    services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
+    context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
+    SweepChart(*context_);
+    ForestBuilder builder(*state);
+    builder.BestSegmentation(0, 5);
+    builder.CollectSegments(0, 5);
+    return builder.Segments();
+  };
+  // "means" only a noun: "the book means" | "the end".
+  EXPECT_EQ(segments(), (std::vector<uint16_t>{3, 2}));
+  // "means" also the verb's third person: "the book" | "means the end".
+  TestEntryBuilder verb(user_, "means");
+  verb.FinePOS("VT01").Codes("S1____0000______________").Paraphrase().Rendering(0, "significar");
+  EXPECT_EQ(segments(), (std::vector<uint16_t>{2, 3}));
+}
+
 TEST_F(BestParseSelectionTest, PruningThresholds) {
   params.topParseCount = 1;
   AnalyseWords(Sentence({"we", "saw", "the", "river", "in", "the", "river", "we", "saw", "the"}));

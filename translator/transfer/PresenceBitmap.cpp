@@ -60,10 +60,11 @@ const std::string& NodeHeadwords::Of(const ParseNode& node) {
   static const std::string kNone;
   if (!node.sense) return kNone;
   const FinePOS_EX& reading = node.sense->reading;
-  for (const auto& [known, headword] : known_) {
-    if (known.GetRep() == reading.GetRep()) return headword;
-  }
-  return known_.emplace_back(reading, NodeHeadword(node)).second;
+  const void* const entry = reading.GetRep();
+  if (const auto found = byEntry_.find(entry); found != byEntry_.end()) return *found->second;
+  const std::string& headword = known_.emplace_back(reading, NodeHeadword(node)).second;
+  byEntry_.emplace(entry, &headword);
+  return headword;
 }
 
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/model/FinePOS_EX.h"
@@ -30,6 +31,8 @@ class NodeHeadwords {
 
  private:
   std::deque<std::pair<FinePOS_EX, std::string>> known_;  // references to them stay valid
+  // The readings' entries, each to its headword in known_: a sentence meets hundreds of them.
+  std::unordered_map<const void*, const std::string*> byEntry_;
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.

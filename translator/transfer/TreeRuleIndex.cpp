@@ -1,57 +1,39 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 
+#include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
 
-bool TestsTheNodeAlone(uint8_t kind) {
-  return kind == 1 || kind == 11 || kind == 13 || kind == 14 || kind == 15;
-}
+// A symbol-name test that every node passes.
+bool HoldsEverywhere(const TreeRuleItem& item) { return item.kind == 1 && item.text == "*"; }
 
-// Only a test that comes first is used: a rule whose first term tests anything before it keeps
-// every node, so no condition with effects is passed over.
-const TreeRuleItem* OpeningCondition(const TreeRuleTable& table, const TreeRule& rule) {
-  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return nullptr;
+// The conditions at the start of the rule's first term that test the node alone; only a run
+// of them that comes first is used, so no condition with effects is passed over.
+std::vector<const TreeRuleItem*> LeadingTests(const TreeRuleTable& table, const TreeRule& rule) {
+  std::vector<const TreeRuleItem*> tests;
+  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return tests;
   const TreeRuleTerm& term = table.terms[rule.firstTerm];
   for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
        ++i) {
     const TreeRuleItem& item = table.items[i];
     if (item.IsAction()) continue;
-    if (!TestsTheNodeAlone(item.kind)) return nullptr;
-    // Every symbol passes "*".
-    return item.kind == 1 && item.text == "*" ? nullptr : &item;
+    if (!TestsTheNodeAlone(item.kind)) break;
+    tests.push_back(&item);
   }
-  return nullptr;
+  return tests;
 }
 
 // A name pattern without wildcards matches only its own text.
 bool IsExactPattern(const std::string& pattern) {
   return !pattern.empty() && pattern != "*" &&
          !(pattern.size() > 1 && (pattern.front() == '*' || pattern.back() == '*'));
-}
-
-// The exact headword or text that the leading tests of the node alone in the rule's first term
-// ask for; every one of them must hold where the term holds.
-void FindExactTests(const TreeRuleTable& table, const TreeRule& rule, const std::string** headword,
-                    const std::string** text) {
-  *headword = nullptr;
-  *text = nullptr;
-  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return;
-  const TreeRuleTerm& term = table.terms[rule.firstTerm];
-  for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
-       ++i) {
-    const TreeRuleItem& item = table.items[i];
-    if (item.IsAction()) continue;
-    if (!TestsTheNodeAlone(item.kind)) return;
-    if ((item.kind == 14 || item.kind == 15) && *headword == nullptr && IsExactPattern(item.text))
-      *headword = &item.text;
-    if (item.kind == 13 && *text == nullptr && IsExactPattern(item.text)) *text = &item.text;
-  }
 }
 
 }  // namespace
@@ -62,9 +44,21 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       termCount_(table.terms.size()),
       itemCount_(table.items.size()),
       ruleOpenings_(table.rules.size(), -1),
+      ruleFirstOpenings_(table.rules.size(), -1),
+      ruleLeadingTests_(table.rules.size(), 0),
       exactHeadwords_(table.rules.size(), nullptr),
       exactTexts_(table.rules.size(), nullptr),
       headwordKeyed_(table.rules.size(), 0) {
+  conditionStarts_.reserve(table.terms.size() + 1);
+  for (const TreeRuleTerm& term : table.terms) {
+    conditionStarts_.push_back(conditions_.size());
+    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
+         ++i) {
+      if (!table.items[i].IsAction()) conditions_.push_back(i);
+    }
+  }
+  conditionStarts_.push_back(conditions_.size());
+
   exactSymbols_.reserve(table.items.size());
   std::map<std::string_view, int32_t> patternRows;
   for (const TreeRuleItem& item : table.items) {
@@ -82,22 +76,50 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     exactSymbols_.push_back(exact);
   }
   patternVerdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patternRows.size() * kColumns);
-  std::map<std::pair<uint8_t, std::string>, int32_t> known;
+
+  // An opening is known by its parent and its test: kind, code-string index and text.
+  std::map<std::tuple<int32_t, uint8_t, uint32_t, std::string_view>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
-    FindExactTests(table, table.rules[r], &exactHeadwords_[r], &exactTexts_[r]);
+    const std::vector<const TreeRuleItem*> tests = LeadingTests(table, table.rules[r]);
+    int32_t opening = -1;
+    for (const TreeRuleItem* test : tests) {
+      if ((test->kind == 14 || test->kind == 15) && exactHeadwords_[r] == nullptr &&
+          IsExactPattern(test->text))
+        exactHeadwords_[r] = &test->text;
+      if (test->kind == 13 && exactTexts_[r] == nullptr && IsExactPattern(test->text))
+        exactTexts_[r] = &test->text;
+      if (HoldsEverywhere(*test)) continue;
+      const uint32_t parameter = test->kind == 2 ? test->parameter : 0;
+      const auto [at, added] =
+          known.emplace(std::make_tuple(opening, test->kind, parameter, std::string_view(test->text)),
+                        static_cast<int32_t>(openings_.size()));
+      if (added) {
+        const uint8_t fields =
+            static_cast<uint8_t>(::FieldsReadBy(test->kind) | kTreeShape |
+                                 (opening >= 0 ? openings_[static_cast<size_t>(opening)].fields : 0));
+        openings_.push_back({test, opening, test->kind == 1 ? symbolOpenings++ : -1, fields});
+      }
+      opening = at->second;
+      if (ruleFirstOpenings_[r] < 0) ruleFirstOpenings_[r] = opening;
+    }
+    ruleOpenings_[r] = opening;
+    ruleLeadingTests_[r] = opening >= 0 ? static_cast<uint32_t>(tests.size()) : 0;
     if (exactHeadwords_[r] != nullptr) {
       headwordKeyed_[r] = 1;
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
     }
-    const TreeRuleItem* condition = OpeningCondition(table, table.rules[r]);
-    if (condition == nullptr) continue;
-    const auto [at, added] = known.emplace(std::make_pair(condition->kind, condition->text),
-                                           static_cast<int32_t>(openings_.size()));
-    if (added) openings_.push_back({condition, condition->kind == 1 ? symbolOpenings++ : -1});
-    ruleOpenings_[r] = at->second;
   }
   verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);
+}
+
+bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {
+  for (int32_t opening = ruleOpenings_[rule]; opening >= 0; opening = ParentOf(static_cast<size_t>(opening))) {
+    if (IsSymbolOpening(static_cast<size_t>(opening)) &&
+        !SymbolPasses(static_cast<size_t>(opening), symbol))
+      return false;
+  }
+  return true;
 }
 
 bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {

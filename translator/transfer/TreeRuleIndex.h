@@ -1,11 +1,12 @@
 // Which nodes can start a match of each tree rule, so that the interpreter tries a rule only at
-// the nodes that pass the first test of its first term.
+// the nodes that pass the leading tests of its first term.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,11 +15,12 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/TransferTables.h"
 
-// Built once per table and kept as long as the table. A rule whose first term opens with a test
-// of the node alone (its symbol name, features, text or headword: condition kinds 1, 11, 13, 14
-// and 15) shares that opening with every rule that opens with the same kind and text; a run over
-// a tree can then list the nodes passing each opening once for all the rules that share it.
-// Other rules have no opening and are tried everywhere. The verdict of a symbol-name opening on
+// Built once per table and kept as long as the table. The conditions that open a rule's first
+// term and test the node alone (NodeAloneTests.h) make a chain of openings: each opening is one
+// such test added to the tests of its parent, and rules whose chains begin alike share those
+// openings. A run over a tree can then list the nodes passing each opening once for all the
+// rules that share it, filtering the list of its parent. Rules whose first condition tests
+// anything else have no opening and are tried everywhere. The verdict of a symbol-name test on
 // each symbol is worked out the first time it is asked for and remembered; the index may be
 // shared between threads.
 class TreeRuleIndex {
@@ -31,12 +33,28 @@ class TreeRuleIndex {
   // Whether the index was built for this table (the same object, unchanged in size).
   bool Covers(const TreeRuleTable& table) const;
 
-  // The number of distinct openings, the rule's (-1 for none) and its condition (an item of the
-  // table).
+  // The number of distinct openings; the rule's last (-1 for none), which stands for all its
+  // leading tests; an opening's parent (-1 for the first test of a chain) and its condition (an
+  // item of the table).
   size_t OpeningCount() const { return openings_.size(); }
   int32_t OpeningOf(size_t rule) const { return ruleOpenings_[rule]; }
+  int32_t ParentOf(size_t opening) const { return openings_[opening].parent; }
   const TreeRuleItem& Opening(size_t opening) const { return *openings_[opening].item; }
   bool IsSymbolOpening(size_t opening) const { return openings_[opening].verdicts >= 0; }
+  // The node fields (NodeField bits) that the tests of the opening's chain read.
+  uint8_t FieldsReadBy(size_t opening) const { return openings_[opening].fields; }
+  // The first opening of the rule's chain (-1 for none).
+  int32_t FirstOpeningOf(size_t rule) const { return ruleFirstOpenings_[rule]; }
+
+  // How many conditions at the start of the rule's first term its opening stands for (a "*"
+  // symbol test, which every node passes, counts without being an opening).
+  uint32_t LeadingTestsOf(size_t rule) const { return ruleLeadingTests_[rule]; }
+
+  // The term's conditions (indexes of items of the table) in order, without its actions.
+  std::span<const uint32_t> ConditionsOf(size_t term) const {
+    return {conditions_.data() + conditionStarts_[term],
+            conditionStarts_[term + 1] - conditionStarts_[term]};
+  }
 
   // Among the tests of the node alone that open the rule's first term, one that asks for an
   // exact headword (kinds 14 and 15) or an exact text (kind 13): only nodes with it can start a
@@ -75,13 +93,9 @@ class TreeRuleIndex {
     return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(item, slot);
   }
 
-  // Whether a node with this symbol can pass the rule's opening: false only when it opens with
+  // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
   // a symbol-name test that the symbol fails.
-  bool Admits(size_t rule, uint32_t symbol) const {
-    const int32_t opening = ruleOpenings_[rule];
-    return opening < 0 || !IsSymbolOpening(static_cast<size_t>(opening)) ||
-           SymbolPasses(static_cast<size_t>(opening), symbol);
-  }
+  bool Admits(size_t rule, uint32_t symbol) const;
 
  private:
   static constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
@@ -91,7 +105,9 @@ class TreeRuleIndex {
 
   struct OpeningRecord {
     const TreeRuleItem* item;
+    int32_t parent;    // the opening whose tests come before this one, or -1
     int32_t verdicts;  // the row of a symbol-name opening in verdicts_, or -1
+    uint8_t fields;    // NodeField bits read by the chain up to this opening
   };
 
   // Every symbol past the named ones has the empty name; they share the last column.
@@ -111,7 +127,11 @@ class TreeRuleIndex {
   size_t ruleCount_;
   size_t termCount_;
   size_t itemCount_;
-  std::vector<int32_t> ruleOpenings_;  // index into openings_, or -1
+  std::vector<int32_t> ruleOpenings_;       // index into openings_, or -1
+  std::vector<int32_t> ruleFirstOpenings_;  // index into openings_, or -1
+  std::vector<uint32_t> ruleLeadingTests_;
+  std::vector<uint32_t> conditions_;       // by term, consecutive
+  std::vector<size_t> conditionStarts_;    // by term, and one past the last
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
   std::vector<uint8_t> headwordKeyed_;

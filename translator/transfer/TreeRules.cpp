@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,8 +15,10 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/LexiconVerbForms.h"
+#include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TransferTrace.h"
+#include "translator/transfer/TreeRuleCandidates.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
 #include "translator/tree/ParseNodeCopies.h"
@@ -25,54 +29,6 @@ struct OwnedSubtree {
   void operator()(ParseNode* node) const { DeleteParseNode(node); }
 };
 using Capture = std::unique_ptr<ParseNode, OwnedSubtree>;
-
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-
-bool CodeCharMatches(char p, char c) {
-  switch (p) {
-    case '&':
-    case '*':
-    case '@':
-    case 'X':
-    case 'Y':
-    case 'Z':
-      return true;
-    case 'S':
-      return c == 'S' || c == 'C';
-    case 'P':
-      return c == 'P' || c == 'C';
-    case 'C':
-      return c == 'C' || c == 'S' || c == 'P';
-    default:
-      return p == c;
-  }
-}
-
-bool CodeStringMatches(std::string_view pattern, std::string_view code) {
-  if ((!pattern.empty() && IsLower(pattern[0])) || (!code.empty() && IsLower(code[0])))
-    return pattern == code;
-  if (pattern.size() != code.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (!CodeCharMatches(pattern[i], code[i])) return false;
-  }
-  return true;
-}
-
-bool FeatureMatches(std::string_view pattern, std::string_view features) {
-  if (!pattern.empty() && pattern[0] == '*') {
-    const std::string_view rest = pattern.substr(1);
-    if (features.size() < rest.size()) return false;
-    features = features.substr(features.size() - rest.size());
-    pattern = rest;
-  }
-  size_t i = 0;
-  for (; i < pattern.size(); ++i) {
-    if (pattern[i] == '*' && i + 1 == pattern.size()) return true;
-    if (i >= features.size()) return false;
-    if (pattern[i] != '?' && pattern[i] != features[i]) return false;
-  }
-  return i == features.size();
-}
 
 std::string RewriteFeatures(std::string_view text, const std::string& old) {
   std::string result;
@@ -120,26 +76,6 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 }
 
 // Matches and applies one rule at a time; its buffers serve every rule of a run over a tree.
-// The conditions that test the node alone (kinds 1, 11, 13, 14 and 15), which a rule's opening
-// may be; false for any other kind.
-bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords) {
-  const std::string& text = item.text;
-  switch (item.kind) {
-    case 1:
-      return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));
-    case 11:
-      return FeatureMatches(text, node->features);
-    case 13:
-      return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
-    case 14:
-    case 15:
-      // The referenced headword is the entry's own.
-      return node->sense && MatchNamePattern(text, headwords.Of(*node));
-    default:
-      return false;
-  }
-}
-
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
@@ -159,11 +95,11 @@ class RuleRun {
     ancestorText_.clear();
   }
 
-  // Whether term 0 holds at node and the rest of the rule matches from it. With
-  // openingConditionHolds the caller has found that term 0's first condition holds there.
-  bool Match(ParseNode* node, bool openingConditionHolds = false) {
+  // Whether term 0 holds at node and the rest of the rule matches from it. The caller may have
+  // found that the first leadingTestsHold conditions of term 0 hold there.
+  bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
-    if (node->symbol == kSymbolGone || !TestTerm(0, node, openingConditionHolds)) return false;
+    if (node->symbol == kSymbolGone || !TestTerm(0, node, leadingTestsHold)) return false;
     nodes_.assign(rule_->termCount, nullptr);
     nodes_[0] = node;
     return MatchFrom(1, node);
@@ -173,6 +109,9 @@ class RuleRun {
   // whose "GONE" action deleted it.
   ParseNode* Apply(ParseNode* node);
 
+  // The node fields (NodeField bits) that the last Apply may have changed.
+  uint8_t Changed() const { return changed_; }
+
  private:
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
@@ -181,14 +120,23 @@ class RuleRun {
            node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
   }
 
-  bool TestTerm(size_t k, ParseNode* node, bool firstConditionHolds = false) {
+  // Whether the term's conditions hold at node, but for the first `holding` of them.
+  bool TestTerm(size_t k, ParseNode* node, uint32_t holding = 0) {
     skip_ = true;
+    if (index_ != nullptr) {
+      // The index lists the conditions alone: no actions to step over.
+      const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
+      for (size_t c = holding; c < conditions.size(); ++c) {
+        if (!Condition(table_.items[conditions[c]], node)) return false;
+      }
+      return true;
+    }
     const TreeRuleTerm& term = Term(k);
     for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount; ++i) {
       const TreeRuleItem& item = table_.items[i];
       if (item.IsAction()) continue;
-      if (firstConditionHolds) {
-        firstConditionHolds = false;
+      if (holding > 0) {
+        --holding;
         continue;
       }
       if (!Condition(item, node)) return false;
@@ -284,6 +232,7 @@ class RuleRun {
   // Nodes that a "GONE" action deleted during this application, and the node that deleted each,
   // so that no later action or the traversal touches them.
   std::unordered_map<const ParseNode*, ParseNode*> deleted_;
+  uint8_t changed_ = 0;
 };
 
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
@@ -329,13 +278,13 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
         if (known) return holds;
       }
       return NodeAloneHolds(item, node, headwords_);
+    case 2:
     case 11:
     case 13:
     case 14:
     case 15:
+    case 27:
       return NodeAloneHolds(item, node, headwords_);
-    case 2:
-      return item.parameter < 3 && CodeStringMatches(text, node->codes[item.parameter]);
     case 12:
     case 18: {
       const ParseNode* below = node;
@@ -392,8 +341,6 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       const char sign = digits < text.size() ? text[digits] : 0;
       return sign == '+' ? count >= wanted : sign == '-' ? count <= wanted : count == wanted;
     }
-    case 27:
-      return node->text && WildcardMatch(text, node->TextView());
     case 50:
     case 51:
     case 52:
@@ -465,7 +412,29 @@ unsigned DecimalOf(std::string_view text) {
   return value;
 }
 
+// The node fields that an action may change.
+uint8_t FieldsChangedBy(const TreeRuleItem& action) {
+  switch (action.kind) {
+    case 1:
+      return action.text == "GONE" ? kTreeShape : kNodeSymbol;
+    case 2:
+      return kNodeCodes;
+    case 11:
+      return kNodeFeatures;
+    case 12:
+    case 13:
+    case 19:
+    case 27:
+    case 54:
+    case 55:
+      return kNodeText;
+    default:
+      return 0;  // marks, or nothing
+  }
+}
+
 ParseNode* RuleRun::Apply(ParseNode* start) {
+  changed_ = 0;
   deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
   for (size_t t = 0; t < rule_->termCount; ++t) {
@@ -498,6 +467,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
           deleted_.erase(inserted);  // may reuse a deleted node's memory
         }
         inserted->flags |= kNodeGeneratedFlag;
+        changed_ |= kTreeShape;
         if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
           ParseNodeSetNextSibling(inserted, target->next);
           ParseNodeSetNextSibling(target, inserted);
@@ -510,7 +480,10 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
         nodes_[t] = target = inserted;
       }
       ParseNode* const actedOn = Navigate(target, item.navigation);
-      if (deleted_.count(actedOn) == 0) Action(item, actedOn);
+      if (deleted_.count(actedOn) == 0) {
+        changed_ |= FieldsChangedBy(item);
+        Action(item, actedOn);
+      }
     }
   }
   // A node deleted by a later "GONE" higher up leads to that one in turn.
@@ -630,108 +603,6 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
   return node;
 }
 
-// For each opening of the index, the tree's nodes (pre-order) that pass it; worked out when first
-// asked for and again after the tree changed.
-class TreeCandidates {
- public:
-  TreeCandidates(ParseNode* root, const TreeRuleIndex* index, NodeHeadwords& headwords)
-      : root_(root),
-        index_(index),
-        headwords_(headwords),
-        lists_(index != nullptr ? index->OpeningCount() : 0) {}
-
-  void TreeChanged() { ++version_; }
-
-  const std::vector<ParseNode*>& Passing(size_t opening) {
-    List& list = lists_[opening];
-    if (list.version != version_) {
-      const std::vector<ParseNode*>& nodes = Nodes();
-      list.nodes.clear();
-      const bool bySymbol = index_->IsSymbolOpening(opening);
-      const TreeRuleItem& condition = index_->Opening(opening);
-      for (ParseNode* node : nodes) {
-        if (bySymbol ? index_->SymbolPasses(opening, node->symbol)
-                     : NodeAloneHolds(condition, node, headwords_))
-          list.nodes.push_back(node);
-      }
-      list.version = version_;
-    }
-    return list.nodes;
-  }
-
-  // The nodes (pre-order) whose sense has this headword, and those with this text.
-  const std::vector<ParseNode*>& WithHeadword(std::string_view headword) {
-    if (headwordsVersion_ != version_) IndexHeadwords();
-    const auto found = byHeadword_.find(headword);
-    return found != byHeadword_.end() ? found->second : none_;
-  }
-
-  // Whether the rule asks for an exact headword that no node has: it cannot match.
-  bool LacksHeadword(size_t rule) {
-    if (headwordsVersion_ != version_) IndexHeadwords();
-    return headwordMissing_[rule] != 0;
-  }
-
-  const std::vector<ParseNode*>& WithText(std::string_view text) {
-    if (textsVersion_ != version_) {
-      byText_.clear();
-      for (ParseNode* node : Nodes()) {
-        if (node->text) byText_[node->TextView()].push_back(node);
-      }
-      textsVersion_ = version_;
-    }
-    const auto found = byText_.find(text);
-    return found != byText_.end() ? found->second : none_;
-  }
-
- private:
-  void IndexHeadwords() {
-    byHeadword_.clear();
-    for (ParseNode* node : Nodes()) {
-      if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
-    }
-    // Every rule keyed by a headword lacks it, but those of the headwords in the tree.
-    headwordMissing_ = index_->HeadwordKeyed();
-    for (const auto& [headword, nodes] : byHeadword_) {
-      if (const std::vector<uint32_t>* rules = index_->RulesWithHeadword(headword)) {
-        for (const uint32_t r : *rules) headwordMissing_[r] = 0;
-      }
-    }
-    headwordsVersion_ = version_;
-  }
-
-  const std::vector<ParseNode*>& Nodes() {
-    if (nodesVersion_ != version_) {
-      nodes_.clear();
-      for (ParseNode* node = root_; node != nullptr; node = NextInPreOrder(node, root_))
-        nodes_.push_back(node);
-      nodesVersion_ = version_;
-    }
-    return nodes_;
-  }
-
-  struct List {
-    uint64_t version = 0;
-    std::vector<ParseNode*> nodes;
-  };
-
-  ParseNode* root_;
-  const TreeRuleIndex* index_;
-  NodeHeadwords& headwords_;
-  uint64_t version_ = 1;
-  uint64_t nodesVersion_ = 0;
-  uint64_t headwordsVersion_ = 0;
-  uint64_t textsVersion_ = 0;
-  std::vector<ParseNode*> nodes_;
-  std::vector<List> lists_;
-  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
-  // the tree changes.
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
-  std::vector<uint8_t> headwordMissing_;  // by rule
-  const std::vector<ParseNode*> none_;
-};
-
 }  // namespace
 
 bool MatchNamePattern(std::string_view pattern, std::string_view name) {
@@ -754,25 +625,31 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
-  TreeCandidates candidates(root, index, headwords);
+  std::optional<TreeRuleCandidates> candidates;
+  if (index != nullptr) candidates.emplace(root, *index, headwords);
   RuleRun run(tables, table, bitmap, settings, headwords, index);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
-    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates.LacksHeadword(r)) continue;
+    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates->LacksHeadword(r)) continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
-    const int32_t opening = index != nullptr ? index->OpeningOf(r) : -1;
-    // A symbol-name opening is settled by the index's verdict on the node's symbol.
-    const bool bySymbol = opening >= 0 && index->IsSymbolOpening(static_cast<size_t>(opening));
+    // The first test of the rule's opening, when it is a symbol-name test, is settled by the
+    // index's verdict on the node's symbol; the tests of the node alone have no effects, so a
+    // node that fails one is passed over without trying the rule.
+    const int32_t first = index != nullptr ? index->FirstOpeningOf(r) : -1;
+    const bool bySymbol = first >= 0 && index->IsSymbolOpening(static_cast<size_t>(first));
     const auto matches = [&](ParseNode* node) {
-      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(opening), node->symbol))
+      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(first), node->symbol))
         return false;
-      return run.Match(node, bySymbol);
+      return run.Match(node);
     };
     const auto apply = [&](ParseNode* node) {
       if (settings.trace != nullptr) settings.trace->TreeRuleApplies(firstTable, r, *node);
       return run.Apply(node);
+    };
+    const auto changed = [&] {
+      if (candidates) candidates->TreeChanged(run.Changed());
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
@@ -781,7 +658,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         if (matches(node)) {
           node = apply(node);
           ++applied;
-          candidates.TreeChanged();
+          changed();
         }
         if (node == root) break;
         node = node->next != nullptr ? LeftmostLeaf(node->next) : ParseNodeParent(node);
@@ -791,27 +668,31 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     // Until the rule first applies the tree stands still, so only the nodes that can pass its
     // first term's leading tests are tried, in the walk's order; the walk goes on from there.
     // An exact headword or text picks them out best; the opening's list holds nodes that are
-    // known to pass the opening.
-    const std::vector<ParseNode*>* starts = nullptr;
-    bool openingHolds = false;
+    // known to pass all the leading tests.
+    std::span<ParseNode* const> starts;
+    bool listed = false;
+    uint32_t holding = 0;
     if (index != nullptr) {
+      listed = true;
       if (const std::string* headword = index->ExactHeadwordOf(r)) {
-        starts = &candidates.WithHeadword(*headword);
+        starts = candidates->WithHeadword(*headword);
       } else if (const std::string* text = index->ExactTextOf(r)) {
-        starts = &candidates.WithText(*text);
-      } else if (opening >= 0) {
-        starts = &candidates.Passing(static_cast<size_t>(opening));
-        openingHolds = true;
+        starts = candidates->WithText(*text);
+      } else if (const int32_t opening = index->OpeningOf(r); opening >= 0) {
+        starts = candidates->Passing(static_cast<size_t>(opening));
+        holding = index->LeadingTestsOf(r);
+      } else {
+        listed = false;
       }
     }
     ParseNode* node = root;
-    if (starts != nullptr) {
+    if (listed) {
       node = nullptr;
-      for (ParseNode* candidate : *starts) {
-        if (!run.Match(candidate, openingHolds)) continue;
+      for (ParseNode* candidate : starts) {
+        if (!run.Match(candidate, holding)) continue;
         node = NextInPreOrder(apply(candidate), root);
         ++applied;
-        candidates.TreeChanged();
+        changed();
         break;
       }
     }
@@ -819,7 +700,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       if (matches(node)) {
         node = apply(node);
         ++applied;
-        candidates.TreeChanged();
+        changed();
       }
       node = NextInPreOrder(node, root);
     }

@@ -415,7 +415,7 @@ TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
 TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "N*").Action(13, "x");
-  builder.Rule().Term().Condition(13, "c*").Condition(1, "VP").Action(13, "x");  // not first
+  builder.Rule().Term().Condition(13, "c*").Condition(1, "VP").Action(13, "x");  // in the chain
   builder.Rule().Term().Condition(1, "*").Action(13, "x");
   builder.Rule().Term().Condition(1, "VP").Action(13, "x");
   builder.Rule().Term().Condition(1, "").Action(13, "x");  // only the unnamed symbols
@@ -432,9 +432,9 @@ TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   };
   const Case cases[] = {
       {0, n, true},        {0, np, true},        {0, vp, false},      {0, unnamed, false},
-      {1, n, true},        {1, unnamed, true},   {2, vp, true},       {2, unnamed, true},
-      {3, vp, true},       {3, np, false},       {3, unnamed, false}, {4, unnamed, true},
-      {4, kGrammarSymbolCount, true},            {4, n, false},
+      {1, n, false},       {1, unnamed, false},  {1, vp, true},       {2, vp, true},
+      {2, unnamed, true},  {3, vp, true},        {3, np, false},      {3, unnamed, false},
+      {4, unnamed, true},  {4, kGrammarSymbolCount, true},            {4, n, false},
   };
   for (const Case& c : cases) {
     // Asked twice: the remembered verdict is the worked-out one.
@@ -443,21 +443,49 @@ TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   }
 }
 
-TEST(TreeRuleIndex, RulesShareTheirOpeningTestOfTheNodeAlone) {
+TEST(TreeRuleIndex, RulesShareTheLeadingTestsOfTheNodeAloneAsAChain) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(11, "NF?*").Action(13, "x");
   builder.Rule().Term().Condition(11, "NF?*").Condition(1, "N").Action(13, "y");
   builder.Rule().Term().Condition(1, "NF?*").Action(13, "z");  // the same text, another kind
   builder.Rule().Term().Condition(22, "2").Action(13, "w");    // not a test of the node alone
+  // "*" holds everywhere; the chain stops at the first test of anything but the node.
+  builder.Rule().Term().Condition(1, "*").Condition(11, "NF?*").Condition(22, "1").Condition(1, "N");
   const TransferTables tables = builder.Build();
   const TreeRuleIndex index(tables.mainRules);
-  ASSERT_EQ(index.OpeningCount(), 2u);
-  EXPECT_EQ(index.OpeningOf(0), index.OpeningOf(1));
+  ASSERT_EQ(index.OpeningCount(), 3u);
+  const auto opening = [&](size_t rule) { return static_cast<size_t>(index.OpeningOf(rule)); };
+  EXPECT_EQ(index.ParentOf(opening(0)), -1);
+  EXPECT_EQ(index.ParentOf(opening(1)), index.OpeningOf(0));
+  EXPECT_EQ(index.FirstOpeningOf(1), index.OpeningOf(0));
   EXPECT_NE(index.OpeningOf(0), index.OpeningOf(2));
   EXPECT_EQ(index.OpeningOf(3), -1);
-  EXPECT_FALSE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(0))));
-  EXPECT_TRUE(index.IsSymbolOpening(static_cast<size_t>(index.OpeningOf(2))));
-  EXPECT_EQ(index.Opening(static_cast<size_t>(index.OpeningOf(1))).kind, 11);
+  EXPECT_EQ(index.OpeningOf(4), index.OpeningOf(0));
+  EXPECT_EQ((std::vector<uint32_t>{index.LeadingTestsOf(0), index.LeadingTestsOf(1),
+                                   index.LeadingTestsOf(3), index.LeadingTestsOf(4)}),
+            (std::vector<uint32_t>{1, 2, 0, 2}));
+  EXPECT_FALSE(index.IsSymbolOpening(opening(0)));
+  EXPECT_TRUE(index.IsSymbolOpening(opening(1)));
+  EXPECT_TRUE(index.IsSymbolOpening(opening(2)));
+  EXPECT_EQ(index.Opening(opening(1)).kind, 1);
+  // The conditions of a term leave out its actions.
+  EXPECT_EQ(index.ConditionsOf(tables.mainRules.rules[1].firstTerm).size(), 2u);
+}
+
+// Every test of the node alone may be part of a chain; the chain's list of nodes must select
+// what the rules themselves would, and a rule goes on testing after it.
+TEST(TreeRuleIndex, ChainsOfEveryTestOfTheNodeAloneChangeNothing) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "*").Condition(13, "c*").Condition(27, "*sa").Action(13, "A");
+  builder.Rule().Term().Condition(1, "N*").Condition(13, "*").Condition(22, "0").Action(13, "B");
+  builder.Rule().Term().Condition(1, "N*").Condition(13, "*").Condition(22, "3").Action(13, "C");
+  builder.Rule().Term().Condition(1, "V*").Condition(2, "VT*").Term().Condition(1, "N").Action(13, "D");
+  builder.Rule().Term().Condition(13, "el").Condition(1, "ART").Action(13, "E");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(kPhrase);
+  // RunMain checks that the index changes nothing.
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(S1[0-2](NP[0-1](ART[0]"E" N[1]"B") VP[2]"come"))");
 }
 
 TEST(TreeRuleIndex, ExactHeadwordsAndTextsPickTheStartingNodes) {

@@ -1,0 +1,73 @@
+// The nodes of a tree at which tree rules can start a match, by the openings of the table's
+// index, by exact headword and by exact text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class NodeHeadwords;
+struct ParseNode;
+class TreeRuleIndex;
+
+// Each list is worked out when first asked for and again after a change of the node fields that
+// its tests read; a list returned stays valid until the next call or the next change.
+class TreeRuleCandidates {
+ public:
+  TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords);
+
+  // Rules changed these node fields (NodeField bits) somewhere in the tree.
+  void TreeChanged(uint8_t fields);
+
+  // The nodes (pre-order) that pass every test of the opening's chain.
+  std::span<ParseNode* const> Passing(size_t opening);
+
+  // The nodes (pre-order) whose sense has this headword, and those with this text.
+  std::span<ParseNode* const> WithHeadword(std::string_view headword);
+  std::span<ParseNode* const> WithText(std::string_view text);
+
+  // Whether the rule asks for an exact headword that no node has: it cannot match.
+  bool LacksHeadword(size_t rule);
+
+ private:
+  static constexpr size_t kFieldCount = 5;
+
+  struct List {
+    uint64_t stamp = 0;
+    uint32_t start = 0;  // in passing_
+    uint32_t size = 0;
+  };
+
+  // Whether what was worked out at stamp still holds for a reader of these fields.
+  bool Current(uint64_t stamp, uint8_t fields) const {
+    for (size_t f = 0; f < kFieldCount; ++f) {
+      if ((fields & (1u << f)) != 0 && stamp < changed_[f]) return false;
+    }
+    return true;
+  }
+  void IndexHeadwords();
+  const std::vector<ParseNode*>& Nodes();
+
+  ParseNode* root_;
+  const TreeRuleIndex& index_;
+  NodeHeadwords& headwords_;
+  // Counts changes; changed_ holds, by field, the count at its last change.
+  uint64_t stamp_ = 1;
+  uint64_t changed_[kFieldCount] = {1, 1, 1, 1, 1};
+  uint64_t nodesStamp_ = 0;
+  uint64_t headwordsStamp_ = 0;
+  uint64_t textsStamp_ = 0;
+  std::vector<ParseNode*> nodes_;
+  // The openings' lists, one after another; emptied when the tree's shape changes or it grows
+  // past a bound.
+  std::vector<ParseNode*> passing_;
+  std::vector<List> lists_;  // by opening
+  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
+  // the tree changes.
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
+  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
+  std::vector<uint8_t> headwordMissing_;  // by rule
+};

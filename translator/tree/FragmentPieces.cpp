@@ -40,6 +40,20 @@ bool IsAuxiliary(std::string_view category) {
   return IsOneOf(category, {"AUX", "AUXCAN", "AUXMAY", "AUXMUST", "HAVE", "BE"});
 }
 
+// Links children, in order, as the children of node, which has none yet.
+void LinkAsChildren(ParseNode* node, const Row& children) {
+  ParseNode* previous = nullptr;
+  for (ParseNode* child : children) {
+    child->next = nullptr;
+    if (previous == nullptr) {
+      ParseNodeSetFirstChild(node, child);
+    } else {
+      ParseNodeSetNextSibling(previous, child);
+    }
+    previous = child;
+  }
+}
+
 // The pieces of the chain, in order, as the row of children of root; the chain links go.
 void FlattenChain(ParseNode* root) {
   Row pieces;
@@ -63,16 +77,7 @@ void FlattenChain(ParseNode* root) {
     delete link;
   }
   root->firstChild = nullptr;
-  ParseNode* previous = nullptr;
-  for (ParseNode* piece : pieces) {
-    piece->next = nullptr;
-    if (previous == nullptr) {
-      ParseNodeSetFirstChild(root, piece);
-    } else {
-      ParseNodeSetNextSibling(previous, piece);
-    }
-    previous = piece;
-  }
+  LinkAsChildren(root, pieces);
 }
 
 Row RowOf(ParseNode* root) {
@@ -94,16 +99,7 @@ ParseNode* TakeContent(ParseNode* piece) {
 
 // The nodes become node's children, and node spans their words. Allocates nothing.
 void Adopt(ParseNode* node, const Row& children) {
-  ParseNode* previous = nullptr;
-  for (ParseNode* child : children) {
-    child->next = nullptr;
-    if (previous == nullptr) {
-      ParseNodeSetFirstChild(node, child);
-    } else {
-      ParseNodeSetNextSibling(previous, child);
-    }
-    previous = child;
-  }
+  LinkAsChildren(node, children);
   node->lastWord = children.back()->lastWord;
   node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - children.front()->FirstWord());
 }

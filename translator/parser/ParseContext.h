@@ -75,6 +75,8 @@ struct ParseContext {
   // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
   // serves again instead of being allocated for every cell.
   std::vector<SymbolGroup> spareGroups;
+  // Emptied derivation lists of entries of cells built before, for the same reason.
+  std::vector<std::vector<ChartItem>> spareAlternatives;
   // Working lists of the cell being built, kept for the same reason.
   std::vector<ChartItem> lexicalItems;
   std::vector<SymbolListEntry> symbolList;

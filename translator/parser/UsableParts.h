@@ -22,9 +22,6 @@ class UsableParts {
   template <typename Visit>
   void ForEachSplit(uint32_t extra, uint32_t lastWord, Visit visit) const;
 
-  // True when the span (extra, lastWord) has at least one such split.
-  bool AnySplit(uint32_t extra, uint32_t lastWord) const;
-
  private:
   // Bit m of the AND of "starts at first, ends at m" and "starts at m + 1, ends at lastWord",
   // for word w of the row.
@@ -49,6 +46,26 @@ inline uint64_t UsableParts::SplitWord(uint32_t first, uint32_t lastWord, uint32
   if (w == low / 64) bits &= ~uint64_t{0} << (low % 64);
   if (w == high / 64 && high % 64 != 63) bits &= (uint64_t{1} << (high % 64 + 1)) - 1;
   return bits;
+}
+
+inline void UsableParts::Set(uint32_t extra, uint32_t lastWord, bool usable) {
+  const uint32_t first = lastWord - extra;
+  uint64_t& byFirst = byFirst_[first * rowWords_ + lastWord / 64];
+  uint64_t& byLast = byLast_[lastWord * rowWords_ + first / 64];
+  const uint64_t lastBit = uint64_t{1} << (lastWord % 64);
+  const uint64_t firstBit = uint64_t{1} << (first % 64);
+  if (usable) {
+    byFirst |= lastBit;
+    byLast |= firstBit;
+  } else {
+    byFirst &= ~lastBit;
+    byLast &= ~firstBit;
+  }
+}
+
+inline bool UsableParts::Get(uint32_t extra, uint32_t lastWord) const {
+  const uint32_t first = lastWord - extra;
+  return ((ByFirst(first)[lastWord / 64] >> (lastWord % 64)) & 1u) != 0;
 }
 
 template <typename Visit>

@@ -41,7 +41,6 @@ TEST(UsableParts, SplitsMatchEveryMiddleWordInOrder) {
           parts.ForEachSplit(extra, last, [&](uint32_t k) { found.push_back(k); });
           const std::vector<uint32_t> expected = SplitsByLoop(usable, extra, last);
           ASSERT_EQ(found, expected) << words << " words, span (" << extra << ", " << last << ")";
-          ASSERT_EQ(parts.AnySplit(extra, last), !expected.empty());
         }
       }
     }
@@ -57,7 +56,9 @@ TEST(UsableParts, ClearingACellRemovesItsSplits) {
   parts.ForEachSplit(69, 69, [&](uint32_t k) { found.push_back(k); });
   EXPECT_EQ(found, std::vector<uint32_t>{4});
   parts.Set(4, 69, false);
-  EXPECT_FALSE(parts.AnySplit(69, 69));
+  found.clear();
+  parts.ForEachSplit(69, 69, [&](uint32_t k) { found.push_back(k); });
+  EXPECT_TRUE(found.empty());
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ class LexicalAnalysisContext {
   void ChoosePreferredPriorityReading();
   void AccumulateSentenceFeatures();
   void DropFeatureMismatchedReadings();
-  // Drops the noun readings of a word after "he", "she" or "it" that reads as a third person
-  // singular present (SubjectPronounReadings.cpp).
+  // Drops the noun readings of a word after a subject pronoun that reads as a present agreeing
+  // with it (SubjectPronounReadings.cpp).
   void DropNounReadingsAfterSubjectPronouns();
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;

@@ -1,8 +1,9 @@
-// A word right after "he", "she" or "it" that reads as a third person singular present is that
-// verb: "when it starts in an interactive mode" (GPL-3), "for each command it runs" (grep(1)),
-// "it strips the CR characters" (grep(1)). Its plural noun reading ("starts", "runs") would make
-// the pronoun an object with a second object after it, which outscores the clause; after a word
-// that is only a verb the pronoun is that object ("Give it names"), and the noun stays.
+// A word right after a subject pronoun that reads as the present of a verb agreeing with it is
+// that verb: "when it starts in an interactive mode" (GPL-3), "for each command it runs"
+// (grep(1)), "the copies you make or distribute" (GFDL-1.3). Its noun reading ("starts", "runs",
+// "make") would make the pronoun an object with a second object after it, which outscores the
+// clause; after a word that is only a verb the pronoun is that object ("Give it names"), and the
+// noun stays.
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -17,18 +18,24 @@ bool IsVerbSymbol(std::string_view symbol) {
          symbol == "HAVE";
 }
 
-bool IsThirdPersonSubjectPronoun(std::string_view word) {
-  return word == "it" || word == "It" || word == "he" || word == "He" || word == "she" ||
-         word == "She";
+// The first letter of the lexicon's first grammar code of the present that agrees with the
+// pronoun: "S" the third person singular ("runs"), "P" the present without person marks
+// ("make"); 0 for a word that is no subject pronoun.
+char PresentCodeAfter(std::string_view word) {
+  for (const std::string_view pronoun : {"it", "It", "he", "He", "she", "She"}) {
+    if (word == pronoun) return 'S';
+  }
+  for (const std::string_view pronoun : {"I", "we", "We", "they", "They", "you", "You"}) {
+    if (word == pronoun) return 'P';
+  }
+  return 0;
 }
 
-// A verb reading whose English form is the third person singular present: the lexicon's first
-// grammar code of such a form starts with "S".
-bool IsThirdPersonPresent(const FinePOS_EX& reading) {
+bool IsAgreeingPresent(const FinePOS_EX& reading, char code) {
   const char* name = GrammarSymbolName(CategoryValueOf(reading));
   if (name == nullptr || !IsVerbSymbol(name)) return false;
   const FinePOSCodes codes = GrammarCodesOf(reading);
-  return !codes.Get(0).empty() && codes.Get(0).front() == 'S';
+  return !codes.Get(0).empty() && codes.Get(0).front() == code;
 }
 
 }  // namespace
@@ -48,12 +55,13 @@ bool LexicalAnalysisContext::ReadsOnlyAsVerb(uint16_t word) const {
 void LexicalAnalysisContext::DropNounReadingsAfterSubjectPronouns() {
   const std::vector<SentenceWord>& words = State->words;
   for (uint16_t w = 1; w < WordCount(); ++w) {
-    if (!IsThirdPersonSubjectPronoun(words[w - 1].text)) continue;
+    const char code = PresentCodeAfter(words[w - 1].text);
+    if (code == 0) continue;
     if (w >= 2 && ReadsOnlyAsVerb(static_cast<uint16_t>(w - 2))) continue;
     ChartCell& cell = Cell(0, w);
     bool verb = false;
     for (uint16_t k = 0; k < cell.ItemCount && !verb; ++k) {
-      verb = cell.Items[k].IsLexical() && IsThirdPersonPresent(ReadingOf(cell.Items[k]));
+      verb = cell.Items[k].IsLexical() && IsAgreeingPresent(ReadingOf(cell.Items[k]), code);
     }
     if (!verb) continue;
     for (uint16_t k = cell.ItemCount; k-- > 0;) {

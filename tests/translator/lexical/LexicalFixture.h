@@ -181,6 +181,15 @@ entry runs
     paraphrase pos=V
       dialect common
         form 0 corre
+entry make
+  pos N codes="SSSC1101110M0__"
+    paraphrase pos=N
+      dialect common
+        form 0 marca
+  pos VT01 codes="P1"
+    paraphrase pos=V
+      dialect common
+        form 0 hacer
 )";
 
 // The technical dictionary (number 100) of subject 3: a reading the system covers for the

@@ -272,10 +272,16 @@ TEST_F(LexicalPassesTest, AWordAfterASubjectPronounThatReadsAsItsVerbLosesItsNou
   // After a word that is only a verb, the pronoun is its object and a noun may follow it.
   AnalyseWords(Words({"saw", "it", "runs"}));
   EXPECT_NE(DumpCell(2, 2).find("runs N #1"), std::string::npos) << DumpCell(2, 2);
-  // Elsewhere both readings stay.
+  // "we" agrees with the present without person marks, not with "runs".
+  AnalyseWords(Words({"big", "we", "make"}));
+  EXPECT_EQ(DumpCell(2, 2).find("make N #1"), std::string::npos) << DumpCell(2, 2);
+  EXPECT_NE(DumpCell(2, 2).find("make VT01 #1"), std::string::npos) << DumpCell(2, 2);
   AnalyseWords(Words({"we", "runs"}));
   EXPECT_NE(DumpCell(1, 1).find("runs N #1"), std::string::npos) << DumpCell(1, 1);
   EXPECT_NE(DumpCell(1, 1).find("runs VI01 #1"), std::string::npos) << DumpCell(1, 1);
+  // Without a pronoun before it both readings stay.
+  AnalyseWords(Words({"big", "make"}));
+  EXPECT_NE(DumpCell(1, 1).find("make N #1"), std::string::npos) << DumpCell(1, 1);
 }
 
 }  // namespace

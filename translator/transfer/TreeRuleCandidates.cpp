@@ -1,5 +1,7 @@
 #include "translator/transfer/TreeRuleCandidates.h"
 
+#include <algorithm>
+
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
@@ -13,6 +15,20 @@ namespace {
 
 // Lists past this many nodes in all are dropped and worked out again as asked for.
 constexpr size_t kMaxListedNodes = size_t{1} << 16;
+
+// Marks, by rule, the rules keyed by a headword or text that no node has: every keyed rule but
+// those that rulesWith lists for the keys present (sorted, so each is looked up once).
+template <typename RulesWith>
+void MarkMissing(const std::vector<std::string_view>& keys, const std::vector<uint8_t>& keyed,
+                 std::vector<uint8_t>& missing, RulesWith rulesWith) {
+  missing = keyed;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && keys[i] == keys[i - 1]) continue;
+    if (const std::vector<uint32_t>* rules = rulesWith(keys[i])) {
+      for (const uint32_t r : *rules) missing[r] = 0;
+    }
+  }
+}
 
 }  // namespace
 
@@ -58,9 +74,7 @@ std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
 
 std::span<ParseNode* const> TreeRuleCandidates::WithHeadword(std::string_view headword) {
   if (!Current(headwordsStamp_, kTreeShape)) IndexHeadwords();
-  const auto found = byHeadword_.find(headword);
-  if (found == byHeadword_.end()) return {};
-  return found->second;
+  return byHeadword_.Find(headword);
 }
 
 bool TreeRuleCandidates::LacksHeadword(size_t rule) {
@@ -68,32 +82,54 @@ bool TreeRuleCandidates::LacksHeadword(size_t rule) {
   return headwordMissing_[rule] != 0;
 }
 
+bool TreeRuleCandidates::LacksText(size_t rule) {
+  if (!Current(textsStamp_, kNodeText | kTreeShape)) IndexTexts();
+  return textMissing_[rule] != 0;
+}
+
 std::span<ParseNode* const> TreeRuleCandidates::WithText(std::string_view text) {
-  if (!Current(textsStamp_, kNodeText | kTreeShape)) {
-    byText_.clear();
-    for (ParseNode* node : Nodes()) {
-      if (node->text) byText_[node->TextView()].push_back(node);
-    }
-    textsStamp_ = stamp_;
+  if (!Current(textsStamp_, kNodeText | kTreeShape)) IndexTexts();
+  return byText_.Find(text);
+}
+
+void TreeRuleCandidates::IndexTexts() {
+  const std::vector<ParseNode*>& nodes = Nodes();
+  byText_.work.clear();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]->text) byText_.work.emplace_back(nodes[i]->TextView(), static_cast<uint32_t>(i));
   }
-  const auto found = byText_.find(text);
-  if (found == byText_.end()) return {};
-  return found->second;
+  byText_.Sort(nodes);
+  MarkMissing(byText_.keys, index_.TextKeyed(), textMissing_,
+              [&](std::string_view text) { return index_.RulesWithText(text); });
+  textsStamp_ = stamp_;
 }
 
 void TreeRuleCandidates::IndexHeadwords() {
-  byHeadword_.clear();
-  for (ParseNode* node : Nodes()) {
-    if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
+  const std::vector<ParseNode*>& nodes = Nodes();
+  byHeadword_.work.clear();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]->sense) byHeadword_.work.emplace_back(headwords_.Of(*nodes[i]), static_cast<uint32_t>(i));
   }
-  // Every rule keyed by a headword lacks it, but those of the headwords in the tree.
-  headwordMissing_ = index_.HeadwordKeyed();
-  for (const auto& [headword, nodes] : byHeadword_) {
-    if (const std::vector<uint32_t>* rules = index_.RulesWithHeadword(headword)) {
-      for (const uint32_t r : *rules) headwordMissing_[r] = 0;
-    }
-  }
+  byHeadword_.Sort(nodes);
+  MarkMissing(byHeadword_.keys, index_.HeadwordKeyed(), headwordMissing_,
+              [&](std::string_view headword) { return index_.RulesWithHeadword(headword); });
   headwordsStamp_ = stamp_;
+}
+
+void TreeRuleCandidates::KeyedNodes::Sort(const std::vector<ParseNode*>& preOrder) {
+  // The position breaks ties, so each key's nodes stay in pre-order.
+  std::sort(work.begin(), work.end());
+  keys.clear();
+  nodes.clear();
+  for (const auto& [key, position] : work) {
+    keys.push_back(key);
+    nodes.push_back(preOrder[position]);
+  }
+}
+
+std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) const {
+  const auto [first, last] = std::equal_range(keys.begin(), keys.end(), key);
+  return {nodes.data() + (first - keys.begin()), static_cast<size_t>(last - first)};
 }
 
 const std::vector<ParseNode*>& TreeRuleCandidates::Nodes() {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class NodeHeadwords;
@@ -29,8 +29,9 @@ class TreeRuleCandidates {
   std::span<ParseNode* const> WithHeadword(std::string_view headword);
   std::span<ParseNode* const> WithText(std::string_view text);
 
-  // Whether the rule asks for an exact headword that no node has: it cannot match.
+  // Whether the rule asks for an exact headword, or text, that no node has: it cannot match.
   bool LacksHeadword(size_t rule);
+  bool LacksText(size_t rule);
 
  private:
   static constexpr size_t kFieldCount = 5;
@@ -49,6 +50,8 @@ class TreeRuleCandidates {
     return true;
   }
   void IndexHeadwords();
+  void IndexTexts();
+
   const std::vector<ParseNode*>& Nodes();
 
   ParseNode* root_;
@@ -65,9 +68,22 @@ class TreeRuleCandidates {
   // past a bound.
   std::vector<ParseNode*> passing_;
   std::vector<List> lists_;  // by opening
+  // Nodes by a key, in pre-order within each key: two arrays side by side, sorted by key, that
+  // are filled again in place when the tree changes (a map of lists would allocate per key).
   // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
   // the tree changes.
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
+  struct KeyedNodes {
+    std::vector<std::string_view> keys;
+    std::vector<ParseNode*> nodes;
+    std::vector<std::pair<std::string_view, uint32_t>> work;  // key and pre-order position
+
+    // Refills keys and nodes from work, whose positions index preOrder.
+    void Sort(const std::vector<ParseNode*>& preOrder);
+    std::span<ParseNode* const> Find(std::string_view key) const;
+  };
+
+  KeyedNodes byHeadword_;
+  KeyedNodes byText_;
   std::vector<uint8_t> headwordMissing_;  // by rule
+  std::vector<uint8_t> textMissing_;      // by rule
 };

@@ -48,7 +48,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       ruleLeadingTests_(table.rules.size(), 0),
       exactHeadwords_(table.rules.size(), nullptr),
       exactTexts_(table.rules.size(), nullptr),
-      headwordKeyed_(table.rules.size(), 0) {
+      headwordKeyed_(table.rules.size(), 0),
+      textKeyed_(table.rules.size(), 0) {
   conditionStarts_.reserve(table.terms.size() + 1);
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
@@ -108,6 +109,10 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     if (exactHeadwords_[r] != nullptr) {
       headwordKeyed_[r] = 1;
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
+    }
+    if (exactTexts_[r] != nullptr) {
+      textKeyed_[r] = 1;
+      rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
   verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);

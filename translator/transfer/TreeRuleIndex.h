@@ -62,13 +62,18 @@ class TreeRuleIndex {
   const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
   const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
-  // By rule, 1 where the rule asks for an exact headword.
+  // By rule, 1 where the rule asks for an exact headword; and where it asks for an exact text.
   const std::vector<uint8_t>& HeadwordKeyed() const { return headwordKeyed_; }
+  const std::vector<uint8_t>& TextKeyed() const { return textKeyed_; }
 
-  // The rules that ask for this exact headword (null when none does).
+  // The rules that ask for this exact headword, or text (null when none does).
   const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
     const auto found = rulesByHeadword_.find(headword);
     return found != rulesByHeadword_.end() ? &found->second : nullptr;
+  }
+  const std::vector<uint32_t>* RulesWithText(std::string_view text) const {
+    const auto found = rulesByText_.find(text);
+    return found != rulesByText_.end() ? &found->second : nullptr;
   }
 
   // Whether a node with this symbol passes a symbol-name opening.
@@ -135,9 +140,11 @@ class TreeRuleIndex {
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
   std::vector<uint8_t> headwordKeyed_;
+  std::vector<uint8_t> textKeyed_;
   std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
+  std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByText_;
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.

@@ -127,7 +127,18 @@ class RuleRun {
       // The index lists the conditions alone: no actions to step over.
       const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
       for (size_t c = holding; c < conditions.size(); ++c) {
-        if (!Condition(table_.items[conditions[c]], node)) return false;
+        const TreeRuleItem& item = table_.items[conditions[c]];
+        // Most terms open with a symbol-name test, whose verdict the index keeps by symbol: it
+        // turns most nodes away without a call.
+        if (item.kind == 1) {
+          bool known = false;
+          const bool holds = index_->SymbolNameHolds(conditions[c], node->symbol, &known);
+          if (known) {
+            if (!holds) return false;
+            continue;
+          }
+        }
+        if (!Condition(item, node)) return false;
       }
       return true;
     }
@@ -631,7 +642,11 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
     const TreeRule& rule = table.rules[r];
-    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates->LacksHeadword(r)) continue;
+    // A rule whose first term asks for a headword or a text that no node has is passed over
+    // without looking at it further.
+    if (index != nullptr && ((index->HeadwordKeyed()[r] != 0 && candidates->LacksHeadword(r)) ||
+                             (index->TextKeyed()[r] != 0 && candidates->LacksText(r))))
+      continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
     // The first test of the rule's opening, when it is a symbol-name test, is settled by the

@@ -109,8 +109,10 @@ class RuleRun {
   // whose "GONE" action deleted it.
   ParseNode* Apply(ParseNode* node);
 
-  // The node fields (NodeField bits) that the last Apply may have changed.
+  // The node fields (NodeField bits) that the last Apply may have changed, and the nodes whose
+  // fields it changed (all of them unless it changed the tree's shape).
   uint8_t Changed() const { return changed_; }
+  std::span<ParseNode* const> Touched() const { return touched_; }
 
  private:
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
@@ -244,6 +246,7 @@ class RuleRun {
   // so that no later action or the traversal touches them.
   std::unordered_map<const ParseNode*, ParseNode*> deleted_;
   uint8_t changed_ = 0;
+  std::vector<ParseNode*> touched_;
 };
 
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
@@ -446,6 +449,7 @@ uint8_t FieldsChangedBy(const TreeRuleItem& action) {
 
 ParseNode* RuleRun::Apply(ParseNode* start) {
   changed_ = 0;
+  touched_.clear();
   deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
   for (size_t t = 0; t < rule_->termCount; ++t) {
@@ -492,11 +496,15 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
       }
       ParseNode* const actedOn = Navigate(target, item.navigation);
       if (deleted_.count(actedOn) == 0) {
-        changed_ |= FieldsChangedBy(item);
+        const uint8_t fields = FieldsChangedBy(item);
+        changed_ |= fields;
+        if (fields != 0) touched_.push_back(actedOn);
         Action(item, actedOn);
       }
     }
   }
+  // Touched nodes that a later "GONE" deleted are gone.
+  std::erase_if(touched_, [&](const ParseNode* node) { return deleted_.count(node) != 0; });
   // A node deleted by a later "GONE" higher up leads to that one in turn.
   for (auto it = deleted_.find(start); it != deleted_.end(); it = deleted_.find(start))
     start = it->second;
@@ -664,7 +672,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       return run.Apply(node);
     };
     const auto changed = [&] {
-      if (candidates) candidates->TreeChanged(run.Changed());
+      if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {

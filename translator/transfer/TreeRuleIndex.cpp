@@ -14,20 +14,33 @@ namespace {
 // A symbol-name test that every node passes.
 bool HoldsEverywhere(const TreeRuleItem& item) { return item.kind == 1 && item.text == "*"; }
 
-// The conditions at the start of the rule's first term that test the node alone; only a run
-// of them that comes first is used, so no condition with effects is passed over.
-std::vector<const TreeRuleItem*> LeadingTests(const TreeRuleTable& table, const TreeRule& rule) {
-  std::vector<const TreeRuleItem*> tests;
-  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return tests;
-  const TreeRuleTerm& term = table.terms[rule.firstTerm];
+// Conditions with an effect on the matching that follows: "skip" (kind 23) lets skipped nodes
+// show, and kind 25 keeps the ancestors it found for kind 26.
+bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind == 25; }
+
+// The term's conditions in the order the interpreter tests them. Before the first condition with
+// an effect, the order cannot change a term's verdict (the conditions only read), so the tests of
+// the node alone come first, symbol names first of all: the cheapest turn a node away first, and
+// all of them can open the rule. From that condition on, the order is the rule's.
+void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
+                      std::vector<uint32_t>& conditions) {
+  std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
   for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
        ++i) {
     const TreeRuleItem& item = table.items[i];
     if (item.IsAction()) continue;
-    if (!TestsTheNodeAlone(item.kind)) break;
-    tests.push_back(&item);
+    if (!effectOn.empty() || HasEffect(item)) {
+      effectOn.push_back(i);
+    } else if (item.kind == 1) {
+      symbolTests.push_back(i);
+    } else if (TestsTheNodeAlone(item.kind)) {
+      otherTests.push_back(i);
+    } else {
+      rest.push_back(i);
+    }
   }
-  return tests;
+  for (const std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn})
+    conditions.insert(conditions.end(), part->begin(), part->end());
 }
 
 // A name pattern without wildcards matches only its own text.
@@ -53,10 +66,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   conditionStarts_.reserve(table.terms.size() + 1);
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
-    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
-         ++i) {
-      if (!table.items[i].IsAction()) conditions_.push_back(i);
-    }
+    AppendConditions(table, term, conditions_);
   }
   conditionStarts_.push_back(conditions_.size());
 
@@ -82,7 +92,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   std::map<std::tuple<int32_t, uint8_t, uint32_t, std::string_view>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
-    const std::vector<const TreeRuleItem*> tests = LeadingTests(table, table.rules[r]);
+    // The tests of the node alone that open the first term's conditions.
+    std::vector<const TreeRuleItem*> tests;
+    const TreeRule& rule = table.rules[r];
+    if (rule.termCount > 0 && rule.firstTerm < table.terms.size()) {
+      for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
+        if (!TestsTheNodeAlone(table.items[c].kind)) break;
+        tests.push_back(&table.items[c]);
+      }
+    }
     int32_t opening = -1;
     for (const TreeRuleItem* test : tests) {
       if ((test->kind == 14 || test->kind == 15) && exactHeadwords_[r] == nullptr &&

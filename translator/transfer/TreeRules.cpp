@@ -157,6 +157,20 @@ class RuleRun {
     return true;
   }
 
+  // Whether the term's first condition, a symbol-name test, refuses the node: the verdict that
+  // TestTerm would reach, found without the call (most nodes that a search passes are refused
+  // so).
+  bool RefusedBySymbol(size_t k, const ParseNode* node) {
+    if (index_ == nullptr) return false;
+    const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
+    if (conditions.empty() || table_.items[conditions[0]].kind != 1) return false;
+    bool known = false;
+    const bool holds = index_->SymbolNameHolds(conditions[0], node->symbol, &known);
+    if (!known || holds) return false;
+    skip_ = true;  // as TestTerm leaves it
+    return true;
+  }
+
   bool MatchFrom(size_t k, ParseNode* previous) {
     if (k == rule_->termCount) return true;
     const TreeRuleTerm& term = Term(k);
@@ -204,7 +218,7 @@ class RuleRun {
           continue;
         }
         onlyTransparent = false;
-        if (TestTerm(k, node)) return node;
+        if (!RefusedBySymbol(k, node) && TestTerm(k, node)) return node;
         last = node;
         node = node->firstChild;
       }

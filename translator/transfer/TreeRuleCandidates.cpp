@@ -16,33 +16,10 @@ namespace {
 // Lists past this many nodes in all are dropped and worked out again as asked for.
 constexpr size_t kMaxListedNodes = size_t{1} << 16;
 
-// Marks, by rule, the rules keyed by a headword or text that no node has: every keyed rule but
-// those that rulesWith lists for the keys present (sorted, so each is looked up once).
-template <typename RulesWith>
-void MarkMissing(const std::vector<std::string_view>& keys, const std::vector<uint8_t>& keyed,
-                 std::vector<uint8_t>& missing, RulesWith rulesWith) {
-  missing = keyed;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0 && keys[i] == keys[i - 1]) continue;
-    if (const std::vector<uint32_t>* rules = rulesWith(keys[i])) {
-      for (const uint32_t r : *rules) missing[r] = 0;
-    }
-  }
-}
-
 }  // namespace
 
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
-  // The texts the rules wrote: the missing ones are kept as the texts ever in the tree, which
-  // only the nodes a rule touched can add to.
-  if (textsKnown_ && (fields & (kNodeText | kTreeShape)) != 0) {
-    if (touched.empty()) {
-      textsKnown_ = false;
-    } else {
-      NoteTexts(touched);
-    }
-  }
   ++stamp_;
   if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
   for (size_t f = 0; f < kFieldCount; ++f) {
@@ -164,37 +141,6 @@ uint32_t TreeRuleCandidates::PositionOf(const ParseNode* node) {
 std::span<ParseNode* const> TreeRuleCandidates::WithHeadword(std::string_view headword) {
   if (!Current(headwordsStamp_, kTreeShape)) IndexHeadwords();
   return byHeadword_.Find(headword);
-}
-
-bool TreeRuleCandidates::LacksHeadword(size_t rule) {
-  if (!headwordsKnown_) {
-    // Rules bring no sense into the tree that was not in it (a copy is of a node in it), so a
-    // headword missing now stays missing.
-    if (!Current(headwordsStamp_, kTreeShape)) IndexHeadwords();
-    MarkMissing(byHeadword_.keys, index_.HeadwordKeyed(), headwordMissing_,
-                [&](std::string_view headword) { return index_.RulesWithHeadword(headword); });
-    headwordsKnown_ = true;
-  }
-  return headwordMissing_[rule] != 0;
-}
-
-bool TreeRuleCandidates::LacksText(size_t rule) {
-  if (!textsKnown_) {
-    if (!Current(textsStamp_, kNodeText | kTreeShape)) IndexTexts();
-    MarkMissing(byText_.keys, index_.TextKeyed(), textMissing_,
-                [&](std::string_view text) { return index_.RulesWithText(text); });
-    textsKnown_ = true;
-  }
-  return textMissing_[rule] != 0;
-}
-
-void TreeRuleCandidates::NoteTexts(std::span<ParseNode* const> touched) {
-  for (const ParseNode* node : touched) {
-    if (!node->text) continue;
-    if (const std::vector<uint32_t>* rules = index_.RulesWithText(node->TextView())) {
-      for (const uint32_t r : *rules) textMissing_[r] = 0;
-    }
-  }
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::WithText(std::string_view text) {

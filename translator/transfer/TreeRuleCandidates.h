@@ -32,10 +32,6 @@ class TreeRuleCandidates {
   std::span<ParseNode* const> WithHeadword(std::string_view headword);
   std::span<ParseNode* const> WithText(std::string_view text);
 
-  // Whether the rule asks for an exact headword, or text, that no node has had since the run
-  // began: it cannot match.
-  bool LacksHeadword(size_t rule);
-  bool LacksText(size_t rule);
 
  private:
   static constexpr size_t kFieldCount = 5;
@@ -71,8 +67,7 @@ class TreeRuleCandidates {
   // The node's place in Nodes() (kEverywhere when it is not there).
   uint32_t PositionOf(const ParseNode* node);
   void IndexHeadwords();
-  // The touched nodes' texts are no longer missing.
-  void NoteTexts(std::span<ParseNode* const> touched);
+
   void IndexTexts();
 
   const std::vector<ParseNode*>& Nodes();
@@ -114,8 +109,5 @@ class TreeRuleCandidates {
 
   KeyedNodes byHeadword_;
   KeyedNodes byText_;
-  bool headwordsKnown_ = false;  // whether headwordMissing_ is worked out
-  bool textsKnown_ = false;      // whether textMissing_ is worked out
-  std::vector<uint8_t> headwordMissing_;  // by rule
-  std::vector<uint8_t> textMissing_;      // by rule
+
 };

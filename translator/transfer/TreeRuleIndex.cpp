@@ -134,6 +134,45 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     }
   }
   verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);
+
+  rulesByFirstOpening_.resize(openings_.size());
+  const size_t words = (table.rules.size() + 63) / 64;
+  withoutHeadword_.assign(words, 0);
+  withoutText_.assign(words, 0);
+  withoutFirstSymbol_.assign(words, 0);
+  for (size_t r = 0; r < table.rules.size(); ++r) {
+    const uint64_t bit = uint64_t{1} << (r % 64);
+    if (headwordKeyed_[r] == 0) withoutHeadword_[r / 64] |= bit;
+    if (textKeyed_[r] == 0) withoutText_[r / 64] |= bit;
+    const int32_t first = ruleFirstOpenings_[r];
+    if (first >= 0 && IsSymbolOpening(static_cast<size_t>(first))) {
+      rulesByFirstOpening_[static_cast<size_t>(first)].push_back(static_cast<uint32_t>(r));
+    } else {
+      withoutFirstSymbol_[r / 64] |= bit;
+    }
+  }
+  for (size_t o = 0; o < openings_.size(); ++o) {
+    if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
+  }
+  firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+}
+
+TreeRuleIndex::~TreeRuleIndex() {
+  for (size_t c = 0; c < kColumns; ++c) delete firstOpeningsBySymbol_[c].load();
+}
+
+const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symbol) const {
+  std::atomic<const std::vector<uint32_t>*>& slot = firstOpeningsBySymbol_[Column(symbol)];
+  if (const std::vector<uint32_t>* known = slot.load(std::memory_order_acquire)) return *known;
+  auto admitting = std::make_unique<std::vector<uint32_t>>();
+  for (const uint32_t o : symbolFirstOpenings_) {
+    if (SymbolPasses(o, symbol)) admitting->push_back(o);
+  }
+  // Another thread may have worked it out meanwhile: the first one kept stands.
+  const std::vector<uint32_t>* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, admitting.get(), std::memory_order_acq_rel))
+    return *admitting.release();
+  return *expected;
 }
 
 bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {

@@ -102,6 +102,22 @@ class TreeRuleIndex {
   // a symbol-name test that the symbol fails.
   bool Admits(size_t rule, uint32_t symbol) const;
 
+  // The rules whose chain of openings begins with a symbol-name test (ascending), by that first
+  // opening; and the first openings that a node with this symbol passes. A rule of such a chain
+  // cannot start a match until some node's symbol passes its first opening.
+  const std::vector<uint32_t>& RulesFirstOpenedBy(size_t opening) const {
+    return rulesByFirstOpening_[opening];
+  }
+  const std::vector<uint32_t>& FirstOpeningsAdmitting(uint32_t symbol) const;
+
+  // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
+  // chain does not begin with a symbol-name test.
+  const std::vector<uint64_t>& RulesWithoutHeadword() const { return withoutHeadword_; }
+  const std::vector<uint64_t>& RulesWithoutText() const { return withoutText_; }
+  const std::vector<uint64_t>& RulesWithoutFirstSymbol() const { return withoutFirstSymbol_; }
+
+  ~TreeRuleIndex();
+
  private:
   static constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
   static constexpr uint8_t kUnknown = 0;
@@ -151,6 +167,14 @@ class TreeRuleIndex {
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
   // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
   std::unique_ptr<std::atomic<uint8_t>[]> patternVerdicts_;
+  // By opening: the rules whose chain it begins, when it is a symbol-name test.
+  std::vector<std::vector<uint32_t>> rulesByFirstOpening_;
+  std::vector<uint32_t> symbolFirstOpenings_;
+  std::vector<uint64_t> withoutHeadword_;
+  std::vector<uint64_t> withoutText_;
+  std::vector<uint64_t> withoutFirstSymbol_;
+  // By symbol column, worked out when first asked for and then kept (owned; null until then).
+  std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
 };
 
 // The indexes of a grammar's two tree-rule tables.

@@ -18,6 +18,7 @@
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TransferTrace.h"
+#include "translator/transfer/TreeRuleAgenda.h"
 #include "translator/transfer/TreeRuleCandidates.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
@@ -497,6 +498,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
         }
         inserted->flags |= kNodeGeneratedFlag;
         changed_ |= kTreeShape;
+        touched_.push_back(inserted);
         if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
           ParseNodeSetNextSibling(inserted, target->next);
           ParseNodeSetNextSibling(target, inserted);
@@ -659,16 +661,18 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   std::optional<TreeRuleCandidates> candidates;
-  if (index != nullptr) candidates.emplace(root, *index, headwords);
+  std::optional<TreeRuleAgenda> agenda;
+  if (index != nullptr) {
+    candidates.emplace(root, *index, headwords);
+    agenda.emplace(root, *index, headwords, table.rules.size());
+  }
+  // With the index, the rules that cannot match are stepped over without looking at them.
+  const auto next = [&](size_t r) { return agenda ? agenda->Next(r) : r; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
   const bool firstTable = &table == &tables.firstRules;
-  for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
+  for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
+       r = next(r + 1)) {
     const TreeRule& rule = table.rules[r];
-    // A rule whose first term asks for a headword or a text that no node has is passed over
-    // without looking at it further.
-    if (index != nullptr && ((index->HeadwordKeyed()[r] != 0 && candidates->LacksHeadword(r)) ||
-                             (index->TextKeyed()[r] != 0 && candidates->LacksText(r))))
-      continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
     // The first test of the rule's opening, when it is a symbol-name test, is settled by the
@@ -687,6 +691,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     };
     const auto changed = [&] {
       if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
+      if (agenda) agenda->Touched(run.Touched());
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {

@@ -60,9 +60,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       ruleFirstOpenings_(table.rules.size(), -1),
       ruleLeadingTests_(table.rules.size(), 0),
       exactHeadwords_(table.rules.size(), nullptr),
-      exactTexts_(table.rules.size(), nullptr),
-      headwordKeyed_(table.rules.size(), 0),
-      textKeyed_(table.rules.size(), 0) {
+      exactTexts_(table.rules.size(), nullptr) {
   conditionStarts_.reserve(table.terms.size() + 1);
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
@@ -125,11 +123,9 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     ruleOpenings_[r] = opening;
     ruleLeadingTests_[r] = opening >= 0 ? static_cast<uint32_t>(tests.size()) : 0;
     if (exactHeadwords_[r] != nullptr) {
-      headwordKeyed_[r] = 1;
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
     }
     if (exactTexts_[r] != nullptr) {
-      textKeyed_[r] = 1;
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
@@ -142,8 +138,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   withoutFirstSymbol_.assign(words, 0);
   for (size_t r = 0; r < table.rules.size(); ++r) {
     const uint64_t bit = uint64_t{1} << (r % 64);
-    if (headwordKeyed_[r] == 0) withoutHeadword_[r / 64] |= bit;
-    if (textKeyed_[r] == 0) withoutText_[r / 64] |= bit;
+    if (exactHeadwords_[r] == nullptr) withoutHeadword_[r / 64] |= bit;
+    if (exactTexts_[r] == nullptr) withoutText_[r / 64] |= bit;
     const int32_t first = ruleFirstOpenings_[r];
     if (first >= 0 && IsSymbolOpening(static_cast<size_t>(first))) {
       rulesByFirstOpening_[static_cast<size_t>(first)].push_back(static_cast<uint32_t>(r));

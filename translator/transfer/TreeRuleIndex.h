@@ -62,10 +62,6 @@ class TreeRuleIndex {
   const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
   const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
-  // By rule, 1 where the rule asks for an exact headword; and where it asks for an exact text.
-  const std::vector<uint8_t>& HeadwordKeyed() const { return headwordKeyed_; }
-  const std::vector<uint8_t>& TextKeyed() const { return textKeyed_; }
-
   // The rules that ask for this exact headword, or text (null when none does).
   const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
     const auto found = rulesByHeadword_.find(headword);
@@ -155,8 +151,6 @@ class TreeRuleIndex {
   std::vector<size_t> conditionStarts_;    // by term, and one past the last
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
-  std::vector<uint8_t> headwordKeyed_;
-  std::vector<uint8_t> textKeyed_;
   std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;

@@ -43,8 +43,22 @@ void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
     conditions.insert(conditions.end(), part->begin(), part->end());
 }
 
+// The symbol-name pattern that a condition compares with a symbol's name: a symbol-name test's
+// text; an ancestor test's (kinds 17, 24 and 25) without the "'" that asks for flag 0x0001, which
+// the caller tests. No data for any other item, and for "*", which the caller settles.
+std::string_view NameTestedBy(const TreeRuleItem& item) {
+  if (item.IsAction()) return {};
+  if (item.kind == 1) return item.text;
+  if ((item.kind == 17 || item.kind == 24 || item.kind == 25) && item.text != "*") {
+    std::string_view name = item.text;
+    if (!name.empty() && name.back() == '\'') name.remove_suffix(1);
+    return name;
+  }
+  return {};
+}
+
 // A name pattern without wildcards matches only its own text.
-bool IsExactPattern(const std::string& pattern) {
+bool IsExactPattern(std::string_view pattern) {
   return !pattern.empty() && pattern != "*" &&
          !(pattern.size() > 1 && (pattern.front() == '*' || pattern.back() == '*'));
 }
@@ -72,15 +86,16 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   std::map<std::string_view, int32_t> patternRows;
   for (const TreeRuleItem& item : table.items) {
     int32_t exact = kNotASymbolTest;
-    if (item.kind == 1 && !item.IsAction()) {
-      if (IsExactPattern(item.text)) {
-        const int code = FindGrammarSymbol(item.text);
-        exact = code >= 0 ? code : kNoSymbolMatches;
-      } else {
-        const auto [at, added] =
-            patternRows.emplace(item.text, static_cast<int32_t>(patternRows.size()));
-        exact = kFirstPatternRow - at->second;
-      }
+    const std::string_view name = NameTestedBy(item);
+    if (!name.data()) {
+      // Not a name test.
+    } else if (IsExactPattern(name)) {
+      const int code = FindGrammarSymbol(name);
+      exact = code >= 0 ? code : kNoSymbolMatches;
+    } else {
+      const auto [at, added] = patternRows.emplace(name, static_cast<int32_t>(patternRows.size()));
+      if (added) patternTexts_.push_back(name);
+      exact = kFirstPatternRow - at->second;
     }
     exactSymbols_.push_back(exact);
   }
@@ -185,11 +200,11 @@ bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
          table.terms.size() == termCount_ && table.items.size() == itemCount_;
 }
 
-bool TreeRuleIndex::WorkOutPattern(size_t item, size_t slot) const {
+bool TreeRuleIndex::WorkOutPattern(size_t slot) const {
   const size_t column = slot % kColumns;
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
-  const bool match = MatchNamePattern(table_->items[item].text, name);
+  const bool match = MatchNamePattern(patternTexts_[slot / kColumns], name);
   patternVerdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }

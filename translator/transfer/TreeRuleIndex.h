@@ -81,9 +81,11 @@ class TreeRuleIndex {
   }
 
   // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
-  // table: a name without wildcards is one symbol, so the test compares codes; a pattern's
-  // verdict on each symbol is worked out the first time it is asked for and remembered, as an
-  // opening's is. False in *known for any other item, which the caller tests itself.
+  // table, or whether an ancestor with this symbol has the name an ancestor condition (kinds 17,
+  // 24 and 25, but for "*") asks for, its "'" aside: a name without wildcards is one symbol, so
+  // the test compares codes; a pattern's verdict on each symbol is worked out the first time it
+  // is asked for and remembered, as an opening's is. False in *known for any other item, which
+  // the caller tests itself.
   bool SymbolNameHolds(size_t item, uint32_t symbol, bool* known) const {
     const int32_t exact = item < exactSymbols_.size() ? exactSymbols_[item] : kNotASymbolTest;
     *known = exact != kNotASymbolTest;
@@ -91,7 +93,7 @@ class TreeRuleIndex {
     if (exact == kNoSymbolMatches || exact == kNotASymbolTest) return false;
     const size_t slot = static_cast<size_t>(kFirstPatternRow - exact) * kColumns + Column(symbol);
     const uint8_t verdict = patternVerdicts_[slot].load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(item, slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot);
   }
 
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
@@ -132,7 +134,7 @@ class TreeRuleIndex {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
   bool WorkOut(size_t opening, size_t slot) const;
-  bool WorkOutPattern(size_t item, size_t slot) const;
+  bool WorkOutPattern(size_t slot) const;
 
   // exactSymbols_ holds, by item: a symbol code; kNoSymbolMatches; kNotASymbolTest; or, for a
   // pattern, kFirstPatternRow minus its row in patternVerdicts_.
@@ -161,6 +163,7 @@ class TreeRuleIndex {
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
   // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
   std::unique_ptr<std::atomic<uint8_t>[]> patternVerdicts_;
+  std::vector<std::string_view> patternTexts_;  // by row of patternVerdicts_; views of items
   // By opening: the rules whose chain it begins, when it is a symbol-name test.
   std::vector<std::vector<uint32_t>> rulesByFirstOpening_;
   std::vector<uint32_t> symbolFirstOpenings_;

@@ -230,6 +230,20 @@ class RuleRun {
   }
 
   bool Condition(const TreeRuleItem& item, ParseNode* node);
+  // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
+  bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
+    const std::string& text = keep ? ancestorText_ : item.text;
+    if (index_ != nullptr && !keep && text != "*") {
+      // The index knows each symbol's verdict on the name; the flag is tested here.
+      const bool primed = !text.empty() && text.back() == '\'';
+      if (((ancestor->flags & kNodeForestFlag1) != 0) != primed) return false;
+      bool known = false;
+      const bool holds = index_->SymbolNameHolds(static_cast<size_t>(&item - table_.items.data()),
+                                                 ancestor->symbol, &known);
+      if (known) return holds;
+    }
+    return AncestorMatches(text, ancestor);
+  }
   bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
   void Action(const TreeRuleItem& item, ParseNode* node);
   void NoteDeletedBelow(ParseNode* gone) {
@@ -265,7 +279,6 @@ class RuleRun {
 };
 
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
-  const std::string& text = keep ? ancestorText_ : item.text;
   bool any = false;
   for (ParseNode* n = node; n != nullptr;) {
     if (firstChild) {
@@ -277,7 +290,7 @@ bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstC
     }
     ParseNode* parent = ParseNodeParent(n);
     if (parent == nullptr) return any;
-    if (AncestorMatches(text, parent)) {
+    if (AncestorHolds(item, keep, parent)) {
       if (item.kind == 25) {
         if (!any) ancestors_.clear();
         ancestors_.push_back(parent);

@@ -37,11 +37,21 @@ std::string Lowered(std::string_view text) {
   return lowered;
 }
 
+// Whether text is the lower-case word, its letters in either case.
+bool IsWordIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
 template <std::size_t N>
 bool IsOneOf(const std::array<std::string_view, N>& words, std::string_view text) {
-  const std::string lowered = Lowered(text);
   for (std::string_view word : words) {
-    if (lowered == word) return true;
+    if (IsWordIgnoringCase(text, word)) return true;
   }
   return false;
 }

@@ -155,6 +155,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
       if (!reason.maybeLonger || last + 1 >= count) break;
     }
   }
+  AddSeparatedPhrasalVerbReadings(mainDictionary);
   LookUpPreparedPhrases(mainDictionary);
   DropItemsWithoutCompanions();
   DropRejectedReadings();

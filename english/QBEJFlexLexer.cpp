@@ -38,6 +38,14 @@ int QBEJFlexLexer::LexerInput(char* buf, int max_size) {
 
 void QBEJFlexLexer::LexerError(const char* msg) { throw ScannerError(msg); }
 
+bool QBEJFlexLexer::FollowsWordCharacter() const {
+  if (previousUnit_ == u'_') return true;
+  const unsigned char classByte = ScannerClassByte(previousUnit_);
+  return (classByte >= '0' && classByte <= '9') || (classByte >= 'A' && classByte <= 'Z') ||
+         (classByte >= 'a' && classByte <= 'z') || classByte == ScannerClass::kLatin1Letter ||
+         classByte == ScannerClass::kExtendedLetter;
+}
+
 bool QBEJFlexLexer::MatchReachesEndOfInput(int length) {
   return unscanned_.size() - unscannedHead_ == static_cast<std::size_t>(length) && IsAtEndOfInput();
 }

@@ -67,9 +67,15 @@ private:
   // True when a match of length units ends exactly where the delivered text ends and the input
   // has no more text.
   bool MatchReachesEndOfInput(int length);
+  // True when the last unit scanned before the current match is a letter, a digit or "_": a
+  // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
+  bool FollowsWordCharacter() const;
+  // True when the last unit scanned before the current match is a period ("..").
+  bool FollowsPeriod() const { return previousUnit_ == u'.'; }
 
   std::u16string unscanned_;  // delivered units from the current token's start on
   std::size_t unscannedHead_ = 0;
   std::vector<char16_t> readBuffer_;
   std::u16string matchText_;
+  char16_t previousUnit_ = 0;  // the last unit of the last match; 0 before the first
 };

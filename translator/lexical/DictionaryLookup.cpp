@@ -3,6 +3,7 @@
 
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/features/HitLimitException.h"
+#include "core/pipeline/TokenKind.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
@@ -128,7 +129,11 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   LookupKey key;
   ReasonForFurtherLookupsHelper reason;
   for (uint16_t first = 0; first < count; ++first) {
+    // An address, a path, an option or a piece of code is read as written, never as a word or
+    // as part of a phrase ("or -C" is no "orc").
+    if (words[first].Kind() == TokenKind::InternetName) continue;
     for (uint16_t last = first;; ++last) {
+      if (words[last].Kind() == TokenKind::InternetName) break;
       BuildKey(key, words, first, last);
       reason.maybeLonger = false;
       const std::vector<Entry_EX> entries =

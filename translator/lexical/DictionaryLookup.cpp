@@ -47,6 +47,15 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The case mark a headword character gives a word: capitalised, lower case or none.
+bool IsMixedCase(std::string_view text) {
+  bool sawLower = false;
+  for (const char c : text) {
+    if (IsAsciiLower(c)) sawLower = true;
+    if (sawLower && IsAsciiUpper(c)) return true;
+  }
+  return false;
+}
+
 uint8_t CaseMarkOf(char c) {
   if (IsAsciiUpper(c)) return kDictionaryHasCapitalisedFlag;
   if (IsAsciiLower(c)) return kDictionaryHasLowerCaseFlag;
@@ -139,6 +148,12 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
       const std::vector<Entry_EX> entries =
           IteratorElements(mainDictionary.Lookup(key.Text(), &reason));
       for (const Entry_EX& entry : entries) {
+        // A word written with a capital after a small letter ("PostScript", "LaTeX") is a name
+        // unless the dictionary has it in just that case.
+        if (first == last && IsMixedCase(words[first].text) &&
+            entry.GetHeadword() != words[first].text) {
+          continue;
+        }
         NoteHeadwordCase(first, static_cast<uint16_t>(last + 1), entry.GetHeadword(), key.View());
         const std::vector<FinePOS_EX> readings = IteratorElements(entry.GetRep()->GetFinePOSes());
         uint16_t extra = static_cast<uint16_t>(last - first);

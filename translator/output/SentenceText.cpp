@@ -22,10 +22,10 @@ bool IsLetter1252(char c) {
   return wide && wide->size() == 1 && platform::IsWideAlpha((*wide)[0]);
 }
 
-// A character that continues a name, a path or an option after a leading mark.
+// A character that continues a file name or a path after a leading period (".gz", "./configure",
+// "../lib"); a capital after a period more often starts a sentence glued to the one before.
 bool IsCodeCharacter(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '/' ||
-         c == '~';
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '/' || c == '~';
 }
 
 // Text written as code, which keeps its case at the start of a sentence: a name with a digit, an
@@ -92,10 +92,11 @@ class SentenceWriter {
     if (insideQuotes_ && afterQuote_) return false;
     if (last == kInvertedExclamation || last == kInvertedQuestion) return false;
     if (piece.empty()) return true;
-    // A closing mark joins the word before; a file name or a path that begins with one
-    // (".gz", "./configure") is a word of its own.
+    // A closing mark joins the word before; a file name or a path that begins with a period
+    // (".gz", "./configure", "../lib") is a word of its own.
     if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos &&
-        (piece.size() == 1 || !IsCodeCharacter(piece[1]))) {
+        (piece.front() != '.' || piece.size() == 1 ||
+         !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../"))) {
       return false;
     }
     if (piece == "'s") return false;

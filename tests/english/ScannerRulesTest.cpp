@@ -80,6 +80,52 @@ TEST(ScannerRulesTest, InternetNames) {
   });
 }
 
+// Options, settings, manual references, variables, paths and format directives are one
+// InternetName each, so that they pass through translation whole; where a word runs straight
+// into the mark that would start one, the usual tokens stay.
+TEST(ScannerRulesTest, CodeStrings) {
+  ExpectScans({
+      {u"--all", "InternetName:--all"},
+      {u"use -q.", "Word:use|Space: |InternetName:-q|Period:."},
+      {u"-x,-y", "InternetName:-x|Word:,|InternetName:-y"},
+      {u"--sort=size,", "InternetName:--sort=size|Word:,"},
+      {u"--color[=when] x", "InternetName:--color[=when]|Space: |Word:x"},
+      {u"(-DOPT=/opt)", "OpenParen:(|InternetName:-DOPT=/opt|CloseParen:)"},
+      {u"-k-", "InternetName:-k-"},
+      {u"LANG=C sort", "InternetName:LANG=C|Space: |Word:sort"},
+      {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},
+      {u"ls(1),", "InternetName:ls(1)|Word:,"},
+      {u"dpkg-query(1)", "InternetName:dpkg-query(1)"},
+      {u"open(3posix)", "InternetName:open(3posix)"},
+      {u"3(b)(ii)", "InternetName:3(b)(ii)"},
+      {u"$HOME/bin.", "InternetName:$HOME/bin|Period:."},
+      {u"${PATH}", "InternetName:${PATH}"},
+      {u"_MAX_LEN_", "InternetName:_MAX_LEN_"},
+      {u"/var/tmp/ and", "InternetName:/var/tmp/|Space: |Word:and"},
+      {u"./configure", "InternetName:./configure"},
+      {u"../lib", "InternetName:../lib"},
+      {u"~/.bashrc", "InternetName:~/.bashrc"},
+      {u".tar.gz files", "InternetName:.tar.gz|Space: |Word:files"},
+      {u"%H:%M,", "InternetName:%H:%M|Word:,"},
+      {u"%-d", "InternetName:%-d"},
+      {u"32-bit", "Word:32-bit"},
+      {u"x86-64", "Word:x86-64"},
+      {u"v1-to-v2.patch", "Word:v1-to-v2.patch"},
+      // Not code: a word runs into the mark, or nothing code-like follows it.
+      {u"this--that", "Word:this|Dash:--|Word:that"},
+      {u"and/or", "Word:and|Word:/|Word:or"},
+      {u"pre-c99", "Word:pre-c99"},
+      {u"re-run", "Word:re|Dash:-|Word:run"},
+      {u"- item", "Dash:-|Space: |Word:item"},
+      {u"-5", "Dash:-|Number:5"},
+      {u"x = y", "Word:x|Space: |Word:=|Space: |Word:y"},
+      {u"author(s)", "Word:author|OpenParen:(|Word:s|CloseParen:)"},
+      {u"10%d", "Number:10|Word:%|Word:d"},
+      {u"end.Next", "Word:end.Next"},
+      {u"up...down", "Word:up|Period:.|Period:.|Period:.|Word:down"},
+  });
+}
+
 TEST(ScannerRulesTest, ApostrophesAndQuotes) {
   ExpectScans({
       {u"don't", "Word:don|SingleOpenQuote:'|Word:t"},

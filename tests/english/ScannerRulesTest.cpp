@@ -111,6 +111,7 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"32-bit", "Word:32-bit"},
       {u"x86-64", "Word:x86-64"},
       {u"v1-to-v2.patch", "Word:v1-to-v2.patch"},
+      {u"Tool-1.17.", "Word:Tool-1.17|Period:."},
       // Not code: a word runs into the mark, or nothing code-like follows it.
       {u"this--that", "Word:this|Dash:--|Word:that"},
       {u"and/or", "Word:and|Word:/|Word:or"},

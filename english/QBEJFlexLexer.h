@@ -72,6 +72,11 @@ private:
   bool FollowsWordCharacter() const;
   // True when the last unit scanned before the current match is a period ("..").
   bool FollowsPeriod() const { return previousUnit_ == u'.'; }
+  // True when the last unit scanned before the current match is a quotation mark.
+  bool FollowsOpeningQuote() const {
+    return previousUnit_ == u'"' || previousUnit_ == u'\'' || previousUnit_ == u'`' ||
+           previousUnit_ == u'\u201C' || previousUnit_ == u'\u2018';
+  }
 
   std::u16string unscanned_;  // delivered units from the current token's start on
   std::size_t unscannedHead_ = 0;

@@ -118,6 +118,7 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"pre-c99", "Word:pre-c99"},
       {u"re-run", "Word:re|Dash:-|Word:run"},
       {u"- item", "Dash:-|Space: |Word:item"},
+      {u"\"-v\"", "OpenQuote:\"|Dash:-|Word:v|OpenQuote:\""},
       {u"-5", "Dash:-|Number:5"},
       {u"x = y", "Word:x|Space: |Word:=|Space: |Word:y"},
       {u"author(s)", "Word:author|OpenParen:(|Word:s|CloseParen:)"},

@@ -67,7 +67,7 @@ TEST(EnglishQuoteCloserTest, DecisionsByContext) {
       {"a + b", "a:Word +:Word b:Word"},
       {"* item", "*:Bullet item:Word"},
       {"a*b", "a:Word *:Word b:Word"},
-      {"use .NET", "use:Word .NET:Word"},
+      {"use .NET", "use:Word .NET:InternetName"},
       {"end. Next", "end:Word .:Period Next:Word"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Closed(c.text), c.closed) << c.text;

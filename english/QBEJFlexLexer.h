@@ -70,6 +70,13 @@ private:
   // True when the last unit scanned before the current match is a letter, a digit or "_": a
   // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
   bool FollowsWordCharacter() const;
+  // True when the class bytes of a match joined by commas ("-H,-n", "addr1,addr2") are a list of
+  // code items: each a number, an option or a name with a digit, not all of them numbers.
+  static bool IsCodeList(const char* text, int length);
+  // True when the class bytes of a match that opens with "[" or "\\" read as a pattern or an
+  // escape ("[_[:alnum:]]", "[0-7]+", "\\33[K"): brackets and parentheses balance, the end is
+  // no sentence mark, and a bracket expression holds a pattern mark or another bracket.
+  static bool IsPatternText(const char* text, int length);
   // True when the last unit scanned before the current match is a period ("..").
   bool FollowsPeriod() const { return previousUnit_ == u'.'; }
   // True when the last unit scanned before the current match is a quotation mark.

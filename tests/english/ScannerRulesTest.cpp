@@ -87,7 +87,7 @@ TEST(ScannerRulesTest, CodeStrings) {
   ExpectScans({
       {u"--all", "InternetName:--all"},
       {u"use -q.", "Word:use|Space: |InternetName:-q|Period:."},
-      {u"-x,-y", "InternetName:-x|Word:,|InternetName:-y"},
+      {u"-x,-y", "InternetName:-x,-y"},
       {u"--sort=size,", "InternetName:--sort=size|Word:,"},
       {u"--color[=when] x", "InternetName:--color[=when]|Space: |Word:x"},
       {u"(-DOPT=/opt)", "OpenParen:(|InternetName:-DOPT=/opt|CloseParen:)"},
@@ -125,6 +125,36 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"10%d", "Number:10|Word:%|Word:d"},
       {u"end.Next", "Word:end.Next"},
       {u"up...down", "Word:up|Period:.|Period:.|Period:.|Word:down"},
+  });
+}
+
+// Items joined by commas, patterns, escapes, indexed names and versions with "+" keep every
+// character together; prose and note marks keep their usual tokens.
+TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
+  ExpectScans({
+      {u"-a,-b,", "InternetName:-a,-b|Word:,"},
+      {u"from1,to2 ", "InternetName:from1,to2|Space: "},
+      {u"2,last3", "InternetName:2,last3"},
+      {u"-q-,--no-q", "InternetName:-q-,--no-q"},
+      {u"[[:digit:]]+.", "InternetName:[[:digit:]]+|Period:."},
+      {u"[a-f]*([0-9]x)+", "InternetName:[a-f]*([0-9]x)+"},
+      {u"(\\d+)", "OpenParen:(|InternetName:\\\\d+|CloseParen:)"},
+      {u"\\e[0m,", "InternetName:\\\\e[0m|Word:,"},
+      {u"argv[1]", "InternetName:argv[1]"},
+      {u"LGPLv2.1+", "InternetName:LGPLv2.1+"},
+      {u"+Wall", "InternetName:+Wall"},
+      {u"0~3p", "InternetName:0~3p"},
+      {u"(*.tar.gz)", "OpenParen:(|InternetName:*.tar.gz|CloseParen:)"},
+      {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
+      // Not code.
+      {u"1,000", "Number:1,000"},
+      {u"in 2020,the", "Word:in|Space: |Number:2020|Word:,|Word:the"},
+      {u"red,green", "Word:red|Word:,|Word:green"},
+      {u"[1].", "OpenBracket:[|Number:1|CloseBracket:]|Period:."},
+      {u"[:upper:]", "OpenBracket:[|Colon::|Word:upper|Colon::|CloseBracket:]"},
+      {u"[...]", "OpenBracket:[|Period:.|Period:.|Period:.|CloseBracket:]"},
+      {u"the [note]", "Word:the|Space: |OpenBracket:[|Word:note|CloseBracket:]"},
+      {u"a + b", "Word:a|Space: |Plus:+|Space: |Word:b"},
   });
 }
 

@@ -149,9 +149,10 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
           IteratorElements(mainDictionary.Lookup(key.Text(), &reason));
       for (const Entry_EX& entry : entries) {
         // A word written with a capital after a small letter ("PostScript", "LaTeX") is a name
-        // unless the dictionary has it in just that case.
-        if (first == last && IsMixedCase(words[first].text) &&
-            entry.GetHeadword() != words[first].text) {
+        // unless the dictionary has it in just that case. The names of marks ("zxqHYPHEN") are
+        // no words of the text.
+        if (first == last && words[first].Kind() == TokenKind::Word &&
+            IsMixedCase(words[first].text) && entry.GetHeadword() != words[first].text) {
           continue;
         }
         NoteHeadwordCase(first, static_cast<uint16_t>(last + 1), entry.GetHeadword(), key.View());

@@ -37,6 +37,9 @@ WORD = re.compile(r"[A-Za-z]+(?:'[A-Za-z]+)?")
 # apostrophes, "&" (said "y").
 TRANSLATABLE_PUNCTUATION = set(".,;:!?¿¡'\"`´‘’‚“”„«»‹›-‐‑‒–—―…&")
 EDGE_PUNCTUATION = ".,;:!?\"'()[]{}«»“”‘’<>"
+# A file name or extension (".gz"), and what may open a token before it.
+DOTTED_NAME = re.compile(r"\.[A-Za-z]")
+OPENING_PUNCTUATION = "\"'([{«“‘<"
 # A token kept as it is: a URL, an e-mail address, a path, an option, an identifier.
 ORDINAL = re.compile(r"\d*(?:1st|2nd|3rd|[04-9]th|1[1-3]th)")
 PATH = re.compile(r"://|\w@\w|^[~.]?/")
@@ -50,9 +53,12 @@ def read_lines(path):
 
 def words_of(line):
     """The words of a line: blank-separated tokens that are letters alone once the punctuation at
-    their edges is stripped (so "--all" and "/usr/bin" are none)."""
+    their edges is stripped (so "--all" and "/usr/bin" are none). A token whose letters follow a
+    period (".gz", ".tar") is a file name or its extension, no word either."""
     result = []
     for token in line.split():
+        if DOTTED_NAME.match(token.lstrip(OPENING_PUNCTUATION)):
+            continue
         token = token.strip(EDGE_PUNCTUATION)
         if WORD.fullmatch(token):
             result.append(token)

@@ -88,6 +88,17 @@ class LexicalAnalysisContext {
   // Drops the noun readings of a word after a subject pronoun that reads as a present agreeing
   // with it (SubjectPronounReadings.cpp).
   void DropNounReadingsAfterSubjectPronouns();
+  // Drops the noun readings of a present in "-s" that closes a clause after "and", a second
+  // verb of a third person subject (ClosingVerbAfterAnd.cpp).
+  void DropNounReadingsOfClosingVerbs();
+  // A verb reading of the word alone in the third person singular present; with intransitive,
+  // of a verb that takes no object.
+  bool HasThirdPersonPresentReading(uint16_t word, bool intransitive) const;
+  bool HasPluralNounReading(uint16_t word) const;
+  // Whether the words from word on are only marks that end a clause.
+  bool OnlyClauseEndsFrom(uint16_t word) const;
+  // Takes the option-prefix mark from a dash that is punctuation (PunctuationDashes.cpp).
+  void UnmarkPunctuationDashes();
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();

@@ -19,6 +19,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AccumulateSentenceFeatures();
   DropFeatureMismatchedReadings();
   DropNounReadingsAfterSubjectPronouns();
+  UnmarkPunctuationDashes();
+  DropNounReadingsOfClosingVerbs();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

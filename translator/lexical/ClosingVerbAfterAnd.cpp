@@ -1,0 +1,90 @@
+// A word in "-s" after "and" that ends its clause, in a clause whose verb is a third person
+// singular present, is a second verb of that subject, not a plural noun joined to the object:
+// "The program prints the name and exits", "The shell reads the command and returns", "The
+// server logs the error and stops" (nothing follows, so no object or complement asks for a
+// noun). Its noun readings ("salidas", "regresos") would join the object and outscore the verb.
+// A verb that takes an object stays a noun after a plural noun, which it would join in a list
+// ("It copies the files and links"); one that takes none ("exits", "returns") does not.
+#include <string_view>
+
+#include "core/symbols/GrammarSymbolNames.h"
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+bool IsVerbSymbol(std::string_view symbol) {
+  return symbol.starts_with("VT") || symbol.starts_with("VI");
+}
+
+bool IsClauseEndSymbol(std::string_view symbol) {
+  return symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" || symbol == "EOSMARK" ||
+         symbol == "SEMICOLON";
+}
+
+}  // namespace
+
+bool LexicalAnalysisContext::HasThirdPersonPresentReading(uint16_t word, bool intransitive) const {
+  const ChartCell& cell = Cell(0, word);
+  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+    if (!cell.Items[k].IsLexical()) continue;
+    const FinePOS_EX reading = ReadingOf(cell.Items[k]);
+    const char* name = GrammarSymbolName(CategoryValueOf(reading));
+    if (name == nullptr || !IsVerbSymbol(name)) continue;
+    if (intransitive && !std::string_view(name).starts_with("VI")) continue;
+    const FinePOSCodes codes = GrammarCodesOf(reading);
+    if (!codes.Get(0).empty() && codes.Get(0).front() == 'S') return true;
+  }
+  return false;
+}
+
+bool LexicalAnalysisContext::HasPluralNounReading(uint16_t word) const {
+  const ChartCell& cell = Cell(0, word);
+  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+    if (!cell.Items[k].IsLexical()) continue;
+    const FinePOS_EX reading = ReadingOf(cell.Items[k]);
+    if (CategoryValueOf(reading) != kNounCategoryValue) continue;
+    const FinePOSCodes codes = GrammarCodesOf(reading);
+    if (!codes.Get(0).empty() && codes.Get(0).front() == 'P') return true;
+  }
+  return false;
+}
+
+bool LexicalAnalysisContext::OnlyClauseEndsFrom(uint16_t word) const {
+  for (uint16_t w = word; w < WordCount(); ++w) {
+    const ChartCell& cell = Cell(0, w);
+    bool end = cell.ItemCount > 0;
+    for (uint16_t k = 0; k < cell.ItemCount && end; ++k) {
+      if (!cell.Items[k].IsLexical()) continue;
+      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
+      end = name != nullptr && IsClauseEndSymbol(name);
+    }
+    if (!end) return false;
+  }
+  return true;
+}
+
+void LexicalAnalysisContext::DropNounReadingsOfClosingVerbs() {
+  const std::vector<SentenceWord>& words = State->words;
+  for (uint16_t w = 2; w < WordCount(); ++w) {
+    if (words[w - 1].text != "and") continue;
+    if (!OnlyClauseEndsFrom(static_cast<uint16_t>(w + 1))) continue;
+    if (!HasThirdPersonPresentReading(w, false)) continue;
+    if (HasPluralNounReading(static_cast<uint16_t>(w - 2)) &&
+        !HasThirdPersonPresentReading(w, true))
+      continue;
+    // The clause's own verb: a third person singular present before "and", after a word.
+    bool firstVerb = false;
+    for (uint16_t v = 1; v + 1 < w && !firstVerb; ++v)
+      firstVerb = HasThirdPersonPresentReading(v, false);
+    if (!firstVerb) continue;
+    ChartCell& cell = Cell(0, w);
+    for (uint16_t k = cell.ItemCount; k-- > 0;) {
+      if (cell.Items[k].IsLexical() &&
+          CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue) {
+        cell.RemoveItem(k);
+      }
+    }
+  }
+}

@@ -40,7 +40,8 @@ enum class ConstraintTest { kSubsumes, kCompatible };
 
 bool MeetsConstraint(const FeatureTables& tables, const FeatureConstraint& constraint,
                      std::span<const uint16_t> bundle, ConstraintTest test) {
-  if (bundle.empty()) return constraint == FeatureConstraint{0, 0, 0};
+  // Element by element: the array comparison became a library call in the parser's inner loop.
+  if (bundle.empty()) return constraint[0] == 0 && constraint[1] == 0 && constraint[2] == 0;
   for (size_t position = 0; position < kPositions; ++position) {
     if (constraint[position] == 0) continue;
     const FeatureValueRecord record = tables.ValueRecord(constraint[position]);

@@ -163,6 +163,10 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
   }
   if (slot == nullptr) {
     if (entry.single) {
+      if (entry.alternatives.capacity() == 0 && !context.spareAlternatives.empty()) {
+        entry.alternatives = std::move(context.spareAlternatives.back());
+        context.spareAlternatives.pop_back();
+      }
       entry.single = false;
       entry.alternatives.push_back(entry.best);
     }
@@ -464,7 +468,14 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
 }
 
 void EndCell(ParseContext& context) {
-  for (SymbolGroup& group : context.groups) context.spareGroups.push_back(std::move(group));
+  for (SymbolGroup& group : context.groups) {
+    for (ChartEntry& entry : group.entries) {
+      if (entry.alternatives.capacity() == 0) continue;
+      entry.alternatives.clear();
+      context.spareAlternatives.push_back(std::move(entry.alternatives));
+    }
+    context.spareGroups.push_back(std::move(group));
+  }
   context.groups.clear();
   context.topList.clear();
 }

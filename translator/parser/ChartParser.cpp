@@ -29,12 +29,15 @@ bool IsUsablePart(const ChartCell& cell) {
   return (cell.Flags & kCellClosedFlag) == 0 && cell.ItemCount != 0 && cell.SymbolList != nullptr;
 }
 
-// Sizes the usable-part bytes to the chart, read from the cells when the parse starts.
+// Reads the usable parts from the cells when the parse starts.
 void PrepareUsableParts(ParseContext& context) {
-  const std::vector<ChartCell>& cells = context.state->sentence.cells;
-  if (context.usableParts.size() == cells.size()) return;
-  context.usableParts.resize(cells.size());
-  for (size_t c = 0; c < cells.size(); ++c) context.usableParts[c] = IsUsablePart(cells[c]);
+  if (context.usablePartsReady) return;
+  const uint16_t n = context.state->sentence.wordCount;
+  context.usableParts.Reset(n);
+  for (uint16_t j = 0; j < n; ++j) {
+    for (uint16_t i = 0; i <= j; ++i) context.usableParts.Set(i, j, IsUsablePart(CellAt(context, i, j)));
+  }
+  context.usablePartsReady = true;
 }
 
 bool MarkedAs(uint8_t itemFlags, bool ruleBit) {
@@ -280,23 +283,29 @@ void CloseUnary(ParseContext& context) {
 }
 
 void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
+  ChartCell& cell = CellAt(context, i, j);
+  std::vector<uint16_t>& splits = context.splits;
+  splits.clear();
+  context.usableParts.ForEachSplit(i, j, [&](uint32_t k) { splits.push_back(static_cast<uint16_t>(k)); });
+  // Most cells of a long sentence have no reading and no pair of parts: nothing can come into
+  // them, so they skip the working store.
+  if (splits.empty() && cell.ItemCount == 0 && cell.RequiredCategory == 0) {
+    cell.FreeItems();
+    cell.SymbolList = nullptr;
+    context.usableParts.Set(i, j, false);
+    return;
+  }
   platform::CriticalSectionHolder hold(ChartLock());
   ChartParseState& state = *context.state;
   context.spanLen = i;
   context.spanEnd = j;
-  context.cell = &CellAt(context, i, j);
-  ChartCell& cell = *context.cell;
+  context.cell = &cell;
   try {
     context.topListOn = false;
     StartCell(context);
     if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
     context.topList.clear();
-    const uint8_t* usable = context.usableParts.data();
-    for (uint16_t k = 0; k < i; ++k) {
-      if (usable[ChartCellIndex(i - k - 1u, j - k - 1u)] == 0 ||
-          usable[ChartCellIndex(k, j)] == 0) {
-        continue;
-      }
+    for (const uint16_t k : splits) {
       context.split = k;
       context.leftCell =
           &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
@@ -315,7 +324,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
     BuildSymbolList(context, cell);
     EndCell(context);
-    context.usableParts[ChartCellIndex(i, j)] = IsUsablePart(cell);
+    context.usableParts.Set(i, j, IsUsablePart(cell));
   } catch (...) {
     context.closureDepth = -1;
     context.topListOn = false;
@@ -339,7 +348,7 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
       CellAt(context, i, j).Flags |= kCellClosedFlag;
-      context.usableParts[ChartCellIndex(i, j)] = 0;
+      context.usableParts.Set(i, j, false);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "core/features/FeatureTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/chart/ChartItem.h"
+#include "translator/parser/UsableParts.h"
 
 class FeatureNameTable;
 class GrammarTables;
@@ -74,13 +75,17 @@ struct ParseContext {
   // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
   // serves again instead of being allocated for every cell.
   std::vector<SymbolGroup> spareGroups;
+  // Emptied derivation lists of entries of cells built before, for the same reason.
+  std::vector<std::vector<ChartItem>> spareAlternatives;
   // Working lists of the cell being built, kept for the same reason.
   std::vector<ChartItem> lexicalItems;
   std::vector<SymbolListEntry> symbolList;
-  // One byte a chart cell, 0 when the cell cannot be a part of a longer span (not built yet,
-  // closed, or without items). The split loop, which runs for every pair of cells, reads these
-  // instead of the cells; a 1 is checked again on the cell itself.
-  std::vector<uint8_t> usableParts;
+  // The cells that can be a part of a longer span (built, not closed, with items). The split
+  // loop reads these instead of the cells; a usable cell is checked again on the cell itself.
+  UsableParts usableParts;
+  bool usablePartsReady = false;
+  // The splits of the cell being built whose parts are both usable.
+  std::vector<uint16_t> splits;
   std::array<ClosurePosition, kClosureDepth> closureStack{};
   int16_t closureDepth = -1;
   uint32_t changedGroup = kNone;

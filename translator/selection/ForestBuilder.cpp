@@ -2,7 +2,9 @@
 #include "translator/selection/ForestBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/features/HitLimitException.h"
@@ -46,6 +48,36 @@ uint16_t PieceCost(std::string_view symbol) {
 uint16_t NounPhraseBeforeVerbCost() {
   static const uint16_t cost = static_cast<uint16_t>(PieceCost("VP") + 1);
   return cost;
+}
+
+// The cheapest fragment row an item matches, by its variant flag and symbol; kNoFragmentRow for
+// none. Made once from the table: the cost of every cell of an unparsed sentence reads it for
+// each of its items.
+constexpr uint8_t kNoFragmentRow = 0xFF;
+using FragmentCostTable = std::array<std::array<uint8_t, 0x10000>, 2>;
+
+const FragmentCostTable& CheapestFragmentRows() {
+  static const std::unique_ptr<const FragmentCostTable> table = [] {
+    auto made = std::make_unique<FragmentCostTable>();
+    for (auto& byVariant : *made) byVariant.fill(kNoFragmentRow);
+    const std::span<const FragmentRow> rows = FragmentTable();
+    const std::span<const uint32_t> codes = FragmentTableCodes();
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (codes[r] > 0xFFFF) continue;  // no item has such a symbol
+      const auto cost = static_cast<uint8_t>(std::min<uint16_t>(rows[r].cost, kNoFragmentRow - 1));
+      for (const int variant : {0, 1}) {
+        if (rows[r].needsVariantFlag && variant == 0) continue;
+        uint8_t& cheapest = (*made)[variant][codes[r]];
+        cheapest = std::min(cheapest, cost);
+      }
+    }
+    return made;
+  }();
+  return *table;
+}
+
+uint8_t CheapestFragmentRow(const ChartItem& item) {
+  return CheapestFragmentRows()[(item.flags & kItemVariantFlag) != 0 ? 1 : 0][item.grammarSymbol];
 }
 
 template <class Handle>
@@ -356,19 +388,13 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
 }
 
 uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
-  const std::span<const FragmentRow> rows = FragmentTable();
-  const std::span<const uint32_t> codes = FragmentTableCodes();
   uint16_t c = 21;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
-    for (size_t r = 0; r < rows.size(); ++r) {
-      const FragmentRow& row = rows[r];
-      if (item.grammarSymbol != codes[r]) continue;
-      if (row.needsVariantFlag && (item.flags & kItemVariantFlag) == 0) continue;
-      if (row.cost < c) {
-        c = row.cost;
-        if (c == 1) return 1;
-      }
+    const uint8_t cost = CheapestFragmentRow(item);
+    if (cost < c) {
+      c = cost;
+      if (c == 1) return 1;
     }
     if (c > 11 && item.grammarSymbol < kAuxiliaryFrom) c = 11;
   }
@@ -376,16 +402,7 @@ uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
 }
 
 bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
-  const std::span<const FragmentRow> rows = FragmentTable();
-  const std::span<const uint32_t> codes = FragmentTableCodes();
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const FragmentRow& row = rows[r];
-    if (item.grammarSymbol == codes[r] &&
-        (!row.needsVariantFlag || (item.flags & kItemVariantFlag) != 0)) {
-      return true;
-    }
-  }
-  return false;
+  return CheapestFragmentRow(item) != kNoFragmentRow;
 }
 
 std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, uint16_t end) {

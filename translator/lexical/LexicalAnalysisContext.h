@@ -81,6 +81,11 @@ class LexicalAnalysisContext {
   void ChoosePreferredPriorityReading();
   void AccumulateSentenceFeatures();
   void DropFeatureMismatchedReadings();
+  // Drops the noun readings of a word after a subject pronoun that reads as a present agreeing
+  // with it (SubjectPronounReadings.cpp).
+  void DropNounReadingsAfterSubjectPronouns();
+  // Whether every reading of the word alone is a verb.
+  bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();
 
   bool AreAllTranslationsRejected(const FinePOS_EX& reading) const;

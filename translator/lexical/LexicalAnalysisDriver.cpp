@@ -18,6 +18,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   if ((State->flags & kSingleBestParseFlag) != 0) CommitClass4Readings();
   AccumulateSentenceFeatures();
   DropFeatureMismatchedReadings();
+  DropNounReadingsAfterSubjectPronouns();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

@@ -167,6 +167,29 @@ entry well-known
     paraphrase pos=A
       dialect common
         form 0 conocido
+entry it
+  pos PRN
+    paraphrase pos=P
+      dialect common
+        form 0 ello
+entry runs
+  pos N codes="SPSC1101110M0__"
+    paraphrase pos=N
+      dialect common
+        form 0 carreras
+  pos VI01 codes="S1"
+    paraphrase pos=V
+      dialect common
+        form 0 corre
+entry make
+  pos N codes="SSSC1101110M0__"
+    paraphrase pos=N
+      dialect common
+        form 0 marca
+  pos VT01 codes="P1"
+    paraphrase pos=V
+      dialect common
+        form 0 hacer
 )";
 
 // The technical dictionary (number 100) of subject 3: a reading the system covers for the

@@ -264,4 +264,24 @@ TEST_F(LexicalPassesTest, PreparedPhrasesAddTheirOwnItems) {
   EXPECT_EQ(DumpCell(2, 3), "(1,3) New_York: New York N #1; New York N #1");
 }
 
+TEST_F(LexicalPassesTest, AWordAfterASubjectPronounThatReadsAsItsVerbLosesItsNounReading) {
+  AnalyseWords(Words({"big", "it", "runs"}));
+  EXPECT_EQ(DumpCell(2, 2), "(0,2) runs F=0008: runs VI01 #1");
+  AnalyseWords(Words({"It", "runs"}));
+  EXPECT_EQ(DumpCell(1, 1), "(0,1) runs F=0008: runs VI01 #1");
+  // After a word that is only a verb, the pronoun is its object and a noun may follow it.
+  AnalyseWords(Words({"saw", "it", "runs"}));
+  EXPECT_NE(DumpCell(2, 2).find("runs N #1"), std::string::npos) << DumpCell(2, 2);
+  // "we" agrees with the present without person marks, not with "runs".
+  AnalyseWords(Words({"big", "we", "make"}));
+  EXPECT_EQ(DumpCell(2, 2).find("make N #1"), std::string::npos) << DumpCell(2, 2);
+  EXPECT_NE(DumpCell(2, 2).find("make VT01 #1"), std::string::npos) << DumpCell(2, 2);
+  AnalyseWords(Words({"we", "runs"}));
+  EXPECT_NE(DumpCell(1, 1).find("runs N #1"), std::string::npos) << DumpCell(1, 1);
+  EXPECT_NE(DumpCell(1, 1).find("runs VI01 #1"), std::string::npos) << DumpCell(1, 1);
+  // Without a pronoun before it both readings stay.
+  AnalyseWords(Words({"big", "make"}));
+  EXPECT_NE(DumpCell(1, 1).find("make N #1"), std::string::npos) << DumpCell(1, 1);
+}
+
 }  // namespace

@@ -85,6 +85,12 @@ void EnglishQuoteCloser::Emit(TokenId token, bool blank) {
   output_.insert(output_.end(), held_.begin(), held_.end());
   held_.assign(1, token);
   previousIsBlank_ = blank;
+  const int kind = GetTokenKind(token);
+  if (kind == TokenKind::Newline || kind == TokenKind::EndOfInput) {
+    atLineStart_ = true;
+  } else if (!blank) {
+    atLineStart_ = false;
+  }
 }
 
 TokenId* EnglishQuoteCloser::NextToken(TokenId* out) {
@@ -266,8 +272,10 @@ void EnglishQuoteCloser::DecidePlus(TokenId plus) {
 }
 
 void EnglishQuoteCloser::DecideBullet(TokenId bullet) {
-  const bool afterWord = !held_.empty() && !IsBlank(Previous());
-  Emit(WithKind(bullet, afterWord ? TokenKind::Word : TokenKind::Bullet), false);
+  // A list bullet opens its line and has a blank after it; elsewhere ("*NEVER*", "use *, ?",
+  // "*.tcl") the mark is a character of the text and stays as written.
+  const bool listBullet = atLineStart_ && IsBlank(PeekNext());
+  Emit(WithKind(bullet, listBullet ? TokenKind::Bullet : TokenKind::Word), false);
 }
 
 void EnglishQuoteCloser::DecidePeriod(TokenId period) {

@@ -63,6 +63,7 @@ private:
   void JoinApostropheWithNext(TokenId quote, TokenId next);
 
   bool previousIsBlank_ = true;
+  bool atLineStart_ = true;  // nothing but blanks since the last line break
   bool doubleOpen_ = false;
   bool singleOpen_ = false;
   std::deque<TokenId> output_;

@@ -67,9 +67,27 @@ private:
   // True when a match of length units ends exactly where the delivered text ends and the input
   // has no more text.
   bool MatchReachesEndOfInput(int length);
+  // True when the last unit scanned before the current match is a letter, a digit or "_": a
+  // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
+  bool FollowsWordCharacter() const;
+  // True when the class bytes of a match joined by commas ("-H,-n", "addr1,addr2") are a list of
+  // code items: each a number, an option or a name with a digit, not all of them numbers.
+  static bool IsCodeList(const char* text, int length);
+  // True when the class bytes of a match that opens with "[" or "\\" read as a pattern or an
+  // escape ("[_[:alnum:]]", "[0-7]+", "\\33[K"): brackets and parentheses balance, the end is
+  // no sentence mark, and a bracket expression holds a pattern mark or another bracket.
+  static bool IsPatternText(const char* text, int length);
+  // True when the last unit scanned before the current match is a period ("..").
+  bool FollowsPeriod() const { return previousUnit_ == u'.'; }
+  // True when the last unit scanned before the current match is a quotation mark.
+  bool FollowsOpeningQuote() const {
+    return previousUnit_ == u'"' || previousUnit_ == u'\'' || previousUnit_ == u'`' ||
+           previousUnit_ == u'\u201C' || previousUnit_ == u'\u2018';
+  }
 
   std::u16string unscanned_;  // delivered units from the current token's start on
   std::size_t unscannedHead_ = 0;
   std::vector<char16_t> readBuffer_;
   std::u16string matchText_;
+  char16_t previousUnit_ = 0;  // the last unit of the last match; 0 before the first
 };

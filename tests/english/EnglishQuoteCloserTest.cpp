@@ -67,7 +67,12 @@ TEST(EnglishQuoteCloserTest, DecisionsByContext) {
       {"a + b", "a:Word +:Word b:Word"},
       {"* item", "*:Bullet item:Word"},
       {"a*b", "a:Word *:Word b:Word"},
-      {"use .NET", "use:Word .NET:Word"},
+      // A bullet opens its line and a blank follows it; elsewhere "*" is a character of the text.
+      {"a\n  * item", "a:Word *:Bullet item:Word"},
+      {"use * here", "use:Word *:Word here:Word"},
+      {"*ALL* of it", "*:Word ALL:Word *:Word of:Word it:Word"},
+      {"a\n*x", "a:Word *:Word x:Word"},
+      {"use .NET", "use:Word .NET:InternetName"},
       {"end. Next", "end:Word .:Period Next:Word"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Closed(c.text), c.closed) << c.text;

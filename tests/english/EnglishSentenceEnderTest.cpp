@@ -111,7 +111,7 @@ TEST(EnglishSentenceEnderTest, RecordsThePeriodsOfNumberedHeadings) {
       {"1.\nIntroduction", ""},
       {"Chapter 3. Start", "."},
       {"Sec. 3. Scope", ". ."},
-      {"A-1. Parts", "- ."},
+      {"A-1. Parts", "."},
       {"See 1. Intro", ""},
   };
   for (const auto& c : kCases) EXPECT_EQ(Segment(c.text).marked, c.marked) << c.text;

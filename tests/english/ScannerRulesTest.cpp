@@ -80,6 +80,84 @@ TEST(ScannerRulesTest, InternetNames) {
   });
 }
 
+// Options, settings, manual references, variables, paths and format directives are one
+// InternetName each, so that they pass through translation whole; where a word runs straight
+// into the mark that would start one, the usual tokens stay.
+TEST(ScannerRulesTest, CodeStrings) {
+  ExpectScans({
+      {u"--all", "InternetName:--all"},
+      {u"use -q.", "Word:use|Space: |InternetName:-q|Period:."},
+      {u"-x,-y", "InternetName:-x,-y"},
+      {u"--sort=size,", "InternetName:--sort=size|Word:,"},
+      {u"--color[=when] x", "InternetName:--color[=when]|Space: |Word:x"},
+      {u"(-DOPT=/opt)", "OpenParen:(|InternetName:-DOPT=/opt|CloseParen:)"},
+      {u"-k-", "InternetName:-k-"},
+      {u"LANG=C sort", "InternetName:LANG=C|Space: |Word:sort"},
+      {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},
+      {u"ls(1),", "InternetName:ls(1)|Word:,"},
+      {u"dpkg-query(1)", "InternetName:dpkg-query(1)"},
+      {u"open(3posix)", "InternetName:open(3posix)"},
+      {u"3(b)(ii)", "InternetName:3(b)(ii)"},
+      {u"$HOME/bin.", "InternetName:$HOME/bin|Period:."},
+      {u"${PATH}", "InternetName:${PATH}"},
+      {u"_MAX_LEN_", "InternetName:_MAX_LEN_"},
+      {u"/var/tmp/ and", "InternetName:/var/tmp/|Space: |Word:and"},
+      {u"./configure", "InternetName:./configure"},
+      {u"../lib", "InternetName:../lib"},
+      {u"~/.bashrc", "InternetName:~/.bashrc"},
+      {u".tar.gz files", "InternetName:.tar.gz|Space: |Word:files"},
+      {u"%H:%M,", "InternetName:%H:%M|Word:,"},
+      {u"%-d", "InternetName:%-d"},
+      {u"32-bit", "Word:32-bit"},
+      {u"x86-64", "Word:x86-64"},
+      {u"v1-to-v2.patch", "Word:v1-to-v2.patch"},
+      {u"Tool-1.17.", "Word:Tool-1.17|Period:."},
+      // Not code: a word runs into the mark, or nothing code-like follows it.
+      {u"this--that", "Word:this|Dash:--|Word:that"},
+      {u"and/or", "Word:and|Word:/|Word:or"},
+      {u"pre-c99", "Word:pre-c99"},
+      {u"re-run", "Word:re|Dash:-|Word:run"},
+      {u"- item", "Dash:-|Space: |Word:item"},
+      {u"\"-v\"", "OpenQuote:\"|Dash:-|Word:v|OpenQuote:\""},
+      {u"-5", "Dash:-|Number:5"},
+      {u"x = y", "Word:x|Space: |Word:=|Space: |Word:y"},
+      {u"author(s)", "Word:author|OpenParen:(|Word:s|CloseParen:)"},
+      {u"10%d", "Number:10|Word:%|Word:d"},
+      {u"end.Next", "Word:end.Next"},
+      {u"up...down", "Word:up|Period:.|Period:.|Period:.|Word:down"},
+  });
+}
+
+// Items joined by commas, patterns, escapes, indexed names and versions with "+" keep every
+// character together; prose and note marks keep their usual tokens.
+TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
+  ExpectScans({
+      {u"-a,-b,", "InternetName:-a,-b|Word:,"},
+      {u"from1,to2 ", "InternetName:from1,to2|Space: "},
+      {u"2,last3", "InternetName:2,last3"},
+      {u"-q-,--no-q", "InternetName:-q-,--no-q"},
+      {u"[[:digit:]]+.", "InternetName:[[:digit:]]+|Period:."},
+      {u"[a-f]*([0-9]x)+", "InternetName:[a-f]*([0-9]x)+"},
+      {u"(\\d+)", "OpenParen:(|InternetName:\\\\d+|CloseParen:)"},
+      {u"\\e[0m,", "InternetName:\\\\e[0m|Word:,"},
+      {u"argv[1]", "InternetName:argv[1]"},
+      {u"LGPLv2.1+", "InternetName:LGPLv2.1+"},
+      {u"+Wall", "InternetName:+Wall"},
+      {u"0~3p", "InternetName:0~3p"},
+      {u"(*.tar.gz)", "OpenParen:(|InternetName:*.tar.gz|CloseParen:)"},
+      {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
+      // Not code.
+      {u"1,000", "Number:1,000"},
+      {u"in 2020,the", "Word:in|Space: |Number:2020|Word:,|Word:the"},
+      {u"red,green", "Word:red|Word:,|Word:green"},
+      {u"[1].", "OpenBracket:[|Number:1|CloseBracket:]|Period:."},
+      {u"[:upper:]", "OpenBracket:[|Colon::|Word:upper|Colon::|CloseBracket:]"},
+      {u"[...]", "OpenBracket:[|Period:.|Period:.|Period:.|CloseBracket:]"},
+      {u"the [note]", "Word:the|Space: |OpenBracket:[|Word:note|CloseBracket:]"},
+      {u"a + b", "Word:a|Space: |Plus:+|Space: |Word:b"},
+  });
+}
+
 TEST(ScannerRulesTest, ApostrophesAndQuotes) {
   ExpectScans({
       {u"don't", "Word:don|SingleOpenQuote:'|Word:t"},

@@ -3,6 +3,7 @@
 
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/features/HitLimitException.h"
+#include "core/pipeline/TokenKind.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
@@ -46,6 +47,15 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The case mark a headword character gives a word: capitalised, lower case or none.
+bool IsMixedCase(std::string_view text) {
+  bool sawLower = false;
+  for (const char c : text) {
+    if (IsAsciiLower(c)) sawLower = true;
+    if (sawLower && IsAsciiUpper(c)) return true;
+  }
+  return false;
+}
+
 uint8_t CaseMarkOf(char c) {
   if (IsAsciiUpper(c)) return kDictionaryHasCapitalisedFlag;
   if (IsAsciiLower(c)) return kDictionaryHasLowerCaseFlag;
@@ -128,12 +138,23 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   LookupKey key;
   ReasonForFurtherLookupsHelper reason;
   for (uint16_t first = 0; first < count; ++first) {
+    // An address, a path, an option or a piece of code is read as written, never as a word or
+    // as part of a phrase ("or -C" is no "orc").
+    if (words[first].Kind() == TokenKind::InternetName) continue;
     for (uint16_t last = first;; ++last) {
+      if (words[last].Kind() == TokenKind::InternetName) break;
       BuildKey(key, words, first, last);
       reason.maybeLonger = false;
       const std::vector<Entry_EX> entries =
           IteratorElements(mainDictionary.Lookup(key.Text(), &reason));
       for (const Entry_EX& entry : entries) {
+        // A word written with a capital after a small letter ("PostScript", "LaTeX") is a name
+        // unless the dictionary has it in just that case. The names of marks ("zxqHYPHEN") are
+        // no words of the text.
+        if (first == last && words[first].Kind() == TokenKind::Word &&
+            IsMixedCase(words[first].text) && entry.GetHeadword() != words[first].text) {
+          continue;
+        }
         NoteHeadwordCase(first, static_cast<uint16_t>(last + 1), entry.GetHeadword(), key.View());
         const std::vector<FinePOS_EX> readings = IteratorElements(entry.GetRep()->GetFinePOSes());
         uint16_t extra = static_cast<uint16_t>(last - first);
@@ -155,6 +176,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
       if (!reason.maybeLonger || last + 1 >= count) break;
     }
   }
+  AddSeparatedPhrasalVerbReadings(mainDictionary);
   LookUpPreparedPhrases(mainDictionary);
   DropItemsWithoutCompanions();
   DropRejectedReadings();

@@ -62,6 +62,10 @@ class LexicalAnalysisContext {
 
   void LookUpPreparedPhrases(Dictionary_EX mainDictionary);
 
+  // A verb followed by a short object and a particle ("turn it off") also reads as the phrasal
+  // verb of the dictionary ("turn off"), in place of its plain transitive readings.
+  void AddSeparatedPhrasalVerbReadings(Dictionary_EX mainDictionary);
+
   // --- Recognisers ---
 
   void RecogniseAllCapsWords(Dictionary_EX recognisedForms);

@@ -178,8 +178,16 @@ bool LexicalAnalysisContext::RecogniseNumberForms(uint16_t word, Dictionary_EX d
 }
 
 bool LexicalAnalysisContext::RecogniseInternetAddress(uint16_t word, Dictionary_EX dictionary) {
-  if (State->words[word].Kind() != TokenKind::InternetName) return false;
-  AddWordReading(word, dictionary, kUseSurfaceFormTranslation, "N_INTERNET_ADDRESS");
+  const SentenceWord& w = State->words[word];
+  if (w.Kind() != TokenKind::InternetName) return false;
+  // A mail or web address may name a person or a site. A path, an option or a piece of code
+  // ("/etc/issue", "--help", "ls(1)") is a thing the grammar reads as an identifier: it takes
+  // no personal "a" and follows the noun it names ("la opción --help").
+  const bool namesPlaceOnNet = w.text.find('@') != std::string::npos ||
+                               w.text.find(":/") != std::string::npos ||
+                               w.text.rfind("www.", 0) == 0 || w.text.rfind("WWW.", 0) == 0;
+  AddWordReading(word, dictionary, kUseSurfaceFormTranslation,
+                 namesPlaceOnNet ? "N_INTERNET_ADDRESS" : "N_CODE_TEXT");
   return true;
 }
 

@@ -22,6 +22,20 @@ bool IsLetter1252(char c) {
   return wide && wide->size() == 1 && platform::IsWideAlpha((*wide)[0]);
 }
 
+// A character that continues a file name or a path after a leading period (".gz", "./configure",
+// "../lib"); a capital after a period more often starts a sentence glued to the one before.
+bool IsCodeCharacter(char c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '/' || c == '~';
+}
+
+// Text written as code, which keeps its case at the start of a sentence: a name with a digit, an
+// underscore or a sign in it ("fn=35", "uncompressed_name", "c99"), an option, a path.
+bool IsCodeText(std::string_view piece) {
+  if (piece.size() < 2 || piece.find(' ') != std::string_view::npos) return false;
+  if (piece.front() == '-' || piece.front() == '.' || piece.front() == '/') return true;
+  return piece.find_first_of("0123456789_=/$%(~") != std::string_view::npos;
+}
+
 class SentenceWriter {
  public:
   explicit SentenceWriter(bool capitalise) : capitaliseNext_(capitalise) {}
@@ -63,7 +77,9 @@ class SentenceWriter {
     const char first = piece.empty() ? '\0' : piece.front();
     if (first != kInvertedExclamation && first != kInvertedQuestion && first != '(' &&
         first != '[' && first != '{') {
-      if (capitaliseNext_ && at < out_.size()) out_[at] = platform::ToUpperSpanish1252(out_[at]);
+      if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece)) {
+        out_[at] = platform::ToUpperSpanish1252(out_[at]);
+      }
       capitaliseNext_ = false;
     }
     if (node.symbol == kSymbolOpenQ) capitaliseNext_ = true;
@@ -76,7 +92,13 @@ class SentenceWriter {
     if (insideQuotes_ && afterQuote_) return false;
     if (last == kInvertedExclamation || last == kInvertedQuestion) return false;
     if (piece.empty()) return true;
-    if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos) return false;
+    // A closing mark joins the word before; a file name or a path that begins with a period
+    // (".gz", "./configure", "../lib") is a word of its own.
+    if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos &&
+        (piece.front() != '.' || piece.size() == 1 ||
+         !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../"))) {
+      return false;
+    }
     if (piece == "'s") return false;
     if (node.symbol == kSymbolCloseQ) return false;
     // Currency signs before an amount: "$", "£", "¤", "¥".

@@ -1,5 +1,7 @@
 #include "translator/transfer/TreeRuleCandidates.h"
 
+#include <algorithm>
+
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
@@ -16,84 +18,170 @@ constexpr size_t kMaxListedNodes = size_t{1} << 16;
 
 }  // namespace
 
-void TreeRuleCandidates::TreeChanged(uint8_t fields) {
+void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
   ++stamp_;
   if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
   for (size_t f = 0; f < kFieldCount; ++f) {
     if ((fields & (1u << f)) != 0) changed_[f] = stamp_;
   }
-  // Every list is out of date: their room may be used again.
-  if ((fields & kTreeShape) != 0) passing_.clear();
+  if ((fields & kTreeShape) != 0) {
+    // Every list is out of date: their room may be used again.
+    shapeStamp_ = stamp_;
+    passing_.clear();
+    passingPositions_.clear();
+    changes_.clear();
+    touched_.clear();
+    return;
+  }
+  const bool named = !touched.empty() && touched_.size() + touched.size() <= kMaxListedNodes;
+  changes_.push_back({stamp_, fields, static_cast<uint32_t>(touched_.size()),
+                      named ? static_cast<uint32_t>(touched.size()) : kEverywhere});
+  if (named) touched_.insert(touched_.end(), touched.begin(), touched.end());
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
-  if (passing_.size() > kMaxListedNodes) {
-    passing_.clear();
-    TreeChanged(kEveryNodeField);
-  }
+  if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
-  if (!Current(list.stamp, index_.FieldsReadBy(opening))) {
-    // An opening adds one test to its parent's: its nodes are those of the parent's list that
-    // pass it.
-    const int32_t parent = index_.ParentOf(opening);
-    const std::span<ParseNode* const> from =
-        parent >= 0 ? Passing(static_cast<size_t>(parent)) : std::span<ParseNode* const>(Nodes());
-    const size_t fromStart = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
-    const bool fromPassing = parent >= 0;
-    const size_t start = passing_.size();
-    const bool bySymbol = index_.IsSymbolOpening(opening);
-    const TreeRuleItem& condition = index_.Opening(opening);
-    for (size_t i = 0; i < from.size(); ++i) {
-      // The parent's list lives in passing_, which may move as it grows.
-      ParseNode* node = fromPassing ? passing_[fromStart + i] : from[i];
-      if (bySymbol ? index_.SymbolPasses(opening, node->symbol)
-                   : NodeAloneHolds(condition, node, headwords_))
-        passing_.push_back(node);
-    }
-    list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
-  }
+  if (!Current(list.stamp, index_.FieldsReadBy(opening)) && !Mend(opening, list))
+    Rebuild(opening, list);
   return {passing_.data() + list.start, list.size};
+}
+
+void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
+  // An opening adds one test to its parent's: its nodes are those of the parent's list that
+  // pass it.
+  const int32_t parent = index_.ParentOf(opening);
+  if (parent >= 0) Passing(static_cast<size_t>(parent));
+  const std::vector<ParseNode*>& nodes = Nodes();
+  // The parent's list lives in passing_, which may move as it grows: it is read by index.
+  const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
+  const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes.size();
+  const size_t start = passing_.size();
+  const bool bySymbol = index_.IsSymbolOpening(opening);
+  const TreeRuleItem& condition = index_.Opening(opening);
+  for (size_t i = 0; i < count; ++i) {
+    ParseNode* node = parent >= 0 ? passing_[from + i] : nodes[i];
+    const uint32_t position =
+        parent >= 0 ? passingPositions_[from + i] : static_cast<uint32_t>(i);
+    if (bySymbol ? index_.SymbolPasses(opening, node->symbol)
+                 : NodeAloneHolds(condition, node, headwords_)) {
+      passing_.push_back(node);
+      passingPositions_.push_back(position);
+    }
+  }
+  list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
+}
+
+bool TreeRuleCandidates::Mend(size_t opening, List& list) {
+  // Only a list made since the tree last changed its shape, and changes that name their nodes.
+  if (list.stamp < shapeStamp_ || list.stamp == 0) return false;
+  const uint8_t fields = index_.FieldsReadBy(opening);
+  const auto later = std::partition_point(changes_.begin(), changes_.end(),
+                                          [&](const Change& c) { return c.stamp <= list.stamp; });
+  mending_.clear();
+  for (auto change = later; change != changes_.end(); ++change) {
+    if ((change->fields & fields) == 0) continue;
+    if (change->count == kEverywhere) return false;
+    for (uint32_t i = change->first; i < change->first + change->count; ++i) {
+      const uint32_t position = PositionOf(touched_[i]);
+      if (position == kEverywhere) return false;
+      mending_.push_back(position);
+    }
+  }
+  std::sort(mending_.begin(), mending_.end());
+  mending_.erase(std::unique(mending_.begin(), mending_.end()), mending_.end());
+  // Merge the kept nodes with the touched ones that pass now, in pre-order.
+  const std::vector<ParseNode*>& nodes = Nodes();
+  const size_t start = passing_.size();
+  size_t i = list.start;
+  const size_t end = list.start + list.size;
+  for (const uint32_t position : mending_) {
+    for (; i < end && passingPositions_[i] < position; ++i) {
+      passing_.push_back(passing_[i]);
+      passingPositions_.push_back(passingPositions_[i]);
+    }
+    if (i < end && passingPositions_[i] == position) ++i;
+    if (PassesChain(opening, nodes[position])) {
+      passing_.push_back(nodes[position]);
+      passingPositions_.push_back(position);
+    }
+  }
+  for (; i < end; ++i) {
+    passing_.push_back(passing_[i]);
+    passingPositions_.push_back(passingPositions_[i]);
+  }
+  list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
+  return true;
+}
+
+bool TreeRuleCandidates::PassesChain(size_t opening, const ParseNode* node) {
+  for (int32_t o = static_cast<int32_t>(opening); o >= 0; o = index_.ParentOf(static_cast<size_t>(o))) {
+    const size_t at = static_cast<size_t>(o);
+    if (!(index_.IsSymbolOpening(at) ? index_.SymbolPasses(at, node->symbol)
+                                     : NodeAloneHolds(index_.Opening(at), node, headwords_)))
+      return false;
+  }
+  return true;
+}
+
+uint32_t TreeRuleCandidates::PositionOf(const ParseNode* node) {
+  const std::vector<ParseNode*>& nodes = Nodes();
+  if (positionsStamp_ != nodesStamp_) {
+    positions_.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) positions_.emplace_back(nodes[i], static_cast<uint32_t>(i));
+    std::sort(positions_.begin(), positions_.end());
+    positionsStamp_ = nodesStamp_;
+  }
+  const auto found = std::lower_bound(positions_.begin(), positions_.end(),
+                                      std::pair<const ParseNode*, uint32_t>(node, 0));
+  return found != positions_.end() && found->first == node ? found->second : kEverywhere;
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::WithHeadword(std::string_view headword) {
   if (!Current(headwordsStamp_, kTreeShape)) IndexHeadwords();
-  const auto found = byHeadword_.find(headword);
-  if (found == byHeadword_.end()) return {};
-  return found->second;
-}
-
-bool TreeRuleCandidates::LacksHeadword(size_t rule) {
-  if (!Current(headwordsStamp_, kTreeShape)) IndexHeadwords();
-  return headwordMissing_[rule] != 0;
+  return byHeadword_.Find(headword);
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::WithText(std::string_view text) {
-  if (!Current(textsStamp_, kNodeText | kTreeShape)) {
-    byText_.clear();
-    for (ParseNode* node : Nodes()) {
-      if (node->text) byText_[node->TextView()].push_back(node);
-    }
-    textsStamp_ = stamp_;
+  if (!Current(textsStamp_, kNodeText | kTreeShape)) IndexTexts();
+  return byText_.Find(text);
+}
+
+void TreeRuleCandidates::IndexTexts() {
+  const std::vector<ParseNode*>& nodes = Nodes();
+  byText_.work.clear();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]->text) byText_.work.emplace_back(nodes[i]->TextView(), static_cast<uint32_t>(i));
   }
-  const auto found = byText_.find(text);
-  if (found == byText_.end()) return {};
-  return found->second;
+  byText_.Sort(nodes);
+  textsStamp_ = stamp_;
 }
 
 void TreeRuleCandidates::IndexHeadwords() {
-  byHeadword_.clear();
-  for (ParseNode* node : Nodes()) {
-    if (node->sense) byHeadword_[headwords_.Of(*node)].push_back(node);
+  const std::vector<ParseNode*>& nodes = Nodes();
+  byHeadword_.work.clear();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]->sense) byHeadword_.work.emplace_back(headwords_.Of(*nodes[i]), static_cast<uint32_t>(i));
   }
-  // Every rule keyed by a headword lacks it, but those of the headwords in the tree.
-  headwordMissing_ = index_.HeadwordKeyed();
-  for (const auto& [headword, nodes] : byHeadword_) {
-    if (const std::vector<uint32_t>* rules = index_.RulesWithHeadword(headword)) {
-      for (const uint32_t r : *rules) headwordMissing_[r] = 0;
-    }
-  }
+  byHeadword_.Sort(nodes);
   headwordsStamp_ = stamp_;
+}
+
+void TreeRuleCandidates::KeyedNodes::Sort(const std::vector<ParseNode*>& preOrder) {
+  // The position breaks ties, so each key's nodes stay in pre-order.
+  std::sort(work.begin(), work.end());
+  keys.clear();
+  nodes.clear();
+  for (const auto& [key, position] : work) {
+    keys.push_back(key);
+    nodes.push_back(preOrder[position]);
+  }
+}
+
+std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) const {
+  const auto [first, last] = std::equal_range(keys.begin(), keys.end(), key);
+  return {nodes.data() + (first - keys.begin()), static_cast<size_t>(last - first)};
 }
 
 const std::vector<ParseNode*>& TreeRuleCandidates::Nodes() {

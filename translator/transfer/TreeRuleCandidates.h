@@ -6,21 +6,24 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class NodeHeadwords;
 struct ParseNode;
 class TreeRuleIndex;
 
-// Each list is worked out when first asked for and again after a change of the node fields that
-// its tests read; a list returned stays valid until the next call or the next change.
+// Each list is worked out when first asked for. After a change of the node fields that its tests
+// read, it is mended where the change names the few nodes it touched (only they are tested
+// again) and worked out afresh otherwise. A list returned stays valid until the next call or the
+// next change.
 class TreeRuleCandidates {
  public:
   TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords);
 
-  // Rules changed these node fields (NodeField bits) somewhere in the tree.
-  void TreeChanged(uint8_t fields);
+  // Rules changed these node fields (NodeField bits): at the touched nodes only when they are
+  // given and the tree kept its shape, else anywhere in the tree.
+  void TreeChanged(uint8_t fields, std::span<ParseNode* const> touched = {});
 
   // The nodes (pre-order) that pass every test of the opening's chain.
   std::span<ParseNode* const> Passing(size_t opening);
@@ -29,8 +32,6 @@ class TreeRuleCandidates {
   std::span<ParseNode* const> WithHeadword(std::string_view headword);
   std::span<ParseNode* const> WithText(std::string_view text);
 
-  // Whether the rule asks for an exact headword that no node has: it cannot match.
-  bool LacksHeadword(size_t rule);
 
  private:
   static constexpr size_t kFieldCount = 5;
@@ -41,6 +42,16 @@ class TreeRuleCandidates {
     uint32_t size = 0;
   };
 
+  // A change since the tree last changed its shape: the nodes it touched are touched_[first,
+  // first + count), or every node when count is kEverywhere.
+  struct Change {
+    uint64_t stamp;
+    uint8_t fields;
+    uint32_t first;
+    uint32_t count;
+  };
+  static constexpr uint32_t kEverywhere = UINT32_MAX;
+
   // Whether what was worked out at stamp still holds for a reader of these fields.
   bool Current(uint64_t stamp, uint8_t fields) const {
     for (size_t f = 0; f < kFieldCount; ++f) {
@@ -48,7 +59,17 @@ class TreeRuleCandidates {
     }
     return true;
   }
+  // Works the opening's list out from its parent's, or mends it after changes at a few nodes.
+  void Rebuild(size_t opening, List& list);
+  bool Mend(size_t opening, List& list);
+  // Whether the node passes every test of the opening's chain.
+  bool PassesChain(size_t opening, const ParseNode* node);
+  // The node's place in Nodes() (kEverywhere when it is not there).
+  uint32_t PositionOf(const ParseNode* node);
   void IndexHeadwords();
+
+  void IndexTexts();
+
   const std::vector<ParseNode*>& Nodes();
 
   ParseNode* root_;
@@ -57,17 +78,36 @@ class TreeRuleCandidates {
   // Counts changes; changed_ holds, by field, the count at its last change.
   uint64_t stamp_ = 1;
   uint64_t changed_[kFieldCount] = {1, 1, 1, 1, 1};
+  uint64_t shapeStamp_ = 1;  // the count at the last change of the tree's shape
   uint64_t nodesStamp_ = 0;
+  uint64_t positionsStamp_ = 0;
   uint64_t headwordsStamp_ = 0;
   uint64_t textsStamp_ = 0;
   std::vector<ParseNode*> nodes_;
   // The openings' lists, one after another; emptied when the tree's shape changes or it grows
   // past a bound.
   std::vector<ParseNode*> passing_;
-  std::vector<List> lists_;  // by opening
+  std::vector<uint32_t> passingPositions_;  // beside passing_: each node's place in Nodes()
+  std::vector<List> lists_;                 // by opening
+  std::vector<Change> changes_;             // since shapeStamp_, in order
+  std::vector<ParseNode*> touched_;
+  std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address
+  std::vector<uint32_t> mending_;                                 // positions, for Mend
+  // Nodes by a key, in pre-order within each key: two arrays side by side, sorted by key, that
+  // are filled again in place when the tree changes (a map of lists would allocate per key).
   // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
   // the tree changes.
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byHeadword_;
-  std::unordered_map<std::string_view, std::vector<ParseNode*>> byText_;
-  std::vector<uint8_t> headwordMissing_;  // by rule
+  struct KeyedNodes {
+    std::vector<std::string_view> keys;
+    std::vector<ParseNode*> nodes;
+    std::vector<std::pair<std::string_view, uint32_t>> work;  // key and pre-order position
+
+    // Refills keys and nodes from work, whose positions index preOrder.
+    void Sort(const std::vector<ParseNode*>& preOrder);
+    std::span<ParseNode* const> Find(std::string_view key) const;
+  };
+
+  KeyedNodes byHeadword_;
+  KeyedNodes byText_;
+
 };

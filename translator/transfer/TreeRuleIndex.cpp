@@ -14,24 +14,51 @@ namespace {
 // A symbol-name test that every node passes.
 bool HoldsEverywhere(const TreeRuleItem& item) { return item.kind == 1 && item.text == "*"; }
 
-// The conditions at the start of the rule's first term that test the node alone; only a run
-// of them that comes first is used, so no condition with effects is passed over.
-std::vector<const TreeRuleItem*> LeadingTests(const TreeRuleTable& table, const TreeRule& rule) {
-  std::vector<const TreeRuleItem*> tests;
-  if (rule.termCount == 0 || rule.firstTerm >= table.terms.size()) return tests;
-  const TreeRuleTerm& term = table.terms[rule.firstTerm];
+// Conditions with an effect on the matching that follows: "skip" (kind 23) lets skipped nodes
+// show, and kind 25 keeps the ancestors it found for kind 26.
+bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind == 25; }
+
+// The term's conditions in the order the interpreter tests them. Before the first condition with
+// an effect, the order cannot change a term's verdict (the conditions only read), so the tests of
+// the node alone come first, symbol names first of all: the cheapest turn a node away first, and
+// all of them can open the rule. From that condition on, the order is the rule's.
+void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
+                      std::vector<uint32_t>& conditions) {
+  std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
   for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
        ++i) {
     const TreeRuleItem& item = table.items[i];
     if (item.IsAction()) continue;
-    if (!TestsTheNodeAlone(item.kind)) break;
-    tests.push_back(&item);
+    if (!effectOn.empty() || HasEffect(item)) {
+      effectOn.push_back(i);
+    } else if (item.kind == 1) {
+      symbolTests.push_back(i);
+    } else if (TestsTheNodeAlone(item.kind)) {
+      otherTests.push_back(i);
+    } else {
+      rest.push_back(i);
+    }
   }
-  return tests;
+  for (const std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn})
+    conditions.insert(conditions.end(), part->begin(), part->end());
+}
+
+// The symbol-name pattern that a condition compares with a symbol's name: a symbol-name test's
+// text; an ancestor test's (kinds 17, 24 and 25) without the "'" that asks for flag 0x0001, which
+// the caller tests. No data for any other item, and for "*", which the caller settles.
+std::string_view NameTestedBy(const TreeRuleItem& item) {
+  if (item.IsAction()) return {};
+  if (item.kind == 1) return item.text;
+  if ((item.kind == 17 || item.kind == 24 || item.kind == 25) && item.text != "*") {
+    std::string_view name = item.text;
+    if (!name.empty() && name.back() == '\'') name.remove_suffix(1);
+    return name;
+  }
+  return {};
 }
 
 // A name pattern without wildcards matches only its own text.
-bool IsExactPattern(const std::string& pattern) {
+bool IsExactPattern(std::string_view pattern) {
   return !pattern.empty() && pattern != "*" &&
          !(pattern.size() > 1 && (pattern.front() == '*' || pattern.back() == '*'));
 }
@@ -47,15 +74,11 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       ruleFirstOpenings_(table.rules.size(), -1),
       ruleLeadingTests_(table.rules.size(), 0),
       exactHeadwords_(table.rules.size(), nullptr),
-      exactTexts_(table.rules.size(), nullptr),
-      headwordKeyed_(table.rules.size(), 0) {
+      exactTexts_(table.rules.size(), nullptr) {
   conditionStarts_.reserve(table.terms.size() + 1);
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
-    for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
-         ++i) {
-      if (!table.items[i].IsAction()) conditions_.push_back(i);
-    }
+    AppendConditions(table, term, conditions_);
   }
   conditionStarts_.push_back(conditions_.size());
 
@@ -63,15 +86,16 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   std::map<std::string_view, int32_t> patternRows;
   for (const TreeRuleItem& item : table.items) {
     int32_t exact = kNotASymbolTest;
-    if (item.kind == 1 && !item.IsAction()) {
-      if (IsExactPattern(item.text)) {
-        const int code = FindGrammarSymbol(item.text);
-        exact = code >= 0 ? code : kNoSymbolMatches;
-      } else {
-        const auto [at, added] =
-            patternRows.emplace(item.text, static_cast<int32_t>(patternRows.size()));
-        exact = kFirstPatternRow - at->second;
-      }
+    const std::string_view name = NameTestedBy(item);
+    if (!name.data()) {
+      // Not a name test.
+    } else if (IsExactPattern(name)) {
+      const int code = FindGrammarSymbol(name);
+      exact = code >= 0 ? code : kNoSymbolMatches;
+    } else {
+      const auto [at, added] = patternRows.emplace(name, static_cast<int32_t>(patternRows.size()));
+      if (added) patternTexts_.push_back(name);
+      exact = kFirstPatternRow - at->second;
     }
     exactSymbols_.push_back(exact);
   }
@@ -81,7 +105,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   std::map<std::tuple<int32_t, uint8_t, uint32_t, std::string_view>, int32_t> known;
   int32_t symbolOpenings = 0;
   for (size_t r = 0; r < table.rules.size(); ++r) {
-    const std::vector<const TreeRuleItem*> tests = LeadingTests(table, table.rules[r]);
+    // The tests of the node alone that open the first term's conditions.
+    std::vector<const TreeRuleItem*> tests;
+    const TreeRule& rule = table.rules[r];
+    if (rule.termCount > 0 && rule.firstTerm < table.terms.size()) {
+      for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
+        if (!TestsTheNodeAlone(table.items[c].kind)) break;
+        tests.push_back(&table.items[c]);
+      }
+    }
     int32_t opening = -1;
     for (const TreeRuleItem* test : tests) {
       if ((test->kind == 14 || test->kind == 15) && exactHeadwords_[r] == nullptr &&
@@ -106,11 +138,52 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     ruleOpenings_[r] = opening;
     ruleLeadingTests_[r] = opening >= 0 ? static_cast<uint32_t>(tests.size()) : 0;
     if (exactHeadwords_[r] != nullptr) {
-      headwordKeyed_[r] = 1;
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
+    }
+    if (exactTexts_[r] != nullptr) {
+      rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
   verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);
+
+  rulesByFirstOpening_.resize(openings_.size());
+  const size_t words = (table.rules.size() + 63) / 64;
+  withoutHeadword_.assign(words, 0);
+  withoutText_.assign(words, 0);
+  withoutFirstSymbol_.assign(words, 0);
+  for (size_t r = 0; r < table.rules.size(); ++r) {
+    const uint64_t bit = uint64_t{1} << (r % 64);
+    if (exactHeadwords_[r] == nullptr) withoutHeadword_[r / 64] |= bit;
+    if (exactTexts_[r] == nullptr) withoutText_[r / 64] |= bit;
+    const int32_t first = ruleFirstOpenings_[r];
+    if (first >= 0 && IsSymbolOpening(static_cast<size_t>(first))) {
+      rulesByFirstOpening_[static_cast<size_t>(first)].push_back(static_cast<uint32_t>(r));
+    } else {
+      withoutFirstSymbol_[r / 64] |= bit;
+    }
+  }
+  for (size_t o = 0; o < openings_.size(); ++o) {
+    if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
+  }
+  firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+}
+
+TreeRuleIndex::~TreeRuleIndex() {
+  for (size_t c = 0; c < kColumns; ++c) delete firstOpeningsBySymbol_[c].load();
+}
+
+const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symbol) const {
+  std::atomic<const std::vector<uint32_t>*>& slot = firstOpeningsBySymbol_[Column(symbol)];
+  if (const std::vector<uint32_t>* known = slot.load(std::memory_order_acquire)) return *known;
+  auto admitting = std::make_unique<std::vector<uint32_t>>();
+  for (const uint32_t o : symbolFirstOpenings_) {
+    if (SymbolPasses(o, symbol)) admitting->push_back(o);
+  }
+  // Another thread may have worked it out meanwhile: the first one kept stands.
+  const std::vector<uint32_t>* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, admitting.get(), std::memory_order_acq_rel))
+    return *admitting.release();
+  return *expected;
 }
 
 bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {
@@ -127,11 +200,11 @@ bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
          table.terms.size() == termCount_ && table.items.size() == itemCount_;
 }
 
-bool TreeRuleIndex::WorkOutPattern(size_t item, size_t slot) const {
+bool TreeRuleIndex::WorkOutPattern(size_t slot) const {
   const size_t column = slot % kColumns;
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
-  const bool match = MatchNamePattern(table_->items[item].text, name);
+  const bool match = MatchNamePattern(patternTexts_[slot / kColumns], name);
   patternVerdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }

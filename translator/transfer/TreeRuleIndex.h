@@ -62,13 +62,14 @@ class TreeRuleIndex {
   const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
   const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
-  // By rule, 1 where the rule asks for an exact headword.
-  const std::vector<uint8_t>& HeadwordKeyed() const { return headwordKeyed_; }
-
-  // The rules that ask for this exact headword (null when none does).
+  // The rules that ask for this exact headword, or text (null when none does).
   const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
     const auto found = rulesByHeadword_.find(headword);
     return found != rulesByHeadword_.end() ? &found->second : nullptr;
+  }
+  const std::vector<uint32_t>* RulesWithText(std::string_view text) const {
+    const auto found = rulesByText_.find(text);
+    return found != rulesByText_.end() ? &found->second : nullptr;
   }
 
   // Whether a node with this symbol passes a symbol-name opening.
@@ -80,9 +81,11 @@ class TreeRuleIndex {
   }
 
   // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
-  // table: a name without wildcards is one symbol, so the test compares codes; a pattern's
-  // verdict on each symbol is worked out the first time it is asked for and remembered, as an
-  // opening's is. False in *known for any other item, which the caller tests itself.
+  // table, or whether an ancestor with this symbol has the name an ancestor condition (kinds 17,
+  // 24 and 25, but for "*") asks for, its "'" aside: a name without wildcards is one symbol, so
+  // the test compares codes; a pattern's verdict on each symbol is worked out the first time it
+  // is asked for and remembered, as an opening's is. False in *known for any other item, which
+  // the caller tests itself.
   bool SymbolNameHolds(size_t item, uint32_t symbol, bool* known) const {
     const int32_t exact = item < exactSymbols_.size() ? exactSymbols_[item] : kNotASymbolTest;
     *known = exact != kNotASymbolTest;
@@ -90,12 +93,28 @@ class TreeRuleIndex {
     if (exact == kNoSymbolMatches || exact == kNotASymbolTest) return false;
     const size_t slot = static_cast<size_t>(kFirstPatternRow - exact) * kColumns + Column(symbol);
     const uint8_t verdict = patternVerdicts_[slot].load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(item, slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot);
   }
 
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
   // a symbol-name test that the symbol fails.
   bool Admits(size_t rule, uint32_t symbol) const;
+
+  // The rules whose chain of openings begins with a symbol-name test (ascending), by that first
+  // opening; and the first openings that a node with this symbol passes. A rule of such a chain
+  // cannot start a match until some node's symbol passes its first opening.
+  const std::vector<uint32_t>& RulesFirstOpenedBy(size_t opening) const {
+    return rulesByFirstOpening_[opening];
+  }
+  const std::vector<uint32_t>& FirstOpeningsAdmitting(uint32_t symbol) const;
+
+  // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
+  // chain does not begin with a symbol-name test.
+  const std::vector<uint64_t>& RulesWithoutHeadword() const { return withoutHeadword_; }
+  const std::vector<uint64_t>& RulesWithoutText() const { return withoutText_; }
+  const std::vector<uint64_t>& RulesWithoutFirstSymbol() const { return withoutFirstSymbol_; }
+
+  ~TreeRuleIndex();
 
  private:
   static constexpr size_t kColumns = static_cast<size_t>(kGrammarSymbolCount) + 1;
@@ -115,7 +134,7 @@ class TreeRuleIndex {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
   bool WorkOut(size_t opening, size_t slot) const;
-  bool WorkOutPattern(size_t item, size_t slot) const;
+  bool WorkOutPattern(size_t slot) const;
 
   // exactSymbols_ holds, by item: a symbol code; kNoSymbolMatches; kNotASymbolTest; or, for a
   // pattern, kFirstPatternRow minus its row in patternVerdicts_.
@@ -134,16 +153,25 @@ class TreeRuleIndex {
   std::vector<size_t> conditionStarts_;    // by term, and one past the last
   std::vector<const std::string*> exactHeadwords_;
   std::vector<const std::string*> exactTexts_;
-  std::vector<uint8_t> headwordKeyed_;
   std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
+  std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByText_;
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.
   std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
   // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
   std::unique_ptr<std::atomic<uint8_t>[]> patternVerdicts_;
+  std::vector<std::string_view> patternTexts_;  // by row of patternVerdicts_; views of items
+  // By opening: the rules whose chain it begins, when it is a symbol-name test.
+  std::vector<std::vector<uint32_t>> rulesByFirstOpening_;
+  std::vector<uint32_t> symbolFirstOpenings_;
+  std::vector<uint64_t> withoutHeadword_;
+  std::vector<uint64_t> withoutText_;
+  std::vector<uint64_t> withoutFirstSymbol_;
+  // By symbol column, worked out when first asked for and then kept (owned; null until then).
+  std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
 };
 
 // The indexes of a grammar's two tree-rule tables.

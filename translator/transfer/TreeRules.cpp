@@ -18,6 +18,7 @@
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TransferTrace.h"
+#include "translator/transfer/TreeRuleAgenda.h"
 #include "translator/transfer/TreeRuleCandidates.h"
 #include "translator/transfer/TreeRuleIndex.h"
 #include "translator/transfer/TreeWalk.h"
@@ -109,8 +110,10 @@ class RuleRun {
   // whose "GONE" action deleted it.
   ParseNode* Apply(ParseNode* node);
 
-  // The node fields (NodeField bits) that the last Apply may have changed.
+  // The node fields (NodeField bits) that the last Apply may have changed, and the nodes whose
+  // fields it changed (all of them unless it changed the tree's shape).
   uint8_t Changed() const { return changed_; }
+  std::span<ParseNode* const> Touched() const { return touched_; }
 
  private:
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
@@ -127,7 +130,18 @@ class RuleRun {
       // The index lists the conditions alone: no actions to step over.
       const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
       for (size_t c = holding; c < conditions.size(); ++c) {
-        if (!Condition(table_.items[conditions[c]], node)) return false;
+        const TreeRuleItem& item = table_.items[conditions[c]];
+        // Most terms open with a symbol-name test, whose verdict the index keeps by symbol: it
+        // turns most nodes away without a call.
+        if (item.kind == 1) {
+          bool known = false;
+          const bool holds = index_->SymbolNameHolds(conditions[c], node->symbol, &known);
+          if (known) {
+            if (!holds) return false;
+            continue;
+          }
+        }
+        if (!Condition(item, node)) return false;
       }
       return true;
     }
@@ -141,6 +155,20 @@ class RuleRun {
       }
       if (!Condition(item, node)) return false;
     }
+    return true;
+  }
+
+  // Whether the term's first condition, a symbol-name test, refuses the node: the verdict that
+  // TestTerm would reach, found without the call (most nodes that a search passes are refused
+  // so).
+  bool RefusedBySymbol(size_t k, const ParseNode* node) {
+    if (index_ == nullptr) return false;
+    const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
+    if (conditions.empty() || table_.items[conditions[0]].kind != 1) return false;
+    bool known = false;
+    const bool holds = index_->SymbolNameHolds(conditions[0], node->symbol, &known);
+    if (!known || holds) return false;
+    skip_ = true;  // as TestTerm leaves it
     return true;
   }
 
@@ -191,7 +219,7 @@ class RuleRun {
           continue;
         }
         onlyTransparent = false;
-        if (TestTerm(k, node)) return node;
+        if (!RefusedBySymbol(k, node) && TestTerm(k, node)) return node;
         last = node;
         node = node->firstChild;
       }
@@ -202,6 +230,20 @@ class RuleRun {
   }
 
   bool Condition(const TreeRuleItem& item, ParseNode* node);
+  // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
+  bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
+    const std::string& text = keep ? ancestorText_ : item.text;
+    if (index_ != nullptr && !keep && text != "*") {
+      // The index knows each symbol's verdict on the name; the flag is tested here.
+      const bool primed = !text.empty() && text.back() == '\'';
+      if (((ancestor->flags & kNodeForestFlag1) != 0) != primed) return false;
+      bool known = false;
+      const bool holds = index_->SymbolNameHolds(static_cast<size_t>(&item - table_.items.data()),
+                                                 ancestor->symbol, &known);
+      if (known) return holds;
+    }
+    return AncestorMatches(text, ancestor);
+  }
   bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
   void Action(const TreeRuleItem& item, ParseNode* node);
   void NoteDeletedBelow(ParseNode* gone) {
@@ -233,10 +275,10 @@ class RuleRun {
   // so that no later action or the traversal touches them.
   std::unordered_map<const ParseNode*, ParseNode*> deleted_;
   uint8_t changed_ = 0;
+  std::vector<ParseNode*> touched_;
 };
 
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
-  const std::string& text = keep ? ancestorText_ : item.text;
   bool any = false;
   for (ParseNode* n = node; n != nullptr;) {
     if (firstChild) {
@@ -248,7 +290,7 @@ bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstC
     }
     ParseNode* parent = ParseNodeParent(n);
     if (parent == nullptr) return any;
-    if (AncestorMatches(text, parent)) {
+    if (AncestorHolds(item, keep, parent)) {
       if (item.kind == 25) {
         if (!any) ancestors_.clear();
         ancestors_.push_back(parent);
@@ -435,6 +477,7 @@ uint8_t FieldsChangedBy(const TreeRuleItem& action) {
 
 ParseNode* RuleRun::Apply(ParseNode* start) {
   changed_ = 0;
+  touched_.clear();
   deleted_.clear();
   for (Capture& capture : captures_) capture.reset();
   for (size_t t = 0; t < rule_->termCount; ++t) {
@@ -468,6 +511,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
         }
         inserted->flags |= kNodeGeneratedFlag;
         changed_ |= kTreeShape;
+        touched_.push_back(inserted);
         if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
           ParseNodeSetNextSibling(inserted, target->next);
           ParseNodeSetNextSibling(target, inserted);
@@ -481,11 +525,15 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
       }
       ParseNode* const actedOn = Navigate(target, item.navigation);
       if (deleted_.count(actedOn) == 0) {
-        changed_ |= FieldsChangedBy(item);
+        const uint8_t fields = FieldsChangedBy(item);
+        changed_ |= fields;
+        if (fields != 0) touched_.push_back(actedOn);
         Action(item, actedOn);
       }
     }
   }
+  // Touched nodes that a later "GONE" deleted are gone.
+  std::erase_if(touched_, [&](const ParseNode* node) { return deleted_.count(node) != 0; });
   // A node deleted by a later "GONE" higher up leads to that one in turn.
   for (auto it = deleted_.find(start); it != deleted_.end(); it = deleted_.find(start))
     start = it->second;
@@ -626,12 +674,18 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   std::optional<TreeRuleCandidates> candidates;
-  if (index != nullptr) candidates.emplace(root, *index, headwords);
+  std::optional<TreeRuleAgenda> agenda;
+  if (index != nullptr) {
+    candidates.emplace(root, *index, headwords);
+    agenda.emplace(root, *index, headwords, table.rules.size());
+  }
+  // With the index, the rules that cannot match are stepped over without looking at them.
+  const auto next = [&](size_t r) { return agenda ? agenda->Next(r) : r; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
   const bool firstTable = &table == &tables.firstRules;
-  for (size_t r = 0; r < table.rules.size() && static_cast<int64_t>(r) < limit; ++r) {
+  for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
+       r = next(r + 1)) {
     const TreeRule& rule = table.rules[r];
-    if (index != nullptr && index->HeadwordKeyed()[r] != 0 && candidates->LacksHeadword(r)) continue;
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
     run.Start(rule);
     // The first test of the rule's opening, when it is a symbol-name test, is settled by the
@@ -649,7 +703,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       return run.Apply(node);
     };
     const auto changed = [&] {
-      if (candidates) candidates->TreeChanged(run.Changed());
+      if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
+      if (agenda) agenda->Touched(run.Touched());
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {

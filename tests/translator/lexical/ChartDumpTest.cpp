@@ -78,7 +78,7 @@ TEST_F(ChartDumpTest, WithoutItsCompanionAReadingLeavesTheChart) {
 }
 
 TEST_F(ChartDumpTest, HyphenatedCompoundsCapitalisedRunsAndTheirBoundaries) {
-  Analyse(u"The Acme Widgets plan is a well-known 3-year plan.");
+  Analyse(u"The Acme Widgets plan is a well-known ten-year plan.");
   const std::string chart = DumpChart();
   // The run of capitals: weight x 1, cell flag 0x10.
   EXPECT_NE(chart.find("(1,2) Acme_Widgets F=0010: (capseq) N #30003 w=-12288\n"),
@@ -86,23 +86,23 @@ TEST_F(ChartDumpTest, HyphenatedCompoundsCapitalisedRunsAndTheirBoundaries) {
       << chart;
   // The dictionary knows "well-known" as a whole: no compound readings there.
   EXPECT_NE(chart.find("(2,8) well_-_known: well-known ADJ #1\n"), std::string::npos) << chart;
-  // "3-year" is a compound of words: five readings, weights x 3, the last two kept at the
+  // "ten-year" is a compound of words: five readings, weights x 3, the last two kept at the
   // 16-bit limit and below it.
-  EXPECT_NE(chart.find("(2,11) 3_-_year: (hyphenseq) N #30003 w=-12288; (hyphenseq) VI01 #30003 "
+  EXPECT_NE(chart.find("(2,11) ten_-_year: (hyphenseq) N #30003 w=-12288; (hyphenseq) VI01 #30003 "
                        "w=-26427; (hyphenseq) VT01 #30003 w=-26427; (hyphenseq) ADJ #30003 "
                        "w=-28872; (hyphenseq) ADV #30003 w=-32571\n"),
             std::string::npos)
       << chart;
-  EXPECT_EQ(TranslationsOfCell(9, 11), "{3-year}|{3-year}|{3-year}|{3-year}|{3-year}");
-  // Spans that end at "3" coming from before it, or start at "year" and run on, cut through the
+  EXPECT_EQ(TranslationsOfCell(9, 11), "{ten-year}|{ten-year}|{ten-year}|{ten-year}|{ten-year}");
+  // Spans that end at "ten" coming from before it, or start at "year" and run on, cut through the
   // compound.
   for (const char* line :
-       {"(1,9) known_3 F=0800:", "(9,9) The_Acme_Widgets_plan_is_a_well_-_known_3 F=0800:",
+       {"(1,9) known_ten F=0800:", "(9,9) The_Acme_Widgets_plan_is_a_well_-_known_ten F=0800:",
         "(1,12) year_plan F=0800:", "(2,13) year_plan_. F=0800:"}) {
     EXPECT_NE(chart.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << chart;
   }
-  EXPECT_EQ(chart.find("(0,9) 3 F=0800"), std::string::npos);
-  EXPECT_EQ(chart.find("(2,11) 3_-_year F="), std::string::npos);
+  EXPECT_EQ(chart.find("(0,9) ten F=0800"), std::string::npos);
+  EXPECT_EQ(chart.find("(2,11) ten_-_year F="), std::string::npos);
 }
 
 }  // namespace

@@ -174,14 +174,14 @@ TEST(SentencePreparation, HyphenatedCompounds) {
       {"a hyphen before a line break joins", u"the inter-\nnational news is here.\n",
        "the 0-3 b | inter 4-9 h=1/0 | - 9-10 b | national 11-19 b h=0/1 | news 20-24 b | "
        "is 25-27 b | here 28-32 | . 32-33"},
-      {"a blank on either side joins nothing", u"the co - op and the co -op and co- op here.\n",
+      {"a blank on either side joins nothing; after a blank a hyphen starts an option", u"the co - op and the co -op and co- op here.\n",
        "the 0-3 b | co 4-6 b | zxjDASH 7-8 b | op 9-11 b | and 12-15 b | the 16-19 b | co 20-22 b "
        "| "
-       "- 23-24 | op 24-26 b | and 27-30 b | co 31-33 | zxqHYPHEN 33-34 b | op 35-37 b | "
+       "-op 23-26 b | and 27-30 b | co 31-33 | zxqHYPHEN 33-34 b | op 35-37 b | "
        "here 38-42 | . 42-43"},
-      {"numbers take part", u"see a 1- or 2-step plan\n",
-       "see 0-3 b | a 4-5 b | 1 6-7 | zxqHYPHEN 7-8 b | or 9-11 b | 2 12-13 h=1/0 | - 13-14 | "
-       "step 14-18 b h=0/1 | plan 19-23 | zxjCR 23-23"},
+      {"a number joined to a word is one word", u"see a 1- or 2-step plan\n",
+       "see 0-3 b | a 4-5 b | 1 6-7 | zxqHYPHEN 7-8 b | or 9-11 b | 2-step 12-18 b | "
+       "plan 19-23 | zxjCR 23-23"},
   });
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
+#include <string>
 
 #include "grammar/GrammarBuilder.h"
 #include "grammar/TransferTablesBuilder.h"
@@ -449,27 +451,37 @@ TEST(TreeRuleIndex, RulesShareTheLeadingTestsOfTheNodeAloneAsAChain) {
   builder.Rule().Term().Condition(11, "NF?*").Condition(1, "N").Action(13, "y");
   builder.Rule().Term().Condition(1, "NF?*").Action(13, "z");  // the same text, another kind
   builder.Rule().Term().Condition(22, "2").Action(13, "w");    // not a test of the node alone
-  // "*" holds everywhere; the chain stops at the first test of anything but the node.
+  // "*" holds everywhere; symbol names come first, and the tests of the node alone that come
+  // after a test of anything else (without an effect) still open the rule.
   builder.Rule().Term().Condition(1, "*").Condition(11, "NF?*").Condition(22, "1").Condition(1, "N");
+  // From a condition with an effect on, the rule's order stands.
+  builder.Rule().Term().Condition(11, "NF?*").Condition(23, "").Condition(1, "N");
   const TransferTables tables = builder.Build();
   const TreeRuleIndex index(tables.mainRules);
-  ASSERT_EQ(index.OpeningCount(), 3u);
+  ASSERT_EQ(index.OpeningCount(), 4u);
   const auto opening = [&](size_t rule) { return static_cast<size_t>(index.OpeningOf(rule)); };
   EXPECT_EQ(index.ParentOf(opening(0)), -1);
-  EXPECT_EQ(index.ParentOf(opening(1)), index.OpeningOf(0));
-  EXPECT_EQ(index.FirstOpeningOf(1), index.OpeningOf(0));
+  // Rule 1 tests the symbol first: its chain is N, then the features.
+  EXPECT_NE(index.FirstOpeningOf(1), index.OpeningOf(0));
+  EXPECT_EQ(index.ParentOf(opening(1)), index.FirstOpeningOf(1));
+  EXPECT_TRUE(index.IsSymbolOpening(static_cast<size_t>(index.FirstOpeningOf(1))));
+  EXPECT_EQ(index.Opening(opening(1)).kind, 11);
   EXPECT_NE(index.OpeningOf(0), index.OpeningOf(2));
   EXPECT_EQ(index.OpeningOf(3), -1);
-  EXPECT_EQ(index.OpeningOf(4), index.OpeningOf(0));
+  EXPECT_EQ(index.OpeningOf(4), index.OpeningOf(1));
+  EXPECT_EQ(index.OpeningOf(5), index.OpeningOf(0));
   EXPECT_EQ((std::vector<uint32_t>{index.LeadingTestsOf(0), index.LeadingTestsOf(1),
-                                   index.LeadingTestsOf(3), index.LeadingTestsOf(4)}),
-            (std::vector<uint32_t>{1, 2, 0, 2}));
+                                   index.LeadingTestsOf(3), index.LeadingTestsOf(4),
+                                   index.LeadingTestsOf(5)}),
+            (std::vector<uint32_t>{1, 2, 0, 3, 1}));
   EXPECT_FALSE(index.IsSymbolOpening(opening(0)));
-  EXPECT_TRUE(index.IsSymbolOpening(opening(1)));
+  EXPECT_FALSE(index.IsSymbolOpening(opening(1)));
   EXPECT_TRUE(index.IsSymbolOpening(opening(2)));
-  EXPECT_EQ(index.Opening(opening(1)).kind, 1);
   // The conditions of a term leave out its actions.
   EXPECT_EQ(index.ConditionsOf(tables.mainRules.rules[1].firstTerm).size(), 2u);
+  const std::span<const uint32_t> effect = index.ConditionsOf(tables.mainRules.rules[5].firstTerm);
+  ASSERT_EQ(effect.size(), 3u);
+  EXPECT_EQ(tables.mainRules.items[effect[1]].kind, 23);
 }
 
 // Every test of the node alone may be part of a chain; the chain's list of nodes must select
@@ -508,6 +520,68 @@ TEST(TreeRuleIndex, ExactHeadwordsAndTextsPickTheStartingNodes) {
   // RunMain checks that the index changes nothing.
   EXPECT_EQ(RunMain(tables, tree.get()),
             R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"la") VP[2]"comer"))");
+}
+
+// The index lets a run step over rules and keeps lists of starting nodes; what earlier rules
+// bring into the tree must reach both.
+TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
+  struct Case {
+    const char* name;
+    std::function<void(TransferTablesBuilder&)> rules;
+    std::function<void(ParseNode*)> setup;
+    const char* tree;
+    const char* expected;  // found in the result
+  };
+  const Case cases[] = {
+      {"a text an earlier rule writes",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Action(13, "hogar");
+         b.Rule().Term().Condition(13, "hogar").Action(13, "HOGAR");
+       },
+       nullptr, kPhrase, R"(N[1]"HOGAR")"},
+      {"a category an earlier rule gives",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "VP").Action(1, "ADV");
+         b.Rule().Term().Condition(1, "ADV").Action(13, "Y");
+       },
+       nullptr, kPhrase, R"(ADV[2]"Y")"},
+      {"the text of an inserted node",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ART").Action(13, "se", "", 0, TreeRuleItem::kInsertAfter);
+         b.Rule().Term().Condition(13, "se").Action(13, "SE");
+       },
+       nullptr, kPhrase, R"("SE")"},
+      {"features that make a node start a match after its list was made",
+       [](TransferTablesBuilder& b) {
+         // Asks for the list of nouns with feminine features and matches nothing.
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(22, "5");
+         b.Rule().Term().Condition(13, "b").Action(11, "NFS0_0_0");
+         b.Rule().Term().Condition(13, "a").Action(11, "NMS0_0_0");
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "Z");
+       },
+       [](ParseNode* t) { At(t, {0})->features = "NFS0_0_0"; }, R"(NP(N"a" N"b" N"c"))",
+       R"(NP[0](N[0]"a" N[0]"Z" N[0]"c"))"},
+      {"a deleted node leaves the lists",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Condition(22, "5");
+         b.Rule().Term().Condition(1, "ADJP").Action(1, "GONE");
+         b.Rule().Term().Condition(1, "ADJ").Action(13, "Z");
+         b.Rule().Term().Condition(1, "N").Action(13, "W");
+       },
+       nullptr, R"(NP(N"casa" ADJP(ADJ"roja") ADJ"grande"))",
+       R"(NP[0](N[0]"W" GONE[0] ADJ[0]"Z"))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferTablesBuilder builder;
+    c.rules(builder);
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    if (c.setup) c.setup(tree.get());
+    // RunMain checks that the index changes nothing.
+    const std::string result = RunMain(tables, tree.get());
+    EXPECT_NE(result.find(c.expected), std::string::npos) << result;
+  }
 }
 
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {

@@ -257,8 +257,9 @@ TEST_F(BackgroundTranslationTest, AMarkupJobKeepsTheDocumentsMarkup) {
   translation.Reset();
 
   EXPECT_TRUE(engine_.errors->reports.empty());
+  // "w0" has a digit: written as code, it keeps its small letter at the start of a sentence.
   EXPECT_EQ(Joined(sink->plainTexts),
-            u"<html>\n<BASE href=\"http://example.org/\">\n<body><p>W0 &amp; w1.</p></body></html>");
+            u"<html>\n<BASE href=\"http://example.org/\">\n<body><p>w0 &amp; w1.</p></body></html>");
 }
 
 TEST_F(BackgroundTranslationTest, TheOlderStartReportsToTheObjectsErrorInterface) {
@@ -308,7 +309,7 @@ TEST_F(BackgroundTranslationTest, ReleasingTheObjectWaitsForEveryJobItStarted) {
   }
   translation.Reset();
 
-  const std::u16string whole[] = {u"W0.", u"W1."};
+  const std::u16string whole[] = {u"w0.", u"w1."};
   for (std::size_t i = 0; i < 2; ++i) {
     const Job& job = jobs[i];
     EXPECT_EQ(job.source->References(), 1u) << "job " << i;
@@ -369,7 +370,7 @@ TEST_F(BackgroundTranslationTest, AJobWaitingOnItsClientHoldsUpNoOtherJob) {
     EXPECT_TRUE(otherEnded) << c.what << " held up another job";
     EXPECT_EQ(running, 1) << c.what << ": the job waited for its client meanwhile";
     other.Reset();
-    EXPECT_EQ(Joined(sink->plainTexts), u"W3 w4.") << c.what;
+    EXPECT_EQ(Joined(sink->plainTexts), u"w3 w4.") << c.what;
 
     heldProgress->done.Wait();
     waiting.Reset();

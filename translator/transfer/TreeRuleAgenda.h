@@ -1,0 +1,45 @@
+// The rules of a table that a run over a tree still has to try, so that the run steps over the
+// rules that cannot match without looking at each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class NodeHeadwords;
+struct ParseNode;
+class TreeRuleIndex;
+
+// A rule is left out while one of these holds: it asks for an exact headword that no node has
+// (rules bring in no sense that was not in the tree, so it stays so); it asks for an exact text
+// that no node has had; its first test is a symbol-name test that no node's symbol has passed.
+// Texts and symbols come in only through the nodes that rules touch, which the run reports.
+class TreeRuleAgenda {
+ public:
+  TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
+                 size_t ruleCount);
+
+  // The first rule from rule on that may match, or the rule count when none is left.
+  size_t Next(size_t rule) const;
+
+  // Rules changed the fields of these nodes (or inserted them).
+  void Touched(std::span<ParseNode* const> nodes);
+
+ private:
+  void NoteText(const ParseNode& node);
+  void NoteSymbol(uint32_t symbol);
+  void Set(std::vector<uint64_t>& bits, uint32_t rule) {
+    bits[rule / 64] |= uint64_t{1} << (rule % 64);
+  }
+
+  const TreeRuleIndex& index_;
+  size_t ruleCount_;
+  // By rule, one bit each: the rule's headword is there (or it asks for none); its text has been
+  // (or it asks for none); its first symbol test has been passed (or it has none).
+  std::vector<uint64_t> headwords_;
+  std::vector<uint64_t> texts_;
+  std::vector<uint64_t> symbols_;
+  std::vector<uint8_t> openingPassed_;  // by opening, for first symbol-name openings
+  std::vector<uint8_t> symbolSeen_;     // by symbol column
+};

@@ -1,8 +1,8 @@
 // A word in "-s" after "and" that ends its clause, in a clause whose verb is a third person
 // singular present, is a second verb of that subject, not a plural noun joined to the object:
-// "The program prints the name and exits", "The shell reads the command and returns", "The
-// server logs the error and stops" (nothing follows, so no object or complement asks for a
-// noun). Its noun readings ("salidas", "regresos") would join the object and outscore the verb.
+// "prints the appres command version and exits" (appres(1)), "simply creates the directory and
+// exits" (funzip(1)), "typically prints an exception trace and exits" (jdb(1)). Nothing follows,
+// so no object or complement asks for a noun. Its noun readings ("salidas", "regresos") would join the object and outscore the verb.
 // A verb that takes an object stays a noun after a plural noun, which it would join in a list
 // ("It copies the files and links"); one that takes none ("exits", "returns") does not.
 #include <string_view>

@@ -2,7 +2,8 @@
 // singular present, is a second verb of that subject, not a plural noun joined to the object:
 // "prints the appres command version and exits" (appres(1)), "simply creates the directory and
 // exits" (funzip(1)), "typically prints an exception trace and exits" (jdb(1)). Nothing follows,
-// so no object or complement asks for a noun. Its noun readings ("salidas", "regresos") would join the object and outscore the verb.
+// so no object or complement asks for a noun. Its noun readings ("salidas", "regresos") would
+// join the object and outscore the verb.
 // A verb that takes an object stays a noun after a plural noun, which it would join in a list
 // ("It copies the files and links"); one that takes none ("exits", "returns") does not.
 #include <string_view>

@@ -14,7 +14,9 @@
 
 namespace {
 
+// A word of the text, not a marker standing for a quote, a line break or the like.
 bool EndsInLetterOrDigit(std::string_view text) {
+  if (text.starts_with(SpecialWord::kPrefix) || text.starts_with("zxq")) return false;
   return !text.empty() && std::isalnum(static_cast<unsigned char>(text.back())) != 0;
 }
 

@@ -24,7 +24,9 @@ bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind =
 // all of them can open the rule. From that condition on, the order is the rule's.
 void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
                       std::vector<uint32_t>& conditions) {
-  std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
+  // Kept from term to term: an index is built over thousands of terms at start-up.
+  thread_local std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
+  for (std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn}) part->clear();
   for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
        ++i) {
     const TreeRuleItem& item = table.items[i];

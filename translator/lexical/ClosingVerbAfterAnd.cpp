@@ -80,12 +80,6 @@ void LexicalAnalysisContext::DropNounReadingsOfClosingVerbs() {
     for (uint16_t v = 1; v + 1 < w && !firstVerb; ++v)
       firstVerb = HasThirdPersonPresentReading(v, false);
     if (!firstVerb) continue;
-    ChartCell& cell = Cell(0, w);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (cell.Items[k].IsLexical() &&
-          CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue) {
-        cell.RemoveItem(k);
-      }
-    }
+    DropNounReadingsOf(w);
   }
 }

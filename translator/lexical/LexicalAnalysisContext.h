@@ -91,6 +91,8 @@ class LexicalAnalysisContext {
   // Drops the noun readings of a present in "-s" that closes a clause after "and", a second
   // verb of a third person subject (ClosingVerbAfterAnd.cpp).
   void DropNounReadingsOfClosingVerbs();
+  // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
+  void DropNounReadingsOf(uint16_t word);
   // A verb reading of the word alone in the third person singular present; with intransitive,
   // of a verb that takes no object.
   bool HasThirdPersonPresentReading(uint16_t word, bool intransitive) const;

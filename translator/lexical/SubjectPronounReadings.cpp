@@ -58,17 +58,21 @@ void LexicalAnalysisContext::DropNounReadingsAfterSubjectPronouns() {
     const char code = PresentCodeAfter(words[w - 1].text);
     if (code == 0) continue;
     if (w >= 2 && ReadsOnlyAsVerb(static_cast<uint16_t>(w - 2))) continue;
-    ChartCell& cell = Cell(0, w);
+    const ChartCell& cell = Cell(0, w);
     bool verb = false;
     for (uint16_t k = 0; k < cell.ItemCount && !verb; ++k) {
       verb = cell.Items[k].IsLexical() && IsAgreeingPresent(ReadingOf(cell.Items[k]), code);
     }
-    if (!verb) continue;
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (cell.Items[k].IsLexical() &&
-          CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue) {
-        cell.RemoveItem(k);
-      }
+    if (verb) DropNounReadingsOf(w);
+  }
+}
+
+void LexicalAnalysisContext::DropNounReadingsOf(uint16_t word) {
+  ChartCell& cell = Cell(0, word);
+  for (uint16_t k = cell.ItemCount; k-- > 0;) {
+    if (cell.Items[k].IsLexical() &&
+        CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue) {
+      cell.RemoveItem(k);
     }
   }
 }

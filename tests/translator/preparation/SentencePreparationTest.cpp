@@ -111,9 +111,9 @@ TEST(SentencePreparation, TimeSuffixes) {
       {"above 24 only the split mark; the suffix word as written", u"at 1130PM and 0030am today.\n",
        "at 0-2 b | 1130 3-9 b m=40 | PM 9-9 f=0C | and 10-13 b | 0030 14-20 b m=40 | am 20-20 | "
        "today 21-26 | . 26-27"},
-      {"a.m is split before it; a lone am and a separate unit are not",
+      {"a.m and pm are split off the hour before them; a lone am is not",
        u"at 7a.m and 11pm and am here.\n",
-       "at 0-2 b | 7 3-7 b m=C0 | a.m 7-7 | and 8-11 b | 11 12-14 | pm 14-16 b | and 17-20 b | "
+       "at 0-2 b | 7 3-7 b m=C0 | a.m 7-7 | and 8-11 b | 11 12-16 b m=C0 | pm 16-16 | and 17-20 b | "
        "am 21-23 b | here 24-28 | . 28-29"},
       {"a separate p.m. keeps its period", u"Meet at 5 p.m. today.\n",
        "Meet 0-4 b | at 5-7 b | 5 8-9 b | p.m. 10-14 b | today 15-20 | . 20-21"},

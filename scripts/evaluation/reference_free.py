@@ -310,7 +310,9 @@ def main():
         with open(os.path.join(args.details, "ours-not-whole.tsv"), "w", encoding="utf-8") as f:
             f.write("".join(d + "\n" for d in parse_details))
         for m in results:
-            for kind, lines in m.details.items():
+            # Every kind is written, an empty one too, so that no file of an earlier run stays.
+            for kind in ("untranslated-words", "wholly-english", "characters-lost", "finite-verbs"):
+                lines = m.details.get(kind, [])
                 path = os.path.join(args.details, f"{m.name}-{kind}.tsv")
                 with open(path, "w", encoding="utf-8") as f:
                     f.write("".join(d + "\n" for d in lines))

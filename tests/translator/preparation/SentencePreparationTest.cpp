@@ -56,6 +56,10 @@ TEST(SentencePreparation, SpecialWordsAndTheTokenKindsThatMakeThem) {
       {"OpenQuote and CloseQuote", u"Go \u201cnow\u201d please\n",
        "Go 0-2 b | zxjOPENQ 3-4 | now 4-7 | zxjCLOSEQ 7-8 b | please 9-15 | zxjCR 15-15"},
       {"Bullet", u"* Item one\n", "zxjBULLET 0-1 b | Item 2-6 b f=04 | one 7-10 | zxjCR 10-10"},
+      {"a bullet sign first is the list bullet", u"\u2022 Item one\n",
+       "zxjBULLET 0-1 b | Item 2-6 b f=04 | one 7-10 | zxjCR 10-10"},
+      {"a bullet sign inside the sentence is a sign of the text", u"Press \u00B7 now\n",
+       "Press 0-5 b | \\xB7 6-7 b | now 8-11 | zxjCR 11-11"},
       {"Minus and Plus", u"The value -5 and +3 here.\n",
        "The 0-3 b | value 4-9 b | zxjMINUS 10-11 | 5 11-12 b | and 13-16 b | zxjPLUS 17-18 | "
        "3 18-19 b | here 20-24 | . 24-25"},

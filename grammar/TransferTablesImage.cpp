@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,18 +28,21 @@ class TextPool {
   std::vector<uint8_t> bytes_;
 };
 
-std::string TextAt(ImageCursor& in, std::span<const uint8_t> pool, uint32_t offset) {
+std::string_view TextAt(ImageCursor& in, std::span<const uint8_t> pool, uint32_t offset) {
   if (offset >= pool.size()) in.Fail("a tree-rule text lies outside the text pool");
   const void* end = std::memchr(pool.data() + offset, 0, pool.size() - offset);
   if (end == nullptr) in.Fail("a tree-rule text is not zero-terminated in the text pool");
-  return std::string(reinterpret_cast<const char*>(pool.data() + offset),
-                     static_cast<const uint8_t*>(end) - (pool.data() + offset));
+  return std::string_view(reinterpret_cast<const char*>(pool.data() + offset),
+                          static_cast<const uint8_t*>(end) - (pool.data() + offset));
 }
 
 TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
+  // Counts are checked against the bytes left, so reserving for them is bounded by the image.
   TreeRuleTable table;
-  for (uint32_t n = in.Count(32, "tree rule"); n > 0; --n) {
-    TreeRule rule;
+  uint32_t n = in.Count(32, "tree rule");
+  table.rules.reserve(n);
+  for (; n > 0; --n) {
+    TreeRule& rule = table.rules.emplace_back();
     rule.firstTerm = in.U32();
     rule.grammarLine = in.U16();
     rule.termCount = in.U8();
@@ -47,17 +51,19 @@ TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
     in.U8();
     for (uint16_t& bit : rule.requiredBits) bit = in.U16();
     in.U16();
-    table.rules.push_back(rule);
   }
-  for (uint32_t n = in.Count(6, "tree-rule term"); n > 0; --n) {
-    TreeRuleTerm term;
+  n = in.Count(6, "tree-rule term");
+  table.terms.reserve(n);
+  for (; n > 0; --n) {
+    TreeRuleTerm& term = table.terms.emplace_back();
     term.firstItem = in.U32();
     term.itemCount = in.U8();
     term.modes = in.U8();
-    table.terms.push_back(term);
   }
-  for (uint32_t n = in.Count(12, "tree-rule item"); n > 0; --n) {
-    TreeRuleItem item;
+  n = in.Count(12, "tree-rule item");
+  table.items.reserve(n);
+  for (; n > 0; --n) {
+    TreeRuleItem& item = table.items.emplace_back();
     const uint32_t text = in.U32();
     item.parameter = in.U32();
     item.flags = in.U8();
@@ -69,7 +75,6 @@ TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
       item.secondText = TextAt(in, pool, item.parameter);
       item.parameter = 0;
     }
-    table.items.push_back(std::move(item));
   }
   return table;
 }
@@ -110,6 +115,7 @@ ClassifierTrie ReadTrie(ImageCursor& in) {
   trie.rootFirstChild = in.U16();
   trie.wordBase = in.U16();
   if (n > in.Remaining() / 10) in.Fail("a classifier's node count does not fit the image");
+  trie.nodes.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     ClassifierTrieNode node;
     node.character = in.U8();
@@ -154,7 +160,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
   const std::span<const uint8_t> pool = in.Bytes(poolSize);
   tables.mainRules = ReadRuleTable(in, pool);
   tables.firstRules = ReadRuleTable(in, pool);
-  for (uint32_t n = in.Count(20, "synthesis record"); n > 0; --n) {
+  uint32_t n = in.Count(20, "synthesis record");
+  tables.synthesisRules.reserve(n);
+  for (; n > 0; --n) {
     SynthesisRule rule;
     rule.flag = in.U16();
     rule.grammarLine = in.U16();
@@ -168,7 +176,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     rule.firstPair = in.U16();
     tables.synthesisRules.push_back(rule);
   }
-  for (uint32_t n = in.Count(8, "synthesis element"); n > 0; --n) {
+  n = in.Count(8, "synthesis element");
+  tables.elements.reserve(n);
+  for (; n > 0; --n) {
     SynthesisElement element;
     element.symbol = in.U16();
     element.elementClass = in.U8();
@@ -178,7 +188,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     in.U8();
     tables.elements.push_back(element);
   }
-  for (uint32_t n = in.Count(6, "synthesis term"); n > 0; --n) {
+  n = in.Count(6, "synthesis term");
+  tables.synthesisTerms.reserve(n);
+  for (; n > 0; --n) {
     SynthesisTerm term;
     term.symbol = in.U16();
     term.spare = in.U16();
@@ -186,13 +198,17 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     term.nesting = in.U8();
     tables.synthesisTerms.push_back(term);
   }
-  for (uint32_t n = in.Count(4, "conversion pair"); n > 0; --n) {
+  n = in.Count(4, "conversion pair");
+  tables.pairs.reserve(n);
+  for (; n > 0; --n) {
     ConversionPair pair;
     pair.code = in.U16();
     pair.selector = in.U16();
     tables.pairs.push_back(pair);
   }
-  for (uint32_t n = in.Count(78, "conversion definition"); n > 0; --n) {
+  n = in.Count(78, "conversion definition");
+  tables.definitions.reserve(n);
+  for (; n > 0; --n) {
     ConversionDefinition d;
     d.code = in.U16();
     d.dataTerms = in.U16();

@@ -1,8 +1,9 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "translator/transfer/NodeAloneTests.h"
@@ -24,25 +25,29 @@ bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind =
 // all of them can open the rule. From that condition on, the order is the rule's.
 void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
                       std::vector<uint32_t>& conditions) {
-  // Kept from term to term: an index is built over thousands of terms at start-up.
-  thread_local std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
-  for (std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn}) part->clear();
-  for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
-       ++i) {
-    const TreeRuleItem& item = table.items[i];
-    if (item.IsAction()) continue;
-    if (!effectOn.empty() || HasEffect(item)) {
-      effectOn.push_back(i);
-    } else if (item.kind == 1) {
-      symbolTests.push_back(i);
-    } else if (TestsTheNodeAlone(item.kind)) {
-      otherTests.push_back(i);
-    } else {
-      rest.push_back(i);
+  // A few passes over the term's items instead of lists per part: an index is built over
+  // thousands of terms at start-up.
+  const size_t end = std::min<size_t>(size_t{term.firstItem} + term.itemCount, table.items.size());
+  size_t effectOn = end;
+  for (size_t i = term.firstItem; i < end; ++i) {
+    if (!table.items[i].IsAction() && HasEffect(table.items[i])) {
+      effectOn = i;
+      break;
     }
   }
-  for (const std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn})
-    conditions.insert(conditions.end(), part->begin(), part->end());
+  const auto append = [&](size_t from, size_t to, auto&& wanted) {
+    for (size_t i = from; i < to; ++i) {
+      const TreeRuleItem& item = table.items[i];
+      if (!item.IsAction() && wanted(item)) conditions.push_back(static_cast<uint32_t>(i));
+    }
+  };
+  append(term.firstItem, effectOn, [](const TreeRuleItem& item) { return item.kind == 1; });
+  append(term.firstItem, effectOn, [](const TreeRuleItem& item) {
+    return item.kind != 1 && TestsTheNodeAlone(item.kind);
+  });
+  append(term.firstItem, effectOn,
+         [](const TreeRuleItem& item) { return !TestsTheNodeAlone(item.kind); });
+  append(effectOn, end, [](const TreeRuleItem&) { return true; });
 }
 
 // The symbol-name pattern that a condition compares with a symbol's name: a symbol-name test's
@@ -58,6 +63,27 @@ std::string_view NameTestedBy(const TreeRuleItem& item) {
   }
   return {};
 }
+
+// What tells openings apart: the parent opening and the test's kind, code-string index and text.
+struct OpeningKey {
+  int32_t parent;
+  uint8_t kind;
+  uint32_t parameter;
+  std::string_view text;
+
+  bool operator==(const OpeningKey&) const = default;
+};
+
+struct OpeningKeyHash {
+  size_t operator()(const OpeningKey& key) const {
+    size_t hash = std::hash<std::string_view>()(key.text);
+    for (const uint64_t part : {uint64_t{static_cast<uint32_t>(key.parent)}, uint64_t{key.kind},
+                                uint64_t{key.parameter}}) {
+      hash = (hash ^ part) * 0x100000001B3ull;
+    }
+    return hash;
+  }
+};
 
 // A name pattern without wildcards matches only its own text.
 bool IsExactPattern(std::string_view pattern) {
@@ -78,6 +104,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       exactHeadwords_(table.rules.size(), nullptr),
       exactTexts_(table.rules.size(), nullptr) {
   conditionStarts_.reserve(table.terms.size() + 1);
+  conditions_.reserve(table.items.size());
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
     AppendConditions(table, term, conditions_);
@@ -85,7 +112,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   conditionStarts_.push_back(conditions_.size());
 
   exactSymbols_.reserve(table.items.size());
-  std::map<std::string_view, int32_t> patternRows;
+  std::unordered_map<std::string_view, int32_t> patternRows;
   for (const TreeRuleItem& item : table.items) {
     int32_t exact = kNotASymbolTest;
     const std::string_view name = NameTestedBy(item);
@@ -95,7 +122,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       const int code = FindGrammarSymbol(name);
       exact = code >= 0 ? code : kNoSymbolMatches;
     } else {
-      const auto [at, added] = patternRows.emplace(name, static_cast<int32_t>(patternRows.size()));
+      const auto [at, added] = patternRows.try_emplace(name, static_cast<int32_t>(patternRows.size()));
       if (added) patternTexts_.push_back(name);
       exact = kFirstPatternRow - at->second;
     }
@@ -104,11 +131,13 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   patternVerdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patternRows.size() * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
-  std::map<std::tuple<int32_t, uint8_t, uint32_t, std::string_view>, int32_t> known;
+  std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
+  known.reserve(table.rules.size());
   int32_t symbolOpenings = 0;
+  // The tests of the node alone that open the first term's conditions, rule by rule.
+  std::vector<const TreeRuleItem*> tests;
   for (size_t r = 0; r < table.rules.size(); ++r) {
-    // The tests of the node alone that open the first term's conditions.
-    std::vector<const TreeRuleItem*> tests;
+    tests.clear();
     const TreeRule& rule = table.rules[r];
     if (rule.termCount > 0 && rule.firstTerm < table.terms.size()) {
       for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
@@ -126,8 +155,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       if (HoldsEverywhere(*test)) continue;
       const uint32_t parameter = test->kind == 2 ? test->parameter : 0;
       const auto [at, added] =
-          known.emplace(std::make_tuple(opening, test->kind, parameter, std::string_view(test->text)),
-                        static_cast<int32_t>(openings_.size()));
+          known.try_emplace(OpeningKey{opening, test->kind, parameter, test->text},
+                            static_cast<int32_t>(openings_.size()));
       if (added) {
         const uint8_t fields =
             static_cast<uint8_t>(::FieldsReadBy(test->kind) | kTreeShape |

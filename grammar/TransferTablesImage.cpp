@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/GrammarLoadError.h"
+
 namespace {
 
 bool HasSecondText(const TreeRuleItem& item) {
@@ -28,51 +30,67 @@ class TextPool {
   std::vector<uint8_t> bytes_;
 };
 
-std::string_view TextAt(ImageCursor& in, std::span<const uint8_t> pool, uint32_t offset) {
-  if (offset >= pool.size()) in.Fail("a tree-rule text lies outside the text pool");
+// A text of the pool, for the item record that ends at recordEnd (where a fault is reported).
+std::string_view TextAt(std::span<const uint8_t> pool, uint32_t offset, size_t recordEnd) {
+  if (offset >= pool.size()) {
+    throw GrammarLoadError("a tree-rule text lies outside the text pool", recordEnd);
+  }
   const void* end = std::memchr(pool.data() + offset, 0, pool.size() - offset);
-  if (end == nullptr) in.Fail("a tree-rule text is not zero-terminated in the text pool");
+  if (end == nullptr) {
+    throw GrammarLoadError("a tree-rule text is not zero-terminated in the text pool", recordEnd);
+  }
   return std::string_view(reinterpret_cast<const char*>(pool.data() + offset),
                           static_cast<const uint8_t*>(end) - (pool.data() + offset));
 }
 
+// Little-endian fields of records whose bytes were taken whole from the image.
+uint16_t Le16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+uint32_t Le32(const uint8_t* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+
 TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
-  // Counts are checked against the bytes left, so reserving for them is bounded by the image.
+  // Each table is taken whole (its count was checked against the bytes left) and its records
+  // decoded in place: the main table holds tens of thousands of items.
   TreeRuleTable table;
   uint32_t n = in.Count(32, "tree rule");
-  table.rules.reserve(n);
-  for (; n > 0; --n) {
-    TreeRule& rule = table.rules.emplace_back();
-    rule.firstTerm = in.U32();
-    rule.grammarLine = in.U16();
-    rule.termCount = in.U8();
-    rule.maskA = in.U8();
-    rule.maskB = in.U8();
-    in.U8();
-    for (uint16_t& bit : rule.requiredBits) bit = in.U16();
-    in.U16();
+  table.rules.resize(n);
+  const uint8_t* at = in.Bytes(size_t{32} * n).data();
+  for (TreeRule& rule : table.rules) {
+    rule.firstTerm = Le32(at);
+    rule.grammarLine = Le16(at + 4);
+    rule.termCount = at[6];
+    rule.maskA = at[7];
+    rule.maskB = at[8];
+    for (size_t b = 0; b < TreeRule::kMaxRequiredBits; ++b) {
+      rule.requiredBits[b] = Le16(at + 10 + 2 * b);
+    }
+    at += 32;
   }
   n = in.Count(6, "tree-rule term");
-  table.terms.reserve(n);
-  for (; n > 0; --n) {
-    TreeRuleTerm& term = table.terms.emplace_back();
-    term.firstItem = in.U32();
-    term.itemCount = in.U8();
-    term.modes = in.U8();
+  table.terms.resize(n);
+  at = in.Bytes(size_t{6} * n).data();
+  for (TreeRuleTerm& term : table.terms) {
+    term.firstItem = Le32(at);
+    term.itemCount = at[4];
+    term.modes = at[5];
+    at += 6;
   }
   n = in.Count(12, "tree-rule item");
-  table.items.reserve(n);
-  for (; n > 0; --n) {
-    TreeRuleItem& item = table.items.emplace_back();
-    const uint32_t text = in.U32();
-    item.parameter = in.U32();
-    item.flags = in.U8();
-    item.kind = in.U8();
-    item.navigation = in.U8();
-    in.U8();
-    item.text = TextAt(in, pool, text);
+  table.items.resize(n);
+  size_t recordEnd = in.Offset();
+  at = in.Bytes(size_t{12} * n).data();
+  for (TreeRuleItem& item : table.items) {
+    recordEnd += 12;
+    const uint32_t text = Le32(at);
+    item.parameter = Le32(at + 4);
+    item.flags = at[8];
+    item.kind = at[9];
+    item.navigation = at[10];
+    at += 12;
+    item.text = TextAt(pool, text, recordEnd);
     if (HasSecondText(item)) {
-      item.secondText = TextAt(in, pool, item.parameter);
+      item.secondText = TextAt(pool, item.parameter, recordEnd);
       item.parameter = 0;
     }
   }

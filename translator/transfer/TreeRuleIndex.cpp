@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -128,7 +129,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     }
     exactSymbols_.push_back(exact);
   }
-  patternVerdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patternRows.size() * kColumns);
+  patternVerdicts_ = ZeroedVerdicts(patternRows.size() * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
   std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
@@ -175,7 +176,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
-  verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);
+  verdicts_ = ZeroedVerdicts(static_cast<size_t>(symbolOpenings) * kColumns);
 
   rulesByFirstOpening_.resize(openings_.size());
   const size_t words = (table.rules.size() + 63) / 64;
@@ -197,6 +198,12 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+}
+
+TreeRuleIndex::VerdictTable TreeRuleIndex::ZeroedVerdicts(size_t count) {
+  VerdictTable table(static_cast<uint8_t*>(std::calloc(count == 0 ? 1 : count, 1)));
+  if (!table) throw std::bad_alloc();
+  return table;
 }
 
 TreeRuleIndex::~TreeRuleIndex() {
@@ -236,7 +243,8 @@ bool TreeRuleIndex::WorkOutPattern(size_t slot) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
   const bool match = MatchNamePattern(patternTexts_[slot / kColumns], name);
-  patternVerdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  std::atomic_ref(patternVerdicts_[slot])
+      .store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }
 
@@ -245,6 +253,6 @@ bool TreeRuleIndex::WorkOut(size_t opening, size_t slot) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
   const bool match = MatchNamePattern(openings_[opening].item->text, name);
-  verdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  std::atomic_ref(verdicts_[slot]).store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }

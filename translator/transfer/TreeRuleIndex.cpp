@@ -1,6 +1,7 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <new>
 #include <string>
@@ -26,29 +27,42 @@ bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind =
 // all of them can open the rule. From that condition on, the order is the rule's.
 void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
                       std::vector<uint32_t>& conditions) {
-  // A few passes over the term's items instead of lists per part: an index is built over
-  // thousands of terms at start-up.
-  const size_t end = std::min<size_t>(size_t{term.firstItem} + term.itemCount, table.items.size());
-  size_t effectOn = end;
-  for (size_t i = term.firstItem; i < end; ++i) {
-    if (!table.items[i].IsAction() && HasEffect(table.items[i])) {
-      effectOn = i;
-      break;
+  // Each item's part first, then the parts in order: no lists per part, for an index is built
+  // over thousands of terms at start-up.
+  enum Part : uint8_t { kSymbolTest, kOtherTest, kRest, kEffectOn, kAction };
+  std::array<Part, 256> parts;  // a term holds at most 255 items
+  const size_t first = term.firstItem;
+  const size_t count =
+      first < table.items.size() ? std::min<size_t>(term.itemCount, table.items.size() - first) : 0;
+  bool effectOn = false;
+  for (size_t i = 0; i < count; ++i) {
+    const TreeRuleItem& item = table.items[first + i];
+    if (item.IsAction()) {
+      parts[i] = kAction;
+    } else if (effectOn || HasEffect(item)) {
+      effectOn = true;
+      parts[i] = kEffectOn;
+    } else if (item.kind == 1) {
+      parts[i] = kSymbolTest;
+    } else {
+      parts[i] = TestsTheNodeAlone(item.kind) ? kOtherTest : kRest;
     }
   }
-  const auto append = [&](size_t from, size_t to, auto&& wanted) {
-    for (size_t i = from; i < to; ++i) {
-      const TreeRuleItem& item = table.items[i];
-      if (!item.IsAction() && wanted(item)) conditions.push_back(static_cast<uint32_t>(i));
-    }
-  };
-  append(term.firstItem, effectOn, [](const TreeRuleItem& item) { return item.kind == 1; });
-  append(term.firstItem, effectOn, [](const TreeRuleItem& item) {
-    return item.kind != 1 && TestsTheNodeAlone(item.kind);
-  });
-  append(term.firstItem, effectOn,
-         [](const TreeRuleItem& item) { return !TestsTheNodeAlone(item.kind); });
-  append(effectOn, end, [](const TreeRuleItem&) { return true; });
+  // Placed by counting: the parts follow each other in their order, items in theirs.
+  std::array<size_t, kAction> starts{};
+  for (size_t i = 0; i < count; ++i) {
+    if (parts[i] != kAction) ++starts[parts[i]];
+  }
+  size_t end = conditions.size();
+  for (size_t& start : starts) {
+    const size_t size = start;
+    start = end;
+    end += size;
+  }
+  conditions.resize(end);
+  for (size_t i = 0; i < count; ++i) {
+    if (parts[i] != kAction) conditions[starts[parts[i]]++] = static_cast<uint32_t>(first + i);
+  }
 }
 
 // The symbol-name pattern that a condition compares with a symbol's name: a symbol-name test's

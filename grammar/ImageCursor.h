@@ -14,17 +14,17 @@ class ImageCursor {
   explicit ImageCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   // Inline: an image of tens of thousands of records is read field by field at start-up.
-  uint8_t U8() {
+  [[gnu::always_inline]] uint8_t U8() {
     Need(1);
     return bytes_[offset_++];
   }
-  uint16_t U16() {
+  [[gnu::always_inline]] uint16_t U16() {
     Need(2);
     const auto value = static_cast<uint16_t>(bytes_[offset_] | bytes_[offset_ + 1] << 8);
     offset_ += 2;
     return value;
   }
-  uint32_t U32() {
+  [[gnu::always_inline]] uint32_t U32() {
     Need(4);
     const uint32_t value = uint32_t{bytes_[offset_]} | uint32_t{bytes_[offset_ + 1]} << 8 |
                            uint32_t{bytes_[offset_ + 2]} << 16 |
@@ -46,7 +46,7 @@ class ImageCursor {
   [[noreturn]] void Fail(const std::string& message) const;
 
  private:
-  void Need(size_t count) {
+  [[gnu::always_inline]] void Need(size_t count) {
     if (count > Remaining()) [[unlikely]] FailShort(count);
   }
   [[noreturn]] void FailShort(size_t count) const;

@@ -133,16 +133,15 @@ ClassifierTrie ReadTrie(ImageCursor& in) {
   trie.rootFirstChild = in.U16();
   trie.wordBase = in.U16();
   if (n > in.Remaining() / 10) in.Fail("a classifier's node count does not fit the image");
-  trie.nodes.reserve(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    ClassifierTrieNode node;
-    node.character = in.U8();
-    in.U8();
-    node.endBit = in.U16();
-    node.passBit = in.U16();
-    node.childCount = in.U16();
-    node.firstChild = in.U16();
-    trie.nodes.push_back(node);
+  trie.nodes.resize(n);
+  const uint8_t* at = in.Bytes(size_t{10} * n).data();
+  for (ClassifierTrieNode& node : trie.nodes) {
+    node.character = at[0];
+    node.endBit = Le16(at + 2);
+    node.passBit = Le16(at + 4);
+    node.childCount = Le16(at + 6);
+    node.firstChild = Le16(at + 8);
+    at += 10;
   }
   return trie;
 }

@@ -155,13 +155,16 @@ void CombineCells(ParseContext& context) {
   }
   const GrammarTables& grammar = *context.grammar;
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
-  const std::vector<LeftSymbolRecord>& leftSymbols = grammar.Contents().leftSymbols;
+  // Read once: the loop's stores into the cells could alias the table, and its length costs a
+  // division by the record size.
+  const LeftSymbolRecord* const leftSymbols = grammar.Contents().leftSymbols.data();
+  const size_t leftSymbolCount = grammar.Contents().leftSymbols.size();
   const RightListJumps& jumps = *context.rightListJumps;
   uint32_t leftFirst = 0;
   for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
     if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
     // A symbol past the table has no rules.
-    if (l->symbol / 2u >= leftSymbols.size()) continue;
+    if (l->symbol / 2u >= leftSymbolCount) continue;
     const LeftSymbolRecord& block = leftSymbols[l->symbol / 2u];
     const unsigned variant = l->symbol % 2u;
     if (block.BinaryCount(variant) == 0) continue;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-RightListJumps::RightListJumps(const GrammarTables& grammar)
-    : lists_(grammar.Contents().rightLists.data()) {
-  const std::vector<RightListEntry>& lists = grammar.Contents().rightLists;
+RightListJumps::RightListJumps(const std::vector<RightListEntry>& lists) : lists_(lists.data()) {
   rulesBefore_.resize(lists.size());
   listEnd_.resize(lists.size());
   uint32_t before = 0;

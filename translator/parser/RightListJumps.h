@@ -10,7 +10,10 @@
 
 class RightListJumps {
  public:
-  explicit RightListJumps(const GrammarTables& grammar);
+  explicit RightListJumps(const GrammarTables& grammar)
+      : RightListJumps(grammar.Contents().rightLists) {}
+  // lists: a grammar's right-list table; it must outlive the jumps.
+  explicit RightListJumps(const std::vector<RightListEntry>& lists);
 
   // The first entry at or after from whose symbol is not below wanted: wanted itself, a higher
   // symbol, or the list's end mark. from lies inside a list and below wanted.

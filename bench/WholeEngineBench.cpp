@@ -11,9 +11,12 @@
 //   BM_FirstSentence       from handing the text to a new chain until the first translated
 //                          sentence reaches the consumer; the grammar and dictionary are loaded
 //                          already, as in a process that translates more than one text.
-//   BM_FirstSentenceCold   the same, counting also what a user of the translate command waits
-//                          for before that: compiling the grammar source and opening the
-//                          dictionary.
+//   BM_FirstSentenceCold   the same, counting also compiling the grammar source and opening
+//                          the dictionary.
+//   BM_FirstSentenceInstalled  the same from what the translate command starts from: the grammar
+//                          image built into the program, loaded and indexed, and the system
+//                          dictionary opened (what it waits for after the program is loaded;
+//                          translate_command_bench times the whole process).
 //   BM_HostileInput/N      bytes of input per CPU-second on inputs whose cost once grew faster
 //                          than their length: 1,600 "-" tokens, brackets nested 10,000 deep, a
 //                          sentence made mostly of punctuation tokens, and a 1 MB line without a
@@ -48,6 +51,7 @@
 #include "core/pipeline/TokenTextStore.h"
 #include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
 #include "grammar/GrammarTables.h"
+#include "grammar/builtin/BuiltInGrammar.h"
 #include "grammar/source/GrammarSourceCompiler.h"
 #include "platform/CodePage.h"
 #include "translator/BasicTranslator.h"
@@ -352,6 +356,17 @@ void BM_FirstSentenceCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstSentenceCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstSentenceInstalled(benchmark::State& state) {
+  const LongText& text = TheLongText();
+  for (auto _ : state) {
+    const std::unique_ptr<const GrammarTables> grammar = LoadBuiltInGrammar();
+    grammar->SupplyFeatureNames(FeatureNameTable::Instance());
+    const Dictionary_EX dictionary = OpenSystemDictionary();
+    benchmark::DoNotOptimize(RunChain(text.text, *grammar, dictionary, true));
+  }
+}
+BENCHMARK(BM_FirstSentenceInstalled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The hostile inputs, by index: a name and the text.
 struct HostileInput {

@@ -16,10 +16,12 @@ constexpr std::u16string_view kDigits = u"0123456789";
 
 }  // namespace
 
+// No "pm": after a number it is the afternoon ("3pm"), which sentence preparation reads as a
+// time, far more often than picometres.
 const std::set<std::u16string, std::less<>>& MeasureUnitSet() {
   static const std::set<std::u16string, std::less<>> units = {
       u"mm", u"cm", u"km", u"in", u"ft", u"oz", u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
-      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
+      u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
   return units;
 }
 

@@ -106,23 +106,31 @@ std::string FixedText(ImageCursor& in, size_t size) {
 }
 
 void ReadScoringTables(ImageCursor& in, GrammarContents& contents) {
-  for (uint32_t n = in.Count(4, "rule probability"); n > 0; --n) {
+  uint32_t n = in.Count(4, "rule probability");
+  contents.ruleProbabilities.reserve(n);
+  for (; n > 0; --n) {
     RuleProbability probability;
     probability.grammarLine = in.U16();
     probability.logProbability = static_cast<int16_t>(in.U16());
     contents.ruleProbabilities.push_back(probability);
   }
-  for (uint32_t n = in.Count(4 + kDialogNameSize, "dialog record"); n > 0; --n) {
+  n = in.Count(4 + kDialogNameSize, "dialog record");
+  contents.dialogTable.reserve(n);
+  for (; n > 0; --n) {
     DialogRecord record;
     record.grammarLine = in.U16();
     record.logProbability = static_cast<int16_t>(in.U16());
     record.name = FixedText(in, kDialogNameSize);
     contents.dialogTable.push_back(record);
   }
-  for (uint32_t n = in.Count(1, "comma-list rule mark"); n > 0; --n) {
+  n = in.Count(1, "comma-list rule mark");
+  contents.commaListRuleFlags.reserve(n);
+  for (; n > 0; --n) {
     contents.commaListRuleFlags.push_back(in.U8());
   }
-  for (uint32_t n = in.Count(10, "semantic class"); n > 0; --n) {
+  n = in.Count(10, "semantic class");
+  contents.semanticClasses.reserve(n);
+  for (; n > 0; --n) {
     SemanticClassRow row;
     const uint16_t length = in.U16();
     const auto name = in.Bytes(length);
@@ -134,14 +142,18 @@ void ReadScoringTables(ImageCursor& in, GrammarContents& contents) {
     in.U8();
     contents.semanticClasses.push_back(std::move(row));
   }
-  for (uint32_t n = in.Count(8, "semantic depth"); n > 0; --n) {
+  n = in.Count(8, "semantic depth");
+  contents.semanticDepths.reserve(n);
+  for (; n > 0; --n) {
     SemanticDepthRow row;
     row.depth = static_cast<int16_t>(in.U16());
     row.spare = static_cast<int16_t>(in.U16());
     row.extra = in.U32();
     contents.semanticDepths.push_back(row);
   }
-  for (uint32_t n = in.Count(8, "semantic ancestor"); n > 0; --n) {
+  n = in.Count(8, "semantic ancestor");
+  contents.semanticAncestors.reserve(n);
+  for (; n > 0; --n) {
     SemanticAncestorEntry entry;
     entry.ancestor = in.U16();
     entry.flag = in.U16();
@@ -210,11 +222,14 @@ GrammarContents ReadContents(ImageCursor& in) {
     in.Fail("unknown feature bits " + std::to_string(featureBits));
   }
 
+  // Every count is checked against the bytes left before it is reserved for.
   GrammarContents contents;
-  for (uint32_t n = in.Count(GrammarRuleRecord::kSize, "rule"); n > 0; --n) {
-    contents.rules.push_back(ReadRule(in));
-  }
-  for (uint32_t n = in.Count(kLeftSymbolSize, "left-symbol"); n > 0; --n) {
+  uint32_t n = in.Count(GrammarRuleRecord::kSize, "rule");
+  contents.rules.reserve(n);
+  for (; n > 0; --n) contents.rules.push_back(ReadRule(in));
+  n = in.Count(kLeftSymbolSize, "left-symbol");
+  contents.leftSymbols.reserve(n);
+  for (; n > 0; --n) {
     LeftSymbolRecord block;
     block.firstRule = in.U16();
     block.unaryCount0 = in.U16();
@@ -225,25 +240,37 @@ GrammarContents ReadContents(ImageCursor& in) {
     block.rightList1 = in.U16();
     contents.leftSymbols.push_back(block);
   }
-  for (uint32_t n = in.Count(4, "right-list"); n > 0; --n) {
+  n = in.Count(4, "right-list");
+  contents.rightLists.reserve(n);
+  for (; n > 0; --n) {
     RightListEntry entry;
     entry.symbol = in.U16();
     entry.ruleCount = in.U16();
     contents.rightLists.push_back(entry);
   }
-  for (uint32_t n = in.Count(8, "operation unit"); n > 0; --n) {
+  n = in.Count(8, "operation unit");
+  contents.operations.reserve(size_t{4} * n);
+  for (; n > 0; --n) {
     for (int w = 0; w < 4; ++w) contents.operations.push_back(in.U16());
   }
-  for (uint32_t n = in.Count(6, "symbol group"); n > 0; --n) {
+  n = in.Count(6, "symbol group");
+  contents.symbolGroups.reserve(n);
+  for (; n > 0; --n) {
     contents.symbolGroups.push_back(ReadTriple(in));
   }
-  for (uint32_t n = in.Count(FeaturePositionRecord::kSize, "feature position"); n > 0; --n) {
+  n = in.Count(FeaturePositionRecord::kSize, "feature position");
+  contents.positions.reserve(n);
+  for (; n > 0; --n) {
     contents.positions.push_back(ReadPosition(in));
   }
-  for (uint32_t n = in.Count(8, "value granule"); n > 0; --n) {
+  n = in.Count(8, "value granule");
+  contents.valueWords.reserve(size_t{4} * n);
+  for (; n > 0; --n) {
     for (int w = 0; w < 4; ++w) contents.valueWords.push_back(in.U16());
   }
-  for (uint32_t n = in.Count(2, "value name"); n > 0; --n) {
+  n = in.Count(2, "value name");
+  contents.featureNames.reserve(n);
+  for (; n > 0; --n) {
     const uint16_t length = in.U16();
     const auto bytes = in.Bytes(length);
     contents.featureNames.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+
+#include "grammar/GrammarLoadError.h"
 
 namespace {
 
@@ -27,49 +30,69 @@ class TextPool {
   std::vector<uint8_t> bytes_;
 };
 
-std::string TextAt(ImageCursor& in, std::span<const uint8_t> pool, uint32_t offset) {
-  if (offset >= pool.size()) in.Fail("a tree-rule text lies outside the text pool");
+// A text of the pool, for the item record that ends at recordEnd (where a fault is reported).
+std::string_view TextAt(std::span<const uint8_t> pool, uint32_t offset, size_t recordEnd) {
+  if (offset >= pool.size()) {
+    throw GrammarLoadError("a tree-rule text lies outside the text pool", recordEnd);
+  }
   const void* end = std::memchr(pool.data() + offset, 0, pool.size() - offset);
-  if (end == nullptr) in.Fail("a tree-rule text is not zero-terminated in the text pool");
-  return std::string(reinterpret_cast<const char*>(pool.data() + offset),
-                     static_cast<const uint8_t*>(end) - (pool.data() + offset));
+  if (end == nullptr) {
+    throw GrammarLoadError("a tree-rule text is not zero-terminated in the text pool", recordEnd);
+  }
+  return std::string_view(reinterpret_cast<const char*>(pool.data() + offset),
+                          static_cast<const uint8_t*>(end) - (pool.data() + offset));
+}
+
+// Little-endian fields of records whose bytes were taken whole from the image.
+uint16_t Le16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+uint32_t Le32(const uint8_t* at) {
+  return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
 TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
+  // Each table is taken whole (its count was checked against the bytes left) and its records
+  // decoded in place: the main table holds tens of thousands of items.
   TreeRuleTable table;
-  for (uint32_t n = in.Count(32, "tree rule"); n > 0; --n) {
-    TreeRule rule;
-    rule.firstTerm = in.U32();
-    rule.grammarLine = in.U16();
-    rule.termCount = in.U8();
-    rule.maskA = in.U8();
-    rule.maskB = in.U8();
-    in.U8();
-    for (uint16_t& bit : rule.requiredBits) bit = in.U16();
-    in.U16();
-    table.rules.push_back(rule);
+  uint32_t n = in.Count(32, "tree rule");
+  table.rules.resize(n);
+  const uint8_t* at = in.Bytes(size_t{32} * n).data();
+  for (TreeRule& rule : table.rules) {
+    rule.firstTerm = Le32(at);
+    rule.grammarLine = Le16(at + 4);
+    rule.termCount = at[6];
+    rule.maskA = at[7];
+    rule.maskB = at[8];
+    for (size_t b = 0; b < TreeRule::kMaxRequiredBits; ++b) {
+      rule.requiredBits[b] = Le16(at + 10 + 2 * b);
+    }
+    at += 32;
   }
-  for (uint32_t n = in.Count(6, "tree-rule term"); n > 0; --n) {
-    TreeRuleTerm term;
-    term.firstItem = in.U32();
-    term.itemCount = in.U8();
-    term.modes = in.U8();
-    table.terms.push_back(term);
+  n = in.Count(6, "tree-rule term");
+  table.terms.resize(n);
+  at = in.Bytes(size_t{6} * n).data();
+  for (TreeRuleTerm& term : table.terms) {
+    term.firstItem = Le32(at);
+    term.itemCount = at[4];
+    term.modes = at[5];
+    at += 6;
   }
-  for (uint32_t n = in.Count(12, "tree-rule item"); n > 0; --n) {
-    TreeRuleItem item;
-    const uint32_t text = in.U32();
-    item.parameter = in.U32();
-    item.flags = in.U8();
-    item.kind = in.U8();
-    item.navigation = in.U8();
-    in.U8();
-    item.text = TextAt(in, pool, text);
+  n = in.Count(12, "tree-rule item");
+  table.items.resize(n);
+  size_t recordEnd = in.Offset();
+  at = in.Bytes(size_t{12} * n).data();
+  for (TreeRuleItem& item : table.items) {
+    recordEnd += 12;
+    const uint32_t text = Le32(at);
+    item.parameter = Le32(at + 4);
+    item.flags = at[8];
+    item.kind = at[9];
+    item.navigation = at[10];
+    at += 12;
+    item.text = TextAt(pool, text, recordEnd);
     if (HasSecondText(item)) {
-      item.secondText = TextAt(in, pool, item.parameter);
+      item.secondText = TextAt(pool, item.parameter, recordEnd);
       item.parameter = 0;
     }
-    table.items.push_back(std::move(item));
   }
   return table;
 }
@@ -110,15 +133,15 @@ ClassifierTrie ReadTrie(ImageCursor& in) {
   trie.rootFirstChild = in.U16();
   trie.wordBase = in.U16();
   if (n > in.Remaining() / 10) in.Fail("a classifier's node count does not fit the image");
-  for (uint32_t i = 0; i < n; ++i) {
-    ClassifierTrieNode node;
-    node.character = in.U8();
-    in.U8();
-    node.endBit = in.U16();
-    node.passBit = in.U16();
-    node.childCount = in.U16();
-    node.firstChild = in.U16();
-    trie.nodes.push_back(node);
+  trie.nodes.resize(n);
+  const uint8_t* at = in.Bytes(size_t{10} * n).data();
+  for (ClassifierTrieNode& node : trie.nodes) {
+    node.character = at[0];
+    node.endBit = Le16(at + 2);
+    node.passBit = Le16(at + 4);
+    node.childCount = Le16(at + 6);
+    node.firstChild = Le16(at + 8);
+    at += 10;
   }
   return trie;
 }
@@ -154,7 +177,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
   const std::span<const uint8_t> pool = in.Bytes(poolSize);
   tables.mainRules = ReadRuleTable(in, pool);
   tables.firstRules = ReadRuleTable(in, pool);
-  for (uint32_t n = in.Count(20, "synthesis record"); n > 0; --n) {
+  uint32_t n = in.Count(20, "synthesis record");
+  tables.synthesisRules.reserve(n);
+  for (; n > 0; --n) {
     SynthesisRule rule;
     rule.flag = in.U16();
     rule.grammarLine = in.U16();
@@ -168,7 +193,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     rule.firstPair = in.U16();
     tables.synthesisRules.push_back(rule);
   }
-  for (uint32_t n = in.Count(8, "synthesis element"); n > 0; --n) {
+  n = in.Count(8, "synthesis element");
+  tables.elements.reserve(n);
+  for (; n > 0; --n) {
     SynthesisElement element;
     element.symbol = in.U16();
     element.elementClass = in.U8();
@@ -178,7 +205,9 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     in.U8();
     tables.elements.push_back(element);
   }
-  for (uint32_t n = in.Count(6, "synthesis term"); n > 0; --n) {
+  n = in.Count(6, "synthesis term");
+  tables.synthesisTerms.reserve(n);
+  for (; n > 0; --n) {
     SynthesisTerm term;
     term.symbol = in.U16();
     term.spare = in.U16();
@@ -186,13 +215,17 @@ TransferTables ReadTransferTables(ImageCursor& in) {
     term.nesting = in.U8();
     tables.synthesisTerms.push_back(term);
   }
-  for (uint32_t n = in.Count(4, "conversion pair"); n > 0; --n) {
+  n = in.Count(4, "conversion pair");
+  tables.pairs.reserve(n);
+  for (; n > 0; --n) {
     ConversionPair pair;
     pair.code = in.U16();
     pair.selector = in.U16();
     tables.pairs.push_back(pair);
   }
-  for (uint32_t n = in.Count(78, "conversion definition"); n > 0; --n) {
+  n = in.Count(78, "conversion definition");
+  tables.definitions.reserve(n);
+  for (; n > 0; --n) {
     ConversionDefinition d;
     d.code = in.U16();
     d.dataTerms = in.U16();

@@ -186,6 +186,20 @@ Entry_EX DictionaryRep_EX_50Compiled::MakeEntry(uint32_t record) {
   return Entry_EX(new EntryRep_EX_50Compiled(this, record));
 }
 
+const CompiledKeySampleIndex* DictionaryRep_EX_50Compiled::KeySamples() {
+  if (keySamplesReady_.load(std::memory_order_acquire)) return keySamples_.get();
+  // The first searches go through the file: a process that translates one sentence would pay
+  // more for reading a sample of every key than its few searches cost.
+  if (searchesBeforeSamples_.fetch_add(1, std::memory_order_relaxed) < kSearchesBeforeSamples) {
+    return nullptr;
+  }
+  std::call_once(keySamplesMade_, [this] {
+    keySamples_ = std::make_unique<CompiledKeySampleIndex>(image_);
+    keySamplesReady_.store(true, std::memory_order_release);
+  });
+  return keySamples_.get();
+}
+
 uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
   const uint32_t end = image_.KeyCount();
   SearchCacheSlot& cache = threadSearchCache.For(serial_);
@@ -198,10 +212,10 @@ uint32_t DictionaryRep_EX_50Compiled::SearchPosition(std::string_view word) {
     while (position < end && image_.CompareKeyOver(position, word) < 0) ++position;
     // A scan that runs off the end leaves the cache as it was.
     if (position == end) return end;
+  } else if (const CompiledKeySampleIndex* samples = KeySamples()) {
+    position = samples->LowerBound(image_, word);
   } else {
-    std::call_once(keySamplesMade_,
-                   [this] { keySamples_ = std::make_unique<CompiledKeySampleIndex>(image_); });
-    position = keySamples_->LowerBound(image_, word);
+    position = image_.KeyLowerBound(word);
   }
   cache.key.assign(word);
   cache.position = position;

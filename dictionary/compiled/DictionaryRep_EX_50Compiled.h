@@ -103,6 +103,9 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   // The first key position not smaller than the word over its length (the key count when there
   // is none), through the one-entry cache.
   uint32_t SearchPosition(std::string_view word);
+  // The sample of the keys; null for the first kSearchesBeforeSamples searches.
+  const CompiledKeySampleIndex* KeySamples();
+  static constexpr uint32_t kSearchesBeforeSamples = 256;
 
   // The file-backed learning capability, made without a weights file on the first request.
   DictionaryInterface_* LearningInterface();
@@ -118,9 +121,12 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   // a slot left by a destroyed one is never taken for a new one at the same address.
   const uint64_t serial_;
 
-  // Made by the first search, so opening stays a matter of the header.
+  // Made once kSearchesBeforeSamples searches went without it (so that opening stays a matter of
+  // the header, and a short run reads no sample of every key).
   std::once_flag keySamplesMade_;
   std::unique_ptr<CompiledKeySampleIndex> keySamples_;
+  std::atomic<bool> keySamplesReady_{false};
+  std::atomic<uint32_t> searchesBeforeSamples_{0};
 
   // Capability objects, made on their first request under the interface lock.
   std::unique_ptr<Dictionary_EX_50Compiled_LearningInterface> learning_;

@@ -257,16 +257,18 @@ SuffixTableMasks MasksOf(std::span<const AffixRule> rules) {
     const uint64_t bit = uint64_t{1} << i;
     if (rule.groupStart == 1) masks.groupStarts |= bit;
     if (rule.affixTemplate->IsDerivationOnly()) continue;
+    // A rule's fixed last letters tie it to one bucket each; without them it may apply anywhere.
+    const bool lastFixed = rule.shaped && rule.fixedLength >= 1;
+    const bool beforeFixed = rule.shaped && rule.fixedLength >= 2;
+    const std::size_t lastBucket =
+        lastFixed ? EndingBucket(rule.fixedLetters[rule.fixedLength - 1]) : 0;
+    const std::size_t beforeBucket =
+        beforeFixed ? EndingBucket(rule.fixedLetters[rule.fixedLength - 2]) : 0;
     for (std::size_t last = 0; last < kEndingBuckets; ++last) {
+      if (lastFixed && last != lastBucket) continue;
       for (std::size_t before = 0; before < kEndingBuckets; ++before) {
-        bool may = true;
-        if (rule.shaped && rule.fixedLength >= 1) {
-          may = EndingBucket(rule.fixedLetters[rule.fixedLength - 1]) == last;
-        }
-        if (may && rule.shaped && rule.fixedLength >= 2) {
-          may = EndingBucket(rule.fixedLetters[rule.fixedLength - 2]) == before;
-        }
-        if (may) masks.byEnding[last][before] |= bit;
+        if (beforeFixed && before != beforeBucket) continue;
+        masks.byEnding[last][before] |= bit;
       }
     }
   }

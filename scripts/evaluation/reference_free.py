@@ -44,6 +44,8 @@ OPENING_PUNCTUATION = "\"'([{«“‘<"
 ORDINAL = re.compile(r"\d*(?:1st|2nd|3rd|[04-9]th|1[1-3]th)")
 PATH = re.compile(r"://|\w@\w|^[~.]?/")
 IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
+# The possessive ending of a name ("NewOS's"): Spanish says "de NewOS", so only the name is kept.
+POSSESSIVE = re.compile(r"[A-Za-z0-9](['’]s|(?<=s)['’])$")
 
 
 def read_lines(path):
@@ -114,6 +116,8 @@ def kept_tokens(line, vocabulary):
     capitals = mostly_upper_case(line)
     for position, token in enumerate(line.split()):
         token = token.strip(EDGE_PUNCTUATION)
+        if possessive := POSSESSIVE.search(token):
+            token = token[:possessive.start() + 1]
         # "and/or", "GNU/Linux": words joined by a slash count one by one; a path does not.
         parts = [token] if PATH.search(token) else token.split("/")
         for part in parts:
@@ -306,7 +310,9 @@ def main():
         with open(os.path.join(args.details, "ours-not-whole.tsv"), "w", encoding="utf-8") as f:
             f.write("".join(d + "\n" for d in parse_details))
         for m in results:
-            for kind, lines in m.details.items():
+            # Every kind is written, an empty one too, so that no file of an earlier run stays.
+            for kind in ("untranslated-words", "wholly-english", "characters-lost", "finite-verbs"):
+                lines = m.details.get(kind, [])
                 path = os.path.join(args.details, f"{m.name}-{kind}.tsv")
                 with open(path, "w", encoding="utf-8") as f:
                     f.write("".join(d + "\n" for d in lines))

@@ -37,7 +37,7 @@ std::string TokenizeAndSplitToDump(const std::u16string& text) {
 TEST(MeasureUnitSplitterTest, EveryUnitSplitsOffATenWrittenBeforeIt) {
   const std::vector<std::u16string> units = {
       u"mm", u"cm", u"km", u"in", u"ft", u"oz", u"lb", u"lbs", u"grm", u"kg", u"rpm", u"mph",
-      u"pm", u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
+      u"Kb", u"KB", u"Mb", u"MB", u"Gb", u"GB", u"Tb",  u"TB",  u"pw", u"pc",  u"bn"};
   EXPECT_EQ(MeasureUnitSet().size(), units.size());
   for (const std::u16string& unit : units)
     EXPECT_EQ(TokenizeAndSplitToDump(u"10" + unit + u" x"),
@@ -61,6 +61,8 @@ TEST(MeasureUnitSplitterTest, OnlyNumberPrefixesBeforeListedUnitsSplit) {
       {u"kg", "Word:kg"},
       {u"123", "Word:123"},
       {u"12kgs", "Word:12kgs"},
+      // a clock time, not picometres: sentence preparation splits the time suffix
+      {u"3pm", "Word:3pm"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SplitToDump({{TokenKind::Word, c.text}}), c.expected)

@@ -208,6 +208,9 @@ class LexicalAnalysisContext {
   int32_t CompareSpanReadings(uint16_t firstStart, uint16_t firstEnd, uint16_t secondStart,
                               uint16_t secondEnd) const;
 
+  // One item over a number and the time suffix split from it, kept as written.
+  void AddTimeWithSuffixReading(uint16_t word, Dictionary_EX dictionary);
+
   // AddRecognisedReading, then one item over the word.
   void AddWordReading(uint16_t word, Dictionary_EX dictionary, const std::string& translation,
                       const char* category);

@@ -84,6 +84,9 @@ void LexicalAnalysisContext::RecogniseAllCapsWords(Dictionary_EX recognisedForms
     const std::u16string source = State->BracedSourceText(i, i);
     const std::string translation = WideToNarrowString(source.c_str());
     if (!IsWordCovered(i)) ReportUnknownWord(i);
+    // "see DEFAULTS", "See EXAMPLES below": a manual refers to its sections by their capitals
+    // headings, which are names here, not the words they are made of.
+    if (i > 0 && EqualsNoCaseAscii(words[i - 1].text, "see")) Cell(0, i).FreeItems();
     AddWordReading(i, recognisedForms, translation, "N_ALLCAPWORD");
     words[i].wordFlags |= kAllCapsReadingFlag;
   }
@@ -156,6 +159,7 @@ bool LexicalAnalysisContext::RecogniseNumberForms(uint16_t word, Dictionary_EX d
     if ((w.marks & kHourValueMark) != 0) AddWordReading(word, dictionary, w.text, "N_HOURNUM");
     if ((w.marks & kTimeSuffixSplitMark) != 0) {
       AddWordReading(word, dictionary, w.text, "N_MINNUM");
+      AddTimeWithSuffixReading(word, dictionary);
     }
     return true;
   }
@@ -175,6 +179,21 @@ bool LexicalAnalysisContext::RecogniseNumberForms(uint16_t word, Dictionary_EX d
     handled = true;
   }
   return handled;
+}
+
+void LexicalAnalysisContext::AddTimeWithSuffixReading(uint16_t word, Dictionary_EX dictionary) {
+  // "9AM", "3pm", "11p.m": the number and the suffix split from it are one time, written as the
+  // source wrote it, so the suffix is never read as a word of its own ("am" the verb).
+  if (word + 1 >= WordCount()) return;
+  const SentenceWord& suffix = State->words[word + 1];
+  if (suffix.token != State->words[word].token) return;
+  std::string written = WideToNarrowString(State->BracedSourceText(word, word).c_str());
+  // "5p.m." took the period after it into the suffix.
+  if (suffix.text.ends_with('.')) written.insert(written.size() - 1, ".");
+  const Paraphrase_EX paraphrase = AddRecognisedReading(
+      dictionary, State->words[word].text + suffix.text, written, "N_CODE_TEXT");
+  AddLexicalItem(paraphrase.GetFinePOS(), word, 1, false);
+  Cell(0, static_cast<uint16_t>(word + 1)).FreeItems();
 }
 
 bool LexicalAnalysisContext::RecogniseInternetAddress(uint16_t word, Dictionary_EX dictionary) {

@@ -32,6 +32,9 @@ bool IsFinalMarkKind(int kind) {
          kind == TokenKind::Period;
 }
 
+// U+2022 and U+00B7 in the narrow (code page 1252) text.
+bool IsBulletCharacterText(const std::string& text) { return text == "\x95" || text == "\xB7"; }
+
 uint16_t CheckedOffset(uint32_t offset) {
   if (offset > kMaxNarrowOffset) throw SentenceTooLong();
   return static_cast<uint16_t>(offset);
@@ -207,6 +210,16 @@ void SentencePrepContext::ReplaceKindsBySpecialWords(std::vector<SentenceWord>& 
         word.end = word.start;
         break;
       case TokenKind::Dash:
+        // A bullet character is a dash to the sentence finder; the sentence's first word is its
+        // list bullet, and inside the sentence it is a sign the text talks about, kept as written.
+        if (IsBulletCharacterText(word.text)) {
+          if (&word == &words.front()) {
+            word.text = SpecialWord::kBullet;
+          } else {
+            word.token = WithKind(word.token, TokenKind::Word);
+          }
+          break;
+        }
         word.text = SpecialWord::kDash;
         break;
       case TokenKind::NonClosingHyphen:

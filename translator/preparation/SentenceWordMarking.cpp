@@ -1,5 +1,6 @@
 // The marking steps of sentence preparation: time suffixes, abbreviation periods, capitals,
 // capitalised runs, hyphenated compounds and colons between digits.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -69,6 +70,14 @@ long LeadingNumber(const std::string& text) {
     value = value * 10 + (text[i] - '0');
   }
   return negative ? -value : value;
+}
+
+// A capitalised conjunction opens a clause, never continues a name: "MANOPT If $MANOPT is set",
+// "file F; If F is -", "VAR When set, ...".
+bool OpensClause(const std::string& text) {
+  static constexpr std::array<std::string_view, 9> kConjunctions = {
+      "If", "When", "Unless", "While", "Whether", "Because", "Although", "Though", "Whereas"};
+  return std::find(kConjunctions.begin(), kConjunctions.end(), text) != kConjunctions.end();
 }
 
 bool IsHyphenWord(const std::vector<SentenceWord>& words, size_t i) {
@@ -189,7 +198,7 @@ void SentencePrepContext::CollectCapitalizedSequences(const std::vector<Sentence
   for (size_t i = 0; i < words.size(); ++i) {
     const SentenceWord& word = words[i];
     if (BeginsWithCapital(word.text)) {
-      if (IsDayOrMonthName(word.text)) {
+      if (IsDayOrMonthName(word.text) || OpensClause(word.text)) {
         flush(i);
       } else if ((word.wordFlags & kCapitalisedInTextFlag) != 0 || !IsLowerCaseWord(word.text)) {
         ++count;

@@ -1,8 +1,11 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <new>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "translator/transfer/NodeAloneTests.h"
@@ -24,25 +27,42 @@ bool HasEffect(const TreeRuleItem& item) { return item.kind == 23 || item.kind =
 // all of them can open the rule. From that condition on, the order is the rule's.
 void AppendConditions(const TreeRuleTable& table, const TreeRuleTerm& term,
                       std::vector<uint32_t>& conditions) {
-  // Kept from term to term: an index is built over thousands of terms at start-up.
-  thread_local std::vector<uint32_t> symbolTests, otherTests, rest, effectOn;
-  for (std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn}) part->clear();
-  for (uint32_t i = term.firstItem; i < term.firstItem + term.itemCount && i < table.items.size();
-       ++i) {
-    const TreeRuleItem& item = table.items[i];
-    if (item.IsAction()) continue;
-    if (!effectOn.empty() || HasEffect(item)) {
-      effectOn.push_back(i);
+  // Each item's part first, then the parts in order: no lists per part, for an index is built
+  // over thousands of terms at start-up.
+  enum Part : uint8_t { kSymbolTest, kOtherTest, kRest, kEffectOn, kAction };
+  std::array<Part, 256> parts;  // a term holds at most 255 items
+  const size_t first = term.firstItem;
+  const size_t count =
+      first < table.items.size() ? std::min<size_t>(term.itemCount, table.items.size() - first) : 0;
+  bool effectOn = false;
+  for (size_t i = 0; i < count; ++i) {
+    const TreeRuleItem& item = table.items[first + i];
+    if (item.IsAction()) {
+      parts[i] = kAction;
+    } else if (effectOn || HasEffect(item)) {
+      effectOn = true;
+      parts[i] = kEffectOn;
     } else if (item.kind == 1) {
-      symbolTests.push_back(i);
-    } else if (TestsTheNodeAlone(item.kind)) {
-      otherTests.push_back(i);
+      parts[i] = kSymbolTest;
     } else {
-      rest.push_back(i);
+      parts[i] = TestsTheNodeAlone(item.kind) ? kOtherTest : kRest;
     }
   }
-  for (const std::vector<uint32_t>* part : {&symbolTests, &otherTests, &rest, &effectOn})
-    conditions.insert(conditions.end(), part->begin(), part->end());
+  // Placed by counting: the parts follow each other in their order, items in theirs.
+  std::array<size_t, kAction> starts{};
+  for (size_t i = 0; i < count; ++i) {
+    if (parts[i] != kAction) ++starts[parts[i]];
+  }
+  size_t end = conditions.size();
+  for (size_t& start : starts) {
+    const size_t size = start;
+    start = end;
+    end += size;
+  }
+  conditions.resize(end);
+  for (size_t i = 0; i < count; ++i) {
+    if (parts[i] != kAction) conditions[starts[parts[i]]++] = static_cast<uint32_t>(first + i);
+  }
 }
 
 // The symbol-name pattern that a condition compares with a symbol's name: a symbol-name test's
@@ -58,6 +78,27 @@ std::string_view NameTestedBy(const TreeRuleItem& item) {
   }
   return {};
 }
+
+// What tells openings apart: the parent opening and the test's kind, code-string index and text.
+struct OpeningKey {
+  int32_t parent;
+  uint8_t kind;
+  uint32_t parameter;
+  std::string_view text;
+
+  bool operator==(const OpeningKey&) const = default;
+};
+
+struct OpeningKeyHash {
+  size_t operator()(const OpeningKey& key) const {
+    size_t hash = std::hash<std::string_view>()(key.text);
+    for (const uint64_t part : {uint64_t{static_cast<uint32_t>(key.parent)}, uint64_t{key.kind},
+                                uint64_t{key.parameter}}) {
+      hash = (hash ^ part) * 0x100000001B3ull;
+    }
+    return hash;
+  }
+};
 
 // A name pattern without wildcards matches only its own text.
 bool IsExactPattern(std::string_view pattern) {
@@ -78,6 +119,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       exactHeadwords_(table.rules.size(), nullptr),
       exactTexts_(table.rules.size(), nullptr) {
   conditionStarts_.reserve(table.terms.size() + 1);
+  conditions_.reserve(table.items.size());
   for (const TreeRuleTerm& term : table.terms) {
     conditionStarts_.push_back(conditions_.size());
     AppendConditions(table, term, conditions_);
@@ -85,7 +127,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
   conditionStarts_.push_back(conditions_.size());
 
   exactSymbols_.reserve(table.items.size());
-  std::map<std::string_view, int32_t> patternRows;
+  std::unordered_map<std::string_view, int32_t> patternRows;
   for (const TreeRuleItem& item : table.items) {
     int32_t exact = kNotASymbolTest;
     const std::string_view name = NameTestedBy(item);
@@ -95,20 +137,22 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       const int code = FindGrammarSymbol(name);
       exact = code >= 0 ? code : kNoSymbolMatches;
     } else {
-      const auto [at, added] = patternRows.emplace(name, static_cast<int32_t>(patternRows.size()));
+      const auto [at, added] = patternRows.try_emplace(name, static_cast<int32_t>(patternRows.size()));
       if (added) patternTexts_.push_back(name);
       exact = kFirstPatternRow - at->second;
     }
     exactSymbols_.push_back(exact);
   }
-  patternVerdicts_ = std::make_unique<std::atomic<uint8_t>[]>(patternRows.size() * kColumns);
+  patternVerdicts_ = ZeroedVerdicts(patternRows.size() * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
-  std::map<std::tuple<int32_t, uint8_t, uint32_t, std::string_view>, int32_t> known;
+  std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
+  known.reserve(table.rules.size());
   int32_t symbolOpenings = 0;
+  // The tests of the node alone that open the first term's conditions, rule by rule.
+  std::vector<const TreeRuleItem*> tests;
   for (size_t r = 0; r < table.rules.size(); ++r) {
-    // The tests of the node alone that open the first term's conditions.
-    std::vector<const TreeRuleItem*> tests;
+    tests.clear();
     const TreeRule& rule = table.rules[r];
     if (rule.termCount > 0 && rule.firstTerm < table.terms.size()) {
       for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
@@ -126,8 +170,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       if (HoldsEverywhere(*test)) continue;
       const uint32_t parameter = test->kind == 2 ? test->parameter : 0;
       const auto [at, added] =
-          known.emplace(std::make_tuple(opening, test->kind, parameter, std::string_view(test->text)),
-                        static_cast<int32_t>(openings_.size()));
+          known.try_emplace(OpeningKey{opening, test->kind, parameter, test->text},
+                            static_cast<int32_t>(openings_.size()));
       if (added) {
         const uint8_t fields =
             static_cast<uint8_t>(::FieldsReadBy(test->kind) | kTreeShape |
@@ -146,7 +190,7 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
-  verdicts_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(symbolOpenings) * kColumns);
+  verdicts_ = ZeroedVerdicts(static_cast<size_t>(symbolOpenings) * kColumns);
 
   rulesByFirstOpening_.resize(openings_.size());
   const size_t words = (table.rules.size() + 63) / 64;
@@ -168,6 +212,12 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+}
+
+TreeRuleIndex::VerdictTable TreeRuleIndex::ZeroedVerdicts(size_t count) {
+  VerdictTable table(static_cast<uint8_t*>(std::calloc(count == 0 ? 1 : count, 1)));
+  if (!table) throw std::bad_alloc();
+  return table;
 }
 
 TreeRuleIndex::~TreeRuleIndex() {
@@ -207,7 +257,8 @@ bool TreeRuleIndex::WorkOutPattern(size_t slot) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
   const bool match = MatchNamePattern(patternTexts_[slot / kColumns], name);
-  patternVerdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  std::atomic_ref(patternVerdicts_[slot])
+      .store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }
 
@@ -216,6 +267,6 @@ bool TreeRuleIndex::WorkOut(size_t opening, size_t slot) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
   const bool match = MatchNamePattern(openings_[opening].item->text, name);
-  verdicts_[slot].store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
+  std::atomic_ref(verdicts_[slot]).store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -76,7 +77,7 @@ class TreeRuleIndex {
   bool SymbolPasses(size_t opening, uint32_t symbol) const {
     const size_t slot =
         static_cast<size_t>(openings_[opening].verdicts) * kColumns + Column(symbol);
-    const uint8_t verdict = verdicts_[slot].load(std::memory_order_relaxed);
+    const uint8_t verdict = std::atomic_ref(verdicts_[slot]).load(std::memory_order_relaxed);
     return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot);
   }
 
@@ -92,7 +93,8 @@ class TreeRuleIndex {
     if (exact >= 0) return symbol == static_cast<uint32_t>(exact);
     if (exact == kNoSymbolMatches || exact == kNotASymbolTest) return false;
     const size_t slot = static_cast<size_t>(kFirstPatternRow - exact) * kColumns + Column(symbol);
-    const uint8_t verdict = patternVerdicts_[slot].load(std::memory_order_relaxed);
+    const uint8_t verdict =
+        std::atomic_ref(patternVerdicts_[slot]).load(std::memory_order_relaxed);
     return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot);
   }
 
@@ -160,9 +162,16 @@ class TreeRuleIndex {
   std::vector<OpeningRecord> openings_;
   // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name.
-  std::unique_ptr<std::atomic<uint8_t>[]> verdicts_;
+  // Zeroed by calloc, so that only the pages of rows in use are ever touched; read and written
+  // through std::atomic_ref.
+  struct FreeVerdicts {
+    void operator()(uint8_t* verdicts) const { std::free(verdicts); }
+  };
+  using VerdictTable = std::unique_ptr<uint8_t[], FreeVerdicts>;
+  static VerdictTable ZeroedVerdicts(size_t count);
+  VerdictTable verdicts_;
   // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
-  std::unique_ptr<std::atomic<uint8_t>[]> patternVerdicts_;
+  VerdictTable patternVerdicts_;
   std::vector<std::string_view> patternTexts_;  // by row of patternVerdicts_; views of items
   // By opening: the rules whose chain it begins, when it is a symbol-name test.
   std::vector<std::vector<uint32_t>> rulesByFirstOpening_;

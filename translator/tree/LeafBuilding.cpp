@@ -37,6 +37,11 @@ std::string BracedSourceText(const ParseNode& node, const SentenceState& state) 
 std::string SurfaceFormText(std::string_view translation, const ParseNode& node,
                             const SentenceState& state) {
   std::string text = node.lastWord < state.words.size() ? state.words[node.lastWord].text : std::string();
+  // A special word ("zxjBULLET") stands for a mark of the source, which goes out as written.
+  if (text.starts_with("zxj")) {
+    text = WideToNarrowString(state.BracedSourceText(node.lastWord, node.lastWord).c_str());
+    text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+  }
   text += translation.substr(std::min(translation.size(), kUseSurfaceForm.size()));
   return text;
 }

@@ -12,6 +12,7 @@
 #include "translator/sentence/POSSettingRules.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/tree/FragmentPieces.h"
+#include "translator/tree/LoneTo.h"
 #include "translator/tree/LeafBuilding.h"
 
 namespace {
@@ -58,6 +59,7 @@ ParseNode* ParseTreeBuilder::BuildTreeFromChoice(uint16_t choice) {
   try {
     FreezeForcedSpans(tree, *state_);
     JoinFragmentPieces(tree, *state_);
+    SayLoneToAsPreposition(tree);
   } catch (...) {
     DeleteParseNode(tree);
     throw;

@@ -272,7 +272,8 @@ TEST_F(CompiledWords, EntriesKeepTheirDictionaryReadable) {
 }
 
 // Sequences of lookups, many of them extending the word before, give what a plain search gives,
-// whatever the cache holds from the lookup before.
+// whatever the cache holds from the lookup before, and before and after the dictionary's first
+// searches make it take a sample of its keys.
 TEST(CompiledDictionaryCache, AnswersAsAPlainSearchDoes) {
   std::mt19937 random(20240611);
   const std::string letters = "abAB ";

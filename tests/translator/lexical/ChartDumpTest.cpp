@@ -26,6 +26,9 @@ TEST_F(ChartDumpTest, NumbersTimesOrdinalsIdentifiersCapitalsAndAddresses) {
       u"http://www.example.com/ now.");
   // Words: We meet at 10 am in 1999 or 2201 on the 21st with X11 and ABC at URL now .
   EXPECT_EQ(DumpCell(3, 3), "(0,3) 10: 10 HOURNUM #30003 w=-1071; 10 MINNUM #30003 w=-1071");
+  // The hour and its suffix are also one time, kept as written; the suffix alone is no word.
+  EXPECT_EQ(TranslationsOfCell(3, 4), "{10am}");
+  EXPECT_EQ(DumpCell(4, 4), "(0,4) am:");
   EXPECT_EQ(DumpCell(6, 6), "(0,6) 1999: 1999 YEAR #30003 w=-1071; 1999 DECINUMBER #30003 w=-1071");
   EXPECT_EQ(DumpCell(8, 8), "(0,8) 2201: 2201 DECINUMBER #30003 w=-1071");
   EXPECT_EQ(DumpCell(11, 11), "(0,11) 21st: 21st ORDNUM #30003 w=-1071");
@@ -37,8 +40,9 @@ TEST_F(ChartDumpTest, NumbersTimesOrdinalsIdentifiersCapitalsAndAddresses) {
   EXPECT_EQ(DumpCell(17, 17),
             "(0,17) http://www.example.com/: http://www.example.com/ N #30003 w=-815");
   EXPECT_EQ(TranslationsOfCell(17, 17), "zxqUSE_SURFACE_FORM");
-  // The capitals word is reported before the later words; the identifier is reported but known.
-  EXPECT_EQ(unknownWords, (std::vector<std::string>{"ABC@57", "am@15", "or@24", "on@32", "with@44",
+  // The capitals word is reported before the later words; the identifier is reported but known;
+  // the time's suffix is not.
+  EXPECT_EQ(unknownWords, (std::vector<std::string>{"ABC@57", "or@24", "on@32", "with@44",
                                                     "X11@49", "and@53", "now@88"}));
   // Six unknown words of twenty: some, not most.
   EXPECT_EQ(status, kSentenceHasUnknownWords);

@@ -56,6 +56,10 @@ TEST(SentencePreparation, SpecialWordsAndTheTokenKindsThatMakeThem) {
       {"OpenQuote and CloseQuote", u"Go \u201cnow\u201d please\n",
        "Go 0-2 b | zxjOPENQ 3-4 | now 4-7 | zxjCLOSEQ 7-8 b | please 9-15 | zxjCR 15-15"},
       {"Bullet", u"* Item one\n", "zxjBULLET 0-1 b | Item 2-6 b f=04 | one 7-10 | zxjCR 10-10"},
+      {"a bullet sign first is the list bullet", u"\u2022 Item one\n",
+       "zxjBULLET 0-1 b | Item 2-6 b f=04 | one 7-10 | zxjCR 10-10"},
+      {"a bullet sign inside the sentence is a sign of the text", u"Press \u00B7 now\n",
+       "Press 0-5 b | \\xB7 6-7 b | now 8-11 | zxjCR 11-11"},
       {"Minus and Plus", u"The value -5 and +3 here.\n",
        "The 0-3 b | value 4-9 b | zxjMINUS 10-11 | 5 11-12 b | and 13-16 b | zxjPLUS 17-18 | "
        "3 18-19 b | here 20-24 | . 24-25"},
@@ -111,9 +115,9 @@ TEST(SentencePreparation, TimeSuffixes) {
       {"above 24 only the split mark; the suffix word as written", u"at 1130PM and 0030am today.\n",
        "at 0-2 b | 1130 3-9 b m=40 | PM 9-9 f=0C | and 10-13 b | 0030 14-20 b m=40 | am 20-20 | "
        "today 21-26 | . 26-27"},
-      {"a.m is split before it; a lone am and a separate unit are not",
+      {"a.m and pm are split off the hour before them; a lone am is not",
        u"at 7a.m and 11pm and am here.\n",
-       "at 0-2 b | 7 3-7 b m=C0 | a.m 7-7 | and 8-11 b | 11 12-14 | pm 14-16 b | and 17-20 b | "
+       "at 0-2 b | 7 3-7 b m=C0 | a.m 7-7 | and 8-11 b | 11 12-16 b m=C0 | pm 16-16 | and 17-20 b | "
        "am 21-23 b | here 24-28 | . 28-29"},
       {"a separate p.m. keeps its period", u"Meet at 5 p.m. today.\n",
        "Meet 0-4 b | at 5-7 b | 5 8-9 b | p.m. 10-14 b | today 15-20 | . 20-21"},

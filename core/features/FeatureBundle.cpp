@@ -102,13 +102,15 @@ FeatureGroupSlot FeatureBundle::GroupAt(const FeatureTables& tables,
   return slot;
 }
 
-bool FeatureBundle::Subsumes(const FeatureTables& tables, const FeatureConstraint& constraint,
-                             std::span<const uint16_t> bundle) {
+bool FeatureBundle::SubsumesConstrained(const FeatureTables& tables,
+                                        const FeatureConstraint& constraint,
+                                        std::span<const uint16_t> bundle) {
   return MeetsConstraint(tables, constraint, bundle, ConstraintTest::kSubsumes);
 }
 
-bool FeatureBundle::IsCompatible(const FeatureTables& tables, const FeatureConstraint& constraint,
-                                 std::span<const uint16_t> bundle) {
+bool FeatureBundle::IsCompatibleConstrained(const FeatureTables& tables,
+                                            const FeatureConstraint& constraint,
+                                            std::span<const uint16_t> bundle) {
   return MeetsConstraint(tables, constraint, bundle, ConstraintTest::kCompatible);
 }
 

@@ -43,11 +43,15 @@ public:
   // The bundle has every bit the constraint's records require. The code group passes when its
   // code has every bit of the record's code. No bundle passes only an all-zero constraint.
   static bool Subsumes(const FeatureTables& tables, const FeatureConstraint& constraint,
-                       std::span<const uint16_t> bundle);
+                       std::span<const uint16_t> bundle) {
+    return Unconstrained(constraint) || SubsumesConstrained(tables, constraint, bundle);
+  }
 
   // As Subsumes, and no forbidden bit is set, and the code group's code equals the record's.
   static bool IsCompatible(const FeatureTables& tables, const FeatureConstraint& constraint,
-                           std::span<const uint16_t> bundle);
+                           std::span<const uint16_t> bundle) {
+    return Unconstrained(constraint) || IsCompatibleConstrained(tables, constraint, bundle);
+  }
 
   // Runs the rule's feature program, read from ruleComponents (the rule-component table, u16
   // words in 8-byte granules), over the two children into result, which is cleared first. No left
@@ -74,4 +78,16 @@ public:
   // The same, naming codes through the process's FeatureNameTable.
   static std::string Describe(const FeatureTables& tables, std::span<const uint16_t> bundle,
                               size_t position);
+
+ private:
+  // Most rules constrain nothing, and the parser asks for every pair of items: such a constraint
+  // is answered without a call.
+  static bool Unconstrained(const FeatureConstraint& constraint) {
+    return (constraint[0] | constraint[1] | constraint[2]) == 0;
+  }
+  static bool SubsumesConstrained(const FeatureTables& tables, const FeatureConstraint& constraint,
+                                  std::span<const uint16_t> bundle);
+  static bool IsCompatibleConstrained(const FeatureTables& tables,
+                                      const FeatureConstraint& constraint,
+                                      std::span<const uint16_t> bundle);
 };

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Fields are public: dictionaries, frame parsing, label parsing and scoring all fill or read them.
 // Only bits 0 to 2 of flags, the codes up to their end and the words belong to the slot's value;
@@ -31,6 +32,14 @@ struct ArgumentSlotInfo {
   // Copies the value: flag bits 0 to 2 (this slot keeps its other bits), the codes up to and
   // including the first 0, the first word, and the second word only when the first is not empty.
   ArgumentSlotInfo& operator=(const ArgumentSlotInfo& other);
+
+  // What assigning a new slot does, without making one: clears the flag bits 0 to 2, the first
+  // code and the first word.
+  void ClearValue() {
+    flags = static_cast<uint8_t>(flags & ~kValueFlags);
+    codes[0] = 0;
+    std::memset(words[0], 0, kWordSize);
+  }
 
   // Number of codes before the first 0 (at most eight).
   size_t CodeCount() const;

@@ -58,13 +58,14 @@ float ChosenParseScore(const SentenceState& state, const GraphNodePool& pool) {
 ParsingCoreSteps::ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace)
     : grammar_(&grammar),
       classes_(grammar.Contents()),
+      rightListJumps_(grammar),
       treeRuleIndexes_(grammar.Transfer()),
       trace_(trace) {}
 
 int32_t ParsingCoreSteps::RunParse(SentenceState& state) {
   SentenceParseServices services(state, *grammar_, &classes_);
   ChartParseState parse(state);
-  ParseContext context(parse, *grammar_, services, FeatureNameTable::Instance());
+  ParseContext context(parse, *grammar_, services, FeatureNameTable::Instance(), &rightListJumps_);
   if (trace_ != nullptr) trace_->ParseStarts(state, ChartReadings(state, services));
   const int32_t result = ::RunParse(context);
   if (trace_ != nullptr) trace_->Parsed(state, result);

@@ -3,16 +3,18 @@
 #pragma once
 
 #include "translator/driver/SentenceCoreSteps.h"
+#include "translator/parser/RightListJumps.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/TreeRuleIndex.h"
 
 class GrammarTables;
 class SentenceTrace;
 
-// Keeps the grammar's semantic classes and the index of its tree rules between calls, which may
-// be shared between threads; the grammar must outlive it. Transfer runs the grammar's transfer
-// tables over each tree before its text is made. A trace (not owned; it must outlive the steps
-// and take calls from every thread that uses them) is told of each step.
+// Keeps the grammar's semantic classes, the parser's jumps in its right lists and the index of
+// its tree rules between calls, which may be shared between threads; the grammar must outlive it.
+// Transfer runs the grammar's transfer tables over each tree before its text is made. A trace
+// (not owned; it must outlive the steps and take calls from every thread that uses them) is told
+// of each step.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
   explicit ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace = nullptr);
@@ -26,6 +28,7 @@ class ParsingCoreSteps final : public SentenceCoreSteps {
  private:
   const GrammarTables* grammar_;
   SemanticClasses classes_;
+  RightListJumps rightListJumps_;
   TreeRuleIndexes treeRuleIndexes_;
   SentenceTrace* trace_;
 };

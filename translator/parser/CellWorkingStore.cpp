@@ -221,11 +221,6 @@ void ForEachItem(ChartEntry& entry, Visit visit) {
 
 }  // namespace
 
-std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset) {
-  if (offset == 0 || !cell.FeatureStore) return {};
-  return cell.FeatureStore->Bundle(offset);
-}
-
 void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& given,
              std::span<const uint16_t> bundle, bool forced) {
   if (++context.state->sentence.itemsAdded > context.itemLimit) throw HitLimitException();

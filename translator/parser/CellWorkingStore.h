@@ -33,5 +33,9 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell);
 // Empties the store.
 void EndCell(ParseContext& context);
 
-// The bundle of an item in a cell's store; empty for none.
-std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset);
+// The bundle of an item in a cell's store; empty for none. Inline: the parser asks for every
+// pair of parts it tries, and most items have none.
+inline std::span<const uint16_t> ItemBundle(const ChartCell& cell, uint16_t offset) {
+  if (offset == 0 || !cell.FeatureStore) return {};
+  return cell.FeatureStore->Bundle(offset);
+}

@@ -143,6 +143,9 @@ const RightListEntry* RightListAt(const GrammarTables& grammar, uint16_t start) 
   return &lists[start];
 }
 
+// How far CombineCells walks a rule list before it searches it.
+constexpr int kWalkedEntries = 8;
+
 void CombineCells(ParseContext& context) {
   const ChartCell& left = *context.leftCell;
   const ChartCell& right = *context.rightCell;
@@ -152,37 +155,45 @@ void CombineCells(ParseContext& context) {
   }
   const GrammarTables& grammar = *context.grammar;
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
-  const std::vector<LeftSymbolRecord>& leftSymbols = grammar.Contents().leftSymbols;
+  // Read once: the loop's stores into the cells could alias the table, and its length costs a
+  // division by the record size.
+  const LeftSymbolRecord* const leftSymbols = grammar.Contents().leftSymbols.data();
+  const size_t leftSymbolCount = grammar.Contents().leftSymbols.size();
+  const RightListJumps& jumps = *context.rightListJumps;
   uint32_t leftFirst = 0;
   for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
     if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
     // A symbol past the table has no rules.
-    if (l->symbol / 2u >= leftSymbols.size()) continue;
+    if (l->symbol / 2u >= leftSymbolCount) continue;
     const LeftSymbolRecord& block = leftSymbols[l->symbol / 2u];
     const unsigned variant = l->symbol % 2u;
     if (block.BinaryCount(variant) == 0) continue;
     const RightListEntry* e = RightListAt(grammar, block.RightList(variant));
     if (e == nullptr) continue;
     const auto leftGroup = ItemBundle(left, l->bundle);
-    uint32_t rule = block.BinaryStart(variant);
+    const RightListEntry* const listStart = e;
     const SymbolListEntry* r = right.SymbolList;
     uint32_t rightFirst = 0;
-    // Both lists ascend and end with kEnd, the highest symbol, so the scan of the rule list for a
-    // right symbol stops at that symbol or at the list's end without a second test.
+    // Both lists ascend and end with kEnd, the highest symbol, so the search of the rule list for
+    // a right symbol stops at that symbol or at the list's end without a second test. A right
+    // cell has few symbols and a rule list may have hundreds: jump, do not walk.
     for (; r->symbol != kEnd; rightFirst += r->count, ++r) {
       const uint16_t wanted = r->symbol;
-      while (e->symbol < wanted) {
-        rule += e->ruleCount;
-        ++e;
+      // Most jumps are a few entries: walk those, search the longer ones.
+      for (int step = 0; e->symbol < wanted; ++step, ++e) {
+        if (step == kWalkedEntries) {
+          e = jumps.SkipTo(e, wanted);
+          break;
+        }
       }
       if (e->symbol == kEnd) break;
       if (e->symbol != wanted) continue;
       if ((r->flags & SymbolListEntry::kUsable) != 0) {
-        ApplyBinaryRules(context, rule, e->ruleCount, static_cast<uint16_t>(leftFirst), l->count,
-                         leftGroup, static_cast<uint16_t>(rightFirst), r->count,
+        ApplyBinaryRules(context, block.BinaryStart(variant) + jumps.RulesBetween(listStart, e),
+                         e->ruleCount, static_cast<uint16_t>(leftFirst), l->count, leftGroup,
+                         static_cast<uint16_t>(rightFirst), r->count,
                          ItemBundle(right, r->bundle));
       }
-      rule += e->ruleCount;
       ++e;
     }
   }
@@ -459,5 +470,11 @@ int RunParse(ParseContext& context) {
 }
 
 ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar_,
-                           ParseServices& services_, FeatureNameTable& names_)
-    : state(&state_), grammar(&grammar_), services(&services_), names(&names_) {}
+                           ParseServices& services_, FeatureNameTable& names_,
+                           const RightListJumps* jumps)
+    : state(&state_),
+      grammar(&grammar_),
+      services(&services_),
+      names(&names_),
+      ownJumps(jumps == nullptr ? std::make_unique<RightListJumps>(grammar_) : nullptr),
+      rightListJumps(jumps == nullptr ? ownJumps.get() : jumps) {}

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/features/FeatureTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/chart/ChartItem.h"
+#include "translator/parser/RightListJumps.h"
 #include "translator/parser/UsableParts.h"
 
 class FeatureNameTable;
@@ -57,13 +59,17 @@ struct ParseContext {
   static constexpr uint32_t kMaxItemsPerCell = 65000;
   static constexpr uint32_t kNone = 65535;
 
+  // jumps: the grammar's, kept by the caller between sentences; without them the context makes
+  // its own.
   ParseContext(ChartParseState& state, const GrammarTables& grammar, ParseServices& services,
-               FeatureNameTable& names);
+               FeatureNameTable& names, const RightListJumps* jumps = nullptr);
 
   ChartParseState* state;
   const GrammarTables* grammar;
   ParseServices* services;
   FeatureNameTable* names;
+  std::unique_ptr<RightListJumps> ownJumps;
+  const RightListJumps* rightListJumps;
   bool topListOn = false;
   uint16_t spanLen = 0;  // i of the current cell
   uint16_t spanEnd = 0;  // j of the current cell

@@ -94,7 +94,7 @@ void MarkPhraseBoundaries(SentenceState& state) {
 
 void InitScoredItem(ScoredItem& item, const ChartItem& chartItem, uint16_t lengthMinusOne,
                     uint16_t lastWord, uint16_t cellFlags) {
-  item = ScoredItem{};
+  item.Clear();
   item.symbol = chartItem.grammarSymbol;
   if (item.symbol < GrammarTables::kFirstAnonymousSymbol) {
     if (!IsFunctionSymbol(item.symbol)) item.flags |= kScoredContentFlag;

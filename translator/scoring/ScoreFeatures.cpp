@@ -2,8 +2,9 @@
 #include "translator/scoring/ScoreFeatures.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/model/Entry_EX.h"
@@ -46,15 +47,13 @@ struct Conjunct {
 
 class ConjunctList {
  public:
-  explicit ConjunctList() { conjuncts_.reserve(kMaxConjuncts); }
-
   // Flattens the coordination below (left, right, rule) into conjuncts in word order.
   void Flatten(const ForestNode* left, const ForestNode* right, uint16_t rule) {
     AddPart(left, rule, false);
     if (right != nullptr) AddPart(right, rule, true);
   }
 
-  const std::vector<Conjunct>& Conjuncts() const { return conjuncts_; }
+  std::span<const Conjunct> Conjuncts() const { return {conjuncts_.data(), size_}; }
 
  private:
   void AddPart(const ForestNode* part, uint16_t rule, bool isRight) {
@@ -65,13 +64,16 @@ class ConjunctList {
         return;
       }
     }
-    if (conjuncts_.size() == kMaxConjuncts) throw HitLimitException();
-    if (isRight && !conjuncts_.empty()) conjuncts_.back().rule = rule;
+    if (size_ == kMaxConjuncts) throw HitLimitException();
+    if (isRight && size_ != 0) conjuncts_[size_ - 1].rule = rule;
     const bool content = (part->item.flags & kScoredContentFlag) != 0;
-    conjuncts_.push_back({content ? uint16_t{part->item.length} : kNotCounted, rule});
+    conjuncts_[size_++] = {content ? uint16_t{part->item.length} : kNotCounted, rule};
   }
 
-  std::vector<Conjunct> conjuncts_;
+  // In place: every binary item of a coordination is scored, and a list on the heap cost an
+  // allocation each time.
+  std::array<Conjunct, kMaxConjuncts> conjuncts_;
+  size_t size_ = 0;
 };
 
 struct Summary {
@@ -166,7 +168,7 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
 
   ConjunctList list;
   list.Flatten(left, right, rule);
-  const auto& conjuncts = list.Conjuncts();
+  const auto conjuncts = list.Conjuncts();
   float m = 0.0f;
   uint16_t shortestLater = kNotCounted;
   for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {

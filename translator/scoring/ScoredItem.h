@@ -52,5 +52,20 @@ struct ScoredItem {
     return *this;
   }
 
+  // What assigning a new record does, without making one (the scorer starts a record for every
+  // derivation it scores).
+  void Clear() {
+    symbol = 0;
+    featureOffset = 0;
+    flags = 0;
+    readings.reset();
+    lengthMinusOne = 0;
+    lastWord = 0;
+    length = 0;
+    conjunctCount = 0;
+    balance = 0.0f;
+    for (ArgumentSlotInfo& slot : slots) slot.ClearValue();
+  }
+
   bool IsLexical() const { return (flags & kScoredLexicalFlag) != 0; }
 };

@@ -1,0 +1,54 @@
+// The parser's jumps in the right lists must land where walking the list lands: on the wanted
+// symbol, the next higher one or the list's end mark, never in the next list.
+#include "translator/parser/RightListJumps.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
+
+// Two lists: a long one (longer than the walked stretch) and, right after it, a short one of
+// lower symbols that a jump overshooting the first list's end would find.
+std::vector<RightListEntry> TwoLists() {
+  std::vector<RightListEntry> lists{{0, 0}};
+  for (uint16_t s = 4; s <= 80; s += 4) lists.push_back({s, static_cast<uint16_t>(s % 3 + 1)});
+  lists.push_back({kEnd, 0});
+  lists.push_back({2, 1});
+  lists.push_back({5, 2});
+  lists.push_back({kEnd, 0});
+  return lists;
+}
+
+const RightListEntry* Walk(const RightListEntry* from, uint16_t wanted) {
+  while (from->symbol < wanted) ++from;
+  return from;
+}
+
+uint32_t WalkedRules(const RightListEntry* start, const RightListEntry* entry) {
+  uint32_t rules = 0;
+  for (; start != entry; ++start) rules += start->ruleCount;
+  return rules;
+}
+
+TEST(RightListJumps, LandWhereAWalkLands) {
+  const std::vector<RightListEntry> lists = TwoLists();
+  const RightListJumps jumps(lists);
+  for (size_t start = 1; start < lists.size(); ++start) {
+    if (lists[start - 1].symbol != kEnd && start != 1) continue;  // lists begin after an end
+    for (size_t from = start; lists[from].symbol != kEnd; ++from) {
+      for (uint16_t wanted = lists[from].symbol + 1; wanted <= 90; ++wanted) {
+        SCOPED_TRACE(testing::Message() << "list " << start << " from " << from << " wanted "
+                                        << wanted);
+        const RightListEntry* expected = Walk(&lists[from], wanted);
+        const RightListEntry* jumped = jumps.SkipTo(&lists[from], wanted);
+        ASSERT_EQ(jumped, expected);
+        EXPECT_EQ(jumps.RulesBetween(&lists[start], jumped), WalkedRules(&lists[start], jumped));
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -21,20 +21,24 @@ constexpr size_t kMaxListedNodes = size_t{1} << 16;
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
   ++stamp_;
-  if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
+  const bool reshaped = (fields & kTreeShape) != 0;
+  if (reshaped) fields = kEveryNodeField;
   for (size_t f = 0; f < kFieldCount; ++f) {
     if ((fields & (1u << f)) != 0) changed_[f] = stamp_;
   }
-  if ((fields & kTreeShape) != 0) {
-    // Every list is out of date: their room may be used again.
-    shapeStamp_ = stamp_;
-    passing_.clear();
-    passingPositions_.clear();
-    changes_.clear();
-    touched_.clear();
-    return;
-  }
   const bool named = !touched.empty() && touched_.size() + touched.size() <= kMaxListedNodes;
+  if (reshaped) {
+    shapeStamp_ = stamp_;
+    if (!named) {
+      // Every list is out of date: their room may be used again.
+      droppedStamp_ = stamp_;
+      passing_.clear();
+      passingPositions_.clear();
+      changes_.clear();
+      touched_.clear();
+      return;
+    }
+  }
   changes_.push_back({stamp_, fields, static_cast<uint32_t>(touched_.size()),
                       named ? static_cast<uint32_t>(touched.size()) : kEverywhere});
   if (named) touched_.insert(touched_.end(), touched.begin(), touched.end());
@@ -74,8 +78,8 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
 }
 
 bool TreeRuleCandidates::Mend(size_t opening, List& list) {
-  // Only a list made since the tree last changed its shape, and changes that name their nodes.
-  if (list.stamp < shapeStamp_ || list.stamp == 0) return false;
+  // Only a list still kept, and changes that name their nodes.
+  if (list.stamp < droppedStamp_ || list.stamp == 0) return false;
   const uint8_t fields = index_.FieldsReadBy(opening);
   const auto later = std::partition_point(changes_.begin(), changes_.end(),
                                           [&](const Change& c) { return c.stamp <= list.stamp; });
@@ -84,33 +88,57 @@ bool TreeRuleCandidates::Mend(size_t opening, List& list) {
     if ((change->fields & fields) == 0) continue;
     if (change->count == kEverywhere) return false;
     for (uint32_t i = change->first; i < change->first + change->count; ++i) {
+      // A node that a later change deleted is no longer there to list.
       const uint32_t position = PositionOf(touched_[i]);
-      if (position == kEverywhere) return false;
-      mending_.push_back(position);
+      if (position != kEverywhere) mending_.push_back(position);
     }
   }
   std::sort(mending_.begin(), mending_.end());
   mending_.erase(std::unique(mending_.begin(), mending_.end()), mending_.end());
-  // Merge the kept nodes with the touched ones that pass now, in pre-order.
   const std::vector<ParseNode*>& nodes = Nodes();
-  const size_t start = passing_.size();
   size_t i = list.start;
-  const size_t end = list.start + list.size;
-  for (const uint32_t position : mending_) {
-    for (; i < end && passingPositions_[i] < position; ++i) {
-      passing_.push_back(passing_[i]);
-      passingPositions_.push_back(passingPositions_[i]);
+  size_t end = list.start + list.size;
+  // Without a change of shape the kept nodes are read from the list in passing_ (by index, as
+  // passing_ grows meanwhile), else from kept_.
+  const bool inPassing = list.stamp >= shapeStamp_;
+  if (!inPassing) {
+    // The tree changed its shape: the nodes kept are found again by address. Those no longer in
+    // the tree drop out; a node now at the address of a deleted one was inserted, so it is among
+    // the touched nodes and tested again. Insertions and deletions leave the others in order.
+    kept_.clear();
+    keptPositions_.clear();
+    for (; i < end; ++i) {
+      const uint32_t position = PositionOf(passing_[i]);
+      if (position == kEverywhere ||
+          std::binary_search(mending_.begin(), mending_.end(), position))
+        continue;
+      if (!keptPositions_.empty() && keptPositions_.back() >= position) return false;
+      kept_.push_back(passing_[i]);
+      keptPositions_.push_back(position);
     }
-    if (i < end && passingPositions_[i] == position) ++i;
+    i = 0;
+    end = kept_.size();
+  }
+  // Merge the kept nodes with the touched ones that pass now, in pre-order.
+  const size_t start = passing_.size();
+  const auto keep = [&](size_t k) {
+    ParseNode* const node = inPassing ? passing_[k] : kept_[k];
+    const uint32_t position = inPassing ? passingPositions_[k] : keptPositions_[k];
+    passing_.push_back(node);
+    passingPositions_.push_back(position);
+  };
+  const auto keptPosition = [&](size_t k) {
+    return inPassing ? passingPositions_[k] : keptPositions_[k];
+  };
+  for (const uint32_t position : mending_) {
+    for (; i < end && keptPosition(i) < position; ++i) keep(i);
+    if (i < end && keptPosition(i) == position) ++i;
     if (PassesChain(opening, nodes[position])) {
       passing_.push_back(nodes[position]);
       passingPositions_.push_back(position);
     }
   }
-  for (; i < end; ++i) {
-    passing_.push_back(passing_[i]);
-    passingPositions_.push_back(passingPositions_[i]);
-  }
+  for (; i < end; ++i) keep(i);
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
   return true;
 }

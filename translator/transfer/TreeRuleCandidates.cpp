@@ -21,24 +21,20 @@ constexpr size_t kMaxListedNodes = size_t{1} << 16;
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
   ++stamp_;
-  const bool reshaped = (fields & kTreeShape) != 0;
-  if (reshaped) fields = kEveryNodeField;
+  if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
   for (size_t f = 0; f < kFieldCount; ++f) {
     if ((fields & (1u << f)) != 0) changed_[f] = stamp_;
   }
-  const bool named = !touched.empty() && touched_.size() + touched.size() <= kMaxListedNodes;
-  if (reshaped) {
+  if ((fields & kTreeShape) != 0) {
+    // Every list is out of date: their room may be used again.
     shapeStamp_ = stamp_;
-    if (!named) {
-      // Every list is out of date: their room may be used again.
-      droppedStamp_ = stamp_;
-      passing_.clear();
-      passingPositions_.clear();
-      changes_.clear();
-      touched_.clear();
-      return;
-    }
+    passing_.clear();
+    passingPositions_.clear();
+    changes_.clear();
+    touched_.clear();
+    return;
   }
+  const bool named = !touched.empty() && touched_.size() + touched.size() <= kMaxListedNodes;
   changes_.push_back({stamp_, fields, static_cast<uint32_t>(touched_.size()),
                       named ? static_cast<uint32_t>(touched.size()) : kEverywhere});
   if (named) touched_.insert(touched_.end(), touched.begin(), touched.end());
@@ -78,8 +74,8 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
 }
 
 bool TreeRuleCandidates::Mend(size_t opening, List& list) {
-  // Only a list still kept, and changes that name their nodes.
-  if (list.stamp < droppedStamp_ || list.stamp == 0) return false;
+  // Only a list made since the tree last changed its shape, and changes that name their nodes.
+  if (list.stamp < shapeStamp_ || list.stamp == 0) return false;
   const uint8_t fields = index_.FieldsReadBy(opening);
   const auto later = std::partition_point(changes_.begin(), changes_.end(),
                                           [&](const Change& c) { return c.stamp <= list.stamp; });
@@ -88,57 +84,33 @@ bool TreeRuleCandidates::Mend(size_t opening, List& list) {
     if ((change->fields & fields) == 0) continue;
     if (change->count == kEverywhere) return false;
     for (uint32_t i = change->first; i < change->first + change->count; ++i) {
-      // A node that a later change deleted is no longer there to list.
       const uint32_t position = PositionOf(touched_[i]);
-      if (position != kEverywhere) mending_.push_back(position);
+      if (position == kEverywhere) return false;
+      mending_.push_back(position);
     }
   }
   std::sort(mending_.begin(), mending_.end());
   mending_.erase(std::unique(mending_.begin(), mending_.end()), mending_.end());
-  const std::vector<ParseNode*>& nodes = Nodes();
-  size_t i = list.start;
-  size_t end = list.start + list.size;
-  // Without a change of shape the kept nodes are read from the list in passing_ (by index, as
-  // passing_ grows meanwhile), else from kept_.
-  const bool inPassing = list.stamp >= shapeStamp_;
-  if (!inPassing) {
-    // The tree changed its shape: the nodes kept are found again by address. Those no longer in
-    // the tree drop out; a node now at the address of a deleted one was inserted, so it is among
-    // the touched nodes and tested again. Insertions and deletions leave the others in order.
-    kept_.clear();
-    keptPositions_.clear();
-    for (; i < end; ++i) {
-      const uint32_t position = PositionOf(passing_[i]);
-      if (position == kEverywhere ||
-          std::binary_search(mending_.begin(), mending_.end(), position))
-        continue;
-      if (!keptPositions_.empty() && keptPositions_.back() >= position) return false;
-      kept_.push_back(passing_[i]);
-      keptPositions_.push_back(position);
-    }
-    i = 0;
-    end = kept_.size();
-  }
   // Merge the kept nodes with the touched ones that pass now, in pre-order.
+  const std::vector<ParseNode*>& nodes = Nodes();
   const size_t start = passing_.size();
-  const auto keep = [&](size_t k) {
-    ParseNode* const node = inPassing ? passing_[k] : kept_[k];
-    const uint32_t position = inPassing ? passingPositions_[k] : keptPositions_[k];
-    passing_.push_back(node);
-    passingPositions_.push_back(position);
-  };
-  const auto keptPosition = [&](size_t k) {
-    return inPassing ? passingPositions_[k] : keptPositions_[k];
-  };
+  size_t i = list.start;
+  const size_t end = list.start + list.size;
   for (const uint32_t position : mending_) {
-    for (; i < end && keptPosition(i) < position; ++i) keep(i);
-    if (i < end && keptPosition(i) == position) ++i;
+    for (; i < end && passingPositions_[i] < position; ++i) {
+      passing_.push_back(passing_[i]);
+      passingPositions_.push_back(passingPositions_[i]);
+    }
+    if (i < end && passingPositions_[i] == position) ++i;
     if (PassesChain(opening, nodes[position])) {
       passing_.push_back(nodes[position]);
       passingPositions_.push_back(position);
     }
   }
-  for (; i < end; ++i) keep(i);
+  for (; i < end; ++i) {
+    passing_.push_back(passing_[i]);
+    passingPositions_.push_back(passingPositions_[i]);
+  }
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
   return true;
 }

@@ -14,16 +14,15 @@ struct ParseNode;
 class TreeRuleIndex;
 
 // Each list is worked out when first asked for. After a change of the node fields that its tests
-// read, or of the tree's shape, it is mended where the change names the few nodes it touched or
-// inserted (only they are tested again, and nodes no longer in the tree drop out) and worked out
-// afresh otherwise. A list returned stays valid until the next call or the next change.
+// read, it is mended where the change names the few nodes it touched (only they are tested
+// again) and worked out afresh otherwise. A list returned stays valid until the next call or the
+// next change.
 class TreeRuleCandidates {
  public:
   TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords);
 
   // Rules changed these node fields (NodeField bits): at the touched nodes only when they are
-  // given, else anywhere in the tree. A change of the tree's shape names every node it inserted
-  // and may have deleted others.
+  // given and the tree kept its shape, else anywhere in the tree.
   void TreeChanged(uint8_t fields, std::span<ParseNode* const> touched = {});
 
   // The nodes (pre-order) that pass every test of the opening's chain.
@@ -43,7 +42,7 @@ class TreeRuleCandidates {
     uint32_t size = 0;
   };
 
-  // A change since the lists were last dropped: the nodes it touched are touched_[first,
+  // A change since the tree last changed its shape: the nodes it touched are touched_[first,
   // first + count), or every node when count is kEverywhere.
   struct Change {
     uint64_t stamp;
@@ -79,24 +78,21 @@ class TreeRuleCandidates {
   // Counts changes; changed_ holds, by field, the count at its last change.
   uint64_t stamp_ = 1;
   uint64_t changed_[kFieldCount] = {1, 1, 1, 1, 1};
-  uint64_t shapeStamp_ = 1;    // the count at the last change of the tree's shape
-  uint64_t droppedStamp_ = 1;  // the count when the lists were last dropped
+  uint64_t shapeStamp_ = 1;  // the count at the last change of the tree's shape
   uint64_t nodesStamp_ = 0;
   uint64_t positionsStamp_ = 0;
   uint64_t headwordsStamp_ = 0;
   uint64_t textsStamp_ = 0;
   std::vector<ParseNode*> nodes_;
-  // The openings' lists, one after another; emptied when a change names no nodes or it grows
+  // The openings' lists, one after another; emptied when the tree's shape changes or it grows
   // past a bound.
   std::vector<ParseNode*> passing_;
   std::vector<uint32_t> passingPositions_;  // beside passing_: each node's place in Nodes()
   std::vector<List> lists_;                 // by opening
-  std::vector<Change> changes_;             // since droppedStamp_, in order
+  std::vector<Change> changes_;             // since shapeStamp_, in order
   std::vector<ParseNode*> touched_;
   std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address
   std::vector<uint32_t> mending_;                                 // positions, for Mend
-  std::vector<ParseNode*> kept_;                                  // for Mend
-  std::vector<uint32_t> keptPositions_;                           // beside kept_
   // Nodes by a key, in pre-order within each key: two arrays side by side, sorted by key, that
   // are filled again in place when the tree changes (a map of lists would allocate per key).
   // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until

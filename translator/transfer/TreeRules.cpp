@@ -111,7 +111,7 @@ class RuleRun {
   ParseNode* Apply(ParseNode* node);
 
   // The node fields (NodeField bits) that the last Apply may have changed, and the nodes whose
-  // fields it changed or that it inserted (with every node below an inserted one).
+  // fields it changed (all of them unless it changed the tree's shape).
   uint8_t Changed() const { return changed_; }
   std::span<ParseNode* const> Touched() const { return touched_; }
 
@@ -512,9 +512,6 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
         inserted->flags |= kNodeGeneratedFlag;
         changed_ |= kTreeShape;
         touched_.push_back(inserted);
-        // A copied subtree brings new nodes below the inserted one too: they are reported, so
-        // that lists of nodes can be mended rather than worked out again.
-        ForEachPreOrder(inserted->firstChild, [&](ParseNode* below) { touched_.push_back(below); });
         if ((item.flags & TreeRuleItem::kInsertAfter) != 0) {
           ParseNodeSetNextSibling(inserted, target->next);
           ParseNodeSetNextSibling(target, inserted);

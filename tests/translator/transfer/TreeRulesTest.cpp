@@ -570,6 +570,47 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
        },
        nullptr, R"(NP(N"casa" ADJP(ADJ"roja") ADJ"grande"))",
        R"(NP[0](N[0]"W" GONE[0] ADJ[0]"Z"))"},
+      // The first rule of each of these asks for a list and matches nothing; a later rule asks
+      // again after the tree changed its shape.
+      {"a node inserted after its list was made starts a match",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(22, "5");
+         b.Rule()
+             .Term()
+             .Condition(1, "ART")
+             .Action(1, "N", "", 0, TreeRuleItem::kInsertAfter)
+             .Action(11, "NFS0_0_0")
+             .Action(13, "nueva");
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "Z");
+       },
+       nullptr, R"(NP(ART"la" N"casa"))", R"(NP[0](ART[0]"la" N[0]"Z" N[0]"casa"))"},
+      {"the nodes below a copied subtree start matches",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ADJ").Condition(22, "5");
+         b.Rule()
+             .Term()
+             .Condition(1, "ADJP")
+             .Condition(20, "1")
+             .Action(1, "GONE")
+             .Term()
+             .Condition(1, "N")
+             .Action(21, "1", "", 0, TreeRuleItem::kInsertAfter);
+         b.Rule().Term().Condition(1, "ADJ").Action(13, "Z");
+       },
+       nullptr, R"(NP(ADJP(ADJ"roja") N"casa"))",
+       R"(NP[0](GONE[0] N[0]"casa" ADJP[0](ADJ[0]"Z")))"},
+      {"a node inserted where a deleted one was is not taken for it",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ADJ").Condition(22, "5");
+         b.Rule().Term().Condition(1, "ADJP").Action(1, "GONE");
+         b.Rule()
+             .Term()
+             .Condition(1, "N")
+             .Action(1, "ADV", "", 0, TreeRuleItem::kInsertAfter)
+             .Action(13, "x");
+         b.Rule().Term().Condition(1, "ADJ").Action(13, "Z");
+       },
+       nullptr, R"(NP(N"casa" ADJP(ADJ"roja")))", R"(NP[0](N[0]"casa" ADV[0]"x" GONE[0]))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

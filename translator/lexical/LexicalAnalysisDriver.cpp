@@ -21,6 +21,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsAfterSubjectPronouns();
   UnmarkPunctuationDashes();
   DropNounReadingsOfClosingVerbs();
+  DropNounReadingsOfVerbsAfterGerundSubjects();
+  DropHabitualReadingsOfPassiveUsedTo();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

@@ -6,10 +6,10 @@
 // verb, read as a command whose verb is the gerund.
 // The verb follows the object, so the word right after the gerund, or after another gerund, is
 // never it ("Reading files helps"); of two such words in a row the second is the verb, the first
-// a noun of the object ("Using the file names works"). A word that ends the clause is left alone,
-// for a progress message is a gerund phrase without a verb ("Copying user relation files"), and
-// so is a word after "and" or "or", which may join a second gerund or noun ("Checking the links
-// and not statting files").
+// a noun of the object ("Using the file names works"). A word that ends the clause, or that a
+// conjunction follows, is left alone, for a progress message is a gerund phrase without a verb
+// ("Copying user relation files", "Sharing network names or addresses"); so is a word after "and"
+// or "or", which may join a second gerund or noun ("Checking the links and not statting files").
 #include <cctype>
 #include <string_view>
 
@@ -77,7 +77,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterGerundSubjects() {
     return words[w].text.ends_with('s') && !words[w - 1].text.ends_with("ing") &&
            HasThirdPersonPresentReading(w, false) &&
            HasNounReading(static_cast<uint16_t>(w - 1)) &&
-           !OnlyClauseEndsFrom(static_cast<uint16_t>(w + 1));
+           w + 1 < count && !HasReadingWhere(static_cast<uint16_t>(w + 1), EndsGerundPhrase);
   };
   for (uint16_t g = 0; g + 2 < count; ++g) {
     if (g > 0 && !OpensClauseAfter(words[g - 1].text)) continue;

@@ -94,6 +94,9 @@ class LexicalAnalysisContext {
   // Drops the noun readings of the present in "-s" that follows a clause-opening gerund and its
   // object, the verb of that gerund subject (GerundSubjectVerbs.cpp).
   void DropNounReadingsOfVerbsAfterGerundSubjects();
+  // Drops the plural noun readings of a present in "-s" after "this" or ", which", the verb of
+  // that pronoun (DemonstrativeSubjectVerbs.cpp).
+  void DropNounReadingsAfterDemonstrativeSubjects();
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with
   // an infinitive of purpose (PassiveUsedTo.cpp).
   void DropHabitualReadingsOfPassiveUsedTo();

@@ -22,6 +22,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   UnmarkPunctuationDashes();
   DropNounReadingsOfClosingVerbs();
   DropNounReadingsOfVerbsAfterGerundSubjects();
+  DropNounReadingsAfterDemonstrativeSubjects();
   DropHabitualReadingsOfPassiveUsedTo();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();

@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/CoreDictionaryPath.h"
 #include "tools/translate_command/ByteStreams.h"
 #include "tools/translate_command/Diagnostics.h"
 #include "tools/translate_command/StreamTranslation.h"
 #include "tools/translate_command/TranslateOptions.h"
 
 namespace {
-
-#ifdef ENGINE_CORE_DICTIONARY
-constexpr const char* kCoreDictionary = ENGINE_CORE_DICTIONARY;
-#else
-constexpr const char* kCoreDictionary = "";
-#endif
 
 struct Outcome {
   int status = -1;

@@ -14,6 +14,7 @@
 #include "dictionary/source/DictionarySourceParser.h"
 #include "platform/CodePage.h"
 #include "server/translation/jobs/ScopedSGMLCatalog.h"
+#include "support/CoreDictionaryPath.h"
 #include "support/TempDirectory.h"
 #include "tools/translate_command/ByteStreams.h"
 #include "tools/translate_command/Diagnostics.h"
@@ -21,12 +22,6 @@
 #include "userdict/com/UDFileEJROT.h"
 
 namespace {
-
-#ifdef ENGINE_CORE_DICTIONARY
-constexpr const char* kCoreDictionary = ENGINE_CORE_DICTIONARY;
-#else
-constexpr const char* kCoreDictionary = "";
-#endif
 
 struct CommandRun {
   int status = -1;

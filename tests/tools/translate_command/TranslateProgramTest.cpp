@@ -14,16 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/CoreDictionaryPath.h"
 #include "support/TempDirectory.h"
 #include "tools/translate_command/TranslateOptions.h"
 
 namespace {
-
-#ifdef ENGINE_CORE_DICTIONARY
-constexpr const char* kCoreDictionary = ENGINE_CORE_DICTIONARY;
-#else
-constexpr const char* kCoreDictionary = "";
-#endif
 
 // Sanitizer builds start slowly: the bound is for a hung program, not a slow one.
 constexpr std::chrono::seconds kPatience{120};

@@ -123,6 +123,13 @@ TEST_F(AlternateWordsGenerationTest, AVerbAskedForInAFormComesBackInIt) {
       {kInflectionMark | 40, "ir\xED" "as", "marchar\xED" "as"},  // Tns2sCond
       {kInflectionMark | 64, "yendo", "marchando"},            // Gerund
       {kInflectionMark | 65, "ido", "marchado"},               // PastParticiple
+      {kInflectionMark | 59, "vaya", "marche"},                // Tns3sPresSubj
+      {kInflectionMark | 38, "vayas", "marches"},              // Tns2sPresSubj
+      {kInflectionMark | 8, "vayamos", "marchemos"},           // Tns1pPresSubj
+      {kInflectionMark | 56, "fuera", "marchara"},             // Tns3sImperfSubj
+      {kInflectionMark | 5, "fu\xE9ramos", "march\xE1ramos"},  // Tns1pImperfSubj
+      {kInflectionMark | 41, "ve", "marcha"},                  // Tns2sImperative
+      {kInflectionMark | 52, "vayan", "marchen"},              // Tns3pImperative
       {0x8000 | 60, "fue", "march\xF3"},                      // any of the three marks
   };
   for (const Case& c : cases) {

@@ -91,8 +91,21 @@ class LexicalAnalysisContext {
   // Drops the noun readings of a present in "-s" that closes a clause after "and", a second
   // verb of a third person subject (ClosingVerbAfterAnd.cpp).
   void DropNounReadingsOfClosingVerbs();
+  // Drops the noun readings of the present in "-s" that follows a clause-opening gerund and its
+  // object, the verb of that gerund subject (GerundSubjectVerbs.cpp).
+  void DropNounReadingsOfVerbsAfterGerundSubjects();
+  // Drops the plural noun readings of a present in "-s" after "this" or ", which", the verb of
+  // that pronoun (DemonstrativeSubjectVerbs.cpp).
+  void DropNounReadingsAfterDemonstrativeSubjects();
+  // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with
+  // an infinitive of purpose (PassiveUsedTo.cpp).
+  void DropHabitualReadingsOfPassiveUsedTo();
   // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
   void DropNounReadingsOf(uint16_t word);
+  // Whether a reading of the word alone has a grammar symbol that passes the test; whether one
+  // is a noun.
+  bool HasReadingWhere(uint16_t word, bool (*test)(std::string_view symbol)) const;
+  bool HasNounReading(uint16_t word) const;
   // A verb reading of the word alone in the third person singular present; with intransitive,
   // of a verb that takes no object.
   bool HasThirdPersonPresentReading(uint16_t word, bool intransitive) const;

@@ -21,6 +21,9 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsAfterSubjectPronouns();
   UnmarkPunctuationDashes();
   DropNounReadingsOfClosingVerbs();
+  DropNounReadingsOfVerbsAfterGerundSubjects();
+  DropNounReadingsAfterDemonstrativeSubjects();
+  DropHabitualReadingsOfPassiveUsedTo();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

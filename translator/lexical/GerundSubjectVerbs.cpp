@@ -8,7 +8,7 @@
 // never it ("Reading files helps"); of two such words in a row the second is the verb, the first
 // a noun of the object ("Using the file names works"). A word that ends the clause, or that a
 // conjunction follows, is left alone, for a progress message is a gerund phrase without a verb
-// ("Copying user relation files", "Sharing network names or addresses"); so is a word after "and"
+// ("Copying the configuration files", "Sharing network names or addresses"); so is a word after "and"
 // or "or", which may join a second gerund or noun ("Checking the links and not statting files").
 #include <cctype>
 #include <string_view>

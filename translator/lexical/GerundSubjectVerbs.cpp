@@ -10,27 +10,19 @@
 // conjunction follows, is left alone, for a progress message is a gerund phrase without a verb
 // ("Copying the configuration files", "Sharing network names or addresses"); so is a word after "and"
 // or "or", which may join a second gerund or noun ("Checking the links and not statting files").
-#include <cctype>
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
+#include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
-  }
-  return true;
-}
-
 // Words after which a gerund opens a clause of its own: "Note that removing ...".
 bool OpensClauseAfter(std::string_view previous) {
-  return EqualsIgnoringCase(previous, "that") || EqualsIgnoringCase(previous, "because");
+  return EqualsNoCaseAscii(previous, "that") || EqualsNoCaseAscii(previous, "because");
 }
 
 bool IsPunctuationSymbol(std::string_view symbol) {

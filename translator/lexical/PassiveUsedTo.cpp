@@ -5,23 +5,17 @@
 // leaves the infinitive a noun ("solió paquetes de complexión"). Those readings go where a verb
 // follows; before a noun phrase or a gerund ("is used to the noise", "is used to working") they
 // stay.
-#include <cctype>
 #include <string_view>
 
+#include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
 
-std::string_view Lowered(std::string_view text, std::string& buffer) {
-  buffer.assign(text);
-  for (char& c : buffer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return buffer;
-}
-
 bool IsFormOfBe(std::string_view word) {
   for (const std::string_view be : {"be", "is", "are", "am", "was", "were", "been", "being"}) {
-    if (word == be) return true;
+    if (EqualsNoCaseAscii(word, be)) return true;
   }
   return false;
 }
@@ -34,11 +28,10 @@ bool BeginsNounPhrase(std::string_view symbol) {
 
 void LexicalAnalysisContext::DropHabitualReadingsOfPassiveUsedTo() {
   const std::vector<SentenceWord>& words = State->words;
-  std::string buffer;
   for (uint16_t to = 2; to + 1 < WordCount(); ++to) {
-    if (Lowered(words[to].text, buffer) != "to" || Lowered(words[to - 1].text, buffer) != "used")
+    if (!EqualsNoCaseAscii(words[to].text, "to") || !EqualsNoCaseAscii(words[to - 1].text, "used"))
       continue;
-    if (!IsFormOfBe(Lowered(words[to - 2].text, buffer))) continue;
+    if (!IsFormOfBe(words[to - 2].text)) continue;
     const uint16_t next = static_cast<uint16_t>(to + 1);
     if (words[next].text.ends_with("ing") || HasReadingWhere(next, BeginsNounPhrase)) continue;
     ChartCell& cell = Cell(2, to);

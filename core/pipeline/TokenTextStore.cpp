@@ -9,7 +9,7 @@
 
 TokenTextStore::~TokenTextStore() {
   platform::CriticalSectionHolder hold(lock_);
-  texts_.clear();
+  pages_.clear();
   pool_.Clear();
 }
 
@@ -24,12 +24,21 @@ void TokenTextStore::SetText(TokenId token, const char16_t* text, uint32_t lengt
   char16_t* copy = pool_.Allocate(length + 1);
   std::copy_n(text, length, copy);
   copy[length] = u'\0';
-  texts_[GetTokenSerial(token)] = copy;
+  const uint32_t serial = GetTokenSerial(token);
+  const uint32_t page = serial >> kPageBits;
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (!pages_[page]) {
+    pages_[page] = std::make_unique<Page>();
+    pages_[page]->fill(nullptr);
+  }
+  (*pages_[page])[serial & (kPageSize - 1)] = copy;
 }
 
 const char16_t* TokenTextStore::Find(TokenId token) const {
-  auto found = texts_.find(GetTokenSerial(token));
-  return found == texts_.end() ? nullptr : found->second;
+  const uint32_t serial = GetTokenSerial(token);
+  const uint32_t page = serial >> kPageBits;
+  if (page >= pages_.size() || !pages_[page]) return nullptr;
+  return (*pages_[page])[serial & (kPageSize - 1)];
 }
 
 bool TokenTextStore::GetText(TokenId token, const char16_t** text) const {

@@ -1,8 +1,10 @@
 // The text of each token of a chain, keyed by serial number.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "core/pipeline/TokenId.h"
 #include "core/pipeline/WideTextPool.h"
@@ -35,9 +37,15 @@ public:
   bool TextEquals(TokenId token, const char16_t* other, bool* equal) const;
 
 private:
+  // Serials are handed out in order from 1, so texts are kept in pages of consecutive serials,
+  // made when a serial of the page first gets a text: a lookup is two reads.
+  static constexpr uint32_t kPageBits = 12;
+  static constexpr uint32_t kPageSize = 1u << kPageBits;
+  using Page = std::array<const char16_t*, kPageSize>;
+
   const char16_t* Find(TokenId token) const;
 
   mutable platform::CriticalSection lock_;
-  std::unordered_map<uint32_t, const char16_t*> texts_;  // looked up for every token, many times
+  std::vector<std::unique_ptr<Page>> pages_;  // by serial / kPageSize; looked up for every token
   WideTextPool pool_;
 };

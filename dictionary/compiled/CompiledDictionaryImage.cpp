@@ -79,21 +79,15 @@ CompiledDictionaryImage::CompiledDictionaryImage(std::span<const uint8_t> bytes)
   if (idiomTable_ != 0) CheckRecord(idiomTable_, fmt::kIdiomTableSize, "the almighty-idiom table");
 }
 
-void CompiledDictionaryImage::CheckRange(uint64_t offset, uint64_t length, const char* what) const {
-  if (offset > bytes_.size() || length > bytes_.size() - offset) {
-    throw CorruptDictionary(std::string(what) + " at offset " + Decimal(offset) + " (" + Decimal(length) +
-                            " bytes) runs past the end of the " + Decimal(bytes_.size()) + "-byte file");
-  }
+void CompiledDictionaryImage::ThrowPastEnd(uint64_t offset, uint64_t length, const char* what) const {
+  throw CorruptDictionary(std::string(what) + " at offset " + Decimal(offset) + " (" + Decimal(length) +
+                          " bytes) runs past the end of the " + Decimal(bytes_.size()) + "-byte file");
 }
 
-void CompiledDictionaryImage::CheckRecord(uint32_t offset, uint64_t length, const char* what) const {
-  if (length == 0) return;  // nothing is read
-  // Nothing but the header lives in its bytes; an offset there is garbage, 0 included.
-  if (offset < fmt::kHeaderSize) {
-    throw CorruptDictionary(std::string(what) + " at offset " + Decimal(offset) + " lies inside the " +
-                            Decimal(fmt::kHeaderSize) + "-byte header");
-  }
-  CheckRange(offset, length, what);
+void CompiledDictionaryImage::ThrowInsideHeader(uint32_t offset, const char* what) const {
+  static_assert(kHeaderBytes == fmt::kHeaderSize);
+  throw CorruptDictionary(std::string(what) + " at offset " + Decimal(offset) + " lies inside the " +
+                          Decimal(fmt::kHeaderSize) + "-byte header");
 }
 
 uint32_t CompiledDictionaryImage::WordAt(uint64_t offset, const char* what) const {

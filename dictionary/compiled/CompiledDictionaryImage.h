@@ -186,10 +186,25 @@ public:
   uint32_t MaxCFChainLength() const;
 
 private:
-  // Throws CorruptDictionary unless length bytes at offset lie inside the file.
-  void CheckRange(uint64_t offset, uint64_t length, const char* what) const;
+  // The file's header size: no record lies inside it.
+  static constexpr uint32_t kHeaderBytes = 126;
+
+  // Throws CorruptDictionary unless length bytes at offset lie inside the file. Inline: every
+  // read of a record is checked, and only the throw is out of line.
+  void CheckRange(uint64_t offset, uint64_t length, const char* what) const {
+    if (offset > bytes_.size() || length > bytes_.size() - offset) [[unlikely]] {
+      ThrowPastEnd(offset, length, what);
+    }
+  }
   // As CheckRange, and the record must not lie inside the header.
-  void CheckRecord(uint32_t offset, uint64_t length, const char* what) const;
+  void CheckRecord(uint32_t offset, uint64_t length, const char* what) const {
+    if (length == 0) return;  // nothing is read
+    // Nothing but the header lives in its bytes; an offset there is garbage, 0 included.
+    if (offset < kHeaderBytes) [[unlikely]] ThrowInsideHeader(offset, what);
+    CheckRange(offset, length, what);
+  }
+  [[noreturn]] void ThrowPastEnd(uint64_t offset, uint64_t length, const char* what) const;
+  [[noreturn]] void ThrowInsideHeader(uint32_t offset, const char* what) const;
   uint32_t WordAt(uint64_t offset, const char* what) const;
   // The key at a position, cut to at most length bytes: a search over a word's length never
   // reads further into a long key.

@@ -2,8 +2,11 @@
 #include "dictionary/compiled/EntryRep_EX_50Compiled.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "dictionary/compiled/CompiledDictionaryIterators.h"
 #include "dictionary/codes/DialectSelection.h"
@@ -174,18 +177,31 @@ FinePOS_EX EntryRep_EX_50Compiled::GetParaphraseFinePOS(uint32_t p) {
 
 std::optional<CompiledDialectRecord> EntryRep_EX_50Compiled::ChosenRendering(uint32_t p) {
   const CompiledParaphraseRecord paraphrase = image_->ReadParaphrase(p);
-  std::vector<uint32_t> dialects;
-  std::vector<uint32_t> records;
-  dialects.reserve(paraphrase.dialectCount);
-  records.reserve(paraphrase.dialectCount);
+  // Read for every translation the engine looks at: the usual few renderings stay on the stack.
+  constexpr uint32_t kKeptOnStack = 8;
+  std::array<CompiledDialectRecord, kKeptOnStack> kept;
+  std::array<uint32_t, kKeptOnStack> keptDialects{};
+  std::vector<CompiledDialectRecord> many;
+  std::vector<uint32_t> manyDialects;
+  const bool few = paraphrase.dialectCount <= kKeptOnStack;
+  if (!few) {
+    many.resize(paraphrase.dialectCount);
+    manyDialects.resize(paraphrase.dialectCount);
+  }
+  const std::span<CompiledDialectRecord> records =
+      few ? std::span<CompiledDialectRecord>(kept.data(), paraphrase.dialectCount)
+          : std::span<CompiledDialectRecord>(many);
+  const std::span<uint32_t> dialects =
+      few ? std::span<uint32_t>(keptDialects.data(), paraphrase.dialectCount)
+          : std::span<uint32_t>(manyDialects);
   for (uint32_t i = 0; i < paraphrase.dialectCount; ++i) {
-    records.push_back(image_->DialectRecordOffsetAt(paraphrase, i));
-    dialects.push_back(image_->ReadDialect(records.back()).dialect);
+    records[i] = image_->ReadDialect(image_->DialectRecordOffsetAt(paraphrase, i));
+    dialects[i] = records[i].dialect;
   }
   const uint32_t wanted = Owner()->GetUserValue();
   const std::size_t chosen = ChooseDialectRendering(dialects, wanted);
   if (chosen == kNoDialectRendering) return std::nullopt;
-  return image_->ReadDialect(records[chosen]);
+  return records[chosen];
 }
 
 std::string EntryRep_EX_50Compiled::GetStoredTranslationInflection(uint32_t p, uint32_t key) {

@@ -120,7 +120,7 @@ void InitEntry(ParseContext& context, ChartEntry& entry, uint16_t symbol, const 
                std::span<const uint16_t> bundle, bool forced) {
   entry.best = item;
   entry.best.bundleOffset = bundle.empty() ? 0 : Store(context).Store(bundle);
-  entry.single = true;
+  entry.derivations = ChartEntry::kSingle;
   entry.serial = ++context.serial;
   const uint16_t required = context.cell->RequiredCategory;
   if (required != 0) {
@@ -150,10 +150,10 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
   const float entryScore = entry.best.score;
   ChartItem* slot = nullptr;
   if (ClosureRuns(context)) {
-    if (entry.single) {
+    if (entry.Single()) {
       if (SameDerivation(entry.best, item)) slot = &entry.best;
     } else {
-      for (ChartItem& alternative : entry.alternatives) {
+      for (ChartItem& alternative : context.derivationLists[entry.derivations]) {
         if (SameDerivation(alternative, item)) {
           slot = &alternative;
           break;
@@ -162,15 +162,16 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
     }
   }
   if (slot == nullptr) {
-    if (entry.single) {
-      if (entry.alternatives.capacity() == 0 && !context.spareAlternatives.empty()) {
-        entry.alternatives = std::move(context.spareAlternatives.back());
-        context.spareAlternatives.pop_back();
+    if (entry.Single()) {
+      if (context.derivationListsUsed == context.derivationLists.size()) {
+        context.derivationLists.emplace_back();
       }
-      entry.single = false;
-      entry.alternatives.push_back(entry.best);
+      entry.derivations = context.derivationListsUsed++;
+      std::vector<ChartItem>& list = context.derivationLists[entry.derivations];
+      list.clear();
+      list.push_back(entry.best);
     }
-    slot = &entry.alternatives.emplace_back();
+    slot = &context.derivationLists[entry.derivations].emplace_back();
   }
   *slot = item;
   if (required) {
@@ -185,7 +186,7 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
     entry.best.score = item.score;
     NoteInTopList(context, entry, group.symbol, /*deduplicate=*/true);
     SetChanged(context, g, e);
-  } else if (entry.single) {
+  } else if (entry.Single()) {
     entry.best.score = entryScore;
   }
 }
@@ -211,11 +212,11 @@ SymbolGroup SpareGroup(ParseContext& context) {
 }
 
 template <typename Visit>
-void ForEachItem(ChartEntry& entry, Visit visit) {
-  if (entry.single) {
+void ForEachItem(ParseContext& context, ChartEntry& entry, Visit visit) {
+  if (entry.Single()) {
     visit(entry.best);
   } else {
-    for (ChartItem& item : entry.alternatives) visit(item);
+    for (ChartItem& item : context.derivationLists[entry.derivations]) visit(item);
   }
 }
 
@@ -302,7 +303,7 @@ bool ApplyForcedCategory(ParseContext& context) {
         ChartEntry* entry = pending.back();
         pending.pop_back();
         std::vector<ChartItem> unaries;
-        ForEachItem(*entry, [&](ChartItem& item) {
+        ForEachItem(context, *entry, [&](ChartItem& item) {
           item.flags &= static_cast<uint8_t>(~kItemExcludedFlag);
           if (item.split == kUnaryItemSplit) unaries.push_back(item);
         });
@@ -351,7 +352,8 @@ void CompactCell(ParseContext& context) {
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       entry.firstOutput = static_cast<uint16_t>(total);
-      ForEachItem(entry, [&](ChartItem& item) { total += (item.flags & kItemExcludedFlag) == 0; });
+      ForEachItem(context, entry,
+                  [&](ChartItem& item) { total += (item.flags & kItemExcludedFlag) == 0; });
     }
     if (total >= ParseContext::kMaxItemsPerCell) throw HitLimitException();
   }
@@ -364,10 +366,10 @@ void CompactCell(ParseContext& context) {
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       const size_t first = at;
-      ForEachItem(entry, [&](ChartItem& source) {
+      ForEachItem(context, entry, [&](ChartItem& source) {
         if ((source.flags & kItemExcludedFlag) != 0) return;
         ChartItem item = source;
-        if (!entry.single) item.score = entry.best.score;
+        if (!entry.Single()) item.score = entry.best.score;
         item.grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
         if (at != first) item.flags |= kItemExcludedFlag;
         item.flags |= kItemMoreAlternativesFlag;
@@ -463,14 +465,8 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
 }
 
 void EndCell(ParseContext& context) {
-  for (SymbolGroup& group : context.groups) {
-    for (ChartEntry& entry : group.entries) {
-      if (entry.alternatives.capacity() == 0) continue;
-      entry.alternatives.clear();
-      context.spareAlternatives.push_back(std::move(entry.alternatives));
-    }
-    context.spareGroups.push_back(std::move(group));
-  }
+  for (SymbolGroup& group : context.groups) context.spareGroups.push_back(std::move(group));
+  context.derivationListsUsed = 0;
   context.groups.clear();
   context.topList.clear();
 }

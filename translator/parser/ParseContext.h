@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/features/FeatureTables.h"
@@ -19,17 +20,24 @@ struct ChartParseState;
 
 // One (symbol, feature class) of the cell: its best item and, once a second derivation came,
 // every derivation.
+// Plain data, so that an insertion into a group moves its entries as bytes.
 struct ChartEntry {
   static constexpr uint16_t kExcluded = 0x01;
   static constexpr uint16_t kKept = 0x02;  // kept by a forced category
+  static constexpr uint32_t kSingle = 0xFFFFFFFF;
 
-  ChartItem best;                       // its score is the entry's score
-  std::vector<ChartItem> alternatives;  // every derivation once single is false
-  bool single = true;
+  bool Single() const { return derivations == kSingle; }
+
+  ChartItem best;  // its score is the entry's score
+  // Once a second derivation came: the list in ParseContext::derivationLists that holds every
+  // derivation; kSingle before.
+  uint32_t derivations = kSingle;
   uint16_t serial = 0;       // unique in the cell, from 1 in order of creation
   uint16_t firstOutput = 0;  // index of its first item in the compacted cell
   uint16_t entryFlags = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<ChartEntry>);
 
 // The entries of one encoded symbol, ordered by feature key, and the union of their bundles.
 struct SymbolGroup {
@@ -81,8 +89,10 @@ struct ParseContext {
   // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
   // serves again instead of being allocated for every cell.
   std::vector<SymbolGroup> spareGroups;
-  // Emptied derivation lists of entries of cells built before, for the same reason.
-  std::vector<std::vector<ChartItem>> spareAlternatives;
+  // The derivation lists of the cell's entries; the first derivationListsUsed are in use, the
+  // rest are lists of cells built before, kept so that their memory serves again.
+  std::vector<std::vector<ChartItem>> derivationLists;
+  uint32_t derivationListsUsed = 0;
   // Working lists of the cell being built, kept for the same reason.
   std::vector<ChartItem> lexicalItems;
   std::vector<SymbolListEntry> symbolList;

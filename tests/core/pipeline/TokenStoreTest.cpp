@@ -106,6 +106,29 @@ TEST(TokenTextStore, ReplacingATextKeepsOldPointersReadable) {
   EXPECT_EQ(std::u16string(after), u"second text");
 }
 
+TEST(TokenTextStore, SerialsFarApartAndAtTheEdgesOfTheRange) {
+  TokenTextStore store;
+  // Neighbours around the store's internal groupings, the first serial, the highest a token can
+  // carry, and serials never given a text between them.
+  const uint32_t serials[] = {0, 1, 4095, 4096, 4097, 8191, 1u << 20, (1u << 24) - 1};
+  for (const uint32_t serial : serials) {
+    const std::u16string text = u"text " + std::u16string(1, static_cast<char16_t>(u'a' + serial % 26));
+    store.SetText(Token(serial, TokenKind::Word), text.data(), static_cast<uint32_t>(text.size()));
+  }
+  for (const uint32_t serial : serials) {
+    SCOPED_TRACE(serial);
+    const char16_t* text = nullptr;
+    ASSERT_TRUE(store.GetText(Token(serial, TokenKind::Word), &text));
+    EXPECT_EQ(std::u16string(text),
+              u"text " + std::u16string(1, static_cast<char16_t>(u'a' + serial % 26)));
+  }
+  for (const uint32_t absent : {2u, 4098u, 12288u, (1u << 24) - 2, (1u << 20) + 1}) {
+    const char16_t* text = u"sentinel";
+    EXPECT_FALSE(store.GetText(Token(absent, TokenKind::Word), &text)) << absent;
+    EXPECT_EQ(text, nullptr);
+  }
+}
+
 TEST(TokenTextStore, TokensWithOneSerialShareTheirText) {
   TokenTextStore store;
   store.SetText(Token(9, TokenKind::Word), u"May", 3);

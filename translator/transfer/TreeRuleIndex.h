@@ -60,8 +60,8 @@ class TreeRuleIndex {
   // Among the tests of the node alone that open the rule's first term, one that asks for an
   // exact headword (kinds 14 and 15) or an exact text (kind 13): only nodes with it can start a
   // match. Null when there is none.
-  const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
-  const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
+  const std::string_view* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
+  const std::string_view* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
   // The rules that ask for this exact headword, or text (null when none does).
   const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
@@ -153,8 +153,8 @@ class TreeRuleIndex {
   std::vector<uint32_t> ruleLeadingTests_;
   std::vector<uint32_t> conditions_;       // by term, consecutive
   std::vector<size_t> conditionStarts_;    // by term, and one past the last
-  std::vector<const std::string*> exactHeadwords_;
-  std::vector<const std::string*> exactTexts_;
+  std::vector<const std::string_view*> exactHeadwords_;
+  std::vector<const std::string_view*> exactTexts_;
   std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;

@@ -60,11 +60,11 @@ constexpr ClassRange kScriptBlocks[ScannerClass::kScriptBlockCount] = {
     {0xE000, 0xF8FF, 0},
 };
 
-void Fill(std::array<unsigned char, 0x10000>& table, const ClassRange& range, unsigned char value) {
+constexpr void Fill(std::array<unsigned char, 0x10000>& table, const ClassRange& range, unsigned char value) {
   for (uint32_t unit = range.first; unit <= range.last; ++unit) table[unit] = value;
 }
 
-std::array<unsigned char, 0x10000> BuildTable() {
+constexpr std::array<unsigned char, 0x10000> BuildTable() {
   std::array<unsigned char, 0x10000> table{};
   for (uint32_t unit = 0; unit < 0x80; ++unit) table[unit] = static_cast<unsigned char>(unit);
   for (uint32_t unit = 0x80; unit < 0x10000; ++unit) table[unit] = ScannerClass::kOther;
@@ -77,9 +77,11 @@ std::array<unsigned char, 0x10000> BuildTable() {
   return table;
 }
 
+// Worked out by the compiler: a table built at run time would cost every process 16 pages.
+constexpr std::array<unsigned char, 0x10000> kTable = BuildTable();
+
 }  // namespace
 
 unsigned char ScannerClassByte(char16_t unit) {
-  static const std::array<unsigned char, 0x10000> table = BuildTable();
-  return table[unit];
+  return kTable[unit];
 }

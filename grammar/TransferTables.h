@@ -5,23 +5,34 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One condition or action of a tree-rule term.
+#include "grammar/TreeRuleTextStore.h"
+
+// One condition or action of a tree-rule term. Tables hold tens of thousands of items, read at
+// start-up: the texts are views into a store that the table keeps (TreeRuleTable::texts), so an
+// item is small and flat. Each text is followed by a zero byte in its store, so data() may be
+// passed where a C string is expected.
 struct TreeRuleItem {
   static constexpr uint8_t kAction = 0x01;
   static constexpr uint8_t kInsertAfter = 0x02;
   static constexpr uint8_t kInsertBefore = 0x04;
 
-  std::string text;
+  std::string_view text;
   uint32_t parameter = 0;  // code-string index (kind 2) or default symbol (action kind 1)
-  std::string secondText;  // action kinds 12, 19 and 27
   uint8_t flags = 0;
   uint8_t kind = 0;        // 1 to 54
   uint8_t navigation = 0;  // bits 0-1 mode, bits 2-7 a signed 6-bit count
+  // Whether the store holds a second text (action kinds 12, 19 and 27) after text's zero byte.
+  bool hasSecondText = false;
 
   bool IsAction() const { return (flags & kAction) != 0; }
+  std::string_view SecondText() const {
+    return hasSecondText ? std::string_view(text.data() + text.size() + 1) : std::string_view();
+  }
 };
 
 struct TreeRuleTerm {
@@ -49,6 +60,9 @@ struct TreeRuleTable {
   std::vector<TreeRule> rules;
   std::vector<TreeRuleTerm> terms;
   std::vector<TreeRuleItem> items;
+  // Owns the bytes that the items' texts view; shared by copies of the table and by the other
+  // table of the same grammar.
+  std::shared_ptr<const TreeRuleTextStore> texts;
 };
 
 // Synthesis record of a grammar rule, indexed by transfer code; record 0 is all zero.

@@ -143,24 +143,36 @@ TransferTablesBuilder& TransferTablesBuilder::Term(unsigned linkMode, unsigned o
   return *this;
 }
 
+TreeRuleTextStore& TransferTablesBuilder::Texts() {
+  if (!texts_) {
+    texts_ = std::make_shared<TreeRuleTextStore>();
+    tables_.mainRules.texts = texts_;
+    tables_.firstRules.texts = texts_;
+  }
+  return *texts_;
+}
+
+TreeRuleItem& TransferTablesBuilder::AddItem(uint8_t kind, uint32_t parameter) {
+  if (Table().terms.empty()) throw std::logic_error("tree rule item before its term");
+  TreeRuleItem& item = Table().items.emplace_back();
+  item.kind = kind;
+  item.parameter = parameter;
+  ++Table().terms.back().itemCount;
+  return item;
+}
+
 TransferTablesBuilder& TransferTablesBuilder::Condition(uint8_t kind, std::string text,
                                                         uint32_t parameter) {
-  if (Table().terms.empty()) throw std::logic_error("tree rule item before its term");
-  TreeRuleItem item;
-  item.kind = kind;
-  item.text = std::move(text);
-  item.parameter = parameter;
-  Table().items.push_back(std::move(item));
-  ++Table().terms.back().itemCount;
+  AddItem(kind, parameter).text = Texts().Keep(text);
   return *this;
 }
 
 TransferTablesBuilder& TransferTablesBuilder::Action(uint8_t kind, std::string text,
                                                      std::string secondText, uint32_t parameter,
                                                      uint8_t insert, uint8_t navigation) {
-  Condition(kind, std::move(text), parameter);
-  TreeRuleItem& item = Table().items.back();
-  item.secondText = std::move(secondText);
+  TreeRuleItem& item = AddItem(kind, parameter);
+  item.hasSecondText = !secondText.empty();
+  item.text = Texts().Keep(text, secondText, item.hasSecondText);
   item.flags = static_cast<uint8_t>(TreeRuleItem::kAction | (insert & 0x06));
   item.navigation = navigation;
   return *this;
@@ -328,6 +340,7 @@ TransferTables TransferTablesBuilder::Build() {
   }
   TransferTables out = std::move(tables_);
   tables_ = TransferTables{};
+  texts_.reset();
   first_ = false;
   CheckTransferTables(out);
   return out;

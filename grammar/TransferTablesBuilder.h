@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,12 @@ class TransferTablesBuilder {
 
  private:
   TreeRuleTable& Table() { return first_ ? tables_.firstRules : tables_.mainRules; }
+  TreeRuleItem& AddItem(uint8_t kind, uint32_t parameter);
+  // The store of the texts of both tables' items.
+  TreeRuleTextStore& Texts();
 
   TransferTables tables_;
+  std::shared_ptr<TreeRuleTextStore> texts_;
   bool first_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "grammar/TransferTablesImage.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,18 +17,18 @@ bool HasSecondText(const TreeRuleItem& item) {
 
 class TextPool {
  public:
-  uint32_t Offset(const std::string& text) {
-    const auto [it, added] = offsets_.try_emplace(text, static_cast<uint32_t>(bytes_.size()));
-    if (added) {
-      bytes_.insert(bytes_.end(), text.begin(), text.end());
-      bytes_.push_back(0);
-    }
-    return it->second;
+  uint32_t Offset(std::string_view text) {
+    if (const auto found = offsets_.find(text); found != offsets_.end()) return found->second;
+    const auto offset = static_cast<uint32_t>(bytes_.size());
+    offsets_.emplace(text, offset);
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    bytes_.push_back(0);
+    return offset;
   }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
-  std::map<std::string, uint32_t> offsets_;
+  std::map<std::string, uint32_t, std::less<>> offsets_;
   std::vector<uint8_t> bytes_;
 };
 
@@ -49,10 +51,15 @@ uint32_t Le32(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
-TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
+// The items' texts view the pool's copy in the store, which the table keeps; an item with a
+// second text gets its two texts kept together.
+TreeRuleTable ReadRuleTable(ImageCursor& in, const std::shared_ptr<TreeRuleTextStore>& texts) {
+  const std::span<const uint8_t> pool(reinterpret_cast<const uint8_t*>(texts->Pool().data()),
+                                      texts->Pool().size());
   // Each table is taken whole (its count was checked against the bytes left) and its records
   // decoded in place: the main table holds tens of thousands of items.
   TreeRuleTable table;
+  table.texts = texts;
   uint32_t n = in.Count(32, "tree rule");
   table.rules.resize(n);
   const uint8_t* at = in.Bytes(size_t{32} * n).data();
@@ -90,7 +97,8 @@ TreeRuleTable ReadRuleTable(ImageCursor& in, std::span<const uint8_t> pool) {
     at += 12;
     item.text = TextAt(pool, text, recordEnd);
     if (HasSecondText(item)) {
-      item.secondText = TextAt(pool, item.parameter, recordEnd);
+      item.text = texts->Keep(item.text, TextAt(pool, item.parameter, recordEnd), true);
+      item.hasSecondText = true;
       item.parameter = 0;
     }
   }
@@ -118,7 +126,7 @@ void WriteRuleTable(ImageWriter& out, const TreeRuleTable& table, TextPool& pool
   out.U32(static_cast<uint32_t>(table.items.size()));
   for (const TreeRuleItem& item : table.items) {
     out.U32(pool.Offset(item.text));
-    out.U32(HasSecondText(item) ? pool.Offset(item.secondText) : item.parameter);
+    out.U32(HasSecondText(item) ? pool.Offset(item.SecondText()) : item.parameter);
     out.U8(item.flags);
     out.U8(item.kind);
     out.U8(item.navigation);
@@ -175,8 +183,11 @@ TransferTables ReadTransferTables(ImageCursor& in) {
   TransferTables tables;
   const uint32_t poolSize = in.Count(1, "text pool byte");
   const std::span<const uint8_t> pool = in.Bytes(poolSize);
-  tables.mainRules = ReadRuleTable(in, pool);
-  tables.firstRules = ReadRuleTable(in, pool);
+  // Copied, so that the tables outlive the image they were read from; the pool is small.
+  const auto texts = std::make_shared<TreeRuleTextStore>(
+      std::string_view(reinterpret_cast<const char*>(pool.data()), pool.size()));
+  tables.mainRules = ReadRuleTable(in, texts);
+  tables.firstRules = ReadRuleTable(in, texts);
   uint32_t n = in.Count(20, "synthesis record");
   tables.synthesisRules.reserve(n);
   for (; n > 0; --n) {

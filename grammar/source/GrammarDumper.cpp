@@ -364,7 +364,7 @@ void DumpTreeRules(const TreeRuleTable& table, const char* name, std::string& ou
         const TreeRuleItem& item = table.items.at(i);
         const bool second = item.kind == 12 || item.kind == 19 || item.kind == 27;
         if (!item.IsAction()) {
-          if (item.flags != 0 || item.navigation != 0 || !item.secondText.empty()) {
+          if (item.flags != 0 || item.navigation != 0 || !item.SecondText().empty()) {
             Refuse(what + " has a condition with action fields");
           }
           out += "  if " + std::to_string(item.kind) + " " + TreeText(item.text);
@@ -372,12 +372,12 @@ void DumpTreeRules(const TreeRuleTable& table, const char* name, std::string& ou
           out += "\n";
           continue;
         }
-        if ((item.flags & ~0x07u) != 0 || (!second && !item.secondText.empty()) ||
+        if ((item.flags & ~0x07u) != 0 || (!second && !item.SecondText().empty()) ||
             (second && item.parameter != 0)) {
           Refuse(what + " has an action the source cannot say");
         }
         out += "  do " + std::to_string(item.kind) + " " + TreeText(item.text);
-        if (second) out += " second " + TreeText(item.secondText);
+        if (second) out += " second " + TreeText(item.SecondText());
         if (item.parameter) out += " param " + std::to_string(item.parameter);
         if (item.flags & TreeRuleItem::kInsertAfter) out += " after";
         if (item.flags & TreeRuleItem::kInsertBefore) out += " before";

@@ -51,9 +51,9 @@ TEST(TransferTablesImage, WrittenTablesLoadBackTheSame) {
   ASSERT_EQ(t.mainRules.rules.size(), 1u);
   EXPECT_EQ(t.mainRules.rules[0].grammarLine, 269);
   EXPECT_NE(t.mainRules.rules[0].requiredBits[0], 0);
-  EXPECT_EQ(t.mainRules.items[4].secondText, "os");
+  EXPECT_EQ(t.mainRules.items[4].SecondText(), "os");
   EXPECT_EQ(t.mainRules.items[4].navigation, 5);
-  EXPECT_EQ(t.firstRules.items[1].secondText, "\\1a");
+  EXPECT_EQ(t.firstRules.items[1].SecondText(), "\\1a");
   EXPECT_EQ(t.synthesisRules[3].weight, -2048);
   EXPECT_EQ(t.definitions.size(), 11u);
   EXPECT_EQ(t.definitions[7].literal, "Nom");

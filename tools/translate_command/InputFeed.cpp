@@ -113,15 +113,15 @@ bool InputFeed::RefuseBinary(const std::string& head) {
 }
 
 void InputFeed::ReadMore() {
-  std::string bytes(settings_.readBytes, '\0');
+  if (!readBuffer_) readBuffer_.reset(new char[settings_.readBytes]);
   std::size_t count = 0;
   try {
-    count = input_.Read(bytes.data(), bytes.size());
+    count = input_.Read(readBuffer_.get(), settings_.readBytes);
   } catch (const StreamError& error) {
     Refuse(error.what());
     return;
   }
-  bytes.resize(count);
+  std::string bytes(readBuffer_.get(), count);
   if (firstRead_) {
     head_ += bytes;
     // The first bytes may be the start of a byte-order mark that the next read completes.

@@ -112,6 +112,8 @@ private:
   bool ended_ = false;
   bool firstRead_;
   std::string head_;  // first bytes, held until a byte-order mark can be told
+  // What each read fills, left uninitialised: a short input then touches one page of it.
+  std::unique_ptr<char[]> readBuffer_;
   bool byteOrderMark_ = false;
   std::optional<std::string> refusal_;
   uint64_t replaced_ = 0;

@@ -66,7 +66,7 @@ bool TestsTheNodeAlone(uint8_t kind) {
 }
 
 bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords) {
-  const std::string& text = item.text;
+  const std::string_view text = item.text;
   switch (item.kind) {
     case 1:
       return MatchNamePattern(text, ParseNodeSymbolName(node->symbol));

@@ -143,7 +143,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     }
     exactSymbols_.push_back(exact);
   }
-  patternVerdicts_ = ZeroedVerdicts(patternRows.size() * kColumns);
+  patternRows_ = patternRows.size();
+  patternVerdicts_ = ZeroedVerdicts(patternRows_ * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
   std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
@@ -190,7 +191,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
-  verdicts_ = ZeroedVerdicts(static_cast<size_t>(symbolOpenings) * kColumns);
+  verdictRows_ = static_cast<size_t>(symbolOpenings);
+  verdicts_ = ZeroedVerdicts(verdictRows_ * kColumns);
 
   rulesByFirstOpening_.resize(openings_.size());
   const size_t words = (table.rules.size() + 63) / 64;
@@ -252,18 +254,16 @@ bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {
          table.terms.size() == termCount_ && table.items.size() == itemCount_;
 }
 
-bool TreeRuleIndex::WorkOutPattern(size_t slot) const {
-  const size_t column = slot % kColumns;
+bool TreeRuleIndex::WorkOutPattern(size_t slot, size_t row, size_t column) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
-  const bool match = MatchNamePattern(patternTexts_[slot / kColumns], name);
+  const bool match = MatchNamePattern(patternTexts_[row], name);
   std::atomic_ref(patternVerdicts_[slot])
       .store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
 }
 
-bool TreeRuleIndex::WorkOut(size_t opening, size_t slot) const {
-  const size_t column = slot % kColumns;
+bool TreeRuleIndex::WorkOut(size_t opening, size_t slot, size_t column) const {
   const std::string_view name =
       column == kColumns - 1 ? std::string_view() : ParseNodeSymbolName(static_cast<uint32_t>(column));
   const bool match = MatchNamePattern(openings_[opening].item->text, name);

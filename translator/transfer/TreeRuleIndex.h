@@ -60,8 +60,8 @@ class TreeRuleIndex {
   // Among the tests of the node alone that open the rule's first term, one that asks for an
   // exact headword (kinds 14 and 15) or an exact text (kind 13): only nodes with it can start a
   // match. Null when there is none.
-  const std::string* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
-  const std::string* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
+  const std::string_view* ExactHeadwordOf(size_t rule) const { return exactHeadwords_[rule]; }
+  const std::string_view* ExactTextOf(size_t rule) const { return exactTexts_[rule]; }
 
   // The rules that ask for this exact headword, or text (null when none does).
   const std::vector<uint32_t>* RulesWithHeadword(std::string_view headword) const {
@@ -75,10 +75,10 @@ class TreeRuleIndex {
 
   // Whether a node with this symbol passes a symbol-name opening.
   bool SymbolPasses(size_t opening, uint32_t symbol) const {
-    const size_t slot =
-        static_cast<size_t>(openings_[opening].verdicts) * kColumns + Column(symbol);
+    const size_t column = Column(symbol);
+    const size_t slot = column * verdictRows_ + static_cast<size_t>(openings_[opening].verdicts);
     const uint8_t verdict = std::atomic_ref(verdicts_[slot]).load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot, column);
   }
 
   // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
@@ -92,10 +92,12 @@ class TreeRuleIndex {
     *known = exact != kNotASymbolTest;
     if (exact >= 0) return symbol == static_cast<uint32_t>(exact);
     if (exact == kNoSymbolMatches || exact == kNotASymbolTest) return false;
-    const size_t slot = static_cast<size_t>(kFirstPatternRow - exact) * kColumns + Column(symbol);
+    const size_t column = Column(symbol);
+    const size_t row = static_cast<size_t>(kFirstPatternRow - exact);
+    const size_t slot = column * patternRows_ + row;
     const uint8_t verdict =
         std::atomic_ref(patternVerdicts_[slot]).load(std::memory_order_relaxed);
-    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot);
+    return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot, row, column);
   }
 
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
@@ -135,8 +137,8 @@ class TreeRuleIndex {
   static size_t Column(uint32_t symbol) {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
-  bool WorkOut(size_t opening, size_t slot) const;
-  bool WorkOutPattern(size_t slot) const;
+  bool WorkOut(size_t opening, size_t slot, size_t column) const;
+  bool WorkOutPattern(size_t slot, size_t row, size_t column) const;
 
   // exactSymbols_ holds, by item: a symbol code; kNoSymbolMatches; kNotASymbolTest; or, for a
   // pattern, kFirstPatternRow minus its row in patternVerdicts_.
@@ -153,15 +155,16 @@ class TreeRuleIndex {
   std::vector<uint32_t> ruleLeadingTests_;
   std::vector<uint32_t> conditions_;       // by term, consecutive
   std::vector<size_t> conditionStarts_;    // by term, and one past the last
-  std::vector<const std::string*> exactHeadwords_;
-  std::vector<const std::string*> exactTexts_;
+  std::vector<const std::string_view*> exactHeadwords_;
+  std::vector<const std::string_view*> exactTexts_;
   std::vector<int32_t> exactSymbols_;  // by item
   // Keys view the items' texts.
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByHeadword_;
   std::unordered_map<std::string_view, std::vector<uint32_t>> rulesByText_;
   std::vector<OpeningRecord> openings_;
-  // Symbol-name openings x (named symbols + 1): 0 not yet known, 1 no match, 2 match. The last
-  // column stands for every symbol without a name.
+  // (Named symbols + 1) x symbol-name openings: 0 not yet known, 1 no match, 2 match. The last
+  // column stands for every symbol without a name. A symbol's verdicts lie together, for a
+  // node is tested against many openings.
   // Zeroed by calloc, so that only the pages of rows in use are ever touched; read and written
   // through std::atomic_ref.
   struct FreeVerdicts {
@@ -170,8 +173,10 @@ class TreeRuleIndex {
   using VerdictTable = std::unique_ptr<uint8_t[], FreeVerdicts>;
   static VerdictTable ZeroedVerdicts(size_t count);
   VerdictTable verdicts_;
-  // Symbol-name patterns of conditions x (named symbols + 1), as verdicts_.
+  size_t verdictRows_ = 0;  // the symbol-name openings
+  // (Named symbols + 1) x symbol-name patterns of conditions, as verdicts_.
   VerdictTable patternVerdicts_;
+  size_t patternRows_ = 0;
   std::vector<std::string_view> patternTexts_;  // by row of patternVerdicts_; views of items
   // By opening: the rules whose chain it begins, when it is a symbol-name test.
   std::vector<std::vector<uint32_t>> rulesByFirstOpening_;

@@ -232,7 +232,7 @@ class RuleRun {
   bool Condition(const TreeRuleItem& item, ParseNode* node);
   // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
   bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
-    const std::string& text = keep ? ancestorText_ : item.text;
+    const std::string_view text = keep ? std::string_view(ancestorText_) : item.text;
     if (index_ != nullptr && !keep && text != "*") {
       // The index knows each symbol's verdict on the name; the flag is tested here.
       const bool primed = !text.empty() && text.back() == '\'';
@@ -309,7 +309,7 @@ bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstC
 }
 
 bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
-  const std::string& text = item.text;
+  const std::string_view text = item.text;
   switch (item.kind) {
     case 1:
       if (index_ != nullptr) {
@@ -349,7 +349,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       return true;
     }
     case 16: {
-      const ArgumentFrame frame = ParseArgumentFrame(text.c_str());
+      const ArgumentFrame frame = ParseArgumentFrame(text.data());
       const uint16_t code = frame.slots[0].codes[0];
       return code != 0 && settings_.classes != nullptr &&
              SlotsHaveClass(*settings_.classes, *node, code);
@@ -387,7 +387,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
     case 51:
     case 52:
       return settings_.classes != nullptr &&
-             FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.c_str());
+             FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.data());
     case 55:
       return !LexiconVerbForm(*node, text, settings_.conjugations).empty();
     default:
@@ -541,7 +541,7 @@ ParseNode* RuleRun::Apply(ParseNode* start) {
 }
 
 void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
-  const std::string& text = item.text;
+  const std::string_view text = item.text;
   switch (item.kind) {
     case 1: {
       if (text == "GONE") {
@@ -569,14 +569,14 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
     case 12: {
       std::string value(node->TextView());
       value.resize(value.size() > text.size() ? value.size() - text.size() : 0);
-      value += item.secondText;
+      value += item.SecondText();
       SetNodeString(node->text, value.c_str());
       Feed(ClassifierKind::Text, value);
       return;
     }
     case 13:
       if (text == "||" && settings_.showGLOMs != 1) return;
-      SetNodeString(node->text, text.c_str());
+      SetNodeString(node->text, text.data());
       Feed(ClassifierKind::Text, text);
       return;
     case 14:
@@ -594,14 +594,14 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
     case 19: {
       const std::string_view old = node->TextView();
       if (!node->text || !old.starts_with(text)) return;
-      const std::string value = item.secondText + std::string(old.substr(text.size()));
+      const std::string value = std::string(item.SecondText()).append(old.substr(text.size()));
       SetNodeString(node->text, value.c_str());
       Feed(ClassifierKind::Text, value);
       return;
     }
     case 27: {
       if (!node->text) return;
-      const std::string value = RewriteByPattern(text, item.secondText, node->TextView());
+      const std::string value = RewriteByPattern(text, item.SecondText(), node->TextView());
       SetNodeString(node->text, value.c_str());
       Feed(ClassifierKind::Text, value);
       return;
@@ -729,9 +729,9 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     uint32_t holding = 0;
     if (index != nullptr) {
       listed = true;
-      if (const std::string* headword = index->ExactHeadwordOf(r)) {
+      if (const std::string_view* headword = index->ExactHeadwordOf(r)) {
         starts = candidates->WithHeadword(*headword);
-      } else if (const std::string* text = index->ExactTextOf(r)) {
+      } else if (const std::string_view* text = index->ExactTextOf(r)) {
         starts = candidates->WithText(*text);
       } else if (const int32_t opening = index->OpeningOf(r); opening >= 0) {
         starts = candidates->Passing(static_cast<size_t>(opening));

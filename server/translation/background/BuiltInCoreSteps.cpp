@@ -27,35 +27,38 @@ GrammarChoice& TheGrammarChoice() {
   return choice;
 }
 
-std::unique_ptr<const GrammarTables> TakeGrammar(std::shared_ptr<SentenceTrace>& trace) {
+// The trace stays the choice's: it is closed (and a trace file written out) at exit.
+std::unique_ptr<const GrammarTables> TakeGrammar(SentenceTrace*& trace) {
   GrammarChoice& choice = TheGrammarChoice();
   std::unique_ptr<const GrammarTables> grammar;
   {
     const std::lock_guard<std::mutex> hold(choice.lock);
     choice.taken = true;
     grammar = std::move(choice.installed);
-    trace = choice.trace;
+    trace = choice.trace.get();
   }
   return grammar ? std::move(grammar) : LoadBuiltInGrammar();
 }
 
 // The grammar and the steps over it live together for the rest of the process.
 struct BuiltInCore {
-  BuiltInCore() : grammar(TakeGrammar(trace)), steps((Prepare(*grammar), *grammar), trace.get()) {}
+  BuiltInCore() : grammar(TakeGrammar(trace)), steps((Prepare(*grammar), *grammar), trace) {}
 
   static void Prepare(const GrammarTables& loaded) {
     loaded.SupplyFeatureNames(FeatureNameTable::Instance());
   }
 
-  std::shared_ptr<SentenceTrace> trace;  // declared first: TakeGrammar fills it in
+  SentenceTrace* trace = nullptr;  // declared first: TakeGrammar fills it in
   std::unique_ptr<const GrammarTables> grammar;
   ParsingCoreSteps steps;
 };
 
 BuiltInCore& TheBuiltInCore() {
   // Initialisation of a function-local static is thread-safe, and one that throws is retried.
-  static BuiltInCore core;
-  return core;
+  // Never freed: taking tens of thousands of grammar records apart at exit would only cost
+  // time.
+  static BuiltInCore* const core = new BuiltInCore;
+  return *core;
 }
 
 }  // namespace
@@ -85,5 +88,5 @@ void InstallBuiltInCoreSteps(CoreTranslator* core) {
   if (driver == nullptr) return;
   BuiltInCore& builtIn = TheBuiltInCore();
   driver->SetCoreSteps(&builtIn.steps);
-  if (builtIn.trace) driver->SetSentenceObserver(builtIn.trace.get());
+  if (builtIn.trace) driver->SetSentenceObserver(builtIn.trace);
 }

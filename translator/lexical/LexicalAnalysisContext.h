@@ -97,6 +97,10 @@ class LexicalAnalysisContext {
   // Drops the plural noun readings of a present in "-s" after "this" or ", which", the verb of
   // that pronoun (DemonstrativeSubjectVerbs.cpp).
   void DropNounReadingsAfterDemonstrativeSubjects();
+  // Adds a name reading to a command named by its verb: a lower-case first word that only verbs
+  // or adjectives read, before a third person verb, and a bare verb after a preposition
+  // (CommandNameReadings.cpp).
+  void AddCommandNameReadings(Dictionary_EX recognisedForms);
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with
   // an infinitive of purpose (PassiveUsedTo.cpp).
   void DropHabitualReadingsOfPassiveUsedTo();

@@ -12,6 +12,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   const uint16_t unknownCount = LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
   FindHyphenSequences();
   RecogniseCapitalisedSequences(recognisedForms);
+  AddCommandNameReadings(recognisedForms);
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();
   // Alternates runs keep every class-4 reading open.

@@ -1,0 +1,99 @@
+// Commands named by their verb in running text, which the dictionaries know only as verbs: the
+// name is kept as written, a noun phrase (an identifier).
+//
+// As the subject: a sentence that opens with a lower-case word which the dictionaries know only
+// as a verb or an adjective, followed by a verb in the third person singular: "clean clears out
+// the local repository" (apt-get(8)), "install is followed by one or more packages" (apt-get(8)),
+// "zsoelim is always run as the very first preprocessor" (man(1)), "apt is the main command-line
+// package manager" (apt README). Prose capitalises its first word, and a command ("clean the
+// files") takes no finite verb after its verb. The verb after it must not be a noun too ("remove
+// files ..." is a help line's command), and a word the dictionaries know as a noun ("check is a
+// diagnostic tool") is left to its noun reading.
+//
+// After a preposition: English puts a gerund after a preposition, never the bare verb, so a
+// lower-case word that reads only as a verb, and as its bare form, names a command there: "when
+// used in conjunction with install" (apt-get(8)), "use purge instead of remove" (apt-get(8)),
+// "like rm, but ..." (a manual's see-also note), "an alias for install --reinstall" (apt-get(8)).
+// "to", "except" and "than" are left out: a bare verb after them is a verb.
+#include <string_view>
+
+#include "core/symbols/GrammarSymbolNames.h"
+#include "core/text/StringUtilities.h"
+#include "core/text/WideNarrow.h"
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+bool BeginsWithAsciiLowerCase(std::string_view text) {
+  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
+}
+
+// The auxiliaries and modals that agree with a third person singular subject; the lexicon gives
+// them symbols of their own, without the person mark of other verbs.
+bool IsThirdPersonAuxiliary(std::string_view word) {
+  for (const std::string_view auxiliary :
+       {"is", "was", "has", "does", "will", "can", "may", "must", "should", "would", "could",
+        "might", "cannot"}) {
+    if (word == auxiliary) return true;
+  }
+  return false;
+}
+
+bool IsVerbOrAdjectiveSymbol(std::string_view symbol) {
+  return symbol.starts_with("VT") || symbol.starts_with("VI") || symbol.starts_with("ADJ");
+}
+
+bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
+
+// The words read as prepositions that a bare verb may follow as a verb: "to remove", "except
+// omit the last digits" (date(1)), "rather than copy".
+bool TakesBareVerb(std::string_view word) {
+  for (const std::string_view preposition : {"to", "except", "than", "but"}) {
+    if (EqualsNoCaseAscii(word, preposition)) return true;
+  }
+  return false;
+}
+
+bool IsBareVerb(const FinePOS_EX& reading) {
+  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  if (name == nullptr) return false;
+  const std::string_view symbol(name);
+  if (!symbol.starts_with("VT") && !symbol.starts_with("VI")) return false;
+  const FinePOSCodes codes = GrammarCodesOf(reading);
+  return !codes.Get(0).empty() && codes.Get(0).front() == 'P';
+}
+
+}  // namespace
+
+void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForms) {
+  const std::vector<SentenceWord>& words = State->words;
+  const auto addName = [&](uint16_t word) {
+    const std::string name = WideToNarrowString(State->BracedSourceText(word, word).c_str());
+    AddWordReading(word, recognisedForms, name, "N_CODE_TEXT");
+  };
+  const uint16_t count = WordCount();
+  if (count >= 3 && BeginsWithAsciiLowerCase(words[0].text) && words[0].hyphenStarts == 0 &&
+      IsWordCovered(0) && !HasNounReading(0) && HasReadingWhere(0, IsVerbOrAdjectiveSymbol) &&
+      (IsThirdPersonAuxiliary(words[1].text) ||
+       (HasThirdPersonPresentReading(1, false) && !HasNounReading(1)))) {
+    addName(0);
+  }
+  for (uint16_t w = 1; w < count; ++w) {
+    if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||
+        words[w].hyphenEnds != 0 || !ReadsOnlyAsVerb(w)) {
+      continue;
+    }
+    if (TakesBareVerb(words[w - 1].text) ||
+        !HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) {
+      continue;
+    }
+    const ChartCell& cell = Cell(0, w);
+    bool bare = false;
+    for (uint16_t k = 0; k < cell.ItemCount && !bare; ++k) {
+      bare = cell.Items[k].IsLexical() && IsBareVerb(ReadingOf(cell.Items[k]));
+    }
+    if (bare) addName(w);
+  }
+}

@@ -9,7 +9,11 @@
 
 TreeRuleCandidates::TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index,
                                        NodeHeadwords& headwords)
-    : root_(root), index_(index), headwords_(headwords), lists_(index.OpeningCount()) {}
+    : root_(root), index_(index), headwords_(headwords), lists_(index.OpeningCount()) {
+  // Reading no field, a list never goes out of date.
+  std::fill(std::begin(changed_), std::end(changed_), uint64_t{1});
+  changed_[0] = 0;
+}
 
 namespace {
 
@@ -22,8 +26,8 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
   if (fields == 0) return;
   ++stamp_;
   if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
-  for (size_t f = 0; f < kFieldCount; ++f) {
-    if ((fields & (1u << f)) != 0) changed_[f] = stamp_;
+  for (size_t readers = 1; readers <= kEveryNodeField; ++readers) {
+    if ((readers & fields) != 0) changed_[readers] = stamp_;
   }
   if ((fields & kTreeShape) != 0) {
     // Every list is out of date: their room may be used again.

@@ -158,15 +158,21 @@ class RuleRun {
     return true;
   }
 
-  // Whether the term's first condition, a symbol-name test, refuses the node: the verdict that
-  // TestTerm would reach, found without the call (most nodes that a search passes are refused
-  // so).
-  bool RefusedBySymbol(size_t k, const ParseNode* node) {
-    if (index_ == nullptr) return false;
+  // The term's first condition when it is a symbol-name test (kNoGate otherwise): a search asks
+  // for it once and then settles most nodes by the index's verdict on their symbol, without
+  // calling TestTerm.
+  static constexpr uint32_t kNoGate = UINT32_MAX;
+  uint32_t SymbolGate(size_t k) const {
+    if (index_ == nullptr) return kNoGate;
     const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
-    if (conditions.empty() || table_.items[conditions[0]].kind != 1) return false;
+    return !conditions.empty() && table_.items[conditions[0]].kind == 1 ? conditions[0] : kNoGate;
+  }
+
+  // Whether the gate refuses the node: the verdict that TestTerm would reach.
+  bool RefusedBySymbol(uint32_t gate, const ParseNode* node) {
+    if (gate == kNoGate) return false;
     bool known = false;
-    const bool holds = index_->SymbolNameHolds(conditions[0], node->symbol, &known);
+    const bool holds = index_->SymbolNameHolds(gate, node->symbol, &known);
     if (!known || holds) return false;
     skip_ = true;  // as TestTerm leaves it
     return true;
@@ -203,6 +209,8 @@ class RuleRun {
 
   ParseNode* Search(size_t k, ParseNode* previous, unsigned linkMode) {
     ParseNode* start = Following(previous);
+    if (start == nullptr) return nullptr;
+    const uint32_t gate = SymbolGate(k);
     while (start != nullptr) {
       ParseNode* last = start;
       // Only transparent nodes so far, the last of which ends its siblings: they are not there
@@ -219,7 +227,7 @@ class RuleRun {
           continue;
         }
         onlyTransparent = false;
-        if (!RefusedBySymbol(k, node) && TestTerm(k, node)) return node;
+        if (!RefusedBySymbol(gate, node) && TestTerm(k, node)) return node;
         last = node;
         node = node->firstChild;
       }

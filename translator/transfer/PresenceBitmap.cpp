@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/model/Entry_EX.h"
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/tree/ParseNode.h"
@@ -61,15 +62,23 @@ const std::string& NodeHeadwords::Of(const ParseNode& node) {
   if (!node.sense) return kNone;
   const FinePOS_EX& reading = node.sense->reading;
   const void* const entry = reading.GetRep();
-  if (const auto found = byEntry_.find(entry); found != byEntry_.end()) return *found->second;
-  const std::string& headword = known_.emplace_back(reading, NodeHeadword(node)).second;
-  byEntry_.emplace(entry, &headword);
-  return headword;
+  Recent& recent = recent_[(reinterpret_cast<uintptr_t>(entry) >> 4) % recent_.size()];
+  if (recent.entry == entry && entry != nullptr) return *recent.headword;
+  const std::string* headword;
+  if (const auto found = byEntry_.find(entry); found != byEntry_.end()) {
+    headword = found->second;
+  } else {
+    headword = &known_.emplace_back(reading, NodeHeadword(node)).second;
+    byEntry_.emplace(entry, headword);
+  }
+  recent = {entry, headword};
+  return *headword;
 }
 
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
                          const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
   bitmap.reset();
+  std::bitset<kGrammarSymbolCount> fedSymbols;
   const ParseNode* node = root;
   while (node != nullptr) {
     const ArgumentSlotInfo& slot = node->slots[0];
@@ -80,7 +89,11 @@ void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* cl
           FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
       }
     }
-    FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+    // A symbol's name feeds the same bits each time: each symbol once.
+    if (node->symbol >= fedSymbols.size() || !fedSymbols.test(node->symbol)) {
+      if (node->symbol < fedSymbols.size()) fedSymbols.set(node->symbol);
+      FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+    }
     if (node->sense && headwords != nullptr) {
       // The referenced headword is the entry's own.
       const std::string& headword = headwords->Of(*node);

@@ -2,6 +2,7 @@
 // the semantic-class tests of argument slots.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <deque>
 #include <cstdint>
@@ -33,6 +34,13 @@ class NodeHeadwords {
   std::deque<std::pair<FinePOS_EX, std::string>> known_;  // references to them stay valid
   // The readings' entries, each to its headword in known_: a sentence meets hundreds of them.
   std::unordered_map<const void*, const std::string*> byEntry_;
+  // The entries asked for lately, by a few bits of their address: rule tests ask for the same
+  // few headwords over and over, and a hash lookup costs more than the test.
+  struct Recent {
+    const void* entry = nullptr;
+    const std::string* headword = nullptr;
+  };
+  std::array<Recent, 64> recent_{};
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.

@@ -9,7 +9,11 @@
 
 TreeRuleCandidates::TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index,
                                        NodeHeadwords& headwords)
-    : root_(root), index_(index), headwords_(headwords), lists_(index.OpeningCount()) {}
+    : root_(root), index_(index), headwords_(headwords), lists_(index.OpeningCount()) {
+  // Reading no field, a list never goes out of date.
+  std::fill(std::begin(changed_), std::end(changed_), uint64_t{1});
+  changed_[0] = 0;
+}
 
 namespace {
 
@@ -22,8 +26,8 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
   if (fields == 0) return;
   ++stamp_;
   if ((fields & kTreeShape) != 0) fields = kEveryNodeField;
-  for (size_t f = 0; f < kFieldCount; ++f) {
-    if ((fields & (1u << f)) != 0) changed_[f] = stamp_;
+  for (size_t readers = 1; readers <= kEveryNodeField; ++readers) {
+    if ((readers & fields) != 0) changed_[readers] = stamp_;
   }
   if ((fields & kTreeShape) != 0) {
     // Every list is out of date: their room may be used again.
@@ -53,15 +57,16 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   // pass it.
   const int32_t parent = index_.ParentOf(opening);
   if (parent >= 0) Passing(static_cast<size_t>(parent));
-  const std::vector<ParseNode*>& nodes = Nodes();
+  // Only a chain's first opening looks at every node.
+  const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
   // The parent's list lives in passing_, which may move as it grows: it is read by index.
   const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
-  const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes.size();
+  const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
   const size_t start = passing_.size();
   const bool bySymbol = index_.IsSymbolOpening(opening);
   const TreeRuleItem& condition = index_.Opening(opening);
   for (size_t i = 0; i < count; ++i) {
-    ParseNode* node = parent >= 0 ? passing_[from + i] : nodes[i];
+    ParseNode* node = parent >= 0 ? passing_[from + i] : (*nodes)[i];
     const uint32_t position =
         parent >= 0 ? passingPositions_[from + i] : static_cast<uint32_t>(i);
     if (bySymbol ? index_.SymbolPasses(opening, node->symbol)

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "translator/transfer/NodeAloneTests.h"
+
 class NodeHeadwords;
 struct ParseNode;
 class TreeRuleIndex;
@@ -34,8 +36,6 @@ class TreeRuleCandidates {
 
 
  private:
-  static constexpr size_t kFieldCount = 5;
-
   struct List {
     uint64_t stamp = 0;
     uint32_t start = 0;  // in passing_
@@ -54,10 +54,7 @@ class TreeRuleCandidates {
 
   // Whether what was worked out at stamp still holds for a reader of these fields.
   bool Current(uint64_t stamp, uint8_t fields) const {
-    for (size_t f = 0; f < kFieldCount; ++f) {
-      if ((fields & (1u << f)) != 0 && stamp < changed_[f]) return false;
-    }
-    return true;
+    return stamp >= changed_[fields & kEveryNodeField];
   }
   // Works the opening's list out from its parent's, or mends it after changes at a few nodes.
   void Rebuild(size_t opening, List& list);
@@ -75,9 +72,10 @@ class TreeRuleCandidates {
   ParseNode* root_;
   const TreeRuleIndex& index_;
   NodeHeadwords& headwords_;
-  // Counts changes; changed_ holds, by field, the count at its last change.
+  // Counts changes; changed_ holds, by set of fields (NodeField bits), the count at the last
+  // change of any of them, so that a list's readers are checked in one step.
   uint64_t stamp_ = 1;
-  uint64_t changed_[kFieldCount] = {1, 1, 1, 1, 1};
+  uint64_t changed_[size_t{kEveryNodeField} + 1];
   uint64_t shapeStamp_ = 1;  // the count at the last change of the tree's shape
   uint64_t nodesStamp_ = 0;
   uint64_t positionsStamp_ = 0;

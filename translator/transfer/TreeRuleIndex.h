@@ -100,6 +100,13 @@ class TreeRuleIndex {
     return verdict != kUnknown ? verdict == kMatch : WorkOutPattern(slot, row, column);
   }
 
+  // The one symbol whose nodes pass the item, a symbol-name condition without wildcards; -1 when
+  // no symbol does; -2 for a pattern or any other item.
+  int32_t ExactSymbolOf(size_t item) const {
+    const int32_t exact = item < exactSymbols_.size() ? exactSymbols_[item] : kNotASymbolTest;
+    return exact >= kNoSymbolMatches ? exact : kNotASymbolTest;
+  }
+
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
   // a symbol-name test that the symbol fails.
   bool Admits(size_t rule, uint32_t symbol) const;

@@ -119,8 +119,13 @@ class RuleRun {
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const {
-    return node->symbol == kSymbolCloseQ || node->symbol == kSymbolGone ||
-           node->symbol == kSymbolOpenQ || (node->symbol == kSymbolSkip && skip_);
+    // The four symbols have small codes: one test turns every other node away.
+    static_assert(kSymbolCloseQ < 64 && kSymbolGone < 64 && kSymbolOpenQ < 64 && kSymbolSkip < 64);
+    const uint32_t symbol = node->symbol;
+    if (symbol >= 64) return false;
+    constexpr uint64_t kAlways =
+        uint64_t{1} << kSymbolCloseQ | uint64_t{1} << kSymbolGone | uint64_t{1} << kSymbolOpenQ;
+    return ((kAlways >> symbol) & 1) != 0 || (symbol == kSymbolSkip && skip_);
   }
 
   // Whether the term's conditions hold at node, but for the first `holding` of them.
@@ -158,18 +163,36 @@ class RuleRun {
     return true;
   }
 
-  // Whether the term's first condition, a symbol-name test, refuses the node: the verdict that
-  // TestTerm would reach, found without the call (most nodes that a search passes are refused
-  // so).
-  bool RefusedBySymbol(size_t k, const ParseNode* node) {
-    if (index_ == nullptr) return false;
+  // The term's first condition when it is a symbol-name test: a search asks for it once and then
+  // settles most nodes by the index's verdict on their symbol, or by comparing codes when the
+  // name is one symbol's, without calling TestTerm.
+  struct SymbolGate {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t item = kNone;
+    int32_t exact = -2;  // as TreeRuleIndex::ExactSymbolOf
+  };
+  SymbolGate GateOf(size_t k) const {
+    if (index_ == nullptr) return {};
     const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
-    if (conditions.empty() || table_.items[conditions[0]].kind != 1) return false;
-    bool known = false;
-    const bool holds = index_->SymbolNameHolds(conditions[0], node->symbol, &known);
-    if (!known || holds) return false;
+    if (conditions.empty() || table_.items[conditions[0]].kind != 1) return {};
+    return {conditions[0], index_->ExactSymbolOf(conditions[0])};
+  }
+
+  // The gate's verdict on the node: 0 refused, 1 passed, 2 not known (TestTerm decides). A
+  // refusal leaves the run as TestTerm would.
+  int GateVerdict(const SymbolGate& gate, const ParseNode* node) {
+    if (gate.item == SymbolGate::kNone) return 2;
+    bool holds = false;
+    if (gate.exact >= 0) {
+      holds = node->symbol == static_cast<uint32_t>(gate.exact);
+    } else if (gate.exact == -2) {
+      bool known = false;
+      holds = index_->SymbolNameHolds(gate.item, node->symbol, &known);
+      if (!known) return 2;
+    }
+    if (holds) return 1;
     skip_ = true;  // as TestTerm leaves it
-    return true;
+    return 0;
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {
@@ -203,6 +226,8 @@ class RuleRun {
 
   ParseNode* Search(size_t k, ParseNode* previous, unsigned linkMode) {
     ParseNode* start = Following(previous);
+    if (start == nullptr) return nullptr;
+    const SymbolGate gate = GateOf(k);
     while (start != nullptr) {
       ParseNode* last = start;
       // Only transparent nodes so far, the last of which ends its siblings: they are not there
@@ -219,7 +244,10 @@ class RuleRun {
           continue;
         }
         onlyTransparent = false;
-        if (!RefusedBySymbol(k, node) && TestTerm(k, node)) return node;
+        // A gate that holds is the term's first condition: TestTerm goes on after it.
+        if (const int verdict = GateVerdict(gate, node);
+            verdict != 0 && TestTerm(k, node, verdict == 1 ? 1 : 0))
+          return node;
         last = node;
         node = node->firstChild;
       }

@@ -77,18 +77,6 @@ void ParseNodeDetachNext(ParseNode* node) {
   node->next = nullptr;
 }
 
-bool ParseNodeIsFirstChild(const ParseNode* node) {
-  return node->back != nullptr && node->back->firstChild == node;
-}
-
-ParseNode* ParseNodeParent(const ParseNode* node) {
-  while (node != nullptr && node->back != nullptr) {
-    if (node->back->firstChild == node) return node->back;
-    node = node->back;
-  }
-  return nullptr;
-}
-
 void ParseNodeInsertBefore(ParseNode* node, ParseNode* newNode) {
   assert(node != nullptr && newNode != nullptr && node->back != nullptr);
   ParseNode* predecessor = node->back;

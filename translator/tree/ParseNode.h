@@ -102,9 +102,18 @@ ParseNode* ParseNodeDetachFirstChild(ParseNode* node);
 // Unlinks node's next sibling.
 void ParseNodeDetachNext(ParseNode* node);
 // True when node is its predecessor's first child.
-bool ParseNodeIsFirstChild(const ParseNode* node);
-// The parent of node; null for the root and for null.
-ParseNode* ParseNodeParent(const ParseNode* node);
+inline bool ParseNodeIsFirstChild(const ParseNode* node) {
+  return node->back != nullptr && node->back->firstChild == node;
+}
+// The parent of node; null for the root and for null. Inline: tree rules climb to parents
+// millions of times a text.
+inline ParseNode* ParseNodeParent(const ParseNode* node) {
+  while (node != nullptr && node->back != nullptr) {
+    if (node->back->firstChild == node) return node->back;
+    node = node->back;
+  }
+  return nullptr;
+}
 // newNode takes node's place under its predecessor and node becomes newNode's next sibling.
 // Both non-null; node is not the root.
 void ParseNodeInsertBefore(ParseNode* node, ParseNode* newNode);

@@ -14,7 +14,7 @@
 // lower-case word that reads only as a verb, and as its bare form, names a command there: "when
 // used in conjunction with install" (apt-get(8)), "use purge instead of remove" (apt-get(8)),
 // "like rm, but ..." (a manual's see-also note), "an alias for install --reinstall" (apt-get(8)).
-// "to", "except" and "than" are left out: a bare verb after them is a verb.
+// "to", "except", "than" and "but" are left out: a bare verb after them is a verb.
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"

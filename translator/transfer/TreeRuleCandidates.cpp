@@ -63,16 +63,41 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
   const size_t start = passing_.size();
-  const bool bySymbol = index_.IsSymbolOpening(opening);
-  const TreeRuleItem& condition = index_.Opening(opening);
-  for (size_t i = 0; i < count; ++i) {
-    ParseNode* node = parent >= 0 ? passing_[from + i] : (*nodes)[i];
-    const uint32_t position =
-        parent >= 0 ? passingPositions_[from + i] : static_cast<uint32_t>(i);
-    if (bySymbol ? index_.SymbolPasses(opening, node->symbol)
-                 : NodeAloneHolds(condition, node, headwords_)) {
-      passing_.push_back(node);
-      passingPositions_.push_back(position);
+  const auto keep = [&](size_t i) {
+    passing_.push_back(parent >= 0 ? passing_[from + i] : (*nodes)[i]);
+    passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
+                                            : static_cast<uint32_t>(i));
+  };
+  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
+  if (index_.IsSymbolOpening(opening)) {
+    for (size_t i = 0; i < count; ++i) {
+      if (index_.SymbolPasses(opening, nodeAt(i)->symbol)) keep(i);
+    }
+  } else if (const TreeRuleItem& condition = index_.Opening(opening); condition.kind == 11) {
+    // Many nodes carry the same features, most phrases none: a verdict holds for every node
+    // with the string it was worked out for. The empty string's and the last other one's are
+    // kept, for phrases and words alternate in pre-order.
+    int emptyVerdict = -1;
+    const std::string* tested = nullptr;
+    bool verdict = false;
+    for (size_t i = 0; i < count; ++i) {
+      const ParseNode* node = nodeAt(i);
+      bool holds;
+      if (node->features.empty()) {
+        if (emptyVerdict < 0) emptyVerdict = NodeAloneHolds(condition, node, headwords_) ? 1 : 0;
+        holds = emptyVerdict != 0;
+      } else {
+        if (tested == nullptr || node->features != *tested) {
+          verdict = NodeAloneHolds(condition, node, headwords_);
+          tested = &node->features;
+        }
+        holds = verdict;
+      }
+      if (holds) keep(i);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      if (NodeAloneHolds(condition, nodeAt(i), headwords_)) keep(i);
     }
   }
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};

@@ -309,14 +309,20 @@ class RuleRun {
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
   bool any = false;
   for (ParseNode* n = node; n != nullptr;) {
+    ParseNode* parent;
     if (firstChild) {
-      for (ParseNode* p = PreviousSibling(n); p != nullptr; p = PreviousSibling(p)) {
+      // One walk back over the earlier siblings, all deleted, reaches the parent.
+      ParseNode* p = n;
+      while (p->back != nullptr && p->back->firstChild != p) {
+        p = p->back;
         if (p->symbol != kSymbolGone) return any;
       }
+      parent = p->back;
     } else if (n->next != nullptr) {
       return any;
+    } else {
+      parent = ParseNodeParent(n);
     }
-    ParseNode* parent = ParseNodeParent(n);
     if (parent == nullptr) return any;
     if (AncestorHolds(item, keep, parent)) {
       if (item.kind == 25) {

@@ -35,11 +35,14 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
+  open_.resize(headwords_.size());
+  for (size_t word = 0; word < open_.size(); ++word)
+    open_[word] = headwords_[word] & texts_[word] & symbols_[word];
 }
 
 size_t TreeRuleAgenda::Next(size_t rule) const {
-  for (size_t word = rule / 64; word < headwords_.size(); ++word) {
-    uint64_t bits = headwords_[word] & texts_[word] & symbols_[word];
+  for (size_t word = rule / 64; word < open_.size(); ++word) {
+    uint64_t bits = open_[word];
     if (word == rule / 64) bits &= ~uint64_t{0} << (rule % 64);
     if (bits != 0) {
       const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(bits));

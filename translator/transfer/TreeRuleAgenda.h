@@ -30,7 +30,10 @@ class TreeRuleAgenda {
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
   void Set(std::vector<uint64_t>& bits, uint32_t rule) {
-    bits[rule / 64] |= uint64_t{1} << (rule % 64);
+    const size_t word = rule / 64;
+    bits[word] |= uint64_t{1} << (rule % 64);
+    // The constructor works open_ out once at its end.
+    if (!open_.empty()) open_[word] = headwords_[word] & texts_[word] & symbols_[word];
   }
 
   const TreeRuleIndex& index_;
@@ -40,6 +43,8 @@ class TreeRuleAgenda {
   std::vector<uint64_t> headwords_;
   std::vector<uint64_t> texts_;
   std::vector<uint64_t> symbols_;
+  // The three together: the rules that may match.
+  std::vector<uint64_t> open_;
   std::vector<uint8_t> openingPassed_;  // by opening, for first symbol-name openings
   std::vector<uint8_t> symbolSeen_;     // by symbol column
 };

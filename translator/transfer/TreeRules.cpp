@@ -128,8 +128,10 @@ class RuleRun {
     return ((kAlways >> symbol) & 1) != 0 || (symbol == kSymbolSkip && skip_);
   }
 
-  // Whether the term's conditions hold at node, but for the first `holding` of them.
-  bool TestTerm(size_t k, ParseNode* node, uint32_t holding = 0) {
+  // Whether the term's conditions hold at node, but for the first `holding` of them. Kept out
+  // of line: inlined into the searches, which mostly turn nodes away by the gate alone, it
+  // costs them registers on every call.
+  [[gnu::noinline]] bool TestTerm(size_t k, ParseNode* node, uint32_t holding = 0) {
     skip_ = true;
     if (index_ != nullptr) {
       // The index lists the conditions alone: no actions to step over.

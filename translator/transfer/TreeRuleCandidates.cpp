@@ -47,16 +47,23 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
 std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
   if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
-  if (!Current(list.stamp, index_.FieldsReadBy(opening)) && !Mend(opening, list))
-    Rebuild(opening, list);
+  if (!Current(list.stamp, index_.FieldsReadBy(opening))) {
+    // No node passes the parent's tests: none passes this one's, and there is nothing to mend.
+    const int32_t parent = index_.ParentOf(opening);
+    if (parent >= 0 && Passing(static_cast<size_t>(parent)).empty()) {
+      list = {stamp_, 0, 0};
+      return {};
+    }
+    if (!Mend(opening, list)) Rebuild(opening, list);
+  }
   return {passing_.data() + list.start, list.size};
 }
 
 void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   // An opening adds one test to its parent's: its nodes are those of the parent's list that
   // pass it.
+  // The parent's list is current (Passing saw to it).
   const int32_t parent = index_.ParentOf(opening);
-  if (parent >= 0) Passing(static_cast<size_t>(parent));
   // Only a chain's first opening looks at every node.
   const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
   // The parent's list lives in passing_, which may move as it grows: it is read by index.

@@ -101,7 +101,8 @@ class RuleRun {
   bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
     if (node->symbol == kSymbolGone || !TestTerm(0, node, leadingTestsHold)) return false;
-    nodes_.assign(rule_->termCount, nullptr);
+    // A match sets the node of every term before it reports success: nothing to clear.
+    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
     nodes_[0] = node;
     return MatchFrom(1, node);
   }

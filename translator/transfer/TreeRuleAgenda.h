@@ -2,6 +2,7 @@
 // rules that cannot match without looking at each.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,8 +21,19 @@ class TreeRuleAgenda {
   TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
                  size_t ruleCount);
 
-  // The first rule from rule on that may match, or the rule count when none is left.
-  size_t Next(size_t rule) const;
+  // The first rule from rule on that may match, or the rule count when none is left. Inline:
+  // a run asks for every rule it tries.
+  size_t Next(size_t rule) const {
+    for (size_t word = rule / 64; word < open_.size(); ++word) {
+      uint64_t bits = open_[word];
+      if (word == rule / 64) bits &= ~uint64_t{0} << (rule % 64);
+      if (bits != 0) {
+        const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        return next < ruleCount_ ? next : ruleCount_;
+      }
+    }
+    return ruleCount_;
+  }
 
   // Rules changed the fields of these nodes (or inserted them).
   void Touched(std::span<ParseNode* const> nodes);

@@ -62,6 +62,43 @@ bool IsCodeItem(std::string_view item) {
   return std::any_of(item.begin(), item.end(), IsAsciiDigitByte);
 }
 
+// Characters of one kind in order ("a-d", "0-9", "A-Z"), as a bracket expression ranges them.
+bool IsRange(char from, char to) {
+  const bool sameKind = (IsAsciiDigitByte(from) && IsAsciiDigitByte(to)) ||
+                        (from >= 'a' && from <= 'z' && to >= 'a' && to <= 'z') ||
+                        (from >= 'A' && from <= 'Z' && to >= 'A' && to <= 'Z');
+  return sameKind && from < to;
+}
+
+// "[a-d]", "[0-9A-Za-z]", "[a-z_.-]": ranges and marks, at least one range. A letter or digit
+// standing alone makes it prose ("[file-name]", "[x-y-z]").
+bool IsRangeList(std::string_view pattern) {
+  if (pattern.size() < 5 || pattern.front() != '[' || pattern.back() != ']') return false;
+  bool range = false;
+  std::size_t i = 1;
+  if (pattern[i] == '^') ++i;
+  while (i + 1 < pattern.size()) {
+    const char c = pattern[i];
+    if (IsAsciiDigitByte(c) || IsAsciiLetterByte(c)) {
+      if (i + 3 >= pattern.size() || pattern[i + 1] != '-' || !IsRange(c, pattern[i + 2])) return false;
+      range = true;
+      i += 3;
+    } else if (c == '[' || c == ']' || static_cast<unsigned char>(c) >= 0x80) {
+      return false;
+    } else {
+      ++i;
+    }
+  }
+  return range;
+}
+
+// "[:alpha:]", "[:xdigit:]": a character class by its name.
+bool IsClassName(std::string_view pattern) {
+  if (pattern.size() < 5 || !pattern.starts_with("[:") || !pattern.ends_with(":]")) return false;
+  const std::string_view name = pattern.substr(2, pattern.size() - 4);
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 }  // namespace
 
 bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
@@ -94,10 +131,27 @@ bool QBEJFlexLexer::IsPatternText(const char* text, int length) {
   if (parentheses != 0) return false;
   // An escape ("\w", "\33[K") may leave its bracket open.
   if (pattern.front() == '\\') return IsAsciiLetterByte(pattern[1]) || IsAsciiDigitByte(pattern[1]);
-  // "[1]" and "[...]" are a note mark and an ellipsis, and a class name alone ("[:alpha:]")
-  // keeps its usual tokens whole; a pattern repeats, alternates, negates, escapes or nests.
+  // "[1]", "[...]" and "[note]" are a note mark, an ellipsis and an aside; a pattern repeats,
+  // alternates, negates, escapes or nests, or is a bracket expression of ranges ("[a-d]") or a
+  // class name ("[:alpha:]").
   return brackets == 0 && (pattern.find_first_of("*+|^\\") != std::string_view::npos ||
-                           pattern.find('[', 1) != std::string_view::npos);
+                           pattern.find('[', 1) != std::string_view::npos ||
+                           IsRangeList(pattern) || IsClassName(pattern));
+}
+
+bool QBEJFlexLexer::IsIntervalText(const char* text, int length) {
+  // "{n,m}", "{2,}", "{,m}": each bound is a number, one letter, or nothing, and one is there.
+  const std::string_view interval(text, static_cast<std::size_t>(length));
+  if (interval.size() < 4 || interval.front() != '{' || interval.back() != '}') return false;
+  const std::size_t comma = interval.find(',');
+  if (comma == std::string_view::npos) return false;
+  const auto isBound = [](std::string_view bound) {
+    if (bound.size() == 1 && IsAsciiLetterByte(bound[0])) return true;
+    return std::all_of(bound.begin(), bound.end(), IsAsciiDigitByte);
+  };
+  const std::string_view lower = interval.substr(1, comma - 1);
+  const std::string_view upper = interval.substr(comma + 1, interval.size() - comma - 2);
+  return isBound(lower) && isBound(upper) && !(lower.empty() && upper.empty());
 }
 
 bool QBEJFlexLexer::MatchReachesEndOfInput(int length) {

@@ -75,8 +75,12 @@ private:
   static bool IsCodeList(const char* text, int length);
   // True when the class bytes of a match that opens with "[" or "\\" read as a pattern or an
   // escape ("[_[:alnum:]]", "[0-7]+", "\\33[K"): brackets and parentheses balance, the end is
-  // no sentence mark, and a bracket expression holds a pattern mark or another bracket.
+  // no sentence mark, and a bracket expression holds a pattern mark or another bracket, or is
+  // made of ranges ("[a-d]") or names a class ("[:alpha:]").
   static bool IsPatternText(const char* text, int length);
+  // True when the class bytes of a match in braces are an interval of repetitions ("{n,m}",
+  // "{2,}", "{,m}"): bounds that are numbers or single letters, around one comma.
+  static bool IsIntervalText(const char* text, int length);
   // True when the last unit scanned before the current match is a period ("..").
   bool FollowsPeriod() const { return previousUnit_ == u'.'; }
   // True when the last unit scanned before the current match is a quotation mark.

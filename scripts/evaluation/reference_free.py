@@ -44,6 +44,8 @@ OPENING_PUNCTUATION = "\"'([{«“‘<"
 ORDINAL = re.compile(r"\d*(?:1st|2nd|3rd|[04-9]th|1[1-3]th)")
 PATH = re.compile(r"://|\w@\w|^[~.]?/")
 IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
+# A character class of a pattern: "[:alpha:]".
+CLASS_NAME = re.compile(r"\[:[a-z]+:\]")
 # The possessive ending of a name ("NewOS's"): Spanish says "de NewOS", so only the name is kept.
 POSSESSIVE = re.compile(r"[A-Za-z0-9](['’]s|(?<=s)['’])$")
 
@@ -56,10 +58,11 @@ def read_lines(path):
 def words_of(line):
     """The words of a line: blank-separated tokens that are letters alone once the punctuation at
     their edges is stripped (so "--all" and "/usr/bin" are none). A token whose letters follow a
-    period (".gz", ".tar") is a file name or its extension, no word either."""
+    period (".gz", ".tar") is a file name or its extension, no word either, and so is a
+    character class of a pattern ("[:alpha:]"), which a translation keeps as written."""
     result = []
     for token in line.split():
-        if DOTTED_NAME.match(token.lstrip(OPENING_PUNCTUATION)):
+        if DOTTED_NAME.match(token.lstrip(OPENING_PUNCTUATION)) or CLASS_NAME.search(token):
             continue
         token = token.strip(EDGE_PUNCTUATION)
         if WORD.fullmatch(token):

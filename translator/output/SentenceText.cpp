@@ -73,10 +73,11 @@ class SentenceWriter {
     node.targetStart = Length();
     const size_t at = out_.size();
     out_ += piece;
-    // Opening marks leave the capital for the first real word after them.
+    // Opening marks leave the capital for the first real word after them; a pattern that opens
+    // with a bracket ("[0-9]", "{2,}") is a word of its own.
     const char first = piece.empty() ? '\0' : piece.front();
-    if (first != kInvertedExclamation && first != kInvertedQuestion && first != '(' &&
-        first != '[' && first != '{') {
+    const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
+    if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
       if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }

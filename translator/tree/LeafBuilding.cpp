@@ -43,6 +43,9 @@ std::string SurfaceFormText(std::string_view translation, const ParseNode& node,
     text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
   }
   text += translation.substr(std::min(translation.size(), kUseSurfaceForm.size()));
+  // The sentence writer drops the braces of a copied source text ("{FILE}"); a word that is
+  // itself in braces ("{n,m}") is braced once more so that it goes out as written.
+  if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = "{" + text + "}";
   return text;
 }
 

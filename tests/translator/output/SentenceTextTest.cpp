@@ -22,6 +22,9 @@ const TextCase kTextCases[] = {
     {"CMA\"\xBF\" N\"\xE9l\" N\"viene\" CMA\"?\"", true, "\xBF\xC9l viene?"},
     {"CMA\"\xA1\" N\"\xF1o\xF1o\" CMA\"!\"", true, "\xA1\xD1o\xF1o!"},
     {"CMA\"\xBF\" CMA\"(\" N\"\xE1rbol\"", true, "\xBF(\xC1rbol"},
+    // A pattern that opens with a bracket is a word: the capital is not passed on.
+    {R"~(N"[0-9]" N"es" N"igual")~", true, "[0-9] es igual"},
+    {R"~(N"{{2,}}" N"repite")~", true, "{2,} repite"},
     // Quotes: the word after an opening quote follows it and is capitalised.
     {R"~(OPENQ"\"" N"hola" CLOSEQ"\"" N"dijo")~", true, "\"Hola\" dijo"},
     {R"~(N"dijo" OPENQ"\"" N"hola" N"ya" CLOSEQ"\"" CMA".")~", true, "Dijo \"Hola ya\"."},
@@ -38,6 +41,7 @@ const TextCase kTextCases[] = {
     {R"~(N"a" N"-x")~", false, "a -x"},
     // Source text in braces loses them; braces that do not close the text stay.
     {R"~(N"{Smith}" N"dijo")~", true, "Smith dijo"},
+    {R"~(N"{{n,m}}" N"dijo")~", false, "{n,m} dijo"},
     {R"~(N"{went home}su-")~", false, "{went home}su-"},
     {R"~(S1(NP(N) VT01))~", true, ""},
 };

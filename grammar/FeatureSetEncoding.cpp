@@ -1,6 +1,7 @@
 // Feature-set encoding of grammar codes.
 #include "grammar/FeatureSetEncoding.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +14,16 @@ void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bit
                             std::to_string(bitCount) + " run past a payload of " +
                             std::to_string(payload.size()) + " words");
   }
-  for (unsigned k = 0; k < bitCount; ++k) {
-    if (((value >> (bitCount - 1 - k)) & 1u) == 0) continue;
-    const unsigned bit = firstBit + k;
-    payload[bit / 16] = static_cast<uint16_t>(payload[bit / 16] | (0x8000u >> (bit % 16)));
+  // The field's low bitCount bits of value, most significant first, a word's share at a time
+  // (every lexical reading of every sentence is encoded here).
+  for (unsigned done = 0; done < bitCount;) {
+    const unsigned bit = firstBit + done;
+    const unsigned room = 16 - bit % 16;
+    const unsigned take = std::min<unsigned>(room, bitCount - done);
+    const unsigned shift = bitCount - done - take;
+    const unsigned part = shift >= 16 ? 0u : (unsigned{value} >> shift) & ((1u << take) - 1u);
+    payload[bit / 16] = static_cast<uint16_t>(payload[bit / 16] | (part << (room - take)));
+    done += take;
   }
 }
 

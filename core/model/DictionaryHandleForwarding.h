@@ -4,11 +4,13 @@
 // and the dictionary library's handle operations are one call each.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "core/model/CapabilityNames.h"
 #include "core/model/DictionaryInterface_.h"
@@ -59,14 +61,41 @@ Interface* FindCapability(DictionaryRep& rep, const char* name) {
   return dynamic_cast<Interface*>(rep.GetInterface(std::string(name)));
 }
 
+// dynamic_cast to the learning interface of what a representation answers for the learning
+// capability's name, remembered for the last few answers. The question comes for every reading
+// of every sentence, always about the same few objects (one per dictionary, kept until the
+// dictionary dies), and a cross-cast walks the class hierarchy comparing type names. An answer
+// is known by its address and class: a class answers with the same part of itself every time,
+// so an object made later at a freed address is of another class or casts the same way.
+inline DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* AsLearningInterface(
+    DictionaryInterface_* capability) {
+  using Learning = DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>;
+  if (capability == nullptr) return nullptr;
+  struct Known {
+    const DictionaryInterface_* object = nullptr;
+    const std::type_info* type = nullptr;
+    Learning* learning = nullptr;
+  };
+  static constexpr std::size_t kKnown = 4;
+  thread_local std::array<Known, kKnown> known{};
+  thread_local std::size_t next = 0;
+  const std::type_info* type = &typeid(*capability);
+  for (const Known& k : known) {
+    if (k.object == capability && k.type == type) return k.learning;
+  }
+  Learning* learning = dynamic_cast<Learning*>(capability);
+  known[next] = {capability, type, learning};
+  next = (next + 1) % kKnown;
+  return learning;
+}
+
 // The learning capability; with requireAvailable, null unless it is available now.
 template <class DictionaryRep>
 DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* FindLearningCapability(
     DictionaryRep& rep, bool requireAvailable) {
   // Asked for every rebuilt reading: the name's string is made once.
   static const std::string name(kDictionaryLearningInterfaceName);
-  auto* learning =
-      dynamic_cast<DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>*>(rep.GetInterface(name));
+  auto* learning = AsLearningInterface(rep.GetInterface(name));
   if (learning != nullptr && requireAvailable && !learning->IsAvailable()) return nullptr;
   return learning;
 }

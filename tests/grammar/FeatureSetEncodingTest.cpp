@@ -83,4 +83,26 @@ TEST(FeatureSetEncoding, SetFeatureBitsFromTheMostSignificantBit) {
   EXPECT_THROW(SetFeatureBits(payload, 31, 2, 3), std::out_of_range);
 }
 
+// Every field position and width over three words, against the bit-at-a-time definition: the
+// field holds value's low `width` bits, most significant first; bits above them are ignored.
+TEST(FeatureSetEncoding, SetFeatureBitsMatchesTheBitByBitDefinition) {
+  const uint16_t values[] = {0x0000, 0x0001, 0x0005, 0x00FF, 0x5A5A, 0xA5A5, 0xFFFF};
+  for (uint16_t first = 0; first < 48; ++first) {
+    for (uint16_t width = 0; width <= 16 && first + width <= 48; ++width) {
+      for (const uint16_t value : values) {
+        std::array<uint16_t, 3> expected{0x0100, 0, 0x0002};
+        std::array<uint16_t, 3> payload = expected;
+        for (unsigned k = 0; k < width; ++k) {
+          if (((value >> (width - 1 - k)) & 1u) == 0) continue;
+          const unsigned bit = first + k;
+          expected[bit / 16] = static_cast<uint16_t>(expected[bit / 16] | (0x8000u >> (bit % 16)));
+        }
+        SetFeatureBits(payload, first, width, value);
+        ASSERT_EQ(payload, expected) << "bit " << first << ", width " << width << ", value "
+                                     << value;
+      }
+    }
+  }
+}
+
 }  // namespace

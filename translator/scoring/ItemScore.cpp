@@ -120,9 +120,9 @@ float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* lef
         StructuralBalanceFeature(context, item, left, right, rule) * ScoreFeatureWeight(kSbalRow);
   }
   if (item.IsLexical()) {
-    s = s + DictionaryFeature(context, item, left, right, rule) * ScoreFeatureWeight(kDictpRow);
-    s = s +
-        SecondDictionaryFeature(context, item, left, right, rule) * ScoreFeatureWeight(kDictp2Row);
+    const std::array<float, 2> dictionary = LexicalDictionaryFeatures(context, item);
+    s = s + dictionary[0] * ScoreFeatureWeight(kDictpRow);
+    s = s + dictionary[1] * ScoreFeatureWeight(kDictp2Row);
     s = s + CapitalisationFeature(context, item, left, right, rule) * ScoreFeatureWeight(kCapsRow);
   }
   s = s + SelectionalRestrictionFeature(context, item, left, right, rule) *
@@ -148,8 +148,9 @@ float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const Cha
 float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& reading,
                           uint16_t lengthMinusOne, uint16_t lastWord) {
   const SpanReading span{lengthMinusOne, lastWord, reading};
-  float s = DictionaryPreference(context, span, 0) * ScoreFeatureWeight(kDictpRow);
-  s = s + DictionaryPreference(context, span, 1) * ScoreFeatureWeight(kDictp2Row);
+  const std::array<float, 2> preference = DictionaryPreferences(context, span);
+  float s = preference[0] * ScoreFeatureWeight(kDictpRow);
+  s = s + preference[1] * ScoreFeatureWeight(kDictp2Row);
   s = s + ReadingCapitalisation(context, span) * ScoreFeatureWeight(kCapsRow);
   return s;
 }

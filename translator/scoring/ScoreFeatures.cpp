@@ -191,59 +191,94 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
   return result;
 }
 
-float DictionaryPreference(const ScoringContext& context, const SpanReading& span,
-                           unsigned selector) {
+namespace {
+
+// What the two dictionary preferences of a reading share: they differ only in the reading's
+// value the selector picks, so a lexical item works the rest out once for both.
+struct PreferenceParts {
+  float dictionaryScore = 0.0f;
+  bool spacedHyphenPair = false;
+  bool plain = true;
+  bool tagged = false;
+  bool matched = false;
+};
+
+PreferenceParts PreferencePartsOf(const ScoringContext& context, const SpanReading& span) {
   const FinePOS_EX& reading = span.reading;
+  PreferenceParts parts;
   const uint16_t number = DictionaryNumberOf(reading);
   const int dictionaryClass = ClassifyDictionaryNumber(number);
   const double base = dictionaryClass == 3 ? -0.5 : dictionaryClass == 4 ? -3.0 : 0.0;
-  const auto s = static_cast<float>((context.dictionaryScores->Score(number) * -0.1 + base) *
-                                    (span.lengthMinusOne + 1));
-  float t = static_cast<float>(reading.GetRep()->GetPValue(reading.GetIndex(), selector == 1)) /
-            kLogProbabilityUnit;
-  if (dictionaryClass == 1 && IsSpacedHyphenPair(HeadwordOf(reading))) t = t + 0.001f;
-  float u = t + static_cast<float>(span.lengthMinusOne) * 0.007f;
-  if (context.sentenceFeatures->IsPlain()) return u + s;
-  bool tagged = false, matched = false;
-  context.sentenceFeatures->MatchFeatureList(reading, &tagged, &matched);
-  if (tagged) {
-    u = u + 0.33f;
-  } else if (matched) {
-    u = u + 0.32f;
+  parts.dictionaryScore =
+      static_cast<float>((context.dictionaryScores->Score(number) * -0.1 + base) *
+                         (span.lengthMinusOne + 1));
+  parts.spacedHyphenPair = dictionaryClass == 1 && IsSpacedHyphenPair(HeadwordOf(reading));
+  parts.plain = context.sentenceFeatures->IsPlain();
+  if (!parts.plain) {
+    context.sentenceFeatures->MatchFeatureList(reading, &parts.tagged, &parts.matched);
   }
-  return u + s;
+  return parts;
 }
 
-namespace {
-
-float LexicalDictionaryFeature(const ScoringContext& context, const ScoredItem& item,
-                               unsigned selector) {
-  if (!item.IsLexical() || !item.readings) return 0.0f;
-  const Paraphrase_EX& translation = item.readings->translation;
-  float s = DictionaryPreference(
-      context, {item.lengthMinusOne, item.lastWord, item.readings->reading}, selector);
-  s = s + static_cast<float>(translation.GetRep()->GetParaphrasePValue(translation.GetIndex())) /
-              kLogProbabilityUnit;
-  bool tagged = false, matched = false;
-  context.sentenceFeatures->MatchFeatureMask(translation, &tagged, &matched);
-  if (tagged) {
-    s = s + 0.33f;
-  } else if (matched) {
-    s = s + 0.32f;
+float PreferenceFromParts(const PreferenceParts& parts, const SpanReading& span,
+                          unsigned selector) {
+  const FinePOS_EX& reading = span.reading;
+  float t = static_cast<float>(reading.GetRep()->GetPValue(reading.GetIndex(), selector == 1)) /
+            kLogProbabilityUnit;
+  if (parts.spacedHyphenPair) t = t + 0.001f;
+  float u = t + static_cast<float>(span.lengthMinusOne) * 0.007f;
+  if (parts.plain) return u + parts.dictionaryScore;
+  if (parts.tagged) {
+    u = u + 0.33f;
+  } else if (parts.matched) {
+    u = u + 0.32f;
   }
-  return s;
+  return u + parts.dictionaryScore;
 }
 
 }  // namespace
 
+float DictionaryPreference(const ScoringContext& context, const SpanReading& span,
+                           unsigned selector) {
+  return PreferenceFromParts(PreferencePartsOf(context, span), span, selector);
+}
+
+std::array<float, 2> DictionaryPreferences(const ScoringContext& context,
+                                           const SpanReading& span) {
+  const PreferenceParts parts = PreferencePartsOf(context, span);
+  return {PreferenceFromParts(parts, span, 0), PreferenceFromParts(parts, span, 1)};
+}
+
+std::array<float, 2> LexicalDictionaryFeatures(const ScoringContext& context,
+                                               const ScoredItem& item) {
+  if (!item.IsLexical() || !item.readings) return {0.0f, 0.0f};
+  const Paraphrase_EX& translation = item.readings->translation;
+  std::array<float, 2> features =
+      DictionaryPreferences(context, {item.lengthMinusOne, item.lastWord, item.readings->reading});
+  const float paraphrase =
+      static_cast<float>(translation.GetRep()->GetParaphrasePValue(translation.GetIndex())) /
+      kLogProbabilityUnit;
+  bool tagged = false, matched = false;
+  context.sentenceFeatures->MatchFeatureMask(translation, &tagged, &matched);
+  for (float& s : features) {
+    s = s + paraphrase;
+    if (tagged) {
+      s = s + 0.33f;
+    } else if (matched) {
+      s = s + 0.32f;
+    }
+  }
+  return features;
+}
+
 float DictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
                         const ForestNode*, uint16_t) {
-  return LexicalDictionaryFeature(context, item, 0);
+  return LexicalDictionaryFeatures(context, item)[0];
 }
 
 float SecondDictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode*,
                               const ForestNode*, uint16_t) {
-  return LexicalDictionaryFeature(context, item, 1);
+  return LexicalDictionaryFeatures(context, item)[1];
 }
 
 float ReadingCapitalisation(const ScoringContext& context, const SpanReading& span) {

@@ -2,6 +2,7 @@
 // capitalisation and user learning.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "translator/scoring/ScoredItem.h"
@@ -24,6 +25,12 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
                                const ForestNode* right, uint16_t rule);
 float DictionaryPreference(const ScoringContext& context, const SpanReading& reading,
                            unsigned selector);
+// DictionaryPreference for selectors 0 and 1 at once.
+std::array<float, 2> DictionaryPreferences(const ScoringContext& context,
+                                           const SpanReading& reading);
+// DictionaryFeature and SecondDictionaryFeature at once.
+std::array<float, 2> LexicalDictionaryFeatures(const ScoringContext& context,
+                                               const ScoredItem& item);
 float DictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                         const ForestNode* right, uint16_t rule);
 float SecondDictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,

@@ -2,6 +2,7 @@
 #include "translator/scoring/ScoringTables.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <vector>
 
@@ -145,18 +146,18 @@ constexpr CommaListRow kCommaListRows[] = {
 // Indexed by (0x2 set) << 2 | (0x4 set) << 1 | (0x8 set).
 constexpr float kCapsValues[8] = {-5.0f, 40.0f, 0.0f, -1.5f, -10.0f, 8.0f, -10.0f, -10.0f};
 
-// The function symbols' codes, sorted; a name the symbol list lacks is left out.
-const std::vector<uint16_t>& FunctionSymbolCodes() {
-  static const std::vector<uint16_t> codes = [] {
-    std::vector<uint16_t> out;
+// The function symbols, one bit per code (every scored item asks); a name the symbol list lacks
+// is left out.
+const std::bitset<0x10000>& FunctionSymbolBits() {
+  static const std::bitset<0x10000> bits = [] {
+    std::bitset<0x10000> out;
     for (std::string_view name : kFunctionSymbols) {
       const int code = FindGrammarSymbol(name);
-      if (code >= 0) out.push_back(static_cast<uint16_t>(code));
+      if (code >= 0) out.set(static_cast<uint16_t>(code));
     }
-    std::sort(out.begin(), out.end());
     return out;
   }();
-  return codes;
+  return bits;
 }
 
 const std::array<float, kSquareRootCount> kSquareRoots = [] {
@@ -176,9 +177,7 @@ float ScoreFeatureWeight(ScoreFeatureRow row) { return kFeatureRows[row].weight;
 std::span<const std::string_view> FunctionSymbolNames() { return kFunctionSymbols; }
 
 bool IsFunctionSymbol(uint32_t symbol) {
-  const auto& codes = FunctionSymbolCodes();
-  return symbol <= 0xFFFF &&
-         std::binary_search(codes.begin(), codes.end(), static_cast<uint16_t>(symbol));
+  return symbol <= 0xFFFF && FunctionSymbolBits().test(symbol);
 }
 
 std::span<const std::string_view> PhraseEndingCategoryNames() { return kPhraseEndings; }

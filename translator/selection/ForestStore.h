@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-
 #include "translator/selection/ParseForest.h"
+#include "translator/selection/StableChunkStore.h"
 
 // The node list built for one chart item of a cell (item 0xFFFF: a top list of the fragment
 // analysis).
@@ -18,8 +17,8 @@ struct ItemNodeList {
 };
 
 struct ForestStore {
-  std::deque<ForestNode> nodes;
-  std::deque<ForestDerivation> derivations;
-  std::deque<ItemNodeList> lists;
+  StableChunkStore<ForestNode> nodes;
+  StableChunkStore<ForestDerivation> derivations;
+  StableChunkStore<ItemNodeList> lists;
   ForestDerivation* freeDerivations = nullptr;  // released records, linked by next
 };

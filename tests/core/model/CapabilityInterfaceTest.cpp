@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/model/CapabilityNames.h"
 #include "core/model/Dictionary.h"
@@ -97,6 +98,49 @@ TEST(FindLearningCapability, RequireAvailableHidesAnUnavailableInterface) {
 
   SpyDictionaryRep withoutLearning;
   EXPECT_EQ(FindLearningCapability(withoutLearning, /*requireAvailable=*/false), nullptr);
+}
+
+// The answers are remembered for a few objects: asked round after round about more objects than
+// that, some of other classes, and with availability changing between rounds, every answer
+// stays what the class and the availability of the moment make it.
+TEST(FindLearningCapability, RepeatedQuestionsKeepTheirAnswers) {
+  constexpr int kDictionaries = 7;
+  std::vector<std::unique_ptr<SpyDictionaryRep>> dictionaries;
+  std::vector<SpyLearning*> learnings;
+  for (int d = 0; d < kDictionaries; ++d) {
+    dictionaries.push_back(std::make_unique<SpyDictionaryRep>());
+    if (d % 3 == 2) {
+      dictionaries.back()->Offer(kDictionaryLearningInterfaceName,
+                                 std::make_unique<ListsNothing>());
+      learnings.push_back(nullptr);
+    } else {
+      learnings.push_back(dictionaries.back()->Offer(kDictionaryLearningInterfaceName,
+                                                     std::make_unique<SpyLearning>()));
+    }
+  }
+  for (int round = 0; round < 4; ++round) {
+    for (int d = 0; d < kDictionaries; ++d) {
+      SpyLearning* learning = learnings[d];
+      if (learning != nullptr) learning->available = (round + d) % 2 == 0;
+      const bool available = learning != nullptr && learning->available;
+      EXPECT_EQ(FindLearningCapability(*dictionaries[d], false), learning)
+          << "round " << round << " dictionary " << d;
+      EXPECT_EQ(FindLearningCapability(*dictionaries[d], true), available ? learning : nullptr)
+          << "round " << round << " dictionary " << d;
+    }
+  }
+  // Objects freed and others made, perhaps at the same addresses, of the other class.
+  for (int again = 0; again < 3; ++again) {
+    {
+      SpyDictionaryRep with;
+      auto* learning =
+          with.Offer(kDictionaryLearningInterfaceName, std::make_unique<SpyLearning>());
+      EXPECT_EQ(FindLearningCapability(with, false), learning);
+    }
+    SpyDictionaryRep without;
+    without.Offer(kDictionaryLearningInterfaceName, std::make_unique<ListsNothing>());
+    EXPECT_EQ(FindLearningCapability(without, false), nullptr);
+  }
 }
 
 TEST(IsTranslationBlocked, OnlyARecordedWeightOfExactlyMinusOneBlocks) {

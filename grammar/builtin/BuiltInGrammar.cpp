@@ -27,6 +27,11 @@ std::span<const uint8_t> BuiltInGrammarImage() {
   return *image;
 }
 
+std::span<const uint8_t> BuiltInTreeRuleIndexImage() {
+  const auto saved = FindBuiltInResource("GrammarIndex");
+  return saved ? *saved : std::span<const uint8_t>();
+}
+
 std::unique_ptr<const GrammarTables> LoadBuiltInGrammar() {
   return LoadGrammarImage(BuiltInGrammarImage());
 }

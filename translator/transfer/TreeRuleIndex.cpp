@@ -144,7 +144,6 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     exactSymbols_.push_back(exact);
   }
   patternRows_ = patternRows.size();
-  patternVerdicts_ = ZeroedVerdicts(patternRows_ * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
   std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
@@ -184,6 +183,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     }
     ruleOpenings_[r] = opening;
     ruleLeadingTests_[r] = opening >= 0 ? static_cast<uint32_t>(tests.size()) : 0;
+  }
+  verdictRows_ = static_cast<size_t>(symbolOpenings);
+  IndexRules();
+}
+
+void TreeRuleIndex::IndexRules() {
+  patternVerdicts_ = ZeroedVerdicts(patternRows_ * kColumns);
+  verdicts_ = ZeroedVerdicts(verdictRows_ * kColumns);
+  for (size_t r = 0; r < ruleCount_; ++r) {
     if (exactHeadwords_[r] != nullptr) {
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
     }
@@ -191,15 +199,13 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
-  verdictRows_ = static_cast<size_t>(symbolOpenings);
-  verdicts_ = ZeroedVerdicts(verdictRows_ * kColumns);
 
   rulesByFirstOpening_.resize(openings_.size());
-  const size_t words = (table.rules.size() + 63) / 64;
+  const size_t words = (ruleCount_ + 63) / 64;
   withoutHeadword_.assign(words, 0);
   withoutText_.assign(words, 0);
   withoutFirstSymbol_.assign(words, 0);
-  for (size_t r = 0; r < table.rules.size(); ++r) {
+  for (size_t r = 0; r < ruleCount_; ++r) {
     const uint64_t bit = uint64_t{1} << (r % 64);
     if (exactHeadwords_[r] == nullptr) withoutHeadword_[r / 64] |= bit;
     if (exactTexts_[r] == nullptr) withoutText_[r / 64] |= bit;

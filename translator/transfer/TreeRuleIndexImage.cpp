@@ -45,10 +45,16 @@ void ReadColumn(SavedTreeRuleIndexReader& in, std::vector<Value>& values, size_t
   static_assert(sizeof(Value) == 4);
   const std::span<const uint8_t> words = in.Words(count);
   values.resize(count);
-  if (count > 0) std::memcpy(values.data(), words.data(), count * 4);
+  if (count == 0) return;
+  std::memcpy(values.data(), words.data(), count * 4);
+  // The least and greatest decide; a loop without branches, for columns run to tens of thousands.
+  Value least = values[0];
+  Value greatest = values[0];
   for (const Value value : values) {
-    if (static_cast<int64_t>(value) < low || static_cast<int64_t>(value) >= high) Refuse(what);
+    least = std::min(least, value);
+    greatest = std::max(greatest, value);
   }
+  if (static_cast<int64_t>(least) < low || static_cast<int64_t>(greatest) >= high) Refuse(what);
 }
 
 }  // namespace

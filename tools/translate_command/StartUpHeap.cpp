@@ -30,16 +30,22 @@ void PrepareStartUpHeap() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TOP_PAD, kHeapStep);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  // Grow the heap now by one step, so that the region exists to be advised; the block comes from
-  // the heap's free end, which it leaves where it found it.
-  void* probe = std::malloc(kHugePage);
+  // Grow the heap now, so that the region exists to be advised: a block from the heap's free end,
+  // given back at once. Its end is written to, so the huge page there stays small pages: the
+  // region advised ends below it.
+  void* probe = std::malloc(kHeapStep);
   if (probe == nullptr) return;
   const auto top = reinterpret_cast<uintptr_t>(probe);
   std::free(probe);
   const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
   // An allocator that did not take the block from the heap's end (a checking one) is left alone.
-  if (top >= end || end - top < 2 * kHugePage) return;
-  uintptr_t start = (top + kHugePage - 1) & ~(kHugePage - 1);
+  if (top >= end || end - top < uintptr_t{kHeapStep}) return;
+  const uintptr_t start = (top + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t stop = (top + kHeapStep) & ~(kHugePage - 1);
+  if (stop <= start) return;
+  // Advised before anything in it is touched: a page touched first stays small with its 2 MB.
+  if (madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE) != 0) return;
+  // Then the blocks below the first boundary are taken up, so that allocation starts there.
   const uintptr_t chunk = top - kChunkHeader;
   if (start - chunk >= 4096) {
     void* gap = std::malloc(start - chunk - kChunkOverhead);
@@ -47,9 +53,6 @@ void PrepareStartUpHeap() {
       gapBeforeHugePages = gap;
     } else {
       std::free(gap);
-      start += kHugePage;  // the first blocks go somewhere else: leave them small pages
     }
   }
-  const uintptr_t stop = end & ~(kHugePage - 1);
-  if (stop > start) madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
 }

@@ -1,5 +1,7 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -223,9 +225,24 @@ void TreeRuleIndex::IndexRules() {
 }
 
 TreeRuleIndex::VerdictTable TreeRuleIndex::ZeroedVerdicts(size_t count) {
+  // Small tables are not worth pages of their own.
+  constexpr size_t kOwnPagesFrom = size_t{64} << 10;
+  if (count >= kOwnPagesFrom) {
+    void* pages = mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return VerdictTable(static_cast<uint8_t*>(pages), FreeVerdicts{count});
+  }
   VerdictTable table(static_cast<uint8_t*>(std::calloc(count == 0 ? 1 : count, 1)));
   if (!table) throw std::bad_alloc();
   return table;
+}
+
+void TreeRuleIndex::FreeVerdicts::operator()(uint8_t* verdicts) const {
+  if (mapped != 0) {
+    munmap(verdicts, mapped);
+  } else {
+    std::free(verdicts);
+  }
 }
 
 TreeRuleIndex::~TreeRuleIndex() {

@@ -183,10 +183,11 @@ class TreeRuleIndex {
   // (Named symbols + 1) x symbol-name openings: 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name. A symbol's verdicts lie together, for a
   // node is tested against many openings.
-  // Zeroed by calloc, so that only the pages of rows in use are ever touched; read and written
-  // through std::atomic_ref.
+  // Zeroed pages of their own (a heap's block would be cleared whole), so that only the pages of
+  // rows in use are ever touched; read and written through std::atomic_ref.
   struct FreeVerdicts {
-    void operator()(uint8_t* verdicts) const { std::free(verdicts); }
+    size_t mapped;  // the length of the pages, 0 for a heap block (value-initialised)
+    void operator()(uint8_t* verdicts) const;
   };
   using VerdictTable = std::unique_ptr<uint8_t[], FreeVerdicts>;
   static VerdictTable ZeroedVerdicts(size_t count);

@@ -1,7 +1,5 @@
 #include "translator/transfer/TreeRuleAgenda.h"
 
-#include <bit>
-
 #include "core/symbols/GrammarSymbolNames.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
@@ -35,18 +33,9 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
-}
-
-size_t TreeRuleAgenda::Next(size_t rule) const {
-  for (size_t word = rule / 64; word < headwords_.size(); ++word) {
-    uint64_t bits = headwords_[word] & texts_[word] & symbols_[word];
-    if (word == rule / 64) bits &= ~uint64_t{0} << (rule % 64);
-    if (bits != 0) {
-      const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-      return next < ruleCount_ ? next : ruleCount_;
-    }
-  }
-  return ruleCount_;
+  open_.resize(headwords_.size());
+  for (size_t word = 0; word < open_.size(); ++word)
+    open_[word] = headwords_[word] & texts_[word] & symbols_[word];
 }
 
 void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {

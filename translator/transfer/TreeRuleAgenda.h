@@ -2,6 +2,7 @@
 // rules that cannot match without looking at each.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,8 +21,19 @@ class TreeRuleAgenda {
   TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
                  size_t ruleCount);
 
-  // The first rule from rule on that may match, or the rule count when none is left.
-  size_t Next(size_t rule) const;
+  // The first rule from rule on that may match, or the rule count when none is left. Inline:
+  // a run asks for every rule it tries.
+  size_t Next(size_t rule) const {
+    for (size_t word = rule / 64; word < open_.size(); ++word) {
+      uint64_t bits = open_[word];
+      if (word == rule / 64) bits &= ~uint64_t{0} << (rule % 64);
+      if (bits != 0) {
+        const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        return next < ruleCount_ ? next : ruleCount_;
+      }
+    }
+    return ruleCount_;
+  }
 
   // Rules changed the fields of these nodes (or inserted them).
   void Touched(std::span<ParseNode* const> nodes);
@@ -30,7 +42,10 @@ class TreeRuleAgenda {
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
   void Set(std::vector<uint64_t>& bits, uint32_t rule) {
-    bits[rule / 64] |= uint64_t{1} << (rule % 64);
+    const size_t word = rule / 64;
+    bits[word] |= uint64_t{1} << (rule % 64);
+    // The constructor works open_ out once at its end.
+    if (!open_.empty()) open_[word] = headwords_[word] & texts_[word] & symbols_[word];
   }
 
   const TreeRuleIndex& index_;
@@ -40,6 +55,8 @@ class TreeRuleAgenda {
   std::vector<uint64_t> headwords_;
   std::vector<uint64_t> texts_;
   std::vector<uint64_t> symbols_;
+  // The three together: the rules that may match.
+  std::vector<uint64_t> open_;
   std::vector<uint8_t> openingPassed_;  // by opening, for first symbol-name openings
   std::vector<uint8_t> symbolSeen_;     // by symbol column
 };

@@ -47,32 +47,64 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
 std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
   if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
-  if (!Current(list.stamp, index_.FieldsReadBy(opening)) && !Mend(opening, list))
-    Rebuild(opening, list);
+  if (!Current(list.stamp, index_.FieldsReadBy(opening))) {
+    // No node passes the parent's tests: none passes this one's, and there is nothing to mend.
+    const int32_t parent = index_.ParentOf(opening);
+    if (parent >= 0 && Passing(static_cast<size_t>(parent)).empty()) {
+      list = {stamp_, 0, 0};
+      return {};
+    }
+    if (!Mend(opening, list)) Rebuild(opening, list);
+  }
   return {passing_.data() + list.start, list.size};
 }
 
 void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   // An opening adds one test to its parent's: its nodes are those of the parent's list that
   // pass it.
+  // The parent's list is current (Passing saw to it).
   const int32_t parent = index_.ParentOf(opening);
-  if (parent >= 0) Passing(static_cast<size_t>(parent));
   // Only a chain's first opening looks at every node.
   const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
   // The parent's list lives in passing_, which may move as it grows: it is read by index.
   const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
   const size_t start = passing_.size();
-  const bool bySymbol = index_.IsSymbolOpening(opening);
-  const TreeRuleItem& condition = index_.Opening(opening);
-  for (size_t i = 0; i < count; ++i) {
-    ParseNode* node = parent >= 0 ? passing_[from + i] : (*nodes)[i];
-    const uint32_t position =
-        parent >= 0 ? passingPositions_[from + i] : static_cast<uint32_t>(i);
-    if (bySymbol ? index_.SymbolPasses(opening, node->symbol)
-                 : NodeAloneHolds(condition, node, headwords_)) {
-      passing_.push_back(node);
-      passingPositions_.push_back(position);
+  const auto keep = [&](size_t i) {
+    passing_.push_back(parent >= 0 ? passing_[from + i] : (*nodes)[i]);
+    passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
+                                            : static_cast<uint32_t>(i));
+  };
+  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
+  if (index_.IsSymbolOpening(opening)) {
+    for (size_t i = 0; i < count; ++i) {
+      if (index_.SymbolPasses(opening, nodeAt(i)->symbol)) keep(i);
+    }
+  } else if (const TreeRuleItem& condition = index_.Opening(opening); condition.kind == 11) {
+    // Many nodes carry the same features, most phrases none: a verdict holds for every node
+    // with the string it was worked out for. The empty string's and the last other one's are
+    // kept, for phrases and words alternate in pre-order.
+    int emptyVerdict = -1;
+    const std::string* tested = nullptr;
+    bool verdict = false;
+    for (size_t i = 0; i < count; ++i) {
+      const ParseNode* node = nodeAt(i);
+      bool holds;
+      if (node->features.empty()) {
+        if (emptyVerdict < 0) emptyVerdict = NodeAloneHolds(condition, node, headwords_) ? 1 : 0;
+        holds = emptyVerdict != 0;
+      } else {
+        if (tested == nullptr || node->features != *tested) {
+          verdict = NodeAloneHolds(condition, node, headwords_);
+          tested = &node->features;
+        }
+        holds = verdict;
+      }
+      if (holds) keep(i);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      if (NodeAloneHolds(condition, nodeAt(i), headwords_)) keep(i);
     }
   }
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};

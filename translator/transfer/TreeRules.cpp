@@ -101,7 +101,8 @@ class RuleRun {
   bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
     if (node->symbol == kSymbolGone || !TestTerm(0, node, leadingTestsHold)) return false;
-    nodes_.assign(rule_->termCount, nullptr);
+    // A match sets the node of every term before it reports success: nothing to clear.
+    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
     nodes_[0] = node;
     return MatchFrom(1, node);
   }
@@ -128,8 +129,10 @@ class RuleRun {
     return ((kAlways >> symbol) & 1) != 0 || (symbol == kSymbolSkip && skip_);
   }
 
-  // Whether the term's conditions hold at node, but for the first `holding` of them.
-  bool TestTerm(size_t k, ParseNode* node, uint32_t holding = 0) {
+  // Whether the term's conditions hold at node, but for the first `holding` of them. Kept out
+  // of line: inlined into the searches, which mostly turn nodes away by the gate alone, it
+  // costs them registers on every call.
+  [[gnu::noinline]] bool TestTerm(size_t k, ParseNode* node, uint32_t holding = 0) {
     skip_ = true;
     if (index_ != nullptr) {
       // The index lists the conditions alone: no actions to step over.
@@ -309,14 +312,20 @@ class RuleRun {
 bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep) {
   bool any = false;
   for (ParseNode* n = node; n != nullptr;) {
+    ParseNode* parent;
     if (firstChild) {
-      for (ParseNode* p = PreviousSibling(n); p != nullptr; p = PreviousSibling(p)) {
+      // One walk back over the earlier siblings, all deleted, reaches the parent.
+      ParseNode* p = n;
+      while (p->back != nullptr && p->back->firstChild != p) {
+        p = p->back;
         if (p->symbol != kSymbolGone) return any;
       }
+      parent = p->back;
     } else if (n->next != nullptr) {
       return any;
+    } else {
+      parent = ParseNodeParent(n);
     }
-    ParseNode* parent = ParseNodeParent(n);
     if (parent == nullptr) return any;
     if (AncestorHolds(item, keep, parent)) {
       if (item.kind == 25) {

@@ -611,6 +611,18 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
          b.Rule().Term().Condition(1, "ADJ").Action(13, "Z");
        },
        nullptr, R"(NP(N"casa" ADJP(ADJ"roja")))", R"(NP[0](N[0]"casa" ADV[0]"x" GONE[0]))"},
+      {"a node that passes the earlier tests of a chain after no node did",
+       [](TransferTablesBuilder& b) {
+         // No noun has feminine features yet: the list of feminine nouns named "casa" is
+         // asked for while its parent's is empty.
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(13, "casa").Condition(
+             22, "5");
+         b.Rule().Term().Condition(13, "casa").Action(11, "NFS0_0_0");
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(13, "casa").Action(
+             13, "Z");
+       },
+       [](ParseNode* t) { At(t, {1})->features = "NMS0_0_0"; }, R"(NP(ART"la" N"casa"))",
+       R"(N[0]"Z")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -623,6 +635,21 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
     const std::string result = RunMain(tables, tree.get());
     EXPECT_NE(result.find(c.expected), std::string::npos) << result;
   }
+}
+
+// A chain that opens with a features test looks at every node; nodes with the same features,
+// or none, share a verdict, and each other string has its own.
+TEST(TreeRuleIndex, FeatureTestsGiveEachNodeTheVerdictOfItsOwnString) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(11, "NF?*").Action(13, "F");
+  builder.Rule().Term().Condition(11, "").Condition(13, "*").Action(13, "E");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(N"a" N"b" N"c" N"d" N"e"))");
+  const char* const features[] = {"NFS0_0_0", "NFS0_0_0", "NMS0_0_0", "NFS0_0_0", ""};
+  for (int i = 0; i < 5; ++i) At(tree.get(), {i})->features = features[i];
+  // RunMain checks that the index changes nothing.
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(NP[0]"E"(N[0]"F" N[0]"F" N[0]"c" N[0]"F" N[0]"E"))");
 }
 
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {

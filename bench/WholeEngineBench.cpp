@@ -14,9 +14,10 @@
 //   BM_FirstSentenceCold   the same, counting also compiling the grammar source and opening
 //                          the dictionary.
 //   BM_FirstSentenceInstalled  the same from what the translate command starts from: the grammar
-//                          image built into the program, loaded and indexed, and the system
-//                          dictionary opened (what it waits for after the program is loaded;
-//                          translate_command_bench times the whole process).
+//                          image built into the program, loaded, its saved tree-rule indexes
+//                          restored, and the system dictionary opened (what it waits for after
+//                          the program is loaded; translate_command_bench times the whole
+//                          process).
 //   BM_HostileInput/N      bytes of input per CPU-second on inputs whose cost once grew faster
 //                          than their length: 1,600 "-" tokens, brackets nested 10,000 deep, a
 //                          sentence made mostly of punctuation tokens, and a 1 MB line without a
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -264,10 +266,12 @@ class SentenceCounter : public TerminalConsumer {
 
 // Builds the translate command's chain over text and runs it; the number of sentences out.
 // With allowWarnings the sentences the engine warns about (translated in pieces) are counted in
-// *warnings instead of failing the run; real text has a few.
+// *warnings instead of failing the run; real text has a few. savedIndex: the grammar's saved
+// tree-rule indexes, restored instead of built.
 std::size_t RunChain(const std::u16string& text, const GrammarTables& grammar, const Dictionary_EX& dictionary,
-                     bool stopAfterFirstSentence, bool allowWarnings = false, std::size_t* warnings = nullptr) {
-  ParsingCoreSteps steps(grammar);
+                     bool stopAfterFirstSentence, bool allowWarnings = false, std::size_t* warnings = nullptr,
+                     std::span<const uint8_t> savedIndex = {}) {
+  ParsingCoreSteps steps(grammar, nullptr, savedIndex);
   DecorePrefs prefs;
   prefs.dictionaries.push_back(dictionary);
   TextSource source(text);
@@ -363,7 +367,8 @@ void BM_FirstSentenceInstalled(benchmark::State& state) {
     const std::unique_ptr<const GrammarTables> grammar = LoadBuiltInGrammar();
     grammar->SupplyFeatureNames(FeatureNameTable::Instance());
     const Dictionary_EX dictionary = OpenSystemDictionary();
-    benchmark::DoNotOptimize(RunChain(text.text, *grammar, dictionary, true));
+    benchmark::DoNotOptimize(
+        RunChain(text.text, *grammar, dictionary, true, false, nullptr, BuiltInTreeRuleIndexImage()));
   }
 }
 BENCHMARK(BM_FirstSentenceInstalled)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -227,18 +227,20 @@ GrammarContents ReadContents(ImageCursor& in) {
   uint32_t n = in.Count(GrammarRuleRecord::kSize, "rule");
   contents.rules.reserve(n);
   for (; n > 0; --n) contents.rules.push_back(ReadRule(in));
+  // One record per grammar symbol, tens of thousands: taken whole and decoded in place.
   n = in.Count(kLeftSymbolSize, "left-symbol");
-  contents.leftSymbols.reserve(n);
-  for (; n > 0; --n) {
-    LeftSymbolRecord block;
-    block.firstRule = in.U16();
-    block.unaryCount0 = in.U16();
-    block.binaryCount0 = in.U16();
-    block.unaryCount1 = in.U16();
-    block.binaryCount1 = in.U16();
-    block.rightList0 = in.U16();
-    block.rightList1 = in.U16();
-    contents.leftSymbols.push_back(block);
+  contents.leftSymbols.resize(n);
+  const uint8_t* at = in.Bytes(kLeftSymbolSize * n).data();
+  for (LeftSymbolRecord& block : contents.leftSymbols) {
+    const auto word = [at](size_t w) { return static_cast<uint16_t>(at[2 * w] | at[2 * w + 1] << 8); };
+    block.firstRule = word(0);
+    block.unaryCount0 = word(1);
+    block.binaryCount0 = word(2);
+    block.unaryCount1 = word(3);
+    block.binaryCount1 = word(4);
+    block.rightList0 = word(5);
+    block.rightList1 = word(6);
+    at += kLeftSymbolSize;
   }
   n = in.Count(4, "right-list");
   contents.rightLists.reserve(n);

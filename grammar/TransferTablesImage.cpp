@@ -1,5 +1,7 @@
 #include "grammar/TransferTablesImage.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -45,6 +47,32 @@ std::string_view TextAt(std::span<const uint8_t> pool, uint32_t offset, size_t r
                           static_cast<const uint8_t*>(end) - (pool.data() + offset));
 }
 
+// The texts of the pool by offset, for a table's items: items share texts (the pool holds each
+// text once), so most are found among those met before without a search for their end.
+class PoolTexts {
+ public:
+  explicit PoolTexts(std::span<const uint8_t> pool) : pool_(pool) {}
+
+  std::string_view At(uint32_t offset, size_t recordEnd) {
+    Slot& slot = slots_[(offset * 2654435761u) >> (32 - kSlotBits)];
+    if (slot.offset == offset) {
+      return std::string_view(reinterpret_cast<const char*>(pool_.data() + offset), slot.length);
+    }
+    const std::string_view text = TextAt(pool_, offset, recordEnd);
+    slot = {offset, static_cast<uint32_t>(text.size())};
+    return text;
+  }
+
+ private:
+  static constexpr unsigned kSlotBits = 10;
+  struct Slot {
+    uint32_t offset = UINT32_MAX;  // no text starts there: the pool is shorter
+    uint32_t length = 0;
+  };
+  std::span<const uint8_t> pool_;
+  std::array<Slot, size_t{1} << kSlotBits> slots_{};
+};
+
 // Little-endian fields of records whose bytes were taken whole from the image.
 uint16_t Le16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 uint32_t Le32(const uint8_t* at) {
@@ -83,6 +111,7 @@ TreeRuleTable ReadRuleTable(ImageCursor& in, const std::shared_ptr<TreeRuleTextS
     term.modes = at[5];
     at += 6;
   }
+  PoolTexts poolTexts(pool);
   n = in.Count(12, "tree-rule item");
   table.items.resize(n);
   size_t recordEnd = in.Offset();
@@ -95,9 +124,9 @@ TreeRuleTable ReadRuleTable(ImageCursor& in, const std::shared_ptr<TreeRuleTextS
     item.kind = at[9];
     item.navigation = at[10];
     at += 12;
-    item.text = TextAt(pool, text, recordEnd);
+    item.text = poolTexts.At(text, recordEnd);
     if (HasSecondText(item)) {
-      item.text = texts->Keep(item.text, TextAt(pool, item.parameter, recordEnd), true);
+      item.text = texts->Keep(item.text, poolTexts.At(item.parameter, recordEnd), true);
       item.hasSecondText = true;
       item.parameter = 0;
     }

@@ -24,6 +24,7 @@
 #include "tools/translate_command/CommandTrace.h"
 #include "tools/translate_command/Diagnostics.h"
 #include "tools/translate_command/ParallelTranslation.h"
+#include "tools/translate_command/StartUpHeap.h"
 #include "tools/translate_command/StreamTranslation.h"
 #include "tools/translate_command/TranslateOptions.h"
 
@@ -77,6 +78,7 @@ int RunWorker(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareStartUpHeap();
   if (argc > 1 && std::string(argv[1]) == kWorkerArgument) {
     return RunWorker(std::vector<std::string>(argv + 2, argv + argc));
   }

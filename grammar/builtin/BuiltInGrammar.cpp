@@ -7,6 +7,7 @@
 
 #include "grammar/GrammarImage.h"
 #include "grammar/GrammarLoadError.h"
+#include "platform/PagePopulation.h"
 #include "platform/ResourceTable.h"
 
 void RegisterBuiltInGrammarResources();
@@ -27,8 +28,19 @@ std::span<const uint8_t> BuiltInGrammarImage() {
   return *image;
 }
 
+std::span<const uint8_t> BuiltInTreeRuleIndexImage() {
+  const auto saved = FindBuiltInResource("GrammarIndex");
+  if (!saved) return {};
+  // Read whole when restored: its pages mapped in at once rather than one fault at a time.
+  platform::PopulateForReading(*saved);
+  return *saved;
+}
+
 std::unique_ptr<const GrammarTables> LoadBuiltInGrammar() {
-  return LoadGrammarImage(BuiltInGrammarImage());
+  const std::span<const uint8_t> image = BuiltInGrammarImage();
+  // Read whole: its pages mapped in at once rather than one fault at a time.
+  platform::PopulateForReading(image);
+  return LoadGrammarImage(image);
 }
 
 GrammarLineMap LoadBuiltInGrammarLineMap() {

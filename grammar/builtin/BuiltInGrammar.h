@@ -11,6 +11,10 @@
 // The embedded image bytes (resource "Grammar"/"Engine").
 std::span<const uint8_t> BuiltInGrammarImage();
 
+// The embedded image's tree-rule indexes as index-grammar saved them (resource
+// "GrammarIndex"/"Engine"); empty when the program holds none.
+std::span<const uint8_t> BuiltInTreeRuleIndexImage();
+
 // Loads the embedded image; throws GrammarLoadError if it does not load, which a build that
 // compiled it should rule out.
 std::unique_ptr<const GrammarTables> LoadBuiltInGrammar();

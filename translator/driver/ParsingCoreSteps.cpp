@@ -55,11 +55,12 @@ float ChosenParseScore(const SentenceState& state, const GraphNodePool& pool) {
 
 }  // namespace
 
-ParsingCoreSteps::ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace)
+ParsingCoreSteps::ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace,
+                                   std::span<const uint8_t> savedTreeRuleIndex)
     : grammar_(&grammar),
       classes_(grammar.Contents()),
       rightListJumps_(grammar),
-      treeRuleIndexes_(grammar.Transfer()),
+      treeRuleIndexes_(grammar.Transfer(), savedTreeRuleIndex),
       trace_(trace) {}
 
 int32_t ParsingCoreSteps::RunParse(SentenceState& state) {

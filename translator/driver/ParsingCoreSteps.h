@@ -2,6 +2,9 @@
 // the parse tree, transfer, and the Spanish text with its alignment.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/parser/RightListJumps.h"
 #include "translator/scoring/SemanticClasses.h"
@@ -17,7 +20,10 @@ class SentenceTrace;
 // of each step.
 class ParsingCoreSteps final : public SentenceCoreSteps {
  public:
-  explicit ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace = nullptr);
+  // savedTreeRuleIndex: the grammar's tree-rule indexes as saved beside its image
+  // (TreeRuleIndexImage.h), restored instead of built; empty to build them.
+  explicit ParsingCoreSteps(const GrammarTables& grammar, SentenceTrace* trace = nullptr,
+                            std::span<const uint8_t> savedTreeRuleIndex = {});
 
   int32_t RunParse(SentenceState& state) override;
   void GenerateTarget(SentenceState& state, std::string& targetText,

@@ -1,5 +1,7 @@
 #include "translator/transfer/TreeRuleIndex.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -144,7 +146,6 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     exactSymbols_.push_back(exact);
   }
   patternRows_ = patternRows.size();
-  patternVerdicts_ = ZeroedVerdicts(patternRows_ * kColumns);
 
   // An opening is known by its parent and its test: kind, code-string index and text.
   std::unordered_map<OpeningKey, int32_t, OpeningKeyHash> known;
@@ -184,6 +185,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     }
     ruleOpenings_[r] = opening;
     ruleLeadingTests_[r] = opening >= 0 ? static_cast<uint32_t>(tests.size()) : 0;
+  }
+  verdictRows_ = static_cast<size_t>(symbolOpenings);
+  IndexRules();
+}
+
+void TreeRuleIndex::IndexRules() {
+  patternVerdicts_ = ZeroedVerdicts(patternRows_ * kColumns);
+  verdicts_ = ZeroedVerdicts(verdictRows_ * kColumns);
+  for (size_t r = 0; r < ruleCount_; ++r) {
     if (exactHeadwords_[r] != nullptr) {
       rulesByHeadword_[*exactHeadwords_[r]].push_back(static_cast<uint32_t>(r));
     }
@@ -191,15 +201,13 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
       rulesByText_[*exactTexts_[r]].push_back(static_cast<uint32_t>(r));
     }
   }
-  verdictRows_ = static_cast<size_t>(symbolOpenings);
-  verdicts_ = ZeroedVerdicts(verdictRows_ * kColumns);
 
   rulesByFirstOpening_.resize(openings_.size());
-  const size_t words = (table.rules.size() + 63) / 64;
+  const size_t words = (ruleCount_ + 63) / 64;
   withoutHeadword_.assign(words, 0);
   withoutText_.assign(words, 0);
   withoutFirstSymbol_.assign(words, 0);
-  for (size_t r = 0; r < table.rules.size(); ++r) {
+  for (size_t r = 0; r < ruleCount_; ++r) {
     const uint64_t bit = uint64_t{1} << (r % 64);
     if (exactHeadwords_[r] == nullptr) withoutHeadword_[r / 64] |= bit;
     if (exactTexts_[r] == nullptr) withoutText_[r / 64] |= bit;
@@ -217,9 +225,24 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
 }
 
 TreeRuleIndex::VerdictTable TreeRuleIndex::ZeroedVerdicts(size_t count) {
+  // Small tables are not worth pages of their own.
+  constexpr size_t kOwnPagesFrom = size_t{64} << 10;
+  if (count >= kOwnPagesFrom) {
+    void* pages = mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return VerdictTable(static_cast<uint8_t*>(pages), FreeVerdicts{count});
+  }
   VerdictTable table(static_cast<uint8_t*>(std::calloc(count == 0 ? 1 : count, 1)));
   if (!table) throw std::bad_alloc();
   return table;
+}
+
+void TreeRuleIndex::FreeVerdicts::operator()(uint8_t* verdicts) const {
+  if (mapped != 0) {
+    munmap(verdicts, mapped);
+  } else {
+    std::free(verdicts);
+  }
 }
 
 TreeRuleIndex::~TreeRuleIndex() {

@@ -24,9 +24,17 @@
 // anything else have no opening and are tried everywhere. The verdict of a symbol-name test on
 // each symbol is worked out the first time it is asked for and remembered; the index may be
 // shared between threads.
+class SavedTreeRuleIndexReader;
+
 class TreeRuleIndex {
  public:
   explicit TreeRuleIndex(const TreeRuleTable& table);
+  // Restores the index that Save wrote for this table (TreeRuleIndexImage.h), reading on from
+  // saved; throws GrammarLoadError when the saved bytes do not describe an index of the table.
+  TreeRuleIndex(const TreeRuleTable& table, SavedTreeRuleIndexReader saved);
+
+  // Appends what the restoring constructor reads back (TreeRuleIndexImage.h).
+  void Save(std::vector<uint8_t>& out) const;
 
   TreeRuleIndex(const TreeRuleIndex&) = delete;
   TreeRuleIndex& operator=(const TreeRuleIndex&) = delete;
@@ -144,6 +152,9 @@ class TreeRuleIndex {
   static size_t Column(uint32_t symbol) {
     return symbol < static_cast<uint32_t>(kGrammarSymbolCount) ? symbol : kColumns - 1;
   }
+  // The parts that follow from the rules' leading tests: the tables by headword, text and first
+  // opening, the rule bits, and the verdict tables (empty).
+  void IndexRules();
   bool WorkOut(size_t opening, size_t slot, size_t column) const;
   bool WorkOutPattern(size_t slot, size_t row, size_t column) const;
 
@@ -172,10 +183,11 @@ class TreeRuleIndex {
   // (Named symbols + 1) x symbol-name openings: 0 not yet known, 1 no match, 2 match. The last
   // column stands for every symbol without a name. A symbol's verdicts lie together, for a
   // node is tested against many openings.
-  // Zeroed by calloc, so that only the pages of rows in use are ever touched; read and written
-  // through std::atomic_ref.
+  // Zeroed pages of their own (a heap's block would be cleared whole), so that only the pages of
+  // rows in use are ever touched; read and written through std::atomic_ref.
   struct FreeVerdicts {
-    void operator()(uint8_t* verdicts) const { std::free(verdicts); }
+    size_t mapped;  // the length of the pages, 0 for a heap block (value-initialised)
+    void operator()(uint8_t* verdicts) const;
   };
   using VerdictTable = std::unique_ptr<uint8_t[], FreeVerdicts>;
   static VerdictTable ZeroedVerdicts(size_t count);
@@ -195,10 +207,12 @@ class TreeRuleIndex {
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
 };
 
-// The indexes of a grammar's two tree-rule tables.
+// The indexes of a grammar's two tree-rule tables: built, or restored from the bytes that
+// SaveTreeRuleIndexes wrote for the same tables (TreeRuleIndexImage.h; empty bytes: built).
 struct TreeRuleIndexes {
   explicit TreeRuleIndexes(const TransferTables& tables)
       : main(tables.mainRules), first(tables.firstRules) {}
+  TreeRuleIndexes(const TransferTables& tables, std::span<const uint8_t> saved);
 
   TreeRuleIndex main;
   TreeRuleIndex first;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 
 #include "core/features/FeatureNameTable.h"
@@ -27,8 +28,10 @@ GrammarChoice& TheGrammarChoice() {
   return choice;
 }
 
-// The trace stays the choice's: it is closed (and a trace file written out) at exit.
-std::unique_ptr<const GrammarTables> TakeGrammar(SentenceTrace*& trace) {
+// The trace stays the choice's: it is closed (and a trace file written out) at exit. The built-in
+// grammar comes with its saved tree-rule indexes (savedIndex); an installed one has none.
+std::unique_ptr<const GrammarTables> TakeGrammar(SentenceTrace*& trace,
+                                                 std::span<const uint8_t>& savedIndex) {
   GrammarChoice& choice = TheGrammarChoice();
   std::unique_ptr<const GrammarTables> grammar;
   {
@@ -37,18 +40,24 @@ std::unique_ptr<const GrammarTables> TakeGrammar(SentenceTrace*& trace) {
     grammar = std::move(choice.installed);
     trace = choice.trace.get();
   }
-  return grammar ? std::move(grammar) : LoadBuiltInGrammar();
+  if (grammar) return grammar;
+  savedIndex = BuiltInTreeRuleIndexImage();
+  return LoadBuiltInGrammar();
 }
 
 // The grammar and the steps over it live together for the rest of the process.
 struct BuiltInCore {
-  BuiltInCore() : grammar(TakeGrammar(trace)), steps((Prepare(*grammar), *grammar), trace) {}
+  BuiltInCore()
+      : grammar(TakeGrammar(trace, savedIndex)),
+        steps((Prepare(*grammar), *grammar), trace, savedIndex) {}
 
   static void Prepare(const GrammarTables& loaded) {
     loaded.SupplyFeatureNames(FeatureNameTable::Instance());
   }
 
-  SentenceTrace* trace = nullptr;  // declared first: TakeGrammar fills it in
+  // Declared first: TakeGrammar fills them in.
+  SentenceTrace* trace = nullptr;
+  std::span<const uint8_t> savedIndex;
   std::unique_ptr<const GrammarTables> grammar;
   ParsingCoreSteps steps;
 };

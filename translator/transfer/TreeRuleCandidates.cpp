@@ -70,12 +70,12 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
   const size_t start = passing_.size();
+  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
   const auto keep = [&](size_t i) {
-    passing_.push_back(parent >= 0 ? passing_[from + i] : (*nodes)[i]);
+    passing_.push_back(nodeAt(i));
     passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
                                             : static_cast<uint32_t>(i));
   };
-  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
   if (index_.IsSymbolOpening(opening)) {
     for (size_t i = 0; i < count; ++i) {
       if (index_.SymbolPasses(opening, nodeAt(i)->symbol)) keep(i);

@@ -7,7 +7,8 @@ void CellParts::Reset(size_t cellCount) {
   right_.clear();
 }
 
-void CellParts::Read(const GrammarTables& grammar, uint32_t index, const ChartCell& cell) {
+void CellParts::Read(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
+                     const ChartCell& cell) {
   if (index >= cells_.size()) cells_.resize(index + 1);
   Record& record = cells_[index];
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
@@ -17,11 +18,13 @@ void CellParts::Read(const GrammarTables& grammar, uint32_t index, const ChartCe
   record.leftBegin = static_cast<uint32_t>(left_.size());
   record.rightBegin = static_cast<uint32_t>(right_.size());
   uint32_t first = 0;
+  bool ascending = true;
   if (cell.SymbolList != nullptr) {
     for (const SymbolListEntry* s = cell.SymbolList; s->symbol != kEnd; first += s->count, ++s) {
       if ((s->flags & SymbolListEntry::kUsable) == 0) continue;
       const auto at = static_cast<uint16_t>(first);
-      right_.push_back({s->symbol, at, s->count, s->bundle});
+      if (right_.size() > record.rightBegin && right_.back().symbol >= s->symbol) ascending = false;
+      right_.push_back({s->symbol, at, s->count, s->bundle, jumps.ColumnOf(s->symbol)});
       // A symbol past the table has no rules.
       if (s->symbol / 2u >= leftSymbols.size()) continue;
       const LeftSymbolRecord& block = leftSymbols[s->symbol / 2u];
@@ -32,9 +35,11 @@ void CellParts::Read(const GrammarTables& grammar, uint32_t index, const ChartCe
       // rules ends inside the table.
       const uint16_t start = block.RightList(variant);
       if (start == 0 || start >= lists.size()) continue;
-      left_.push_back({&lists[start], block.BinaryStart(variant), at, s->count, s->bundle});
+      left_.push_back({&lists[start], jumps.RowOf(&lists[start]), block.BinaryStart(variant), at,
+                       s->count, s->bundle});
     }
   }
-  right_.push_back({kEnd, 0, 0, 0});
+  right_.push_back({kEnd, 0, 0, 0, 0});
+  record.rightAscending = ascending;
   record.leftEnd = static_cast<uint32_t>(left_.size());
 }

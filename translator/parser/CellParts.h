@@ -8,6 +8,7 @@
 
 #include "grammar/GrammarTables.h"
 #include "translator/chart/ChartCell.h"
+#include "translator/parser/RightListJumps.h"
 
 // A usable symbol of a cell as the right part of a join.
 struct RightPart {
@@ -15,11 +16,13 @@ struct RightPart {
   uint16_t first = 0;   // its first item in the cell
   uint16_t count = 0;
   uint16_t bundle = 0;  // the symbol's union bundle in the cell's store
+  uint16_t column = 0;  // the symbol's column in the right lists' rows
 };
 
 // A usable symbol of a cell with binary rules, as the left part of a join.
 struct LeftPart {
   const RightListEntry* rightList = nullptr;  // the symbol's right list (never null)
+  RightListJumps::Row row;                    // the list's row
   uint32_t binaryStart = 0;                   // its first binary rule
   uint16_t first = 0;
   uint16_t count = 0;
@@ -34,25 +37,27 @@ class CellParts {
     const LeftPart* left = nullptr;
     const LeftPart* leftEnd = nullptr;
     const RightPart* right = nullptr;  // ends with a kEndOfSymbolList entry
+    bool rightAscending = false;       // the right parts' symbols strictly ascend
   };
 
   void Reset(size_t cellCount);
 
   // Reads the parts of cell (at index in the chart) unless they are read from its list already.
   // Inline: the parser asks at every split, and most cells are read already.
-  void Prepare(const GrammarTables& grammar, uint32_t index, const ChartCell& cell) {
+  void Prepare(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
+               const ChartCell& cell) {
     if (index < cells_.size() && cells_[index].source == cell.SymbolList &&
         cell.SymbolList != nullptr) {
       return;
     }
-    Read(grammar, index, cell);
+    Read(grammar, jumps, index, cell);
   }
 
   // The parts of a prepared cell; the pointers hold until the next Prepare.
   Ranges Of(uint32_t index) const {
     const Record& record = cells_[index];
     return {left_.data() + record.leftBegin, left_.data() + record.leftEnd,
-            right_.data() + record.rightBegin};
+            right_.data() + record.rightBegin, record.rightAscending};
   }
 
   // Forgets the parts of a cell that is being built again.
@@ -64,9 +69,11 @@ class CellParts {
   struct Record {
     const SymbolListEntry* source = nullptr;  // the list the parts were read from
     uint32_t leftBegin = 0, leftEnd = 0, rightBegin = 0;
+    bool rightAscending = false;
   };
 
-  void Read(const GrammarTables& grammar, uint32_t index, const ChartCell& cell);
+  void Read(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
+            const ChartCell& cell);
 
   std::vector<Record> cells_;
   std::vector<LeftPart> left_;

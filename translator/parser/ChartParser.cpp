@@ -147,18 +147,31 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
   }
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
   CellParts& parts = context.cellParts;
-  parts.Prepare(*context.grammar, leftIndex, left);
-  parts.Prepare(*context.grammar, rightIndex, right);
-  const CellParts::Ranges leftParts = parts.Of(leftIndex);
-  const RightPart* const rightParts = parts.Of(rightIndex).right;
   const RightListJumps& jumps = *context.rightListJumps;
+  parts.Prepare(*context.grammar, jumps, leftIndex, left);
+  parts.Prepare(*context.grammar, jumps, rightIndex, right);
+  const CellParts::Ranges leftParts = parts.Of(leftIndex);
+  const CellParts::Ranges rightRanges = parts.Of(rightIndex);
+  const RightPart* const rightParts = rightRanges.right;
   for (const LeftPart* l = leftParts.left; l != leftParts.leftEnd; ++l) {
-    const RightListEntry* e = l->rightList;
-    const RightListEntry* const listStart = e;
+    const RightListEntry* const listStart = l->rightList;
     const auto leftGroup = ItemBundle(left, l->bundle);
-    // Both lists ascend and end with kEnd, the highest symbol, so the search of the rule list for
-    // a right symbol stops at that symbol or at the list's end without a second test. A right
-    // cell has few symbols and a rule list may have hundreds: jump, do not walk.
+    if (l->row.bits != nullptr && rightRanges.rightAscending) {
+      // The list's row answers for each right symbol at once: what the merge below finds.
+      for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
+        const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);
+        if (e == nullptr) continue;
+        ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
+                         l->first, l->count, leftGroup, r->first, r->count,
+                         ItemBundle(right, r->bundle));
+      }
+      continue;
+    }
+    // Lists out of order are merged as they stand. Both lists end with kEnd, the highest symbol,
+    // so the search of the rule list for a right symbol stops at that symbol or at the list's end
+    // without a second test. A right cell has few symbols and a rule list may have hundreds:
+    // jump, do not walk.
+    const RightListEntry* e = listStart;
     for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
       const uint16_t wanted = r->symbol;
       // Most jumps are a few entries: walk those, search the longer ones.

@@ -83,7 +83,8 @@ TEST(RewriteSuffixPattern, NullArgumentsFail) {
 // byte it refuses, the rewrite of a word ending in that byte fails; and it refuses where the
 // ending's last letter plainly cannot match.
 TEST(SuffixPatternMayEndWith, RefusesOnlyWhatTheRewriteRefuses) {
-  const std::vector<const char*> endings = {"CC", "VVd", "WWd", "Vlling", "Ci", "DV", "oes", "Y", ""};
+  const std::vector<const char*> endings = {"CC", "VVd", "WWd", "Vlling", "Ci",
+                                            "DV", "oes", "Y",   ""};
   for (const char* ending : endings) {
     for (int byte = 1; byte < 256; ++byte) {
       const char last = static_cast<char>(byte);

@@ -101,6 +101,8 @@ uint8_t FieldsReadBy(uint8_t kind) {
     case 14:
     case 15:
       return kTreeShape;
+    case 17:
+      return kNodeSymbol | kTreeShape;  // the symbols of the node's elders and siblings
     default:
       return kEveryNodeField;
   }

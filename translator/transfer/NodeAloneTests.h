@@ -27,5 +27,6 @@ bool TestsTheNodeAlone(uint8_t kind);
 // Whether the condition holds at node; false for a kind that TestsTheNodeAlone refuses.
 bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords);
 
-// The parts of a node that a test of the node alone reads.
+// The parts of a node that a test of the node alone reads; for kind 17 (BeginsAncestor.h), the
+// parts of other nodes it reads.
 uint8_t FieldsReadBy(uint8_t kind);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "translator/transfer/BeginsAncestor.h"
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRuleIndex.h"
@@ -102,6 +103,11 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
       }
       if (holds) keep(i);
     }
+  } else if (index_.IsBeginningOpening(opening)) {
+    const size_t item = index_.OpeningItem(opening);
+    for (size_t i = 0; i < count; ++i) {
+      if (BeginsAncestorNamed(condition.text, nodeAt(i), &index_, item)) keep(i);
+    }
   } else {
     for (size_t i = 0; i < count; ++i) {
       if (NodeAloneHolds(condition, nodeAt(i), headwords_)) keep(i);
@@ -111,8 +117,10 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
 }
 
 bool TreeRuleCandidates::Mend(size_t opening, List& list) {
-  // Only a list made since the tree last changed its shape, and changes that name their nodes.
-  if (list.stamp < shapeStamp_ || list.stamp == 0) return false;
+  // Only a list made since the tree last changed its shape, and changes that name their nodes;
+  // where a node begins depends on other nodes than the touched ones.
+  if (list.stamp < shapeStamp_ || list.stamp == 0 || index_.IsBeginningOpening(opening))
+    return false;
   const uint8_t fields = index_.FieldsReadBy(opening);
   const auto later = std::partition_point(changes_.begin(), changes_.end(),
                                           [&](const Change& c) { return c.stamp <= list.stamp; });
@@ -155,9 +163,12 @@ bool TreeRuleCandidates::Mend(size_t opening, List& list) {
 bool TreeRuleCandidates::PassesChain(size_t opening, const ParseNode* node) {
   for (int32_t o = static_cast<int32_t>(opening); o >= 0; o = index_.ParentOf(static_cast<size_t>(o))) {
     const size_t at = static_cast<size_t>(o);
-    if (!(index_.IsSymbolOpening(at) ? index_.SymbolPasses(at, node->symbol)
-                                     : NodeAloneHolds(index_.Opening(at), node, headwords_)))
-      return false;
+    const bool holds =
+        index_.IsSymbolOpening(at)      ? index_.SymbolPasses(at, node->symbol)
+        : index_.IsBeginningOpening(at) ? BeginsAncestorNamed(index_.Opening(at).text, node,
+                                                              &index_, index_.OpeningItem(at))
+                                        : NodeAloneHolds(index_.Opening(at), node, headwords_);
+    if (!holds) return false;
   }
   return true;
 }

@@ -158,6 +158,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
     const TreeRule& rule = table.rules[r];
     if (rule.termCount > 0 && rule.firstTerm < table.terms.size()) {
       for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
+        // A first test of where the node begins closes the chain: it has no effects either.
+        if (table.items[c].kind == 17) tests.push_back(&table.items[c]);
         if (!TestsTheNodeAlone(table.items[c].kind)) break;
         tests.push_back(&table.items[c]);
       }
@@ -178,7 +180,8 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table)
         const uint8_t fields =
             static_cast<uint8_t>(::FieldsReadBy(test->kind) | kTreeShape |
                                  (opening >= 0 ? openings_[static_cast<size_t>(opening)].fields : 0));
-        openings_.push_back({test, opening, test->kind == 1 ? symbolOpenings++ : -1, fields});
+        openings_.push_back({test, opening, test->kind == 1 ? symbolOpenings++ : -1, fields,
+                             test->kind == 17});
       }
       opening = at->second;
       if (ruleFirstOpenings_[r] < 0) ruleFirstOpenings_[r] = opening;

@@ -17,7 +17,8 @@
 #include "grammar/TransferTables.h"
 
 // Built once per table and kept as long as the table. The conditions that open a rule's first
-// term and test the node alone (NodeAloneTests.h) make a chain of openings: each opening is one
+// term and test the node alone (NodeAloneTests.h), and a test of where the node begins that
+// follows them (BeginsAncestor.h), make a chain of openings: each opening is one
 // such test added to the tests of its parent, and rules whose chains begin alike share those
 // openings. A run over a tree can then list the nodes passing each opening once for all the
 // rules that share it, filtering the list of its parent. Rules whose first condition tests
@@ -50,6 +51,13 @@ class TreeRuleIndex {
   int32_t ParentOf(size_t opening) const { return openings_[opening].parent; }
   const TreeRuleItem& Opening(size_t opening) const { return *openings_[opening].item; }
   bool IsSymbolOpening(size_t opening) const { return openings_[opening].verdicts >= 0; }
+  // Whether the opening tests where the node begins (BeginsAncestor.h): its verdict reads other
+  // nodes, so a list of nodes passing it cannot be mended at the nodes a change touched.
+  bool IsBeginningOpening(size_t opening) const { return openings_[opening].begins; }
+  // The opening's condition as an index of the table's items.
+  size_t OpeningItem(size_t opening) const {
+    return static_cast<size_t>(openings_[opening].item - table_->items.data());
+  }
   // The node fields (NodeField bits) that the tests of the opening's chain read.
   uint8_t FieldsReadBy(size_t opening) const { return openings_[opening].fields; }
   // The first opening of the rule's chain (-1 for none).
@@ -146,6 +154,7 @@ class TreeRuleIndex {
     int32_t parent;    // the opening whose tests come before this one, or -1
     int32_t verdicts;  // the row of a symbol-name opening in verdicts_, or -1
     uint8_t fields;    // NodeField bits read by the chain up to this opening
+    bool begins;       // a test of where the node begins (kind 17), which closes its chain
   };
 
   // Every symbol past the named ones has the empty name; they share the last column.

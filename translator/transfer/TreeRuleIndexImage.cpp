@@ -193,12 +193,15 @@ TreeRuleIndex::TreeRuleIndex(const TreeRuleTable& table, SavedTreeRuleIndexReade
     const int32_t verdicts = saved.SignedWord();
     const uint32_t fields = saved.Word();
     // Parents come before their children; the rows of symbol-name openings are numbered in turn.
+    // A test of where the node begins closes its chain: no opening follows it.
     if (item >= itemCount_ || parent < -1 || parent >= static_cast<int32_t>(o) || fields > 0xFF ||
-        verdicts != (table.items[item].kind == 1 ? symbolOpenings : -1)) {
+        verdicts != (table.items[item].kind == 1 ? symbolOpenings : -1) ||
+        (parent >= 0 && openings_[static_cast<size_t>(parent)].begins)) {
       Refuse("an opening");
     }
     if (verdicts >= 0) ++symbolOpenings;
-    openings_[o] = {&table.items[item], parent, verdicts, static_cast<uint8_t>(fields)};
+    openings_[o] = {&table.items[item], parent, verdicts, static_cast<uint8_t>(fields),
+                    table.items[item].kind == 17};
   }
   if (static_cast<size_t>(symbolOpenings) != verdictRows_) Refuse("the symbol-name openings");
   if (!saved.AtEnd()) Refuse("bytes after the index");

@@ -4,7 +4,7 @@
 //
 // Layout (numbers little-endian, every field a u32, so each array is a run of words):
 //
-//   magic "TRINDEX\x1A" (two words), version (1), section count (2), the two sections' sizes in
+//   magic "TRINDEX\x1A" (two words), version (2), section count (2), the two sections' sizes in
 //   words, then the sections: the main table's index, then the first table's. A section, each
 //   array a column of words:
 //     counts        rules, terms and items of the table it was built for; openings; symbol-name
@@ -28,7 +28,7 @@
 
 #include "translator/transfer/TreeRuleIndex.h"
 
-inline constexpr uint32_t kSavedTreeRuleIndexVersion = 1;
+inline constexpr uint32_t kSavedTreeRuleIndexVersion = 2;
 
 // Reads the words of one section in order; throws GrammarLoadError past its end.
 class SavedTreeRuleIndexReader {

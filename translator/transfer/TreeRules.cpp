@@ -14,6 +14,7 @@
 #include "translator/matching/Wildcard.h"
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
+#include "translator/transfer/BeginsAncestor.h"
 #include "translator/transfer/LexiconVerbForms.h"
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
@@ -392,7 +393,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
              SlotsHaveClass(*settings_.classes, *node, code);
     }
     case 17:
-      return AncestorsUp(item, node, true, false);
+      return BeginsAncestorNamed(text, node, index_, static_cast<size_t>(&item - table_.items.data()));
     case 24:
       return AncestorsUp(item, node, false, false);
     case 25:

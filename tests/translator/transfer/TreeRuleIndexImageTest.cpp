@@ -69,6 +69,7 @@ void ExpectSameAnswers(const TreeRuleTable& table, const TreeRuleIndex& built,
     ASSERT_EQ(restored.ParentOf(o), built.ParentOf(o)) << o;
     ASSERT_EQ(&restored.Opening(o), &built.Opening(o)) << o;
     ASSERT_EQ(restored.IsSymbolOpening(o), built.IsSymbolOpening(o)) << o;
+    ASSERT_EQ(restored.IsBeginningOpening(o), built.IsBeginningOpening(o)) << o;
     ASSERT_EQ(restored.FieldsReadBy(o), built.FieldsReadBy(o)) << o;
     ASSERT_EQ(restored.RulesFirstOpenedBy(o), built.RulesFirstOpenedBy(o)) << o;
     if (built.IsSymbolOpening(o)) {

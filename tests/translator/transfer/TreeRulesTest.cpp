@@ -484,6 +484,35 @@ TEST(TreeRuleIndex, RulesShareTheLeadingTestsOfTheNodeAloneAsAChain) {
   EXPECT_EQ(tables.mainRules.items[effect[1]].kind, 23);
 }
 
+// A test of where the node begins (kind 17) that follows the tests of the node alone ends
+// their chain; the nodes it lists are those the rule itself would accept: first children, or
+// after deleted siblings only, of an ancestor so named, at any depth, "'" asking for flag 0x0001.
+TEST(TreeRuleIndex, ATestOfWhereTheNodeBeginsEndsTheChain) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(17, "NP").Condition(1, "N").Action(13, "A");
+  builder.Rule().Term().Condition(17, "S").Condition(1, "ART").Action(13, "B");
+  builder.Rule().Term().Condition(1, "ADJ").Condition(17, "NP").Action(13, "C");
+  builder.Rule().Term().Condition(1, "V*").Condition(17, "VP'").Action(13, "D");
+  builder.Rule().Term().Condition(1, "ADJ").Condition(17, "*").Action(13, "E");
+  builder.Rule().Term().Condition(1, "N").Condition(17, "NP'").Action(13, "G");
+  // Only the first test of anything but the node alone may end a chain.
+  builder.Rule().Term().Condition(1, "NP").Condition(24, "S").Condition(17, "S").Action(13, "F");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  const auto opening = [&](size_t rule) { return static_cast<size_t>(index.OpeningOf(rule)); };
+  EXPECT_TRUE(index.IsBeginningOpening(opening(0)));
+  EXPECT_TRUE(index.IsSymbolOpening(static_cast<size_t>(index.ParentOf(opening(0)))));
+  EXPECT_EQ(index.LeadingTestsOf(0), 2u);
+  EXPECT_FALSE(index.IsBeginningOpening(opening(6)));
+  EXPECT_EQ(index.LeadingTestsOf(6), 1u);
+  OwnedParseTree tree =
+      ParseTreeFromNotation(R"(S(NP(ART"la" N"casa" ADJP(ADJ"roja")) VP(VT01"come" ADJ"bien")))");
+  At(tree.get(), {1})->flags |= kNodeForestFlag1;  // VP
+  // RunMain checks that the index changes nothing.
+  EXPECT_EQ(RunMain(tables, tree.get()),
+            R"(S[0](NP[0](ART[0]"B" N[0]"casa" ADJP[0](ADJ[0]"E")) VP[0](VT01[0]"D" ADJ[0]"bien")))");
+}
+
 // Every test of the node alone may be part of a chain; the chain's list of nodes must select
 // what the rules themselves would, and a rule goes on testing after it.
 TEST(TreeRuleIndex, ChainsOfEveryTestOfTheNodeAloneChangeNothing) {
@@ -623,6 +652,22 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
        },
        [](ParseNode* t) { At(t, {1})->features = "NMS0_0_0"; }, R"(NP(ART"la" N"casa"))",
        R"(N[0]"Z")"},
+      // Where a node begins depends on its elders and earlier siblings, which a rule may change
+      // without touching the node.
+      {"a node begins a constituent that an earlier rule renamed",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Condition(17, "ADJP").Condition(22, "5");
+         b.Rule().Term().Condition(1, "NP").Action(1, "ADJP");
+         b.Rule().Term().Condition(1, "N").Condition(17, "ADJP").Action(13, "Z");
+       },
+       nullptr, R"(S(NP(N"casa" ADJ"roja")))", R"(ADJP[0](N[0]"Z")"},
+      {"a node begins a constituent once an earlier rule deleted the node before it",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ADJ").Condition(17, "NP").Condition(22, "5");
+         b.Rule().Term().Condition(1, "ART").Action(1, "GONE");
+         b.Rule().Term().Condition(1, "ADJ").Condition(17, "NP").Action(13, "Z");
+       },
+       nullptr, R"(NP(ART"la" ADJ"roja" N"casa"))", R"(GONE[0] ADJ[0]"Z")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "core/text/StringUtilities.h"
@@ -61,6 +62,24 @@ char16_t NormalizeIdiomUnit(char16_t unit) {
     default:
       return unit >= u'\u2010' && unit <= u'\u2015' ? u'-' : unit;
   }
+}
+
+// Words that begin no sentence in lower case: after a full stop they continue the sentence of an
+// abbreviation ("etc. and", "i.e. the") even where the word lists do not know it.
+constexpr std::u16string_view kFunctionWords[] = {
+    u"a",   u"an",   u"the",   u"and",  u"or",  u"but",  u"nor",   u"of",    u"to",  u"in",
+    u"on",  u"at",   u"by",    u"for",  u"from", u"with", u"as",   u"than",  u"that", u"which",
+    u"who", u"whom", u"whose", u"so",   u"if",  u"is",   u"are",   u"was",   u"were", u"be"};
+
+bool IsFunctionWord(std::u16string_view word) {
+  return std::find(std::begin(kFunctionWords), std::end(kFunctionWords), word) !=
+         std::end(kFunctionWords);
+}
+
+// A list item's number in lower-case roman numerals ("ii", "iv", "viii").
+bool IsRomanItemNumber(std::u16string_view word) {
+  return !word.empty() && word.size() <= 4 &&
+         word.find_first_not_of(u"ivx") == std::u16string_view::npos;
 }
 
 // Letters each followed by a period, ending with one letter: "J", "e.g", "U.S".
@@ -205,7 +224,11 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t p, std::size_t* end) {
 bool EnglishSentenceEndFinder::DecideCloser(std::size_t p, std::size_t* end) {
   std::size_t next = 0;
   if (!FollowedByNewline(p) && NextSignificant(p, &next)) {
-    if (StartsLowerCase(next)) return false;
+    std::size_t period = 0;
+    if (StartsLowerCase(next) &&
+        !(PrevNonBlank(p, &period) && KindAt(period) == TokenKind::Period &&
+          LowerCaseNameBeginsSentence(period, next)))
+      return false;
     if (IsPunctuationAt(next) &&
         !IsOneOf(KindAt(next), {TokenKind::OpenQuote, TokenKind::OpenParen, TokenKind::CloseParen,
                                 TokenKind::OpenBracket, TokenKind::CloseBracket, TokenKind::Bullet}))
@@ -247,7 +270,8 @@ bool EnglishSentenceEndFinder::DecidePeriod(std::size_t q, std::size_t* end) {
   if (FollowedByNewline(q) && hasP1 && !IsWideSpaceAt(p1 + 1) && !CanUseUpPeriod(p1)) return true;
   if (RecordListPeriod(q)) return false;
   std::size_t first = 0;
-  if (!AcceptsEndBefore(q) || (FirstContentPos(&first) && first == q)) return false;
+  const bool nameFollows = StartsLowerCase(n) && LowerCaseNameBeginsSentence(q, n);
+  if (!AcceptsEndBefore(q, nameFollows) || (FirstContentPos(&first) && first == q)) return false;
 
   const std::u16string_view nText = TextAt(n);
   const bool nIsOneCapital =
@@ -308,12 +332,12 @@ bool EnglishSentenceEndFinder::ContinueFollows(std::size_t p) {
   return false;
 }
 
-bool EnglishSentenceEndFinder::AcceptsEndBefore(std::size_t p) {
+bool EnglishSentenceEndFinder::AcceptsEndBefore(std::size_t p, bool lowerCaseMayFollow) {
   if (FollowedByNewline(p) && FollowedByNewline(p + 1)) return true;
   std::size_t n = 0;
   if (NextSignificant(p, &n)) {
     const int kind = KindAt(n);
-    if (StartsLowerCase(n)) return false;
+    if (StartsLowerCase(n) && !lowerCaseMayFollow) return false;
     if (IsPunctuationAt(n) &&
         !IsOneOf(kind, {TokenKind::OpenQuote, TokenKind::OpenParen, TokenKind::CloseParen,
                         TokenKind::OpenBracket, TokenKind::CloseBracket, TokenKind::OpenBrace,
@@ -327,6 +351,55 @@ bool EnglishSentenceEndFinder::AcceptsEndBefore(std::size_t p) {
     if (ListedWithOptionalPeriod(n, &EnglishSentenceEndFinder::IsCannotBeginSent)) return false;
   }
   return cannotBeginAndEndSent_ == nullptr || !IsListed(cannotBeginAndEndSent_, JoinedText(0, p));
+}
+
+// Technical prose begins sentences with names that are written in lower case: commands, programs,
+// placeholders ("... the GNU version of rm. rm removes each file", "... as a complement to tar.
+// gzip is designed ..."). The full stop at q ends a sentence before such a word n when it closes
+// a word that is no abbreviation (none of the word lists, titles, company suffixes or roman item
+// numbers, and written without periods of its own) or a closing parenthesis, with a blank (and
+// the brackets it closes) after it and at least three words before it, and when n is no function
+// word and goes on with more text.
+// Without the word lists every word might be an abbreviation, so the answer is no.
+bool EnglishSentenceEndFinder::LowerCaseNameBeginsSentence(std::size_t q, std::size_t n) {
+  if (canUseUpPeriod_ == nullptr || q == 0 || n <= q + 1 || KindAt(n) != TokenKind::Word)
+    return false;
+  // Blanks, and the closing marks of brackets that the full stop ends, only; after a quotation a
+  // lower-case word goes on with the sentence ("\"Done." he said).
+  bool blank = false;
+  for (std::size_t r = q + 1; r < n; ++r) {
+    blank = blank || IsKindAt(r, TokenKind::Space);
+    if (!IsOneOf(KindAt(r), {TokenKind::Space, TokenKind::CloseParen, TokenKind::CloseBracket}))
+      return false;
+  }
+  if (!blank) return false;
+  const std::u16string_view name = TextAt(n);
+  if (name.empty() || !(name.front() >= u'a' && name.front() <= u'z') || IsFunctionWord(name))
+    return false;
+  std::size_t afterName = 0;
+  if (!NextSignificant(n, &afterName) || KindAt(afterName) == TokenKind::Period) return false;
+
+  const std::size_t p1 = q - 1;
+  std::size_t words = 0;
+  for (std::size_t r = 0; r <= p1; ++r) words += KindAt(r) == TokenKind::Word ? 1 : 0;
+  if (words < 3) return false;
+  // A parenthesis closed right before the full stop took no abbreviation's period.
+  if (KindAt(p1) == TokenKind::CloseParen)
+    return p1 > 0 && IsOneOf(KindAt(p1 - 1), {TokenKind::Word, TokenKind::Number});
+  if (KindAt(p1) != TokenKind::Word) return false;
+  const std::u16string_view word = TextAt(p1);
+  // Letters and digits, with the hyphens, slashes and brackets of names and paths ("dselect(1)",
+  // "/usr/lib").
+  if (word.size() < 2 || !(platform::IsWideAlnum(word.front()) || word.front() == u'/') ||
+      !std::all_of(word.begin(), word.end(),
+                   [](char16_t u) {
+                     return platform::IsWideAlnum(u) ||
+                            std::u16string_view(u"-_/()").find(u) != std::u16string_view::npos;
+                   }) ||
+      IsAbbreviation(word) || IsTitle(word) || IsCompanySuffix(word) || IsRomanItemNumber(word) ||
+      CanUseUpPeriod(p1) || ListedWithOptionalPeriod(p1, &EnglishSentenceEndFinder::IsCannotEndSent))
+    return false;
+  return true;
 }
 
 bool EnglishSentenceEndFinder::IsInIdiom(std::size_t p) {

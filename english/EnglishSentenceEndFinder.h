@@ -48,7 +48,10 @@ private:
   bool DecideCloser(std::size_t p, std::size_t* end);
 
   bool ContinueFollows(std::size_t p);
-  bool AcceptsEndBefore(std::size_t p);
+  // lowerCaseMayFollow: a lower-case word after p does not rule the end out (the caller has
+  // found it to be a name that begins the next sentence).
+  bool AcceptsEndBefore(std::size_t p, bool lowerCaseMayFollow = false);
+  bool LowerCaseNameBeginsSentence(std::size_t q, std::size_t n);
   bool IsInIdiom(std::size_t p);
   bool IsInitialsBefore(std::size_t q);
   bool CanUseUpPeriod(std::size_t p);

@@ -60,6 +60,22 @@ const Row kRows[] = {
     {"I work at Yahoo! Inc is big.", "I work at Yahoo! | Inc is big.", "",
      "I work at Yahoo! Inc is big."},
     {"It rained.\nthe end", "It rained.\nthe end", "", "It rained. | the end"},
+    // A name written in lower case begins a sentence after a full stop that closes an ordinary
+    // word (only the word lists tell abbreviations apart); after an abbreviation, initials, a
+    // roman item number or a number, and before a function word, the sentence goes on.
+    {"It documents rm. rm removes files.", "It documents rm. rm removes files.", "",
+     "It documents rm. | rm removes files."},
+    {"(It may link to compress.) zcat reads it.", "(It may link to compress.) zcat reads it.", "",
+     "(It may link to compress.) | zcat reads it."},
+    {"Keep files, folders etc. unless told.", "Keep files, folders etc. unless told.", ""},
+    {"They compare old vs. new files.", "They compare old vs. new files.", ""},
+    {"Use a filter, e.g. sed or awk.", "Use a filter, e.g. sed or awk.", ""},
+    {"The rights in part ii. moral rights stay.", "The rights in part ii. moral rights stay.", ""},
+    {"They paid 5. later they left.", "They paid 5. later they left.", ""},
+    {"It lists the files. and then stops.", "It lists the files. and then stops.", ""},
+    {"It ends with the word rm. done", "It ends with the word rm. done", ""},
+    {"He said \"It is done.\" then left.", "He said \"It is done.\" then left.",
+     "\"=CloseQuote"},
     // Layout: numbered headings, heading words, title and label lines, lists, blank lines.
     {"1. Introduction\nText here.", "1. Introduction | Text here.", ""},
     {"Chapter 3. The Start\nIt began.", "Chapter 3. The Start | It began.", ""},

@@ -60,6 +60,12 @@ class SentenceWriter {
     if (piece.size() >= 2 && piece.front() == '{' && piece.back() == '}') {
       piece = piece.substr(1, piece.size() - 2);
     }
+    // An abbreviation that ends the sentence ends it with its own period: "etc.", not "etc..".
+    if (piece == "." && out_.size() >= 2 && out_.back() == '.' &&
+        IsLetter1252(out_[out_.size() - 2])) {
+      node.targetStart = Length();
+      return;
+    }
     if (NeedsBlank(node, piece)) out_ += ' ';
     if (node.symbol == kSymbolOpenQ) {
       insideQuotes_ = !insideQuotes_;

@@ -43,6 +43,9 @@ const TextCase kTextCases[] = {
     {R"~(N"{Smith}" N"dijo")~", true, "Smith dijo"},
     {R"~(N"{{n,m}}" N"dijo")~", false, "{n,m} dijo"},
     {R"~(N"{went home}su-")~", false, "{went home}su-"},
+    // An abbreviation that ends the sentence lends it its period.
+    {R"~(N"etc." CMA".")~", false, "etc."},
+    {R"~(N"en" N"EE. UU." CMA".")~", false, "en EE. UU."},
     {R"~(S1(NP(N) VT01))~", true, ""},
 };
 

@@ -1,6 +1,8 @@
 // The English spelling-variant analysis.
 #include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -30,9 +32,35 @@ void AddInfixVariants(const std::string& word, std::vector<std::string>& variant
   }
 }
 
+// By a word's last byte, the suffix rules whose ending may match it (bit k: rule k); a table of
+// more than 64 rules has every rule tried.
+const std::array<uint64_t, 256>& SuffixRulesByLastByte() {
+  static const std::array<uint64_t, 256> table = [] {
+    std::array<uint64_t, 256> masks{};
+    const auto rules = SpellingSuffixRules();
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      for (std::size_t k = 0; k < rules.size(); ++k) {
+        if (rules.size() > 64 ||
+            SuffixPatternMayEndWith(rules[k].from, static_cast<char>(byte))) {
+          masks[byte] |= uint64_t{1} << (k % 64);
+        }
+      }
+    }
+    return masks;
+  }();
+  return table;
+}
+
 void AddSuffixVariants(const char* word, std::vector<std::string>& variants) {
   char variant[kSpellingVariantBufferSize];
-  for (const SpellingVariantRule& rule : SpellingSuffixRules()) {
+  const auto rules = SpellingSuffixRules();
+  const std::size_t length = std::strlen(word);
+  const auto last = static_cast<unsigned char>(length == 0 ? '\0' : word[length - 1]);
+  // Most words end in a letter that only a few rules' endings can end with.
+  const uint64_t candidates = SuffixRulesByLastByte()[last];
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (rules.size() <= 64 && ((candidates >> k) & 1u) == 0) continue;
+    const SpellingVariantRule& rule = rules[k];
     if (RewriteSuffixPattern(variant, kSpellingVariantBufferSize, word, rule.to, rule.from,
                              static_cast<int16_t>(rule.minimum))) {
       variants.emplace_back(variant);

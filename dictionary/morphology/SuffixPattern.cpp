@@ -21,7 +21,26 @@ bool MatchBound(char c, bool (*inClass)(char), char& bound) {
   return bound == c;
 }
 
+// Whether one pattern letter, unbound, matches the byte c.
+bool PatternLetterMatches(char letter, char c) {
+  switch (letter) {
+    case 'C':
+    case 'D':
+      return IsPatternConsonant(c);
+    case 'V':
+    case 'W':
+      return IsPatternVowel(c);
+    default:
+      return LowerAscii(c) == LowerAscii(letter);
+  }
+}
+
 }  // namespace
+
+bool SuffixPatternMayEndWith(const char* ending, char last) {
+  if (ending == nullptr || ending[0] == '\0') return true;
+  return PatternLetterMatches(ending[std::strlen(ending) - 1], last);
+}
 
 bool RewriteSuffixPattern(char* out, uint32_t outSize, const char* word, const char* replacement,
                           const char* ending, int16_t minimumStem) {

@@ -22,3 +22,8 @@
 // length, or when a pointer is null.
 bool RewriteSuffixPattern(char* out, uint32_t outSize, const char* word, const char* replacement,
                           const char* ending, int16_t minimumStem);
+
+// False when no word ending in the byte last can match ending, judged by the ending's last pattern
+// letter alone; true for an empty ending. RewriteSuffixPattern refuses every word whose last byte
+// this refuses.
+bool SuffixPatternMayEndWith(const char* ending, char last);

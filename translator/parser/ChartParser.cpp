@@ -34,6 +34,7 @@ void PrepareUsableParts(ParseContext& context) {
   if (context.usablePartsReady) return;
   const uint16_t n = context.state->sentence.wordCount;
   context.usableParts.Reset(n);
+  context.cellParts.Reset(ChartCellCount(n));
   for (uint16_t j = 0; j < n; ++j) {
     for (uint16_t i = 0; i <= j; ++i) context.usableParts.Set(i, j, IsUsablePart(CellAt(context, i, j)));
   }
@@ -134,50 +135,44 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
   }
 }
 
-// The first entry of a right list, or null for none. The merge below reads the list up to its
-// end mark instead of measuring it first: the grammar's check on loading makes sure that every
-// right list of a symbol with binary rules ends inside the table.
-const RightListEntry* RightListAt(const GrammarTables& grammar, uint16_t start) {
-  const auto& lists = grammar.Contents().rightLists;
-  if (start == 0 || start >= lists.size()) return nullptr;
-  return &lists[start];
-}
-
 // How far CombineCells walks a rule list before it searches it.
 constexpr int kWalkedEntries = 8;
 
-void CombineCells(ParseContext& context) {
+void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex) {
   const ChartCell& left = *context.leftCell;
   const ChartCell& right = *context.rightCell;
   if (left.ItemCount == 0 || right.ItemCount == 0 || left.SymbolList == nullptr ||
       right.SymbolList == nullptr) {
     return;
   }
-  const GrammarTables& grammar = *context.grammar;
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
-  // Read once: the loop's stores into the cells could alias the table, and its length costs a
-  // division by the record size.
-  const LeftSymbolRecord* const leftSymbols = grammar.Contents().leftSymbols.data();
-  const size_t leftSymbolCount = grammar.Contents().leftSymbols.size();
+  CellParts& parts = context.cellParts;
   const RightListJumps& jumps = *context.rightListJumps;
-  uint32_t leftFirst = 0;
-  for (const SymbolListEntry* l = left.SymbolList; l->symbol != kEnd; leftFirst += l->count, ++l) {
-    if ((l->flags & SymbolListEntry::kUsable) == 0) continue;
-    // A symbol past the table has no rules.
-    if (l->symbol / 2u >= leftSymbolCount) continue;
-    const LeftSymbolRecord& block = leftSymbols[l->symbol / 2u];
-    const unsigned variant = l->symbol % 2u;
-    if (block.BinaryCount(variant) == 0) continue;
-    const RightListEntry* e = RightListAt(grammar, block.RightList(variant));
-    if (e == nullptr) continue;
+  parts.Prepare(*context.grammar, jumps, leftIndex, left);
+  parts.Prepare(*context.grammar, jumps, rightIndex, right);
+  const CellParts::Ranges leftParts = parts.Of(leftIndex);
+  const CellParts::Ranges rightRanges = parts.Of(rightIndex);
+  const RightPart* const rightParts = rightRanges.right;
+  for (const LeftPart* l = leftParts.left; l != leftParts.leftEnd; ++l) {
+    const RightListEntry* const listStart = l->rightList;
     const auto leftGroup = ItemBundle(left, l->bundle);
-    const RightListEntry* const listStart = e;
-    const SymbolListEntry* r = right.SymbolList;
-    uint32_t rightFirst = 0;
-    // Both lists ascend and end with kEnd, the highest symbol, so the search of the rule list for
-    // a right symbol stops at that symbol or at the list's end without a second test. A right
-    // cell has few symbols and a rule list may have hundreds: jump, do not walk.
-    for (; r->symbol != kEnd; rightFirst += r->count, ++r) {
+    if (l->row.bits != nullptr && rightRanges.rightAscending) {
+      // The list's row answers for each right symbol at once: what the merge below finds.
+      for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
+        const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);
+        if (e == nullptr) continue;
+        ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
+                         l->first, l->count, leftGroup, r->first, r->count,
+                         ItemBundle(right, r->bundle));
+      }
+      continue;
+    }
+    // Lists out of order are merged as they stand. Both lists end with kEnd, the highest symbol,
+    // so the search of the rule list for a right symbol stops at that symbol or at the list's end
+    // without a second test. A right cell has few symbols and a rule list may have hundreds:
+    // jump, do not walk.
+    const RightListEntry* e = listStart;
+    for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
       const uint16_t wanted = r->symbol;
       // Most jumps are a few entries: walk those, search the longer ones.
       for (int step = 0; e->symbol < wanted; ++step, ++e) {
@@ -188,12 +183,9 @@ void CombineCells(ParseContext& context) {
       }
       if (e->symbol == kEnd) break;
       if (e->symbol != wanted) continue;
-      if ((r->flags & SymbolListEntry::kUsable) != 0) {
-        ApplyBinaryRules(context, block.BinaryStart(variant) + jumps.RulesBetween(listStart, e),
-                         e->ruleCount, static_cast<uint16_t>(leftFirst), l->count, leftGroup,
-                         static_cast<uint16_t>(rightFirst), r->count,
-                         ItemBundle(right, r->bundle));
-      }
+      ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
+                       l->first, l->count, leftGroup, r->first, r->count,
+                       ItemBundle(right, r->bundle));
       ++e;
     }
   }
@@ -295,6 +287,7 @@ void CloseUnary(ParseContext& context) {
 
 void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
   ChartCell& cell = CellAt(context, i, j);
+  context.cellParts.Forget(ChartCellIndex(i, j));
   std::vector<uint16_t>& splits = context.splits;
   splits.clear();
   context.usableParts.ForEachSplit(i, j, [&](uint32_t k) { splits.push_back(static_cast<uint16_t>(k)); });
@@ -318,14 +311,15 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     context.topList.clear();
     for (const uint16_t k : splits) {
       context.split = k;
-      context.leftCell =
-          &CellAt(context, static_cast<uint16_t>(i - k - 1), static_cast<uint16_t>(j - k - 1));
-      context.rightCell = &CellAt(context, k, j);
+      const uint32_t leftIndex = ChartCellIndex(i - k - 1, j - k - 1);
+      const uint32_t rightIndex = ChartCellIndex(k, j);
+      context.leftCell = &context.state->sentence.cells[leftIndex];
+      context.rightCell = &context.state->sentence.cells[rightIndex];
       if ((context.leftCell->Flags & kCellClosedFlag) != 0 ||
           (context.rightCell->Flags & kCellClosedFlag) != 0) {
         continue;
       }
-      CombineCells(context);
+      CombineCells(context, leftIndex, rightIndex);
     }
     context.topListOn = false;
     if (cell.RequiredCategory == 0) PruneByBeam(context);

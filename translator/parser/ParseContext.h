@@ -10,6 +10,7 @@
 #include "core/features/FeatureTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/chart/ChartItem.h"
+#include "translator/parser/CellParts.h"
 #include "translator/parser/RightListJumps.h"
 #include "translator/parser/UsableParts.h"
 
@@ -100,6 +101,8 @@ struct ParseContext {
   // loop reads these instead of the cells; a usable cell is checked again on the cell itself.
   UsableParts usableParts;
   bool usablePartsReady = false;
+  // What each built cell offers as the left or right part of a join.
+  CellParts cellParts;
   // The splits of the cell being built whose parts are both usable.
   std::vector<uint16_t> splits;
   std::array<ClosurePosition, kClosureDepth> closureStack{};

@@ -20,6 +20,60 @@ RightListJumps::RightListJumps(const std::vector<RightListEntry>& lists) : lists
   // entries after the last end mark belong to no list.
   std::fill(listEnd_.begin() + static_cast<std::ptrdiff_t>(listStart), listEnd_.end(),
             static_cast<uint32_t>(lists.size()));
+  BuildRows(lists);
+}
+
+void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
+  constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
+  std::vector<uint16_t> symbols;
+  for (const RightListEntry& e : lists) {
+    if (e.symbol != kEnd) symbols.push_back(e.symbol);
+  }
+  std::sort(symbols.begin(), symbols.end());
+  symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
+  // Columns ascend with the symbols, so that a row's bits count the entries before a symbol.
+  size_t slots = 16;
+  while (slots < symbols.size() * 2) slots *= 2;
+  columns_.assign(slots, Slot{});
+  for (size_t c = 0; c < symbols.size(); ++c) {
+    size_t at = SlotOf(symbols[c]);
+    while (columns_[at].symbol != kEnd) at = (at + 1) & (columns_.size() - 1);
+    columns_[at] = {symbols[c], static_cast<uint16_t>(c)};
+  }
+  noColumn_ = static_cast<uint16_t>(symbols.size());
+  rowWords_ = symbols.size() / 64 + 1;
+
+  segmentOf_.resize(lists.size());
+  for (size_t k = 0; k < lists.size();) {
+    const auto segment = static_cast<uint32_t>(segmentStart_.size());
+    segmentStart_.push_back(static_cast<uint32_t>(k));
+    bool ascending = true;
+    bits_.resize(bits_.size() + rowWords_, 0);
+    before_.resize(before_.size() + rowWords_, 0);
+    uint64_t* bits = &bits_[segment * rowWords_];
+    for (size_t at = k; at < lists.size(); ++at) {
+      segmentOf_[at] = segment;
+      const uint16_t symbol = lists[at].symbol;
+      if (symbol == kEnd) break;
+      if (at > k && symbol <= lists[at - 1].symbol) ascending = false;
+      const uint16_t column = ColumnOf(symbol);
+      bits[column / 64] |= uint64_t{1} << (column % 64);
+    }
+    uint16_t count = 0;
+    for (size_t w = 0; w < rowWords_; ++w) {
+      before_[segment * rowWords_ + w] = count;
+      count = static_cast<uint16_t>(count + std::popcount(bits[w]));
+    }
+    ordered_.push_back(ascending ? 1 : 0);
+    k = listEnd_[k] + 1;
+  }
+}
+
+RightListJumps::Row RightListJumps::RowOf(const RightListEntry* start) const {
+  const uint32_t segment = segmentOf_[IndexOf(start)];
+  if (ordered_[segment] == 0) return {};
+  return {lists_ + segmentStart_[segment], &bits_[segment * rowWords_],
+          &before_[segment * rowWords_]};
 }
 
 const RightListEntry* RightListJumps::SkipTo(const RightListEntry* from, uint16_t wanted) const {

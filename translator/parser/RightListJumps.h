@@ -1,8 +1,10 @@
 // For every entry of a grammar's right lists: how many binary rules come before it in its list
 // and where its list ends. With these the parser jumps to a right cell's symbol in a long right
-// list instead of walking every entry before it.
+// list instead of walking every entry before it. For every list in strictly ascending order, a
+// row of bits over all right symbols tells at once whether the list has a symbol and where.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,35 @@ class RightListJumps {
   // symbol, or the list's end mark. from lies inside a list and below wanted.
   const RightListEntry* SkipTo(const RightListEntry* from, uint16_t wanted) const;
 
+  // A symbol's column in the rows: the same for every list; symbols of no list share one column
+  // that no row has.
+  uint16_t ColumnOf(uint16_t symbol) const {
+    for (size_t at = SlotOf(symbol);; at = (at + 1) & (columns_.size() - 1)) {
+      const Slot& slot = columns_[at];
+      if (slot.symbol == symbol) return slot.column;
+      if (slot.symbol == GrammarTables::kEndOfSymbolList) return noColumn_;
+    }
+  }
+
+  // The row of the list beginning at start; bits is null for a list not in ascending order.
+  struct Row {
+    const RightListEntry* segment = nullptr;  // where the row's entries begin (at or before start)
+    const uint64_t* bits = nullptr;
+    const uint16_t* before = nullptr;  // per 64-bit word, the entries of the row before it
+  };
+  Row RowOf(const RightListEntry* start) const;
+
+  // The entry of the symbol of column in the list beginning at start (whose row is row), or null
+  // when the list has no such symbol: what walking the list from start would land on.
+  static const RightListEntry* Find(const RightListEntry* start, const Row& row, uint16_t column) {
+    const uint64_t word = row.bits[column / 64];
+    const unsigned bit = column % 64;
+    if (((word >> bit) & 1u) == 0) return nullptr;
+    const RightListEntry* entry =
+        row.segment + row.before[column / 64] + std::popcount(word & ((uint64_t{1} << bit) - 1));
+    return entry < start ? nullptr : entry;
+  }
+
   // The binary rules of the list before entry (inside the same list as start, at or after it)
   // counted from start.
   uint32_t RulesBetween(const RightListEntry* start, const RightListEntry* entry) const {
@@ -26,6 +57,11 @@ class RightListJumps {
   }
 
  private:
+  void BuildRows(const std::vector<RightListEntry>& lists);
+  size_t SlotOf(uint16_t symbol) const {
+    return (static_cast<size_t>(symbol) * 40503u >> 4) & (columns_.size() - 1);
+  }
+
   size_t IndexOf(const RightListEntry* entry) const {
     return static_cast<size_t>(entry - lists_);
   }
@@ -33,4 +69,17 @@ class RightListJumps {
   const RightListEntry* lists_;
   std::vector<uint32_t> rulesBefore_;  // per entry, from its list's first entry
   std::vector<uint32_t> listEnd_;      // per entry, the index of its list's end mark
+  // Columns: an open-addressed table of (symbol, column), sized a power of two.
+  struct Slot {
+    uint16_t symbol = 0xFFFF;  // the end mark: empty
+    uint16_t column = 0;
+  };
+  std::vector<Slot> columns_;
+  uint16_t noColumn_ = 0;
+  size_t rowWords_ = 0;
+  std::vector<uint32_t> segmentOf_;   // per entry, its segment (a run up to an end mark)
+  std::vector<uint32_t> segmentStart_;  // per segment, its first entry
+  std::vector<uint8_t> ordered_;        // per segment: strictly ascending
+  std::vector<uint64_t> bits_;          // per segment, rowWords_ words
+  std::vector<uint16_t> before_;        // per segment, rowWords_ counts
 };

@@ -1,8 +1,11 @@
 // Parse services over the sentence state.
 #include "translator/selection/SentenceParseServices.h"
 
+#include <algorithm>
+
 #include "core/model/Entry_EX.h"
 #include "dictionary/model/EntryRep_EX.h"
+#include "grammar/GrammarTables.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/scoring/ItemScore.h"
@@ -74,7 +77,16 @@ float SentenceParseServices::ScoreLexicalReading(uint32_t readingIndex, uint16_t
 }
 
 float SentenceParseServices::RulePriorScore(const ChartItem& item) {
-  return ::RulePriorScore(context_, item);
+  const uint16_t rule = item.ruleIndex & ~kOpenCommaListRuleBit;
+  if (rule >= priorScores_.size()) {
+    priorScores_.resize(std::max(size_t{rule} + 1, context_.grammar->Contents().rules.size()));
+  }
+  PriorScore& known = priorScores_[rule];
+  if (known.symbol != item.grammarSymbol) {
+    known.score = ::RulePriorScore(context_, item);
+    known.symbol = item.grammarSymbol;
+  }
+  return known.score;
 }
 
 void SentenceParseServices::SelectBestParses(ChartParseState& state) {

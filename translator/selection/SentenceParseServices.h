@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dictionary/codes/FinePOSCodes.h"
 #include "translator/parser/ParseServices.h"
@@ -37,4 +38,12 @@ class SentenceParseServices : public ParseServices {
   SentenceState* state_;
   ScoringContext context_;
   mutable FinePOSCodes codes_;  // the texts GrammarCodesOfReading last handed out
+  // The prior score of each rule as last asked for, with the item's symbol it was asked with:
+  // the parser asks for it at every item it builds, and within a sentence it depends on the
+  // rule and the symbol alone.
+  struct PriorScore {
+    uint32_t symbol = UINT32_MAX;  // none yet
+    float score = 0.0f;
+  };
+  std::vector<PriorScore> priorScores_;
 };

@@ -79,6 +79,30 @@ TEST(RewriteSuffixPattern, NullArgumentsFail) {
   EXPECT_FALSE(RewriteSuffixPattern(out, 16, "word", "", nullptr, 0));
 }
 
+// The last-byte test may only refuse what the rewrite refuses: for every ending and every last
+// byte it refuses, the rewrite of a word ending in that byte fails; and it refuses where the
+// ending's last letter plainly cannot match.
+TEST(SuffixPatternMayEndWith, RefusesOnlyWhatTheRewriteRefuses) {
+  const std::vector<const char*> endings = {"CC", "VVd", "WWd", "Vlling", "Ci",
+                                            "DV", "oes", "Y",   ""};
+  for (const char* ending : endings) {
+    for (int byte = 1; byte < 256; ++byte) {
+      const char last = static_cast<char>(byte);
+      if (SuffixPatternMayEndWith(ending, last)) continue;
+      for (const char* stem : {"tallo", "bu", "sai", "xyzzyd", "tal"}) {
+        const std::string word = std::string(stem) + last;
+        EXPECT_FALSE(Rewrite(word.c_str(), ending, "x").has_value()) << ending << " " << word;
+      }
+    }
+  }
+  EXPECT_FALSE(SuffixPatternMayEndWith("oes", 't'));
+  EXPECT_TRUE(SuffixPatternMayEndWith("oes", 'S'));
+  EXPECT_FALSE(SuffixPatternMayEndWith("Ci", 'y'));
+  EXPECT_TRUE(SuffixPatternMayEndWith("DC", 'B'));
+  EXPECT_FALSE(SuffixPatternMayEndWith("WV", 'b'));
+  EXPECT_TRUE(SuffixPatternMayEndWith("", 'q'));
+}
+
 TEST(WordEndsWith, CapitalsOfTheWordMatch) {
   struct Case {
     const char* word;

@@ -51,4 +51,32 @@ TEST(RightListJumps, LandWhereAWalkLands) {
   }
 }
 
+// Every symbol asked for from every place a list may begin (also inside a list, where a block's
+// list may start): the row finds the entry a walk from there finds, or nothing.
+TEST(RightListJumps, RowsFindWhatAWalkFinds) {
+  std::vector<RightListEntry> lists = TwoLists();
+  // A third list with symbols past 64 columns, so that rows span several words.
+  for (uint16_t s = 100; s < 300; s += 3) lists.push_back({s, 1});
+  lists.push_back({kEnd, 0});
+  const RightListJumps jumps(lists);
+  for (size_t start = 1; start < lists.size(); ++start) {
+    const RightListJumps::Row row = jumps.RowOf(&lists[start]);
+    ASSERT_NE(row.bits, nullptr) << start;
+    for (uint16_t wanted = 1; wanted < 320; ++wanted) {
+      SCOPED_TRACE(testing::Message() << "start " << start << " wanted " << wanted);
+      const RightListEntry* walked = Walk(&lists[start], wanted);
+      const RightListEntry* expected = walked->symbol == wanted ? walked : nullptr;
+      EXPECT_EQ(RightListJumps::Find(&lists[start], row, jumps.ColumnOf(wanted)), expected);
+    }
+  }
+}
+
+// A list not in ascending order has no row: the parser merges it as it stands.
+TEST(RightListJumps, ListOutOfOrderHasNoRow) {
+  const std::vector<RightListEntry> lists{{0, 0}, {8, 1}, {4, 1}, {kEnd, 0}, {2, 1}, {kEnd, 0}};
+  const RightListJumps jumps(lists);
+  EXPECT_EQ(jumps.RowOf(&lists[1]).bits, nullptr);
+  EXPECT_NE(jumps.RowOf(&lists[4]).bits, nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,81 @@
+// What a built cell offers to longer spans, read once from its symbol list instead of at every
+// split that uses it: as a right part, its usable symbols; as a left part, those of its usable
+// symbols that start binary rules, with their rule lists.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "grammar/GrammarTables.h"
+#include "translator/chart/ChartCell.h"
+#include "translator/parser/RightListJumps.h"
+
+// A usable symbol of a cell as the right part of a join.
+struct RightPart {
+  uint16_t symbol = 0;  // encoded; kEndOfSymbolList ends a cell's list
+  uint16_t first = 0;   // its first item in the cell
+  uint16_t count = 0;
+  uint16_t bundle = 0;  // the symbol's union bundle in the cell's store
+  uint16_t column = 0;  // the symbol's column in the right lists' rows
+};
+
+// A usable symbol of a cell with binary rules, as the left part of a join.
+struct LeftPart {
+  const RightListEntry* rightList = nullptr;  // the symbol's right list (never null)
+  RightListJumps::Row row;                    // the list's row
+  uint32_t binaryStart = 0;                   // its first binary rule
+  uint16_t first = 0;
+  uint16_t count = 0;
+  uint16_t bundle = 0;
+};
+
+// The parts of the cells of one sentence, by chart cell index. A cell's parts are read from its
+// symbol list when first asked for and read again when the cell has a new list.
+class CellParts {
+ public:
+  struct Ranges {
+    const LeftPart* left = nullptr;
+    const LeftPart* leftEnd = nullptr;
+    const RightPart* right = nullptr;  // ends with a kEndOfSymbolList entry
+    bool rightAscending = false;       // the right parts' symbols strictly ascend
+  };
+
+  void Reset(size_t cellCount);
+
+  // Reads the parts of cell (at index in the chart) unless they are read from its list already.
+  // Inline: the parser asks at every split, and most cells are read already.
+  void Prepare(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
+               const ChartCell& cell) {
+    if (index < cells_.size() && cells_[index].source == cell.SymbolList &&
+        cell.SymbolList != nullptr) {
+      return;
+    }
+    Read(grammar, jumps, index, cell);
+  }
+
+  // The parts of a prepared cell; the pointers hold until the next Prepare.
+  Ranges Of(uint32_t index) const {
+    const Record& record = cells_[index];
+    return {left_.data() + record.leftBegin, left_.data() + record.leftEnd,
+            right_.data() + record.rightBegin, record.rightAscending};
+  }
+
+  // Forgets the parts of a cell that is being built again.
+  void Forget(uint32_t index) {
+    if (index < cells_.size()) cells_[index].source = nullptr;
+  }
+
+ private:
+  struct Record {
+    const SymbolListEntry* source = nullptr;  // the list the parts were read from
+    uint32_t leftBegin = 0, leftEnd = 0, rightBegin = 0;
+    bool rightAscending = false;
+  };
+
+  void Read(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
+            const ChartCell& cell);
+
+  std::vector<Record> cells_;
+  std::vector<LeftPart> left_;
+  std::vector<RightPart> right_;
+};

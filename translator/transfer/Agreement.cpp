@@ -101,11 +101,11 @@ void ApplyPhraseAgreement(const TransferTables& tables, ParseNode* root) {
 }
 
 void ApplyAgreementForm(ParseNode& node, std::string_view description) {
-  std::string form;
-  if (node.sense) {
-    // A word passed on as written (an unknown adjective) has no forms: it keeps its text.
-    if (node.sense->translation.GetTranslationInflection(0).starts_with(kUseSurfaceForm)) return;
-    form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
-  }
+  // A word without a dictionary sense (a hyphenated sequence read whole) or passed on as written
+  // (an unknown adjective) has no forms: it keeps its text rather than losing it.
+  if (!node.sense) return;
+  if (node.sense->translation.GetTranslationInflection(0).starts_with(kUseSurfaceForm)) return;
+  std::string form = node.sense->translation.GetTranslationInflection(AgreementBits(description));
+  if (form.empty()) return;
   SetNodeString(node.text, form.c_str());
 }

@@ -324,8 +324,8 @@ TEST(TreeRuleActions, AgreementFormPicksThePluralFeminine) {
   const TransferTables tables = builder.Build();
   OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"el" ADJ"rojo"))");
   At(tree.get(), {1})->sense = red.Sense();
-  // Without a sense there is no form: the text becomes empty.
-  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"" ADJ[0]"rojas"))");
+  // Without a sense there is no form: the word keeps its text rather than being lost.
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"el" ADJ[0]"rojas"))");
 }
 
 TEST(TreeRuleActions, AgreementFormKeepsAWordPassedOnAsWritten) {

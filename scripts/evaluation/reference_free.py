@@ -85,6 +85,14 @@ def mostly_upper_case(line):
     return bool(letters) and sum(c.isupper() for c in letters) > len(letters) / 2
 
 
+def title_case(line):
+    """A heading in title case ("Automatic Licensing of Downstream Recipients"): every word of four
+    letters or more begins with a capital, so a capital says nothing about names."""
+    words = [w.strip(EDGE_PUNCTUATION) for w in line.split()]
+    long_words = [w for w in words if len(w) >= 4 and w.isalpha()]
+    return len(long_words) >= 3 and all(w[0].isupper() for w in long_words)
+
+
 class Vocabulary:
     """What the instrument dictionaries know of the source words."""
 
@@ -114,9 +122,9 @@ class Vocabulary:
 
 def kept_tokens(line, vocabulary):
     """Identifiers, and names: capitalised words after the first that no English dictionary
-    knows (not in a line set in capitals, where every word looks like one)."""
+    knows (not in a line set in capitals or in title case, where every word looks like one)."""
     result = []
-    capitals = mostly_upper_case(line)
+    capitals = mostly_upper_case(line) or title_case(line)
     for position, token in enumerate(line.split()):
         token = token.strip(EDGE_PUNCTUATION)
         if possessive := POSSESSIVE.search(token):

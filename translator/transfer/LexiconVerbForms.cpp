@@ -35,7 +35,25 @@ bool IsInfinitive(std::string_view word) {
                              word.ends_with("\xEDr"));  // -ír (oír, reír), code page 1252
 }
 
-std::optional<std::size_t> SlotOf(const ParseNode& node, std::string_view description) {
+// The reflexive pronoun of a verb said by its subject ("me levanto", "nos levantamos"); "se" for
+// the third persons and for forms with no subject of their own.
+std::string_view ReflexivePronoun(std::string_view personNumber) {
+  if (personNumber.size() != 2) return "se ";
+  const bool plural = personNumber[1] == 'P';
+  switch (personNumber[0]) {
+    case '1':
+      return plural ? "nos " : "me ";
+    case '2':
+      return plural ? "os " : "te ";
+    default:
+      return "se ";
+  }
+}
+
+// The slot of the verb's table that the node's features or the description name; for a finite
+// form other than a command, also its person and number.
+std::optional<std::size_t> SlotOf(const ParseNode& node, std::string_view description,
+                                  std::string_view* subjectPersonNumber) {
   const std::size_t blank = description.find(' ');
   const std::string_view name = description.substr(0, blank);
   // Person and number: written after the name, else the features' positions 2 and 3.
@@ -53,6 +71,7 @@ std::optional<std::size_t> SlotOf(const ParseNode& node, std::string_view descri
   if (*tense == SpanishTense::kParticiple) return ParticipleSlot(false, false);
   if (personNumber.empty()) personNumber = features.size() >= 4 ? std::string_view(features).substr(2, 2) : "";
   if (personNumber.size() != 2 || (personNumber[1] != 'S' && personNumber[1] != 'P')) return std::nullopt;
+  if (*tense != SpanishTense::kImperative) *subjectPersonNumber = personNumber;
   return FiniteFormSlot(*tense, personNumber[0] - '0', personNumber[1] == 'P');
 }
 
@@ -61,7 +80,8 @@ std::optional<std::size_t> SlotOf(const ParseNode& node, std::string_view descri
 std::string LexiconVerbForm(const ParseNode& node, std::string_view description,
                             const Conjugations* conjugations) {
   if (conjugations == nullptr || !node.text) return {};
-  const std::optional<std::size_t> slot = SlotOf(node, description);
+  std::string_view personNumber;
+  const std::optional<std::size_t> slot = SlotOf(node, description, &personNumber);
   if (!slot) return {};
   std::string_view text = node.TextView();
   const bool reflexive = text.starts_with(kReflexive);
@@ -71,7 +91,7 @@ std::string LexiconVerbForm(const ParseNode& node, std::string_view description,
   if (!IsInfinitive(verb)) return {};
   const std::string form = conjugations->Find(verb, *slot);
   if (form.empty()) return {};
-  std::string result(reflexive ? kReflexive : std::string_view());
+  std::string result(reflexive ? ReflexivePronoun(personNumber) : std::string_view());
   result += form;
   if (blank != std::string_view::npos) result += text.substr(blank);
   return result;

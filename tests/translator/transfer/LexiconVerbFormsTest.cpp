@@ -62,6 +62,12 @@ TEST_F(LexiconVerbFormsTest, TenseFromTheFeaturesOrNamed) {
       {"o\xEDr", "V_1S0_000000", "tense", "oigo"},
       // Other words stay where they are.
       {"se quejar", "VP3S0_000000", "tense", "se quej\xF3"},
+      // A reflexive verb's pronoun follows its subject.
+      {"se quejar", "VP1S0_000000", "tense", "me quej\xE9"},
+      {"se quejar", "VP2S0_000000", "tense", "te quejaste"},
+      {"se quejar", "VP1P0_000000", "tense", "nos quejamos"},
+      {"se quejar", "VP2P0_000000", "tense", "os quejasteis"},
+      {"se quejar", "VP3P0_000000", "tense", "se quejaron"},
       {"hacer clic", "V_1S0_000000", "tense", "hago clic"},
       // Nothing to give.
       {"reconocer", "V_0S0_000000", "tense", ""},          // no person yet

@@ -21,16 +21,20 @@ bool AncestorNamed(std::string_view text, const ParseNode* ancestor, const TreeR
   return MatchNamePattern(text, ParseNodeSymbolName(ancestor->symbol));
 }
 
+ParseNode* ParentBegunBy(const ParseNode* node) {
+  // One walk back over the earlier siblings, all deleted, reaches the parent.
+  const ParseNode* p = node;
+  while (p->back != nullptr && p->back->firstChild != p) {
+    p = p->back;
+    if (p->symbol != kSymbolGone) return nullptr;
+  }
+  return p->back;
+}
+
 bool BeginsAncestorNamed(std::string_view text, const ParseNode* node, const TreeRuleIndex* index,
                          size_t item) {
   for (const ParseNode* n = node; n != nullptr;) {
-    // One walk back over the earlier siblings, all deleted, reaches the parent.
-    const ParseNode* p = n;
-    while (p->back != nullptr && p->back->firstChild != p) {
-      p = p->back;
-      if (p->symbol != kSymbolGone) return false;
-    }
-    const ParseNode* parent = p->back;
+    const ParseNode* parent = ParentBegunBy(n);
     if (parent == nullptr) return false;
     if (AncestorNamed(text, parent, index, item)) return true;
     n = parent;

@@ -16,6 +16,10 @@ class TreeRuleIndex;
 bool AncestorNamed(std::string_view text, const ParseNode* ancestor,
                    const TreeRuleIndex* index = nullptr, size_t item = 0);
 
+// The parent of node when node is its first child, earlier siblings that rules deleted aside;
+// null otherwise.
+ParseNode* ParentBegunBy(const ParseNode* node);
+
 // Whether node begins an ancestor named as text asks (the condition kind 17).
 bool BeginsAncestorNamed(std::string_view text, const ParseNode* node,
                          const TreeRuleIndex* index = nullptr, size_t item = 0);

@@ -61,14 +61,6 @@ ParseNode* PreviousSibling(ParseNode* node) {
 }
 
 // Ancestors are compared only when their flag 0x0001 agrees with a trailing "'" on the text.
-bool AncestorMatches(std::string_view text, const ParseNode* ancestor) {
-  if (text == "*") return true;
-  const bool primed = !text.empty() && text.back() == '\'';
-  if (primed) text.remove_suffix(1);
-  if (((ancestor->flags & kNodeForestFlag1) != 0) != primed) return false;
-  return MatchNamePattern(text, ParseNodeSymbolName(ancestor->symbol));
-}
-
 bool HasNonGoneLeaf(const ParseNode* node) {
   if (node->firstChild == nullptr) return node->symbol != kSymbolGone;
   for (const ParseNode* c = node->firstChild; c != nullptr; c = c->next) {
@@ -264,17 +256,8 @@ class RuleRun {
   bool Condition(const TreeRuleItem& item, ParseNode* node);
   // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
   bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
-    const std::string_view text = keep ? std::string_view(ancestorText_) : item.text;
-    if (index_ != nullptr && !keep && text != "*") {
-      // The index knows each symbol's verdict on the name; the flag is tested here.
-      const bool primed = !text.empty() && text.back() == '\'';
-      if (((ancestor->flags & kNodeForestFlag1) != 0) != primed) return false;
-      bool known = false;
-      const bool holds = index_->SymbolNameHolds(static_cast<size_t>(&item - table_.items.data()),
-                                                 ancestor->symbol, &known);
-      if (known) return holds;
-    }
-    return AncestorMatches(text, ancestor);
+    if (keep) return AncestorNamed(ancestorText_, ancestor);
+    return AncestorNamed(item.text, ancestor, index_, static_cast<size_t>(&item - table_.items.data()));
   }
   bool AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstChild, bool keep);
   void Action(const TreeRuleItem& item, ParseNode* node);
@@ -315,13 +298,7 @@ bool RuleRun::AncestorsUp(const TreeRuleItem& item, ParseNode* node, bool firstC
   for (ParseNode* n = node; n != nullptr;) {
     ParseNode* parent;
     if (firstChild) {
-      // One walk back over the earlier siblings, all deleted, reaches the parent.
-      ParseNode* p = n;
-      while (p->back != nullptr && p->back->firstChild != p) {
-        p = p->back;
-        if (p->symbol != kSymbolGone) return any;
-      }
-      parent = p->back;
+      parent = ParentBegunBy(n);
     } else if (n->next != nullptr) {
       return any;
     } else {

@@ -1,5 +1,5 @@
-// The walk of a tree rule's search for a later term, and what it meets, so that a run can tell
-// from a node's remembered symbols that a search after it finds nothing.
+// The walk of a tree rule's search for a later term, and the nodes it meets, so that a run can
+// tell from what it remembers of a node that a search after it finds nothing.
 #pragma once
 
 #include <cstddef>
@@ -59,39 +59,39 @@ bool WalkFailingSearch(const ParseNode* previous, bool skip, Visit&& visit) {
   return false;
 }
 
-// The symbols of the nodes that WalkFailingSearch visits after a node (skip set), worked out for
-// each node when first asked for and kept until the tree changes its symbols or its shape: rules
-// ask about the same few nodes many times between changes.
-class FollowingSymbols {
+// The nodes that WalkFailingSearch visits after a node (skip set), worked out for each node when
+// first asked for and kept until the tree changes: rules ask about the same few nodes many times
+// between changes.
+class FollowingNodes {
  public:
-  std::span<const uint32_t> After(const ParseNode* node) {
+  std::span<const ParseNode* const> After(const ParseNode* node) {
     // Inline: asked for nearly every node that passes a rule's opening.
     const size_t mask = slots_.size() - 1;
     for (size_t at = Home(node);; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.generation != generation_) return Add(node);
-      if (slot.node == node) return {symbols_.data() + slot.start, slot.count};
+      if (slot.node == node) return {met_.data() + slot.start, slot.count};
     }
   }
 
-  // The tree's symbols or shape changed: everything kept is forgotten.
+  // The tree changed: everything kept is forgotten.
   void TreeChanged() {
     if (++generation_ == 0) {
       slots_.assign(slots_.size(), Slot{});
       generation_ = 1;
     }
     used_ = 0;
-    symbols_.clear();
+    met_.clear();
   }
 
  private:
   struct Slot {
     const ParseNode* node = nullptr;
     uint32_t generation = 0;  // the slot is empty unless it is generation_
-    uint32_t start = 0;       // in symbols_
+    uint32_t start = 0;       // in met_
     uint32_t count = 0;
   };
-  std::span<const uint32_t> Add(const ParseNode* node);
+  std::span<const ParseNode* const> Add(const ParseNode* node);
   void Grow();
   size_t Home(const ParseNode* node) const {
     return (reinterpret_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;
@@ -102,5 +102,5 @@ class FollowingSymbols {
   unsigned shift_ = 64 - 8;
   size_t used_ = 0;
   uint32_t generation_ = 1;
-  std::vector<uint32_t> symbols_;
+  std::vector<const ParseNode*> met_;
 };

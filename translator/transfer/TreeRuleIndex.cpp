@@ -252,7 +252,11 @@ void TreeRuleIndex::PlanNextSearches() {
       if (before.OverlapMode() == 2 || term.OverlapMode() == 1 || term.LinkMode() == 1 ||
           conditions.empty() || table_->items[conditions[0]].kind != 1)
         break;
-      nextGates_.push_back({conditions[0], ExactSymbolOf(conditions[0])});
+      uint32_t tests = 0;
+      while (tests < conditions.size() && TestsTheNodeAlone(table_->items[conditions[tests]].kind))
+        ++tests;
+      nextGates_.push_back({conditions[0], ExactSymbolOf(conditions[0]),
+                            static_cast<uint32_t>(rule.firstTerm + k), tests});
       if (term.LinkMode() == 0) {
         settled = true;
         break;

@@ -123,20 +123,25 @@ class TreeRuleIndex {
     return exact >= kNoSymbolMatches ? exact : kNotASymbolTest;
   }
 
-  // A symbol-name condition (an item of the table) and ExactSymbolOf(item).
+  // A term's first condition when it is a symbol-name test (an item of the table) and
+  // ExactSymbolOf(item); for NextSearchGates also the term and how many of its conditions, from
+  // the first, test the node alone.
   struct SymbolGate {
     static constexpr uint32_t kNone = UINT32_MAX;
     uint32_t item = kNone;
     int32_t exact = -2;
+    uint32_t term = 0;
+    uint32_t tests = 0;
   };
 
   // After the rule's first term holds at a node, the match goes on with searches that start
   // from the node after it. When they are plain (the next term adjacent, or repeated up to an
   // adjacent one, no overlap) and each of those terms opens with a symbol-name test, they walk
-  // the same nodes while every node fails, and a walk on which every node fails those tests
-  // fails them all: the tests in order. Empty otherwise, and when the first term keeps
-  // ancestors (kind 25), whose effect reaches later terms. The walk starts as the first term
-  // leaves it: seeing skipped nodes when it has a kind 23 condition.
+  // the same nodes while every node fails, and a walk on which every node fails the tests of
+  // the node alone that open those terms fails them all: those terms, in order. Empty
+  // otherwise, and when the first term keeps ancestors (kind 25), whose effect reaches later
+  // terms. The walk starts as the first term leaves it: seeing skipped nodes when it has a
+  // kind 23 condition.
   std::span<const SymbolGate> NextSearchGates(size_t rule) const {
     return {nextGates_.data() + nextGateStarts_[rule],
             nextGateStarts_[rule + 1] - nextGateStarts_[rule]};

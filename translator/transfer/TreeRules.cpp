@@ -188,18 +188,21 @@ class RuleRun {
   // to while every node fails passes one of the index's gates (NextSearchGates). Match asks
   // first: the answer is mostly no, and cheap beside term 0's tests.
   bool NextMayBeFound(const ParseNode* previous) {
-    const auto passes = [&](uint32_t symbol) {
+    // A node that fails a test of the node alone fails its term before any condition with an
+    // effect: the search goes on from it as from a refused one.
+    const auto passes = [&](const ParseNode* node) {
       for (const SymbolGate& gate : nextGates_) {
-        if (GateVerdict(gate, symbol) != 0) return true;
+        if (GateVerdict(gate, node->symbol) == 0) continue;
+        const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
+        uint32_t c = 1;
+        while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
+        if (c == gate.tests) return true;
       }
       return false;
     };
-    if (!nextSkip_) {
-      return WalkFailingSearch(previous, false,
-                               [&](const ParseNode* node) { return passes(node->symbol); });
-    }
-    for (const uint32_t symbol : following_.After(previous)) {
-      if (passes(symbol)) return true;
+    if (!nextSkip_) return WalkFailingSearch(previous, false, passes);
+    for (const ParseNode* node : following_.After(previous)) {
+      if (passes(node)) return true;
     }
     return false;
   }
@@ -267,6 +270,17 @@ class RuleRun {
   }
 
   bool Condition(const TreeRuleItem& item, ParseNode* node);
+  // A condition of a kind that tests the node alone (TestsTheNodeAlone).
+  bool NodeAloneCondition(const TreeRuleItem& item, const ParseNode* node) {
+    if (item.kind == 1 && index_ != nullptr) {
+      // The index knows each symbol's verdict: no names are compared.
+      bool known = false;
+      const bool holds = index_->SymbolNameHolds(
+          static_cast<size_t>(&item - table_.items.data()), node->symbol, &known);
+      if (known) return holds;
+    }
+    return NodeAloneHolds(item, node, headwords_);
+  }
   // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
   bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
     if (keep) return AncestorNamed(ancestorText_, ancestor);
@@ -300,7 +314,7 @@ class RuleRun {
   // term 0 leaves in skip_ when it holds.
   std::span<const SymbolGate> nextGates_;
   bool nextSkip_ = true;
-  FollowingSymbols following_;  // forgotten at every application
+  FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
   std::array<Capture, 5> captures_;
@@ -345,21 +359,13 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
   const std::string_view text = item.text;
   switch (item.kind) {
     case 1:
-      if (index_ != nullptr) {
-        // The index knows each symbol's verdict: no names are compared.
-        bool known = false;
-        const bool holds = index_->SymbolNameHolds(
-            static_cast<size_t>(&item - table_.items.data()), node->symbol, &known);
-        if (known) return holds;
-      }
-      return NodeAloneHolds(item, node, headwords_);
     case 2:
     case 11:
     case 13:
     case 14:
     case 15:
     case 27:
-      return NodeAloneHolds(item, node, headwords_);
+      return NodeAloneCondition(item, node);
     case 12:
     case 18: {
       const ParseNode* below = node;

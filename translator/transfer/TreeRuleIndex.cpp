@@ -225,6 +225,46 @@ void TreeRuleIndex::IndexRules() {
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+  PlanNextSearches();
+}
+
+void TreeRuleIndex::PlanNextSearches() {
+  nextGates_.clear();
+  nextGateStarts_.assign(1, 0);
+  firstSeesSkipped_.assign(ruleCount_, 0);
+  const auto& terms = table_->terms;
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    const TreeRule& rule = table_->rules[r];
+    const size_t planned = nextGates_.size();
+    bool settled = false;  // the plan ends in an adjacent term's search
+    bool keepsAncestors = false;
+    const bool whole = rule.termCount >= 2 && rule.firstTerm + size_t{rule.termCount} <= terms.size();
+    if (whole) {
+      for (const uint32_t c : ConditionsOf(rule.firstTerm)) {
+        keepsAncestors = keepsAncestors || table_->items[c].kind == 25;
+        if (table_->items[c].kind == 23) firstSeesSkipped_[r] = 1;
+      }
+    }
+    for (size_t k = 1; whole && !keepsAncestors && k < rule.termCount; ++k) {
+      const TreeRuleTerm& before = terms[rule.firstTerm + k - 1];
+      const TreeRuleTerm& term = terms[rule.firstTerm + k];
+      const std::span<const uint32_t> conditions = ConditionsOf(rule.firstTerm + k);
+      if (before.OverlapMode() == 2 || term.OverlapMode() == 1 || term.LinkMode() == 1 ||
+          conditions.empty() || table_->items[conditions[0]].kind != 1)
+        break;
+      uint32_t tests = 0;
+      while (tests < conditions.size() && TestsTheNodeAlone(table_->items[conditions[tests]].kind))
+        ++tests;
+      nextGates_.push_back({conditions[0], ExactSymbolOf(conditions[0]),
+                            static_cast<uint32_t>(rule.firstTerm + k), tests});
+      if (term.LinkMode() == 0) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled) nextGates_.resize(planned);
+    nextGateStarts_.push_back(static_cast<uint32_t>(nextGates_.size()));
+  }
 }
 
 TreeRuleIndex::VerdictTable TreeRuleIndex::ZeroedVerdicts(size_t count) {

@@ -123,6 +123,31 @@ class TreeRuleIndex {
     return exact >= kNoSymbolMatches ? exact : kNotASymbolTest;
   }
 
+  // A term's first condition when it is a symbol-name test (an item of the table) and
+  // ExactSymbolOf(item); for NextSearchGates also the term and how many of its conditions, from
+  // the first, test the node alone.
+  struct SymbolGate {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t item = kNone;
+    int32_t exact = -2;
+    uint32_t term = 0;
+    uint32_t tests = 0;
+  };
+
+  // After the rule's first term holds at a node, the match goes on with searches that start
+  // from the node after it. When they are plain (the next term adjacent, or repeated up to an
+  // adjacent one, no overlap) and each of those terms opens with a symbol-name test, they walk
+  // the same nodes while every node fails, and a walk on which every node fails the tests of
+  // the node alone that open those terms fails them all: those terms, in order. Empty
+  // otherwise, and when the first term keeps ancestors (kind 25), whose effect reaches later
+  // terms. The walk starts as the first term leaves it: seeing skipped nodes when it has a
+  // kind 23 condition.
+  std::span<const SymbolGate> NextSearchGates(size_t rule) const {
+    return {nextGates_.data() + nextGateStarts_[rule],
+            nextGateStarts_[rule + 1] - nextGateStarts_[rule]};
+  }
+  bool FirstTermSeesSkipped(size_t rule) const { return firstSeesSkipped_[rule] != 0; }
+
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
   // a symbol-name test that the symbol fails.
   bool Admits(size_t rule, uint32_t symbol) const;
@@ -212,6 +237,10 @@ class TreeRuleIndex {
   std::vector<uint64_t> withoutHeadword_;
   std::vector<uint64_t> withoutText_;
   std::vector<uint64_t> withoutFirstSymbol_;
+  std::vector<SymbolGate> nextGates_;      // by rule, consecutive
+  std::vector<uint32_t> nextGateStarts_;   // by rule, and one past the last
+  std::vector<uint8_t> firstSeesSkipped_;  // by rule
+  void PlanNextSearches();
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
 };

@@ -15,6 +15,7 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/transfer/Agreement.h"
 #include "translator/transfer/BeginsAncestor.h"
+#include "translator/transfer/LaterTermSearch.h"
 #include "translator/transfer/LexiconVerbForms.h"
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/PresenceBitmap.h"
@@ -50,12 +51,6 @@ std::string RewriteFeatures(std::string_view text, const std::string& old) {
   return result;
 }
 
-// The node after node, leaving the subtree: its next sibling or an ancestor's.
-ParseNode* Following(ParseNode* node) {
-  while (node != nullptr && node->next == nullptr) node = ParseNodeParent(node);
-  return node != nullptr ? node->next : nullptr;
-}
-
 ParseNode* PreviousSibling(ParseNode* node) {
   return ParseNodeIsFirstChild(node) || node->back == nullptr ? nullptr : node->back;
 }
@@ -87,13 +82,20 @@ class RuleRun {
     skip_ = true;
     ancestors_.clear();
     ancestorText_.clear();
+    if (index_ != nullptr) {
+      const size_t r = static_cast<size_t>(&rule - table_.rules.data());
+      nextGates_ = index_->NextSearchGates(r);
+      nextSkip_ = !index_->FirstTermSeesSkipped(r);
+    }
   }
 
   // Whether term 0 holds at node and the rest of the rule matches from it. The caller may have
   // found that the first leadingTestsHold conditions of term 0 hold there.
   bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
-    if (node->symbol == kSymbolGone || !TestTerm(0, node, leadingTestsHold)) return false;
+    if (node->symbol == kSymbolGone) return false;
+    if (!nextGates_.empty() && !NextMayBeFound(node)) return false;
+    if (!TestTerm(0, node, leadingTestsHold)) return false;
     // A match sets the node of every term before it reports success: nothing to clear.
     if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
     nodes_[0] = node;
@@ -112,15 +114,7 @@ class RuleRun {
  private:
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
-  bool Transparent(const ParseNode* node) const {
-    // The four symbols have small codes: one test turns every other node away.
-    static_assert(kSymbolCloseQ < 64 && kSymbolGone < 64 && kSymbolOpenQ < 64 && kSymbolSkip < 64);
-    const uint32_t symbol = node->symbol;
-    if (symbol >= 64) return false;
-    constexpr uint64_t kAlways =
-        uint64_t{1} << kSymbolCloseQ | uint64_t{1} << kSymbolGone | uint64_t{1} << kSymbolOpenQ;
-    return ((kAlways >> symbol) & 1) != 0 || (symbol == kSymbolSkip && skip_);
-  }
+  bool Transparent(const ParseNode* node) const { return SearchPassesOver(node, skip_); }
 
   // Whether the term's conditions hold at node, but for the first `holding` of them. Kept out
   // of line: inlined into the searches, which mostly turn nodes away by the gate alone, it
@@ -162,11 +156,7 @@ class RuleRun {
   // The term's first condition when it is a symbol-name test: a search asks for it once and then
   // settles most nodes by the index's verdict on their symbol, or by comparing codes when the
   // name is one symbol's, without calling TestTerm.
-  struct SymbolGate {
-    static constexpr uint32_t kNone = UINT32_MAX;
-    uint32_t item = kNone;
-    int32_t exact = -2;  // as TreeRuleIndex::ExactSymbolOf
-  };
+  using SymbolGate = TreeRuleIndex::SymbolGate;
   SymbolGate GateOf(size_t k) const {
     if (index_ == nullptr) return {};
     const std::span<const uint32_t> conditions = index_->ConditionsOf(rule_->firstTerm + k);
@@ -174,21 +164,47 @@ class RuleRun {
     return {conditions[0], index_->ExactSymbolOf(conditions[0])};
   }
 
-  // The gate's verdict on the node: 0 refused, 1 passed, 2 not known (TestTerm decides). A
-  // refusal leaves the run as TestTerm would.
-  int GateVerdict(const SymbolGate& gate, const ParseNode* node) {
+  // The gate's verdict on a symbol: 0 refused, 1 passed, 2 not known (TestTerm decides).
+  int GateVerdict(const SymbolGate& gate, uint32_t symbol) const {
     if (gate.item == SymbolGate::kNone) return 2;
     bool holds = false;
     if (gate.exact >= 0) {
-      holds = node->symbol == static_cast<uint32_t>(gate.exact);
+      holds = symbol == static_cast<uint32_t>(gate.exact);
     } else if (gate.exact == -2) {
       bool known = false;
-      holds = index_->SymbolNameHolds(gate.item, node->symbol, &known);
+      holds = index_->SymbolNameHolds(gate.item, symbol, &known);
       if (!known) return 2;
     }
-    if (holds) return 1;
-    skip_ = true;  // as TestTerm leaves it
-    return 0;
+    return holds ? 1 : 0;
+  }
+  // The same on a node; a refusal leaves the run as TestTerm would.
+  int GateVerdict(const SymbolGate& gate, const ParseNode* node) {
+    const int verdict = GateVerdict(gate, node->symbol);
+    if (verdict == 0) skip_ = true;
+    return verdict;
+  }
+
+  // Whether the searches after term 0 may find a node after previous: whether a node they walk
+  // to while every node fails passes one of the index's gates (NextSearchGates). Match asks
+  // first: the answer is mostly no, and cheap beside term 0's tests.
+  bool NextMayBeFound(const ParseNode* previous) {
+    // A node that fails a test of the node alone fails its term before any condition with an
+    // effect: the search goes on from it as from a refused one.
+    const auto passes = [&](const ParseNode* node) {
+      for (const SymbolGate& gate : nextGates_) {
+        if (GateVerdict(gate, node->symbol) == 0) continue;
+        const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
+        uint32_t c = 1;
+        while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
+        if (c == gate.tests) return true;
+      }
+      return false;
+    };
+    if (!nextSkip_) return WalkFailingSearch(previous, false, passes);
+    for (const ParseNode* node : following_.After(previous)) {
+      if (passes(node)) return true;
+    }
+    return false;
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {
@@ -221,7 +237,7 @@ class RuleRun {
   }
 
   ParseNode* Search(size_t k, ParseNode* previous, unsigned linkMode) {
-    ParseNode* start = Following(previous);
+    ParseNode* start = NodeAfter(previous);
     if (start == nullptr) return nullptr;
     const SymbolGate gate = GateOf(k);
     while (start != nullptr) {
@@ -248,12 +264,23 @@ class RuleRun {
         node = node->firstChild;
       }
       if ((linkMode != 1 && !passedOver) || last == nullptr) return nullptr;
-      start = Following(last);
+      start = NodeAfter(last);
     }
     return nullptr;
   }
 
   bool Condition(const TreeRuleItem& item, ParseNode* node);
+  // A condition of a kind that tests the node alone (TestsTheNodeAlone).
+  bool NodeAloneCondition(const TreeRuleItem& item, const ParseNode* node) {
+    if (item.kind == 1 && index_ != nullptr) {
+      // The index knows each symbol's verdict: no names are compared.
+      bool known = false;
+      const bool holds = index_->SymbolNameHolds(
+          static_cast<size_t>(&item - table_.items.data()), node->symbol, &known);
+      if (known) return holds;
+    }
+    return NodeAloneHolds(item, node, headwords_);
+  }
   // Whether the ancestor has the name the item asks for (the name kept by kind 25 when keep).
   bool AncestorHolds(const TreeRuleItem& item, bool keep, const ParseNode* ancestor) {
     if (keep) return AncestorNamed(ancestorText_, ancestor);
@@ -283,6 +310,11 @@ class RuleRun {
   const TreeRuleIndex* index_;  // the table's index, or null
   std::vector<ParseNode*> nodes_;
   bool skip_ = true;
+  // The index's plan for the searches after term 0 (TreeRuleIndex::NextSearchGates), and what
+  // term 0 leaves in skip_ when it holds.
+  std::span<const SymbolGate> nextGates_;
+  bool nextSkip_ = true;
+  FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
   std::array<Capture, 5> captures_;
@@ -327,21 +359,13 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
   const std::string_view text = item.text;
   switch (item.kind) {
     case 1:
-      if (index_ != nullptr) {
-        // The index knows each symbol's verdict: no names are compared.
-        bool known = false;
-        const bool holds = index_->SymbolNameHolds(
-            static_cast<size_t>(&item - table_.items.data()), node->symbol, &known);
-        if (known) return holds;
-      }
-      return NodeAloneHolds(item, node, headwords_);
     case 2:
     case 11:
     case 13:
     case 14:
     case 15:
     case 27:
-      return NodeAloneHolds(item, node, headwords_);
+      return NodeAloneCondition(item, node);
     case 12:
     case 18: {
       const ParseNode* below = node;
@@ -491,6 +515,7 @@ uint8_t FieldsChangedBy(const TreeRuleItem& action) {
 }
 
 ParseNode* RuleRun::Apply(ParseNode* start) {
+  following_.TreeChanged();
   changed_ = 0;
   touched_.clear();
   deleted_.clear();

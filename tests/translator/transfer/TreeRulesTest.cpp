@@ -212,6 +212,61 @@ TEST(TreeRuleMatching, RepeatableTermsMayBeAbsentOrRepeat) {
   }
 }
 
+// With the index, a candidate is turned away before its first term is tested when the search
+// for the next term can only fail; these are the places where that search is easy to get wrong.
+TEST(TreeRuleMatching, TheNextTermIsSoughtAsTheSearchWouldSeekIt) {
+  const auto SeesSkippedOrNot = [](TransferTablesBuilder& b) {
+    b.Rule().Term().Condition(1, "ART").Term().Condition(1, "N").Action(13, "X");
+    b.Rule().Term().Condition(1, "ART").Condition(23, "see").Term().Condition(1, "N").Action(13, "Y");
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TransferTablesBuilder&)> rules;
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a skipped node is passed over, unless the first term sees skipped nodes",
+       SeesSkippedOrNot, R"(NP(ART"el" 5SKIP N"casa"))", R"(NP[0](ART[0]"el" 5SKIP[0] N[0]"X"))"},
+      {"a first term that sees skipped nodes sees into them",
+       SeesSkippedOrNot, R"(NP(ART"el" 5SKIP(N"casa")))", R"(NP[0](ART[0]"el" 5SKIP[0](N[0]"Y")))"},
+      {"a node that fails the next term's other tests lets the search go on below it",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ART").Term().Condition(1, "N").Condition(13, "casa").Action(
+             13, "X");
+       },
+       R"(S(ART"el" N"perro"(N"casa")))", R"(S[0](ART[0]"el" N[0]"perro"(N[0]"X")))"},
+      {"a repeatable term and the adjacent one after it are sought together",
+       [](TransferTablesBuilder& b) {
+         b.Rule()
+             .Term()
+             .Condition(1, "ART")
+             .Term(2)
+             .Condition(1, "ADJ")
+             .Condition(13, "gran")
+             .Term()
+             .Condition(1, "N")
+             .Action(13, "X");
+       },
+       R"(NP(ART"la" ADJ"gran" N"casa"))", R"(NP[0](ART[0]"la" ADJ[0]"gran" N[0]"X"))"},
+      {"a node inserted by a rule is met by the rules after it",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "ART").Term().Condition(1, "ADJ").Action(
+             1, "N", "", 0, TreeRuleItem::kInsertBefore);
+         b.Rule().Term().Condition(1, "ART").Term().Condition(1, "N").Action(13, "X");
+       },
+       R"(NP(ART"la" ADJ"roja"))", R"(NP[0](ART[0]"la" N[0]"X" ADJ[0]"roja"))"},
+  };
+  for (const Case& c : cases) {
+    TransferTablesBuilder builder;
+    c.rules(builder);
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    // RunMain checks that the index changes nothing.
+    EXPECT_EQ(RunMain(tables, tree.get()), c.expected) << c.name;
+  }
+}
+
 TEST(TreeRuleActions, GoneInsertCaptureAndTextRewrites) {
   struct Case {
     const char* name;

@@ -32,7 +32,7 @@ constexpr const char* kTables =
     "verb-forms cuidar\n"
     "  imperative - cuida cuide cuidemos cuidad cuiden\n"
     "verb-forms re\xC3\xADr\n"
-    "  imperative - r\xC3\xADe r\xC3\xADa riamos re\xC3\xADd r\xC3\xADan\n"
+    "  imperative - r\xC3\xAD" "e r\xC3\xAD" "a riamos re\xC3\xAD" "d r\xC3\xAD" "an\n"
     "verb-forms quedar\n"
     "  imperative - queda quede quedemos quedad queden\n";
 
@@ -112,9 +112,9 @@ TEST_F(LexiconVerbFormsTest, ReflexiveCommandsJoinTheirPronoun) {
       {"se levantar", "imperative 3P", "lev\xE1ntense"},
       {"se mantener en pie", "imperative 2S", "mantente en pie"},  // the accent goes
       {"se poner", "imperative 2S", "ponte"},                      // one syllable, none
-      {"se cuidar", "imperative 2S", "cu\xEDdate"},               // the second of "ui"
-      {"se re\xEDr", "imperative 2S", "r\xEDete"},                 // the accent that splits "ie"
-      {"se quedar", "imperative 2S", "qu\xE9date"},               // the "u" of "que" is silent
+      {"se cuidar", "imperative 2S", "cu\xED" "date"},               // the second of "ui"
+      {"se re\xEDr", "imperative 2S", "r\xED" "ete"},                 // the accent that splits "ie"
+      {"se quedar", "imperative 2S", "qu\xE9" "date"},               // the "u" of "que" is silent
       {"levantar", "imperative 2S", "levanta"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "translator/transfer/LexiconVerbForms.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -158,10 +159,12 @@ std::size_t StressedNucleus(std::string_view word, const std::vector<std::pair<s
 // A command with its pronoun joined to its end ("levanta" + "te" is "levántate", "mantén" + "te"
 // "mantente", "levantemos" + "nos" "levantémonos"): the stress stays where the command had it,
 // and a written accent marks it where the longer word would not stress it by itself.
-std::string JoinPronoun(std::string_view command, std::string_view pronoun) {
+// The stress is read from the whole command, before a final "s" or "d" gave way to the pronoun
+// ("levantad": "levantaos").
+std::string JoinPronoun(std::string_view command, std::string_view pronoun, std::string_view whole) {
   const auto nuclei = SyllableNuclei(command);
   if (nuclei.empty()) return std::string(command) + std::string(pronoun);
-  const std::size_t stressed = StressedNucleus(command, nuclei);
+  const std::size_t stressed = std::min(StressedNucleus(whole, SyllableNuclei(whole)), nuclei.size() - 1);
   const std::size_t total = nuclei.size() + SyllableNuclei(pronoun).size();
   const bool needsAccent = total >= 2 && stressed != total - 2;
   std::string word(command);
@@ -197,10 +200,11 @@ std::string JoinPronoun(std::string_view command, std::string_view pronoun) {
 std::string ReflexiveCommand(std::string_view command, std::string_view personNumber) {
   const bool plural = personNumber.size() == 2 && personNumber[1] == 'P';
   const char person = personNumber.empty() ? '2' : personNumber[0];
-  if (person == '1' && plural && command.ends_with('s')) return JoinPronoun(command.substr(0, command.size() - 1), "nos");
-  if (person == '2' && plural && command.ends_with('d')) return JoinPronoun(command.substr(0, command.size() - 1), "os");
-  if (person == '2' && !plural) return JoinPronoun(command, "te");
-  return JoinPronoun(command, "se");
+  const std::string_view shorter = command.substr(0, command.empty() ? 0 : command.size() - 1);
+  if (person == '1' && plural && command.ends_with('s')) return JoinPronoun(shorter, "nos", command);
+  if (person == '2' && plural && command.ends_with('d')) return JoinPronoun(shorter, "os", command);
+  if (person == '2' && !plural) return JoinPronoun(command, "te", command);
+  return JoinPronoun(command, "se", command);
 }
 
 // The slot of the verb's table that the node's features or the description name; for a finite

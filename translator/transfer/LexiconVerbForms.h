@@ -17,6 +17,7 @@ class Conjugations;
 // "imperative", ...); a person and number after a blank ("imperative 2S") stand for those of the
 // features. A participle is its masculine singular. The verb is the text's first word (after a
 // leading "se ") when it ends in -ar, -er, -ir or -ír; the other words stay as they are ("se
-// queja", "hago clic").
+// queja", "hago clic"). A reflexive verb's pronoun is that of its person ("me quejé"); a command
+// takes it at its end ("levántate", "mantente en pie").
 std::string LexiconVerbForm(const ParseNode& node, std::string_view description,
                             const Conjugations* conjugations);

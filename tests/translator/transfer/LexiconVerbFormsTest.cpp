@@ -22,7 +22,19 @@ constexpr const char* kTables =
     "verb-forms quejar\n"
     "  preterite quej\xC3\xA9 quejaste quej\xC3\xB3 quejamos quejasteis quejaron\n"
     "verb-forms o\xC3\xADr\n"
-    "  present oigo oyes oye o\xC3\xADmos o\xC3\xADs oyen\n";
+    "  present oigo oyes oye o\xC3\xADmos o\xC3\xADs oyen\n"
+    "verb-forms levantar\n"
+    "  imperative - levanta levante levantemos levantad levanten\n"
+    "verb-forms mantener\n"
+    "  imperative - mant\xC3\xA9n mantenga mantengamos mantened mantengan\n"
+    "verb-forms poner\n"
+    "  imperative - pon ponga pongamos poned pongan\n"
+    "verb-forms cuidar\n"
+    "  imperative - cuida cuide cuidemos cuidad cuiden\n"
+    "verb-forms re\xC3\xADr\n"
+    "  imperative - r\xC3\xAD" "e r\xC3\xAD" "a riamos re\xC3\xAD" "d r\xC3\xAD" "an\n"
+    "verb-forms quedar\n"
+    "  imperative - queda quede quedemos quedad queden\n";
 
 class LexiconVerbFormsTest : public ::testing::Test {
  protected:
@@ -83,6 +95,32 @@ TEST_F(LexiconVerbFormsTest, TenseFromTheFeaturesOrNamed) {
     EXPECT_EQ(Form(c.text, c.features, c.description), c.expected);
   }
   EXPECT_EQ(Form("reconocer", "V_1S0_000000", "tense", nullptr), "");
+}
+
+// A reflexive verb's command takes its pronoun at its end, with the accent that keeps the stress.
+TEST_F(LexiconVerbFormsTest, ReflexiveCommandsJoinTheirPronoun) {
+  struct Case {
+    const char* text;
+    const char* description;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"se levantar", "imperative 2S", "lev\xE1ntate"},
+      {"se levantar", "imperative 3S", "lev\xE1ntese"},
+      {"se levantar", "imperative 1P", "levant\xE9monos"},
+      {"se levantar", "imperative 2P", "levantaos"},
+      {"se levantar", "imperative 3P", "lev\xE1ntense"},
+      {"se mantener en pie", "imperative 2S", "mantente en pie"},  // the accent goes
+      {"se poner", "imperative 2S", "ponte"},                      // one syllable, none
+      {"se cuidar", "imperative 2S", "cu\xED" "date"},               // the second of "ui"
+      {"se re\xEDr", "imperative 2S", "r\xED" "ete"},                 // the accent that splits "ie"
+      {"se quedar", "imperative 2S", "qu\xE9" "date"},               // the "u" of "que" is silent
+      {"levantar", "imperative 2S", "levanta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.description);
+    EXPECT_EQ(Form(c.text, "VO0S0_000000", c.description), c.expected);
+  }
 }
 
 TEST_F(LexiconVerbFormsTest, RulesTakeTheFormOnlyWhereTheLexiconListsIt) {

@@ -154,6 +154,12 @@ bool QBEJFlexLexer::IsIntervalText(const char* text, int length) {
   return isBound(lower) && isBound(upper) && !(lower.empty() && upper.empty());
 }
 
+bool QBEJFlexLexer::EndsWithUnpairedCloseParen(const char* text, int length) {
+  const std::string_view name(text, static_cast<std::size_t>(length));
+  if (name.empty() || name.back() != ')') return false;
+  return std::count(name.begin(), name.end(), ')') > std::count(name.begin(), name.end(), '(');
+}
+
 bool QBEJFlexLexer::MatchReachesEndOfInput(int length) {
   return unscanned_.size() - unscannedHead_ == static_cast<std::size_t>(length) && IsAtEndOfInput();
 }

@@ -81,6 +81,10 @@ private:
   // True when the class bytes of a match in braces are an interval of repetitions ("{n,m}",
   // "{2,}", "{,m}"): bounds that are numbers or single letters, around one comma.
   static bool IsIntervalText(const char* text, int length);
+  // True when a match ends with a closing parenthesis that no opening one inside it pairs with:
+  // the parenthesis that closes an aside around an address or a path ("(see /etc/issue)",
+  // "(man/*.x)"), not part of the name.
+  static bool EndsWithUnpairedCloseParen(const char* text, int length);
   // True when the last unit scanned before the current match is a period ("..").
   bool FollowsPeriod() const { return previousUnit_ == u'.'; }
   // True when the last unit scanned before the current match is a quotation mark.

@@ -74,6 +74,12 @@ TEST(ScannerRulesTest, InternetNames) {
       {u"C:\\dir\\file.txt ", "InternetName:C:\\\\dir\\\\file.txt|Space: "},
       {u"www.example.com/index.html", "InternetName:www.example.com/index.html"},
       {u"docs/readme.md", "InternetName:docs/readme.md"},
+      // A closing parenthesis that pairs with none in the name ends the aside around it.
+      {u"(man/*.x) are", "OpenParen:(|InternetName:man/*.x|CloseParen:)|Space: |Word:are"},
+      {u"(i.e. /var/lib/a/b.postinst)", "OpenParen:(|Word:i.e|Period:.|Space: |InternetName:/var/lib/a/b.postinst|CloseParen:)"},
+      {u"(jwe@host.edu).", "OpenParen:(|InternetName:jwe@host.edu|CloseParen:)|Period:."},
+      {u"(http://a.org/b).", "OpenParen:(|InternetName:http://a.org/b|CloseParen:)|Period:."},
+      {u"(see http://a.org/C_(x)).", "OpenParen:(|Word:see|Space: |InternetName:http://a.org/C_(x)|CloseParen:)|Period:."},
       {u"x.y", "Word:x.y"},
       {u"e.g.", "Word:e.g|Period:."},
       {u"U.S.", "Word:U.S|Period:."},

@@ -7,15 +7,23 @@
 
 #include "core/features/FeatureNameTable.h"
 
-void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
+namespace {
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowPastPayload(uint16_t firstBit, uint16_t bitCount,
+                                                            size_t words) {
+  throw std::out_of_range("feature bits " + std::to_string(firstBit) + "+" +
+                          std::to_string(bitCount) + " run past a payload of " +
+                          std::to_string(words) + " words");
+}
+
+// Inline in this file: every position of every lexical reading of every sentence is set here, and
+// the call with its error path cost more than the bits.
+inline void SetBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
                     uint16_t value) {
   if (size_t{firstBit} + bitCount > payload.size() * 16) {
-    throw std::out_of_range("feature bits " + std::to_string(firstBit) + "+" +
-                            std::to_string(bitCount) + " run past a payload of " +
-                            std::to_string(payload.size()) + " words");
+    ThrowPastPayload(firstBit, bitCount, payload.size());
   }
-  // The field's low bitCount bits of value, most significant first, a word's share at a time
-  // (every lexical reading of every sentence is encoded here).
+  // The field's low bitCount bits of value, most significant first, a word's share at a time.
   for (unsigned done = 0; done < bitCount;) {
     const unsigned bit = firstBit + done;
     const unsigned room = 16 - bit % 16;
@@ -25,6 +33,13 @@ void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bit
     payload[bit / 16] = static_cast<uint16_t>(payload[bit / 16] | (part << (room - take)));
     done += take;
   }
+}
+
+}  // namespace
+
+void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
+                    uint16_t value) {
+  SetBits(payload, firstBit, bitCount, value);
 }
 
 size_t EncodeFeatureSet(std::span<uint16_t> payload, std::string_view text, uint16_t setId,
@@ -49,7 +64,7 @@ size_t EncodeFeatureSet(std::span<uint16_t> payload, std::string_view text, uint
     const FeatureDescriptor& position = tables.Feature(size_t{set.firstFeature} + i);
     for (const FeatureLetter& pair : position.letters) {
       if (pair.letter != c) continue;
-      SetFeatureBits(payload.first(set.wordCount), position.position, position.width, pair.value);
+      SetBits(payload.first(set.wordCount), position.position, position.width, pair.value);
       break;
     }
   }

@@ -15,8 +15,8 @@
 #include "dictionary/codes/ArgumentFrame.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/lexical/EntryPreference.h"
+#include "translator/sentence/SentenceState.h"
 
-class SentenceState;
 struct SentenceSpan24;
 struct SentenceWord;
 
@@ -197,8 +197,11 @@ class LexicalAnalysisContext {
   // starts inside it (after its first word) and ends after it, has one of the mask bits.
   bool HasFlaggedCrossingCell(uint16_t extra, uint16_t lastWord, uint16_t mask) const;
 
-  // The cell of the span of extra + 1 words ending at lastWord.
-  ChartCell& Cell(uint16_t extra, uint16_t lastWord) const;
+  // The cell of the span of extra + 1 words ending at lastWord. Inline: the passes visit every
+  // cell of the chart, and the call cost more than the cell's index.
+  ChartCell& Cell(uint16_t extra, uint16_t lastWord) const {
+    return State->cells[ChartCellIndex(extra, lastWord)];
+  }
 
   // The reading of a lexical item.
   FinePOS_EX ReadingOf(const ChartItem& item) const;

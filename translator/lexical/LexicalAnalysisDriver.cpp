@@ -39,10 +39,6 @@ void LexicalAnalysisContext::ConfigureParseLimits() {
 
 uint16_t LexicalAnalysisContext::WordCount() const { return State->wordCount; }
 
-ChartCell& LexicalAnalysisContext::Cell(uint16_t extra, uint16_t lastWord) const {
-  return State->cells[ChartCellIndex(extra, lastWord)];
-}
-
 FinePOS_EX LexicalAnalysisContext::ReadingOf(const ChartItem& item) const {
   return State->EntryOfWord(item.firstIndex);
 }

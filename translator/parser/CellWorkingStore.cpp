@@ -436,6 +436,7 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
   std::vector<SymbolListEntry>& list = context.symbolList;
   list.clear();
   bool agrees = false;
+  size_t nextGroup = 0;
   for (size_t k = 0; k < cell.ItemCount; ++k) {
     ChartItem& item = cell.Items[k];
     const uint16_t symbol = item.EncodedSymbol();
@@ -445,7 +446,11 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
       SymbolListEntry entry;
       entry.symbol = symbol;
       entry.flags = SymbolListEntry::kUsable;
-      const size_t g = FindGroup(context, symbol);
+      // The items follow the groups' order: the next symbol is mostly the next group's. Groups
+      // are sorted and unique, so a group holding the symbol is its group.
+      size_t g = nextGroup;
+      if (!HasGroup(context, g, symbol)) g = FindGroup(context, symbol);
+      nextGroup = g + 1;
       if (HasGroup(context, g, symbol) && !context.groups[g].unionBundle.empty()) {
         entry.bundle = Store(context).Store(context.groups[g].unionBundle);
       }

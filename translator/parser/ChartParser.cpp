@@ -1,13 +1,13 @@
 // Cell building, binary joins, unary closure, sweeps and the flat chain.
 #include "translator/parser/ChartParser.h"
 
+#include <mutex>
 #include <new>
 
 #include "core/features/FeatureBundle.h"
 #include "core/features/FeatureNameTable.h"
 #include "core/features/HitLimitException.h"
 #include "grammar/GrammarTables.h"
-#include "platform/CriticalSection.h"
 #include "translator/parser/CellWorkingStore.h"
 #include "translator/parser/ChartParseState.h"
 #include "translator/parser/IslandSpans.h"
@@ -15,9 +15,10 @@
 
 namespace {
 
-// Cells of every translation of the process are built one at a time.
-platform::CriticalSection& ChartLock() {
-  static platform::CriticalSection lock;
+// Cells of every translation of the process are built one at a time. A plain mutex: building a
+// cell never builds another, so the lock is never entered again by its holder.
+std::mutex& ChartLock() {
+  static std::mutex lock;
   return lock;
 }
 
@@ -299,7 +300,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     context.usableParts.Set(i, j, false);
     return;
   }
-  platform::CriticalSectionHolder hold(ChartLock());
+  const std::lock_guard<std::mutex> hold(ChartLock());
   ChartParseState& state = *context.state;
   context.spanLen = i;
   context.spanEnd = j;

@@ -35,6 +35,41 @@ inline void SetBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bit
   }
 }
 
+// The payloads of the code texts encoded last on this thread. Readings of every sentence repeat a
+// few hundred code texts, and a payload takes a lookup per position of its set: a text seen
+// before is copied instead. Direct-mapped by a hash of the text, the set and the tables.
+class PayloadMemo {
+ public:
+  static constexpr size_t kLongestText = 40;
+
+  struct Slot {
+    uint64_t tables = 0;  // the tables' serial; 0: empty
+    uint16_t setId = 0;
+    uint8_t length = 0;
+    char text[kLongestText] = {};
+    std::array<uint16_t, kMaxGroupWords> words{};
+  };
+
+  // The slot for the key: holding it when found is set, to be filled otherwise.
+  Slot& Find(uint64_t tables, uint16_t setId, std::string_view text, bool& found) {
+    uint64_t hash = 1469598103934665603ull ^ (tables * 0x9E3779B97F4A7C15ull) ^ setId;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    Slot& slot = slots_[(hash ^ (hash >> 29)) & (kSlots - 1)];
+    found = slot.tables == tables && slot.setId == setId && slot.length == text.size() &&
+            std::equal(text.begin(), text.end(), slot.text);
+    return slot;
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;
+  std::array<Slot, kSlots> slots_{};
+};
+
+PayloadMemo& ThreadPayloadMemo() {
+  thread_local PayloadMemo memo;
+  return memo;
+}
+
 }  // namespace
 
 void SetFeatureBits(std::span<uint16_t> payload, uint16_t firstBit, uint16_t bitCount,
@@ -58,16 +93,35 @@ size_t EncodeFeatureSet(std::span<uint16_t> payload, std::string_view text, uint
   if (set.wordCount > payload.size()) {
     throw std::out_of_range("no room for the payload of feature set " + std::to_string(setId));
   }
-  size_t next = 0;
-  for (size_t i = 0; i < set.featureCount; ++i) {
-    const char c = next < text.size() ? text[next++] : '_';
-    const FeatureDescriptor& position = tables.Feature(size_t{set.firstFeature} + i);
-    for (const FeatureLetter& pair : position.letters) {
-      if (pair.letter != c) continue;
-      SetBits(payload.first(set.wordCount), position.position, position.width, pair.value);
-      break;
+  // The bits are set on a zero payload and then added: the memo keeps the bits a text sets.
+  const bool memorable = text.size() <= PayloadMemo::kLongestText;
+  bool found = false;
+  PayloadMemo::Slot* slot =
+      memorable ? &ThreadPayloadMemo().Find(tables.Serial(), setId, text, found) : nullptr;
+  std::array<uint16_t, kMaxGroupWords> words{};
+  if (found) {
+    words = slot->words;
+  } else {
+    size_t next = 0;
+    for (size_t i = 0; i < set.featureCount; ++i) {
+      const char c = next < text.size() ? text[next++] : '_';
+      const FeatureDescriptor& position = tables.Feature(size_t{set.firstFeature} + i);
+      for (const FeatureLetter& pair : position.letters) {
+        if (pair.letter != c) continue;
+        SetBits(std::span<uint16_t>(words).first(set.wordCount), position.position,
+                position.width, pair.value);
+        break;
+      }
+    }
+    if (slot != nullptr) {
+      slot->tables = tables.Serial();
+      slot->setId = setId;
+      slot->length = static_cast<uint8_t>(text.size());
+      std::copy(text.begin(), text.end(), slot->text);
+      slot->words = words;
     }
   }
+  for (size_t w = 0; w < set.wordCount; ++w) payload[w] = static_cast<uint16_t>(payload[w] | words[w]);
   return set.wordCount;
 }
 

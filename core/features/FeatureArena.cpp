@@ -30,17 +30,11 @@ uint16_t FeatureArena::Store(std::span<const uint16_t> bundle) {
   return offset;
 }
 
-std::span<const uint16_t> FeatureArena::Bundle(uint16_t offset) const {
-  static constexpr uint16_t kEmptyBundle[1] = {0};
-  if (offset == 0) return kEmptyBundle;
-  if (offset % 2 != 0 || offset >= length_) {
-    throw std::out_of_range("no feature bundle starts at offset " + std::to_string(offset));
-  }
-  const size_t first = offset / 2;
-  const size_t words = FeatureBundle::PackedWords(*tables_, words_[first]);
-  if (first + words > length_ / 2u) {
-    throw std::out_of_range("feature bundle at offset " + std::to_string(offset) +
-                            " runs past the bytes in use");
-  }
-  return std::span<const uint16_t>(words_).subspan(first, words);
+void FeatureArena::ThrowNoBundleAt(uint16_t offset) {
+  throw std::out_of_range("no feature bundle starts at offset " + std::to_string(offset));
+}
+
+void FeatureArena::ThrowBundlePastEnd(uint16_t offset) {
+  throw std::out_of_range("feature bundle at offset " + std::to_string(offset) +
+                          " runs past the bytes in use");
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/features/FeatureBundle.h"
 #include "core/features/FeatureTables.h"
 
 // Bundles are appended one after another. Offset 0 means no bundle: the first bundle goes to
@@ -28,12 +29,24 @@ public:
 
   // The bundle stored at an offset (0 gives the empty bundle). Throws std::out_of_range for an
   // offset where no bundle can start or whose bundle runs past the bytes in use.
-  std::span<const uint16_t> Bundle(uint16_t offset) const;
+  // Inline: the parser reads bundles for every pair of items it joins.
+  std::span<const uint16_t> Bundle(uint16_t offset) const {
+    static constexpr uint16_t kEmptyBundle[1] = {0};
+    if (offset == 0) return kEmptyBundle;
+    if (offset % 2 != 0 || offset >= length_) ThrowNoBundleAt(offset);
+    const size_t first = offset / 2;
+    const size_t words = FeatureBundle::PackedWords(*tables_, words_[first]);
+    if (first + words > length_ / 2u) ThrowBundlePastEnd(offset);
+    return std::span<const uint16_t>(words_.data() + first, words);
+  }
 
   uint16_t Length() const { return length_; }      // bytes in use
   uint16_t Capacity() const { return capacity_; }  // bytes allocated
 
 private:
+  [[noreturn, gnu::cold]] static void ThrowNoBundleAt(uint16_t offset);
+  [[noreturn, gnu::cold]] static void ThrowBundlePastEnd(uint16_t offset);
+
   const FeatureTables* tables_;
   std::vector<uint16_t> words_;  // the buffer, capacity_ / 2 words
   uint16_t capacity_ = 0;

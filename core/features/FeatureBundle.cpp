@@ -73,14 +73,6 @@ size_t CheckedPosition(unsigned selector) {
 
 }  // namespace
 
-size_t FeatureBundle::PackedWords(const FeatureTables& tables, uint16_t head) {
-  size_t words = 1;
-  for (size_t position = 0; position < kPositions; ++position) {
-    words += tables.Group(GroupIdAt(head, position)).wordCount;
-  }
-  return words;
-}
-
 FeatureGroupSlot FeatureBundle::GroupAt(const FeatureTables& tables,
                                         std::span<const uint16_t> bundle, size_t position) {
   if (position >= kPositions) {

@@ -32,8 +32,13 @@ using FeatureResultSlots = std::array<FeatureGroupSlot, 3>;
 // thread's data.
 class FeatureBundle {
 public:
-  // Number of words a bundle with this head takes, the head included.
-  static size_t PackedWords(const FeatureTables& tables, uint16_t head);
+  // Number of words a bundle with this head takes, the head included. Inline: every bundle read
+  // from a chart cell's store is measured by it.
+  static size_t PackedWords(const FeatureTables& tables, uint16_t head) {
+    return 1 + tables.Group(static_cast<uint16_t>(head >> 12)).wordCount +
+           tables.Group(static_cast<uint16_t>((head >> 8) & 0xF)).wordCount +
+           tables.Group(static_cast<uint16_t>((head >> 4) & 0xF)).wordCount;
+  }
 
   // The group at a position (0 = A, 1 = B, 2 = C), zero-padded to four words; an absent group or
   // no bundle gives group 0. Throws std::out_of_range for a position above 2.

@@ -2,6 +2,7 @@
 #include "core/features/FeatureTables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -45,11 +46,24 @@ uint16_t FeatureValueRecord::Forbidden(size_t i) const {
   return words_[1 + (HasRequired() ? groupWords_ : 0) + i];
 }
 
+namespace {
+
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
 FeatureTables::FeatureTables(std::span<const FeatureGroupRow, kFeatureGroupCount> groups,
                              std::span<const FeatureDescriptor> features,
                              std::span<const SymbolFeatureGroups> symbolGroups,
                              std::span<const uint16_t> valueWords)
-    : groups_(groups), features_(features), symbolGroups_(symbolGroups), valueWords_(valueWords) {
+    : groups_(groups),
+      features_(features),
+      symbolGroups_(symbolGroups),
+      valueWords_(valueWords),
+      serial_(NextSerial()) {
   for (const FeatureDescriptor& feature : features_) {
     if (feature.width < 1 || feature.width > kMaxWidth) Reject("a feature is not 1 to 3 bits wide");
     if (feature.position + feature.width > kMaxGroupWords * 16) {
@@ -81,23 +95,12 @@ FeatureTables::FeatureTables(std::span<const FeatureGroupRow, kFeatureGroupCount
   if (valueWords_.size() / kGranuleWords > 0x10000) Reject("more value granules than ids");
 }
 
-const FeatureGroupRow& FeatureTables::Group(uint16_t id) const {
-  if (id >= kFeatureGroupCount) {
-    throw std::out_of_range("feature group " + std::to_string(id) + " does not exist");
-  }
-  return groups_[id];
+void FeatureTables::ThrowNoGroup(uint16_t id) {
+  throw std::out_of_range("feature group " + std::to_string(id) + " does not exist");
 }
 
-const FeatureDescriptor& FeatureTables::Feature(size_t index) const {
-  if (index >= features_.size()) {
-    throw std::out_of_range("feature " + std::to_string(index) + " is beyond the descriptor table");
-  }
-  return features_[index];
-}
-
-SymbolFeatureGroups FeatureTables::GroupsOfSymbol(uint32_t symbol) const {
-  if (symbol >= symbolGroups_.size()) return {0, 0, 0};
-  return symbolGroups_[symbol];
+void FeatureTables::ThrowNoFeature(size_t index) {
+  throw std::out_of_range("feature " + std::to_string(index) + " is beyond the descriptor table");
 }
 
 FeatureValueRecord FeatureTables::ValueRecord(uint16_t id) const {

@@ -79,15 +79,30 @@ public:
                 std::span<const SymbolFeatureGroups> symbolGroups,
                 std::span<const uint16_t> valueWords);
 
-  // The row of a group id; throws std::out_of_range for an id above 15.
-  const FeatureGroupRow& Group(uint16_t id) const;
+  // The row of a group id; throws std::out_of_range for an id above 15. Inline, as the two
+  // lookups below: bundles are measured and unpacked through them for every item the parser
+  // makes.
+  const FeatureGroupRow& Group(uint16_t id) const {
+    if (id >= kFeatureGroupCount) ThrowNoGroup(id);
+    return groups_[id];
+  }
 
   // A feature descriptor by table index; throws std::out_of_range beyond the table.
-  const FeatureDescriptor& Feature(size_t index) const;
+  const FeatureDescriptor& Feature(size_t index) const {
+    if (index >= features_.size()) ThrowNoFeature(index);
+    return features_[index];
+  }
 
   // The groups of a grammar symbol; (0, 0, 0) for symbols the table does not list, such as
   // anonymous symbols or codes from dictionary data that name no symbol.
-  SymbolFeatureGroups GroupsOfSymbol(uint32_t symbol) const;
+  SymbolFeatureGroups GroupsOfSymbol(uint32_t symbol) const {
+    if (symbol >= symbolGroups_.size()) return {0, 0, 0};
+    return symbolGroups_[symbol];
+  }
+
+  // A number no other tables made in this process have (a copy keeps it, having the same
+  // contents): what is worked out from the tables' contents may be kept under it.
+  uint64_t Serial() const { return serial_; }
 
   // The record that starts at a value id (a granule index; 0 is no value). Throws
   // std::out_of_range when the id or the record's words lie beyond the table or the record names
@@ -98,10 +113,14 @@ public:
   static constexpr size_t kGranuleWords = 4;
 
 private:
+  [[noreturn, gnu::cold]] static void ThrowNoGroup(uint16_t id);
+  [[noreturn, gnu::cold]] static void ThrowNoFeature(size_t index);
+
   std::span<const FeatureGroupRow, kFeatureGroupCount> groups_;
   std::span<const FeatureDescriptor> features_;
   std::span<const SymbolFeatureGroups> symbolGroups_;
   std::span<const uint16_t> valueWords_;
+  uint64_t serial_;
 };
 
 // The engine grammar's group table: ids, word counts, feature counts and names.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,52 @@ TEST(FeatureSetEncoding, NewValueWordsGetTheNextCodes) {
   EXPECT_EQ(Encode(*grammar, names, prep, {"ahead_of", "", ""}), (Words{0xF000, 4}));
   EXPECT_EQ(Encode(*grammar, names, prep, {"according_to", "", ""}), (Words{0xF000, 3}));
   EXPECT_EQ(names.NameOf(4), "ahead_of");
+}
+
+// Tables whose group 1 has one word and one 1-bit feature at bit, spelt 'X'.
+struct OneLetterTables {
+  explicit OneLetterTables(uint16_t bit)
+      : descriptor{1, bit, std::span<const FeatureLetter>(&letter, 1)},
+        tables(Groups(), std::span<const FeatureDescriptor>(&descriptor, 1), {}, {}) {}
+
+  static std::span<const FeatureGroupRow, kFeatureGroupCount> Groups() {
+    static const std::array<FeatureGroupRow, kFeatureGroupCount> groups = [] {
+      std::array<FeatureGroupRow, kFeatureGroupCount> rows{};
+      rows[1] = {1, 1, 0, "ONE"};
+      return rows;
+    }();
+    return groups;
+  }
+
+  FeatureLetter letter{'X', 1};
+  FeatureDescriptor descriptor;
+  FeatureTables tables;
+};
+
+// A code text encoded again gives the payload of the tables and set it is encoded for, also when
+// other tables took the place of the first ones, and its bits are added to those already set.
+TEST(FeatureSetEncoding, RepeatedTextsFollowTheirTables) {
+  FeatureNameTable names;
+  std::optional<OneLetterTables> first(std::in_place, 0);
+  const OneLetterTables second(3);
+  for (int round = 0; round < 2; ++round) {
+    std::array<uint16_t, 1> payload{};
+    EXPECT_EQ(EncodeFeatureSet(payload, "X", 1, first->tables, names), 1u);
+    EXPECT_EQ(payload[0], 0x8000);
+    payload = {0x0002};
+    EXPECT_EQ(EncodeFeatureSet(payload, "X", 1, second.tables, names), 1u);
+    EXPECT_EQ(payload[0], 0x1002);
+  }
+  // New tables in the same place spell the letter elsewhere.
+  first.reset();
+  first.emplace(5);
+  std::array<uint16_t, 1> payload{};
+  EncodeFeatureSet(payload, "X", 1, first->tables, names);
+  EXPECT_EQ(payload[0], 0x0400);
+  // The empty set 0 has no words: the same text there sets nothing.
+  std::array<uint16_t, 1> none{};
+  EXPECT_EQ(EncodeFeatureSet(none, "X", 0, first->tables, names), 0u);
+  EXPECT_EQ(none[0], 0);
 }
 
 TEST(FeatureSetEncoding, CodeAboveSixteenBitsIsAnError) {

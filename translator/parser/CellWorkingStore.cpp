@@ -49,9 +49,7 @@ int CompareToEntry(const ParseContext& context, uint8_t flags, std::span<const u
 
 // The group of an encoded symbol, or the place where it belongs.
 size_t FindGroup(const ParseContext& context, uint16_t symbol) {
-  const auto at = std::lower_bound(context.groups.begin(), context.groups.end(), symbol,
-                                   [](const SymbolGroup& g, uint16_t s) { return g.symbol < s; });
-  return static_cast<size_t>(at - context.groups.begin());
+  return context.groups.LowerBound(symbol);
 }
 
 bool HasGroup(const ParseContext& context, size_t g, uint16_t symbol) {
@@ -201,16 +199,6 @@ ChartEntry* EntryBySerial(ParseContext& context, uint16_t symbol, uint16_t seria
   return nullptr;
 }
 
-// An empty group, from the spares when there is one.
-SymbolGroup SpareGroup(ParseContext& context) {
-  if (context.spareGroups.empty()) return SymbolGroup{};
-  SymbolGroup group = std::move(context.spareGroups.back());
-  context.spareGroups.pop_back();
-  group.entries.clear();
-  group.unionBundle.clear();
-  return group;
-}
-
 template <typename Visit>
 void ForEachItem(ParseContext& context, ChartEntry& entry, Visit visit) {
   if (entry.Single()) {
@@ -228,10 +216,7 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
   ChartItem item = given;
   const size_t g = FindGroup(context, encodedSymbol);
   if (!HasGroup(context, g, encodedSymbol)) {
-    SymbolGroup group = SpareGroup(context);
-    group.symbol = encodedSymbol;
-    context.groups.insert(context.groups.begin() + static_cast<std::ptrdiff_t>(g),
-                          std::move(group));
+    context.groups.Insert(g, encodedSymbol);
     if (ClosureRuns(context)) {
       for (int d = 0; d <= context.closureDepth; ++d) {
         if (context.closureStack[d].group >= g) ++context.closureStack[d].group;
@@ -470,7 +455,6 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
 }
 
 void EndCell(ParseContext& context) {
-  for (SymbolGroup& group : context.groups) context.spareGroups.push_back(std::move(group));
   context.derivationListsUsed = 0;
   context.groups.clear();
   context.topList.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -47,6 +48,70 @@ struct SymbolGroup {
   std::vector<uint16_t> unionBundle;  // empty: none
 };
 
+// The groups of the cell being built, in ascending symbol order. The groups stay in place in a
+// store kept from cell to cell, and the order is a list of store indices: a group placed among
+// the others moves four bytes for each group after it instead of two vectors, and the groups'
+// vectors keep their memory for the cells after.
+class SymbolGroups {
+ public:
+  class Iterator {
+   public:
+    Iterator(SymbolGroup* store, const uint32_t* at) : store_(store), at_(at) {}
+    SymbolGroup& operator*() const { return store_[*at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    SymbolGroup* store_;
+    const uint32_t* at_;
+  };
+
+  size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  SymbolGroup& operator[](size_t g) { return store_[order_[g]]; }
+  const SymbolGroup& operator[](size_t g) const { return store_[order_[g]]; }
+  Iterator begin() { return {store_.data(), order_.data()}; }
+  Iterator end() { return {store_.data(), order_.data() + order_.size()}; }
+
+  // The place of the first group whose symbol is not below symbol.
+  size_t LowerBound(uint16_t symbol) const {
+    size_t low = 0, high = order_.size();
+    while (low < high) {
+      const size_t mid = (low + high) / 2;
+      if (store_[order_[mid]].symbol < symbol) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return low;
+  }
+
+  // Places a new group of symbol, with no entries and no union bundle, at place g.
+  void Insert(size_t g, uint16_t symbol) {
+    if (used_ == store_.size()) store_.emplace_back();
+    SymbolGroup& group = store_[used_];
+    group.symbol = symbol;
+    group.entries.clear();
+    group.unionBundle.clear();
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(g), used_++);
+  }
+
+  // Empties the list; the store keeps the groups for the next cell.
+  void clear() {
+    order_.clear();
+    used_ = 0;
+  }
+
+ private:
+  std::vector<SymbolGroup> store_;
+  std::vector<uint32_t> order_;
+  uint32_t used_ = 0;  // the groups of the store in use
+};
+
 // One place in the beam list.
 struct BeamRecord {
   float score = 0.0f;
@@ -86,10 +151,7 @@ struct ParseContext {
   ChartCell* rightCell = nullptr;
   ChartCell* cell = nullptr;
   uint16_t split = 0;
-  std::vector<SymbolGroup> groups;
-  // Groups of cells built before, emptied: a new group takes one, so that its vectors' memory
-  // serves again instead of being allocated for every cell.
-  std::vector<SymbolGroup> spareGroups;
+  SymbolGroups groups;
   // The derivation lists of the cell's entries; the first derivationListsUsed are in use, the
   // rest are lists of cells built before, kept so that their memory serves again.
   std::vector<std::vector<ChartItem>> derivationLists;

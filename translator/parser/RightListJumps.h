@@ -12,6 +12,19 @@
 
 class RightListJumps {
  public:
+  // The set bits of a word. Built for a processor without a count instruction, std::popcount is a
+  // library call, and the parser counts once for every pair of symbols it joins.
+  static constexpr unsigned CountOnes(uint64_t x) {
+#if defined(__POPCNT__)
+    return static_cast<unsigned>(std::popcount(x));
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+#endif
+  }
+
   explicit RightListJumps(const GrammarTables& grammar)
       : RightListJumps(grammar.Contents().rightLists) {}
   // lists: a grammar's right-list table; it must outlive the jumps.
@@ -46,7 +59,7 @@ class RightListJumps {
     const unsigned bit = column % 64;
     if (((word >> bit) & 1u) == 0) return nullptr;
     const RightListEntry* entry =
-        row.segment + row.before[column / 64] + std::popcount(word & ((uint64_t{1} << bit) - 1));
+        row.segment + row.before[column / 64] + CountOnes(word & ((uint64_t{1} << bit) - 1));
     return entry < start ? nullptr : entry;
   }
 

@@ -10,18 +10,6 @@
 
 namespace {
 
-constexpr std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount> kFeatureRows{{
-    {"rulep", 0.178f},
-    {"sbal", 0.0123f},
-    {"dictp", 0.092f},
-    {"dictp2", 0.088f},
-    {"caps", 0.034f},
-    {"selres", 0.16f},
-    {"nselres", 0.01f},
-    {"dist", 0.022f},
-    {"usertot", 0.11f},
-}};
-
 constexpr std::string_view kFunctionSymbols[] = {
     "BUT",
     "CLOSEQ",
@@ -169,10 +157,8 @@ const std::array<float, kSquareRootCount> kSquareRoots = [] {
 }  // namespace
 
 const std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount>& ScoreFeatureTable() {
-  return kFeatureRows;
+  return kScoreFeatureRows;
 }
-
-float ScoreFeatureWeight(ScoreFeatureRow row) { return kFeatureRows[row].weight; }
 
 std::span<const std::string_view> FunctionSymbolNames() { return kFunctionSymbols; }
 

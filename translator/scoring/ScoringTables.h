@@ -28,9 +28,21 @@ struct ScoreFeatureRowInfo {
   float weight;
 };
 
-// The nine named features with their weights (nearest floats to the decimal values).
+// The nine named features with their weights (nearest floats to the decimal values). Here, not
+// behind a call: every item of every parse forest reads several weights.
+inline constexpr std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount> kScoreFeatureRows{{
+    {"rulep", 0.178f},
+    {"sbal", 0.0123f},
+    {"dictp", 0.092f},
+    {"dictp2", 0.088f},
+    {"caps", 0.034f},
+    {"selres", 0.16f},
+    {"nselres", 0.01f},
+    {"dist", 0.022f},
+    {"usertot", 0.11f},
+}};
 const std::array<ScoreFeatureRowInfo, kScoreFeatureRowCount>& ScoreFeatureTable();
-float ScoreFeatureWeight(ScoreFeatureRow row);
+constexpr float ScoreFeatureWeight(ScoreFeatureRow row) { return kScoreFeatureRows[row].weight; }
 
 // The process-wide learning factor from which a sentence's user-learning weight derives.
 inline constexpr float kLearningFactor = 0.11f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 namespace {
@@ -80,3 +81,19 @@ TEST(RightListJumps, ListOutOfOrderHasNoRow) {
 }
 
 }  // namespace
+
+// The count of set bits that places a row's entries agrees with the library's count, at both ends
+// of a word and across it.
+TEST(RightListJumps, CountOnesAgreesWithTheLibrary) {
+  const uint64_t words[] = {0,
+                            1,
+                            uint64_t{1} << 63,
+                            ~uint64_t{0},
+                            0x5555555555555555ull,
+                            0x8000000000000001ull,
+                            0x0123456789ABCDEFull,
+                            0xFEDCBA9876543210ull};
+  for (const uint64_t w : words) {
+    EXPECT_EQ(RightListJumps::CountOnes(w), static_cast<unsigned>(std::popcount(w))) << w;
+  }
+}

@@ -18,7 +18,10 @@ bool HasTokenText(TokenId token, const TokenTextStore* store) {
 }
 
 bool TokenTextIs(TokenId token, const TokenTextStore* store, std::u16string_view text) {
-  return HasTokenText(token, store) && TokenText(token, store) == text;
+  const char16_t* found = nullptr;
+  int length = 0;
+  return store != nullptr && store->GetTextAndLength(token, &found, &length) &&
+         std::u16string_view(found, static_cast<std::size_t>(length)) == text;
 }
 
 bool IsBlankToken(TokenId token, const TokenTextStore* store) {
@@ -28,9 +31,12 @@ bool IsBlankToken(TokenId token, const TokenTextStore* store) {
     case TokenKind::Tab:
       return true;
     case TokenKind::Word: {
-      if (!HasTokenText(token, store)) return false;
-      for (char16_t unit : TokenText(token, store))
-        if (!platform::IsWideSpace(unit)) return false;
+      // One store read for both questions: whether there is text, and what it is.
+      const char16_t* text = nullptr;
+      int length = 0;
+      if (store == nullptr || !store->GetTextAndLength(token, &text, &length)) return false;
+      for (int i = 0; i < length; ++i)
+        if (!platform::IsWideSpace(text[i])) return false;
       return true;
     }
     default:

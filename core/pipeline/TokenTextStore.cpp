@@ -8,8 +8,9 @@
 #include <string_view>
 
 TokenTextStore::~TokenTextStore() {
-  platform::CriticalSectionHolder hold(lock_);
-  pages_.clear();
+  const std::lock_guard<std::mutex> hold(lock_);
+  for (uint32_t page = 0; page < kPageCount; ++page)
+    delete pages_[page].load(std::memory_order_relaxed);
   pool_.Clear();
 }
 
@@ -20,33 +21,30 @@ void TokenTextStore::SetText(TokenId token, const char16_t* text, uint32_t lengt
   if (length == std::numeric_limits<uint32_t>::max()) {
     throw std::length_error("token text too long for the text store");
   }
-  platform::CriticalSectionHolder hold(lock_);
+  const std::lock_guard<std::mutex> hold(lock_);
   char16_t* copy = pool_.Allocate(length + 1);
   std::copy_n(text, length, copy);
   copy[length] = u'\0';
   const uint32_t serial = GetTokenSerial(token);
-  const uint32_t page = serial >> kPageBits;
-  if (page >= pages_.size()) pages_.resize(page + 1);
-  if (!pages_[page]) {
-    pages_[page] = std::make_unique<Page>();
-    pages_[page]->fill(nullptr);
+  std::atomic<Page*>& slot = pages_[serial >> kPageBits];
+  Page* page = slot.load(std::memory_order_relaxed);
+  if (page == nullptr) {
+    page = new Page();  // every entry null
+    slot.store(page, std::memory_order_release);
   }
-  (*pages_[page])[serial & (kPageSize - 1)] = copy;
+  // Released after the copy is written: a reader that sees the pointer sees the text.
+  (*page)[serial & (kPageSize - 1)].store(copy, std::memory_order_release);
 }
 
 const char16_t* TokenTextStore::Find(TokenId token) const {
   const uint32_t serial = GetTokenSerial(token);
-  const uint32_t page = serial >> kPageBits;
-  if (page >= pages_.size() || !pages_[page]) return nullptr;
-  return (*pages_[page])[serial & (kPageSize - 1)];
+  const Page* page = pages_[serial >> kPageBits].load(std::memory_order_acquire);
+  if (page == nullptr) return nullptr;
+  return (*page)[serial & (kPageSize - 1)].load(std::memory_order_acquire);
 }
 
 bool TokenTextStore::GetText(TokenId token, const char16_t** text) const {
-  const char16_t* found;
-  {
-    platform::CriticalSectionHolder hold(lock_);
-    found = Find(token);
-  }
+  const char16_t* found = Find(token);
   if (text != nullptr) *text = found;
   return found != nullptr;
 }

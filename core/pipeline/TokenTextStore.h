@@ -2,17 +2,20 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/pipeline/TokenId.h"
 #include "core/pipeline/WideTextPool.h"
-#include "platform/CriticalSection.h"
 
-// The one token store that several threads touch while a job runs: every operation holds the
-// store's lock. Texts are copied into a pool and never move or die before the store, so a
-// pointer handed out stays readable after the lock is left, and also after the token's text is
+// The one token store that several threads touch while a job runs. Writers hold the store's
+// lock; readers take none: every stage asks for texts many times per token, and a lock per read
+// cost more than the read. Texts are copied into a pool and never move or die before the store,
+// and a text's pointer is published only after the text is written, so a reader sees either no
+// text or the whole of one; a pointer handed out stays readable after the token's text is
 // replaced (memory grows with every replacement, bounded by the job).
 class TokenTextStore {
 public:
@@ -38,14 +41,18 @@ public:
 
 private:
   // Serials are handed out in order from 1, so texts are kept in pages of consecutive serials,
-  // made when a serial of the page first gets a text: a lookup is two reads.
+  // made when a serial of the page first gets a text: a lookup is two reads. The page table
+  // covers every 24-bit serial and never moves, so readers need no lock to walk it.
   static constexpr uint32_t kPageBits = 12;
   static constexpr uint32_t kPageSize = 1u << kPageBits;
-  using Page = std::array<const char16_t*, kPageSize>;
+  static constexpr uint32_t kPageCount = (1u << 24) >> kPageBits;
+  using Page = std::array<std::atomic<const char16_t*>, kPageSize>;
 
   const char16_t* Find(TokenId token) const;
 
-  mutable platform::CriticalSection lock_;
-  std::vector<std::unique_ptr<Page>> pages_;  // by serial / kPageSize; looked up for every token
+  // Held by writers only, never while calling out, so it need not be re-entered.
+  std::mutex lock_;
+  // By serial / kPageSize; a page once made stays until the store dies.
+  std::unique_ptr<std::atomic<Page*>[]> pages_{new std::atomic<Page*>[kPageCount]()};
   WideTextPool pool_;
 };

@@ -228,37 +228,6 @@ uint32_t CompiledDictionaryImage::FinePOSOffsetAt(const CompiledEntryRecord& ent
   return WordAt(entry.finePOSArray + 4 * uint64_t{index}, "a fine-POS offset array");
 }
 
-CompiledFinePOSRecord CompiledDictionaryImage::ReadFinePOS(uint32_t offset) const {
-  CheckRecord(offset, fmt::kFinePOSRecordSize, "a fine-POS record");
-  const uint8_t* p = bytes_.data() + offset;
-  uint32_t w[7];
-  for (std::size_t i = 0; i < 7; ++i) w[i] = fmt::LoadU32(p + 4 * i);
-  CompiledFinePOSRecord r;
-  r.offset = offset;
-  r.entry = Offset25(w[0]);
-  r.priority = static_cast<uint8_t>((w[0] >> fmt::kPriorityShift) & fmt::kPriorityMask);
-  r.primed = Bit(w[0], fmt::kPrimedBit);
-  r.lexicalFlag = Bit(w[0], fmt::kLexicalFlagBit);
-  r.hidden = Bit(w[0], fmt::kHiddenBit);
-  r.blocked = Bit(w[0], fmt::kBlockedBit);
-  r.firstPValue = static_cast<int16_t>(w[1] & 0xFFFF);
-  r.secondPValue = static_cast<int16_t>(w[1] >> 16);
-  r.codeBlock = Offset25(w[2]);
-  r.cannotBeginSent = Bit(w[2], fmt::kCannotBeginSentBit);
-  r.cannotEndSent = Bit(w[2], fmt::kCannotEndSentBit);
-  r.cannotBeginAndEndSent = Bit(w[2], fmt::kCannotBeginAndEndSentBit);
-  r.isCFMember = Bit(w[2], fmt::kIsCFMemberBit);
-  const bool hasNext = Bit(w[2], fmt::kHasNextCFBit);
-  const bool hasFeatures = Bit(w[2], fmt::kHasFeatureListBit);
-  r.grammarSymbol = static_cast<uint16_t>(w[3] & fmt::kGrammarSymbolMask);
-  r.paraphraseCount = static_cast<uint8_t>((w[3] >> fmt::kParaphraseCountShift) & fmt::kParaphraseCountMask);
-  r.cfBase = r.isCFMember ? w[4] : offset;
-  r.paraphraseArray = r.isCFMember ? 0 : w[4];
-  r.featureList = hasFeatures ? w[5] : 0;
-  r.nextCF = hasNext ? (hasFeatures ? w[6] : w[5]) : 0;
-  return r;
-}
-
 CompiledFinePOSRecord CompiledDictionaryImage::ReadCFBase(const CompiledFinePOSRecord& finePOS) const {
   if (!finePOS.isCFMember) return finePOS;
   CompiledFinePOSRecord base = ReadFinePOS(finePOS.cfBase);

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "dictionary/compiled/CompiledDictionaryFormat.h"
+
 // The decoded words of an entry record.
 struct CompiledEntryRecord {
   uint32_t offset = 0;        // where the record lies
@@ -147,6 +149,7 @@ public:
   // Entries and their fine parts of speech.
   CompiledEntryRecord ReadEntry(uint32_t offset) const;
   uint32_t FinePOSOffsetAt(const CompiledEntryRecord& entry, uint32_t index) const;
+  // Inline: the getters of an entry each want one field, and the compiler reads only that one.
   CompiledFinePOSRecord ReadFinePOS(uint32_t offset) const;
   // The CF base of a fine POS: the record itself for a base, else the base it names, which
   // must be a base.
@@ -244,3 +247,36 @@ private:
   uint32_t current_;
   uint32_t steps_ = 0;
 };
+
+inline CompiledFinePOSRecord CompiledDictionaryImage::ReadFinePOS(uint32_t offset) const {
+  namespace fmt = CompiledDictionaryFormat;
+  CheckRecord(offset, fmt::kFinePOSRecordSize, "a fine-POS record");
+  const uint8_t* p = bytes_.data() + offset;
+  uint32_t w[7];
+  for (std::size_t i = 0; i < 7; ++i) w[i] = fmt::LoadU32(p + 4 * i);
+  CompiledFinePOSRecord r;
+  r.offset = offset;
+  r.entry = w[0] & fmt::kOffsetMask;
+  r.priority = static_cast<uint8_t>((w[0] >> fmt::kPriorityShift) & fmt::kPriorityMask);
+  r.primed = (w[0] & fmt::kPrimedBit) != 0;
+  r.lexicalFlag = (w[0] & fmt::kLexicalFlagBit) != 0;
+  r.hidden = (w[0] & fmt::kHiddenBit) != 0;
+  r.blocked = (w[0] & fmt::kBlockedBit) != 0;
+  r.firstPValue = static_cast<int16_t>(w[1] & 0xFFFF);
+  r.secondPValue = static_cast<int16_t>(w[1] >> 16);
+  r.codeBlock = w[2] & fmt::kOffsetMask;
+  r.cannotBeginSent = (w[2] & fmt::kCannotBeginSentBit) != 0;
+  r.cannotEndSent = (w[2] & fmt::kCannotEndSentBit) != 0;
+  r.cannotBeginAndEndSent = (w[2] & fmt::kCannotBeginAndEndSentBit) != 0;
+  r.isCFMember = (w[2] & fmt::kIsCFMemberBit) != 0;
+  const bool hasNext = (w[2] & fmt::kHasNextCFBit) != 0;
+  const bool hasFeatures = (w[2] & fmt::kHasFeatureListBit) != 0;
+  r.grammarSymbol = static_cast<uint16_t>(w[3] & fmt::kGrammarSymbolMask);
+  r.paraphraseCount = static_cast<uint8_t>((w[3] >> fmt::kParaphraseCountShift) &
+                                           fmt::kParaphraseCountMask);
+  r.cfBase = r.isCFMember ? w[4] : offset;
+  r.paraphraseArray = r.isCFMember ? 0 : w[4];
+  r.featureList = hasFeatures ? w[5] : 0;
+  r.nextCF = hasNext ? (hasFeatures ? w[6] : w[5]) : 0;
+  return r;
+}

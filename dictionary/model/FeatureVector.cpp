@@ -1,6 +1,7 @@
 // Matching dictionary readings and translations against a sentence's active features.
 #include "dictionary/model/FeatureVector.h"
 
+#include <bit>
 #include <stdexcept>
 #include <vector>
 
@@ -35,10 +36,16 @@ void FeatureVector::MatchFeatureMask(Paraphrase_EX paraphrase, bool* tagged, boo
   *matched = false;
   const FeatureMask mask = paraphrase.GetRep()->GetFeatureMask(paraphrase.GetIndex());
   *tagged = tag == kTechnicalTag && mask.HasFeature(1);
-  for (uint32_t feature = 1; feature <= kSlotCount; ++feature) {
-    if (mask.HasFeature(feature) && IsActive(feature)) {
-      *matched = true;
-      return;
+  // Only the features the mask has are asked about: most masks have none.
+  static_assert(kSlotCount <= FeatureMask::kBitCount);
+  for (uint32_t word = 0; word * 32 < kSlotCount; ++word) {
+    uint32_t bits = mask.words[word];
+    if (kSlotCount - word * 32 < 32) bits &= (1u << (kSlotCount - word * 32)) - 1;
+    for (; bits != 0; bits &= bits - 1) {
+      if (IsActive(word * 32 + static_cast<uint32_t>(std::countr_zero(bits)) + 1)) {
+        *matched = true;
+        return;
+      }
     }
   }
 }

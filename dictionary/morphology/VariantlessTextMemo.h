@@ -18,7 +18,9 @@ bool VariantlessTextMemoOn();
 // texts of at most kMaxTextLength characters. Used by its own thread only.
 class VariantlessTextMemo {
  public:
-  static constexpr std::size_t kSlotCount = 512;
+  // Enough slots for the distinct words and stems of a long technical text, so that few of
+  // them evict each other (32 bytes a slot).
+  static constexpr std::size_t kSlotCount = 4096;
   static constexpr std::size_t kMaxTextLength = 30;
 
   // The calling thread's memo.

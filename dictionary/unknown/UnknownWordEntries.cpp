@@ -1,8 +1,11 @@
 // Dictionary entries for unknown words.
 #include "dictionary/unknown/UnknownWordEntries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/text/CaseFolding.h"
 #include "core/model/FinePOS_EX.h"
@@ -42,6 +45,27 @@ bool SameGuess(const GrammarCodeRecord& a, const GrammarCodeRecord& b) {
   return true;
 }
 
+// The rows of the grammar-code table by name, rows of one name in table order: every guess for an
+// unknown word looks its row up by name.
+struct RowOfName {
+  std::string_view name;
+  std::size_t row;
+  friend bool operator<(const RowOfName& a, const RowOfName& b) {
+    return a.name != b.name ? a.name < b.name : a.row < b.row;
+  }
+};
+
+const std::vector<RowOfName>& RowsByName() {
+  static const std::vector<RowOfName> rows = [] {
+    std::vector<RowOfName> sorted;
+    const auto table = GrammarCodeTable();
+    for (std::size_t i = 0; i < table.size(); ++i) sorted.push_back({table[i].name, i});
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }();
+  return rows;
+}
+
 // The frame a derivation template builds on: a nominal subject, empty object slots.
 const ArgumentFrame& NominalSubjectFrame() {
   static const ArgumentFrame frame = [] {
@@ -59,17 +83,21 @@ std::optional<Paraphrase_EX> CreateCodedEntry(const char* word, const char* tran
                                               UsedRowSet& usedRows) {
   if (word == nullptr || rowName == nullptr) return std::nullopt;
   const auto table = GrammarCodeTable();
+  // The first row of the name not used yet.
+  const auto& byName = RowsByName();
   std::size_t found = table.size();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!usedRows[i] && std::strcmp(table[i].name, rowName) == 0) {
-      found = i;
+  const std::string_view name(rowName);
+  for (auto at = std::lower_bound(byName.begin(), byName.end(), RowOfName{name, 0});
+       at != byName.end() && at->name == name; ++at) {
+    if (!usedRows[at->row]) {
+      found = at->row;
       break;
     }
   }
   if (found == table.size()) return std::nullopt;
   const GrammarCodeRecord& row = table[found];
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (usedRows[i] && SameGuess(table[i], row)) return std::nullopt;
+  for (std::size_t i = usedRows._Find_first(); i < table.size(); i = usedRows._Find_next(i)) {
+    if (SameGuess(table[i], row)) return std::nullopt;
   }
   usedRows.set(found);
 

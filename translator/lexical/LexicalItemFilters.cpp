@@ -1,5 +1,6 @@
 // Passes that drop readings that cannot apply in the sentence, attach each span's preferred
 // reading, sum the readings' features into the sentence's, and mark the word cells.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -33,12 +34,23 @@ DictionaryLearningInterface_<FinePOS_EX, Paraphrase_EX>* AvailableLearningOf(
 void LexicalAnalysisContext::DropItemsWithoutCompanions() {
   // Every companion code some reading supplies as its first code; complete before any removal.
   std::set<std::string, std::less<>> supplied;
+  // The companion codes some reading asks for (and no built-in one answers): when every one of
+  // them is supplied, no reading is dropped and the second walk is spared.
+  std::set<std::string, std::less<>> asked;
   ForEachCell([&](ChartCell& cell, uint16_t, uint16_t) {
     for (uint16_t k = 0; k < cell.ItemCount; ++k) {
       const FinePOSCodes codes = GrammarCodesOf(ReadingOf(cell.Items[k]));
-      if (IsCompanionCode(codes.Get(0))) supplied.emplace(codes.Get(0));
+      // Looked for first: emplace would make a node even for a code already there.
+      if (IsCompanionCode(codes.Get(0)) && !supplied.contains(codes.Get(0)))
+        supplied.emplace(codes.Get(0));
+      for (std::size_t c = 0; c < FinePOSCodes::kCodeCount; ++c) {
+        const std::string_view code = codes.Get(c);
+        if (IsCompanionCode(code) && !asked.contains(code) && !IsBuiltInCompanionCode(code))
+          asked.emplace(code);
+      }
     }
   });
+  if (std::includes(supplied.begin(), supplied.end(), asked.begin(), asked.end())) return;
   ForEachCell([&](ChartCell& cell, uint16_t, uint16_t) {
     DropItems(cell, [&](const ChartItem& item) {
       const FinePOSCodes codes = GrammarCodesOf(ReadingOf(item));

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/pipeline/CompoundTokenDatabase.h"
@@ -127,6 +129,29 @@ TEST(TokenTextStore, SerialsFarApartAndAtTheEdgesOfTheRange) {
     EXPECT_FALSE(store.GetText(Token(absent, TokenKind::Word), &text)) << absent;
     EXPECT_EQ(text, nullptr);
   }
+}
+
+TEST(TokenTextStore, AReaderOnAnotherThreadSeesNoTextOrAllOfIt) {
+  // Readers take no lock: while one thread writes texts across new pages, another reads them,
+  // and every text it finds must be complete.
+  TokenTextStore store;
+  constexpr uint32_t kCount = 20000;
+  const std::u16string text = u"a whole text";
+  std::atomic<bool> wrong{false};
+  std::thread reader([&] {
+    uint32_t seen = 0;
+    while (seen < kCount && !wrong) {
+      const char16_t* found = nullptr;
+      int length = 0;
+      if (!store.GetTextAndLength(Token(seen + 1, TokenKind::Word), &found, &length)) continue;
+      if (std::u16string(found, static_cast<std::size_t>(length)) != text) wrong = true;
+      ++seen;
+    }
+  });
+  for (uint32_t serial = 1; serial <= kCount; ++serial)
+    store.SetText(Token(serial, TokenKind::Word), text.data(), static_cast<uint32_t>(text.size()));
+  reader.join();
+  EXPECT_FALSE(wrong);
 }
 
 TEST(TokenTextStore, TokensWithOneSerialShareTheirText) {

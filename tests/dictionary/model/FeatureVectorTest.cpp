@@ -84,6 +84,11 @@ const std::vector<MatchCase> kMatchCases = {
     {{5, 80}, FeatureVector::kPlainTag, {}, {5}, false, true},
     {{5, 80}, FeatureVector::kPlainTag, {6, 79}, {4}, false, false},
     {{}, FeatureVector::kTechnicalTag, {1, 2, 3}, {1}, false, false},
+    // Features in each word of the mask, at the words' edges.
+    {{32, 33}, FeatureVector::kPlainTag, {}, {33}, false, true},
+    {{2, 64}, FeatureVector::kPlainTag, {64}, {}, false, true},
+    {{65}, FeatureVector::kPlainTag, {}, {65}, false, true},
+    {{31, 66}, FeatureVector::kPlainTag, {32, 65}, {}, false, false},
 };
 
 TEST(FeatureVector, MatchesParaphraseMasks) {
@@ -103,6 +108,21 @@ TEST(FeatureVector, MatchesParaphraseMasks) {
     EXPECT_EQ(matched, c.matched) << "mask " << Describe(c.itemFeatures);
     EXPECT_EQ(vector.MatchParaphrase(word.CurrentParaphrase()), c.tagged || c.matched);
   }
+}
+
+TEST(FeatureVector, MaskBitsPastTheFeaturesNeverMatch) {
+  Dictionary_EX dictionary = MakeTemporaryDictionary();
+  TestEntryBuilder word(dictionary, "word");
+  word.FinePOS("N").Paraphrase();
+  word.Entry().GetRep()->SetFeatureMask(word.CurrentParaphrase().GetIndex(), MaskOf({81, 96}));
+  FeatureVector vector;
+  vector.Init();
+  vector.MergeSummary(MaskOf({81, 96}));
+  bool tagged = true;
+  bool matched = true;
+  vector.MatchFeatureMask(word.CurrentParaphrase(), &tagged, &matched);
+  EXPECT_FALSE(tagged);
+  EXPECT_FALSE(matched);
 }
 
 TEST(FeatureVector, MatchesFinePOSFeatureLists) {

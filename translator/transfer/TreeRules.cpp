@@ -86,6 +86,7 @@ class RuleRun {
       const size_t r = static_cast<size_t>(&rule - table_.rules.data());
       nextGates_ = index_->NextSearchGates(r);
       nextSkip_ = !index_->FirstTermSeesSkipped(r);
+      nextSymbols_ = index_->NextGateSymbols(r);
     }
   }
 
@@ -201,7 +202,9 @@ class RuleRun {
       return false;
     };
     if (!nextSkip_) return WalkFailingSearch(previous, false, passes);
-    for (const ParseNode* node : following_.After(previous)) {
+    const FollowingNodes::Met met = following_.After(previous);
+    if ((met.symbols & nextSymbols_) == 0) return false;
+    for (const ParseNode* node : met.nodes) {
       if (passes(node)) return true;
     }
     return false;
@@ -314,6 +317,7 @@ class RuleRun {
   // term 0 leaves in skip_ when it holds.
   std::span<const SymbolGate> nextGates_;
   bool nextSkip_ = true;
+  uint64_t nextSymbols_ = 0;  // TreeRuleIndex::NextGateSymbols
   FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
@@ -694,14 +698,7 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
 }  // namespace
 
 bool MatchNamePattern(std::string_view pattern, std::string_view name) {
-  if (pattern == "*") return true;
-  const bool leading = pattern.size() > 1 && pattern.front() == '*';
-  const bool trailing = pattern.size() > 1 && pattern.back() == '*';
-  if (leading && trailing)
-    return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
-  if (leading) return name.ends_with(pattern.substr(1));
-  if (trailing) return name.starts_with(pattern.substr(0, pattern.size() - 1));
-  return pattern == name;
+  return NamePattern(pattern).Matches(name);
 }
 
 void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,

@@ -77,40 +77,70 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
     passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
                                             : static_cast<uint32_t>(i));
   };
+  const auto filter = [&](auto&& holds) {
+    for (size_t i = 0; i < count; ++i) {
+      if (holds(nodeAt(i))) keep(i);
+    }
+  };
   if (index_.IsSymbolOpening(opening)) {
-    for (size_t i = 0; i < count; ++i) {
-      if (index_.SymbolPasses(opening, nodeAt(i)->symbol)) keep(i);
-    }
-  } else if (const TreeRuleItem& condition = index_.Opening(opening); condition.kind == 11) {
-    // Many nodes carry the same features, most phrases none: a verdict holds for every node
-    // with the string it was worked out for. The empty string's and the last other one's are
-    // kept, for phrases and words alternate in pre-order.
-    int emptyVerdict = -1;
-    const std::string* tested = nullptr;
-    bool verdict = false;
-    for (size_t i = 0; i < count; ++i) {
-      const ParseNode* node = nodeAt(i);
-      bool holds;
-      if (node->features.empty()) {
-        if (emptyVerdict < 0) emptyVerdict = NodeAloneHolds(condition, node, headwords_) ? 1 : 0;
-        holds = emptyVerdict != 0;
-      } else {
-        if (tested == nullptr || node->features != *tested) {
-          verdict = NodeAloneHolds(condition, node, headwords_);
-          tested = &node->features;
-        }
-        holds = verdict;
-      }
-      if (holds) keep(i);
-    }
+    filter([&](const ParseNode* node) { return index_.SymbolPasses(opening, node->symbol); });
   } else if (index_.IsBeginningOpening(opening)) {
+    const TreeRuleItem& condition = index_.Opening(opening);
     const size_t item = index_.OpeningItem(opening);
-    for (size_t i = 0; i < count; ++i) {
-      if (BeginsAncestorNamed(condition.text, nodeAt(i), &index_, item)) keep(i);
-    }
+    filter([&](const ParseNode* node) {
+      return BeginsAncestorNamed(condition.text, node, &index_, item);
+    });
   } else {
-    for (size_t i = 0; i < count; ++i) {
-      if (NodeAloneHolds(condition, nodeAt(i), headwords_)) keep(i);
+    // The tests most openings hold, each in a loop of its own with its pattern taken apart once;
+    // NodeAloneHolds gives the same verdicts.
+    const TreeRuleItem& condition = index_.Opening(opening);
+    switch (condition.kind) {
+      case 11: {
+        // Many nodes carry the same features, most phrases none: a verdict holds for every node
+        // with the string it was worked out for. The empty string's and the last other one's
+        // are kept, for phrases and words alternate in pre-order.
+        const std::string_view pattern = condition.text;
+        const bool emptyVerdict = FeaturesMatch(pattern, {});
+        const std::string* tested = nullptr;
+        bool verdict = false;
+        filter([&](const ParseNode* node) {
+          if (node->features.empty()) return emptyVerdict;
+          if (tested == nullptr || node->features != *tested) {
+            verdict = FeaturesMatch(pattern, node->features);
+            tested = &node->features;
+          }
+          return verdict;
+        });
+        break;
+      }
+      case 13: {
+        const NamePattern pattern(condition.text);
+        const bool withoutText = condition.text == "*";
+        filter([&](const ParseNode* node) {
+          return node->text ? pattern.Matches(node->TextView()) : withoutText;
+        });
+        break;
+      }
+      case 14:
+      case 15: {
+        // Nodes with the same headword often come together: the last one's verdict is kept.
+        const NamePattern pattern(condition.text);
+        const std::string* tested = nullptr;
+        bool verdict = false;
+        filter([&](const ParseNode* node) {
+          if (!node->sense) return false;
+          const std::string& headword = headwords_.Of(*node);
+          if (&headword != tested) {
+            verdict = pattern.Matches(headword);
+            tested = &headword;
+          }
+          return verdict;
+        });
+        break;
+      }
+      default:
+        filter([&](const ParseNode* node) { return NodeAloneHolds(condition, node, headwords_); });
+        break;
     }
   }
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};

@@ -91,16 +91,13 @@ class RuleRun {
   }
 
   // Whether term 0 holds at node and the rest of the rule matches from it. The caller may have
-  // found that the first leadingTestsHold conditions of term 0 hold there.
+  // found that the first leadingTestsHold conditions of term 0 hold there. Inline down to the
+  // signature test, which turns most nodes away; the rest is out of line.
   bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
     if (node->symbol == kSymbolGone) return false;
     if (!nextGates_.empty() && !NextMayBeFound(node)) return false;
-    if (!TestTerm(0, node, leadingTestsHold)) return false;
-    // A match sets the node of every term before it reports success: nothing to clear.
-    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
-    nodes_[0] = node;
-    return MatchFrom(1, node);
+    return MatchHere(node, leadingTestsHold);
   }
 
   // Applies the actions; returns the node the traversal goes on from: node itself, or the node
@@ -113,6 +110,15 @@ class RuleRun {
   std::span<ParseNode* const> Touched() const { return touched_; }
 
  private:
+  // Match once the searches after term 0 may find their nodes.
+  [[gnu::noinline]] bool MatchHere(ParseNode* node, uint32_t leadingTestsHold) {
+    if (!TestTerm(0, node, leadingTestsHold)) return false;
+    // A match sets the node of every term before it reports success: nothing to clear.
+    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
+    nodes_[0] = node;
+    return MatchFrom(1, node);
+  }
+
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const { return SearchPassesOver(node, skip_); }
@@ -189,25 +195,39 @@ class RuleRun {
   // to while every node fails passes one of the index's gates (NextSearchGates). Match asks
   // first: the answer is mostly no, and cheap beside term 0's tests.
   bool NextMayBeFound(const ParseNode* previous) {
-    // A node that fails a test of the node alone fails its term before any condition with an
-    // effect: the search goes on from it as from a refused one.
-    const auto passes = [&](const ParseNode* node) {
-      for (const SymbolGate& gate : nextGates_) {
-        if (GateVerdict(gate, node->symbol) == 0) continue;
-        const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
-        uint32_t c = 1;
-        while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
-        if (c == gate.tests) return true;
-      }
-      return false;
-    };
-    if (!nextSkip_) return WalkFailingSearch(previous, false, passes);
+    if (!nextSkip_) return WalkFindsGate(previous);
     const FollowingNodes::Met met = following_.After(previous);
-    if ((met.symbols & nextSymbols_) == 0) return false;
-    for (const ParseNode* node : met.nodes) {
-      if (passes(node)) return true;
+    return (met.symbols & nextSymbols_) != 0 && AnyPassesGate(met);
+  }
+  // A node that fails a test of the node alone fails its term before any condition with an
+  // effect: the search goes on from it as from a refused one.
+  bool PassesGate(const SymbolGate& gate, const ParseNode* node) {
+    if (GateVerdict(gate, node->symbol) == 0) return false;
+    const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
+    uint32_t c = 1;
+    while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
+    return c == gate.tests;
+  }
+  bool PassesGate(const ParseNode* node) {
+    for (const SymbolGate& gate : nextGates_) {
+      if (PassesGate(gate, node)) return true;
     }
     return false;
+  }
+  // The tests have no effects: gate by gate, each passing over walks without its symbol.
+  [[gnu::noinline]] bool AnyPassesGate(const FollowingNodes::Met& met) {
+    for (const SymbolGate& gate : nextGates_) {
+      if (gate.exact >= 0 &&
+          (met.symbols & SymbolSignatureBit(static_cast<uint32_t>(gate.exact))) == 0)
+        continue;
+      for (const ParseNode* node : met.nodes) {
+        if (PassesGate(gate, node)) return true;
+      }
+    }
+    return false;
+  }
+  [[gnu::noinline]] bool WalkFindsGate(const ParseNode* previous) {
+    return WalkFailingSearch(previous, false, [&](const ParseNode* node) { return PassesGate(node); });
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {

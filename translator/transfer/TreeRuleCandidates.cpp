@@ -67,19 +67,26 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   const int32_t parent = index_.ParentOf(opening);
   // Only a chain's first opening looks at every node.
   const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
-  // The parent's list lives in passing_, which may move as it grows: it is read by index.
-  const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
+  // The parent's list lives in passing_ too: room for all its nodes is made before it is read,
+  // so that it stays where it is.
   const size_t start = passing_.size();
-  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
-  const auto keep = [&](size_t i) {
-    passing_.push_back(nodeAt(i));
-    passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
-                                            : static_cast<uint32_t>(i));
+  const auto makeRoom = [&](auto& list) {
+    if (list.capacity() < start + count) list.reserve(std::max(start + count, 2 * list.capacity()));
   };
+  makeRoom(passing_);
+  makeRoom(passingPositions_);
+  ParseNode* const* const from =
+      parent >= 0 ? passing_.data() + lists_[static_cast<size_t>(parent)].start : nodes->data();
+  const uint32_t* const fromPositions =
+      parent >= 0 ? passingPositions_.data() + lists_[static_cast<size_t>(parent)].start : nullptr;
   const auto filter = [&](auto&& holds) {
     for (size_t i = 0; i < count; ++i) {
-      if (holds(nodeAt(i))) keep(i);
+      ParseNode* const node = from[i];
+      if (!holds(node)) continue;
+      passing_.push_back(node);
+      passingPositions_.push_back(fromPositions != nullptr ? fromPositions[i]
+                                                          : static_cast<uint32_t>(i));
     }
   };
   if (index_.IsSymbolOpening(opening)) {

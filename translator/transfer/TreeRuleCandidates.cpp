@@ -234,39 +234,28 @@ std::span<ParseNode* const> TreeRuleCandidates::WithText(std::string_view text) 
 }
 
 void TreeRuleCandidates::IndexTexts() {
-  const std::vector<ParseNode*>& nodes = Nodes();
-  byText_.work.clear();
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i]->text) byText_.work.emplace_back(nodes[i]->TextView(), static_cast<uint32_t>(i));
+  byText_.Clear();
+  for (ParseNode* node : Nodes()) {
+    if (node->text) byText_.Add(node->TextView(), node);
   }
-  byText_.Sort(nodes);
   textsStamp_ = stamp_;
 }
 
 void TreeRuleCandidates::IndexHeadwords() {
-  const std::vector<ParseNode*>& nodes = Nodes();
-  byHeadword_.work.clear();
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i]->sense) byHeadword_.work.emplace_back(headwords_.Of(*nodes[i]), static_cast<uint32_t>(i));
+  byHeadword_.Clear();
+  for (ParseNode* node : Nodes()) {
+    if (node->sense) byHeadword_.Add(headwords_.Of(*node), node);
   }
-  byHeadword_.Sort(nodes);
   headwordsStamp_ = stamp_;
 }
 
-void TreeRuleCandidates::KeyedNodes::Sort(const std::vector<ParseNode*>& preOrder) {
-  // The position breaks ties, so each key's nodes stay in pre-order.
-  std::sort(work.begin(), work.end());
-  keys.clear();
-  nodes.clear();
-  for (const auto& [key, position] : work) {
-    keys.push_back(key);
-    nodes.push_back(preOrder[position]);
+std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) {
+  const size_t hash = std::hash<std::string_view>()(key);
+  found.clear();
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    if (hashes[i] == hash && keys[i] == key) found.push_back(nodes[i]);
   }
-}
-
-std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) const {
-  const auto [first, last] = std::equal_range(keys.begin(), keys.end(), key);
-  return {nodes.data() + (first - keys.begin()), static_cast<size_t>(last - first)};
+  return found;
 }
 
 const std::vector<ParseNode*>& TreeRuleCandidates::Nodes() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -91,18 +92,26 @@ class TreeRuleCandidates {
   std::vector<ParseNode*> touched_;
   std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address
   std::vector<uint32_t> mending_;                                 // positions, for Mend
-  // Nodes by a key, in pre-order within each key: two arrays side by side, sorted by key, that
-  // are filled again in place when the tree changes (a map of lists would allocate per key).
-  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
-  // the tree changes.
+  // Nodes with a key, in pre-order, beside their keys' hashes: a tree has a few dozen, which a
+  // scan of the hashes looks through faster than a sort would pay for. Keys view the headwords
+  // kept by headwords_ and the nodes' texts, which stand still until the tree changes.
   struct KeyedNodes {
+    std::vector<size_t> hashes;
     std::vector<std::string_view> keys;
     std::vector<ParseNode*> nodes;
-    std::vector<std::pair<std::string_view, uint32_t>> work;  // key and pre-order position
+    std::vector<ParseNode*> found;  // the nodes Find returned last
 
-    // Refills keys and nodes from work, whose positions index preOrder.
-    void Sort(const std::vector<ParseNode*>& preOrder);
-    std::span<ParseNode* const> Find(std::string_view key) const;
+    void Clear() {
+      hashes.clear();
+      keys.clear();
+      nodes.clear();
+    }
+    void Add(std::string_view key, ParseNode* node) {
+      hashes.push_back(std::hash<std::string_view>()(key));
+      keys.push_back(key);
+      nodes.push_back(node);
+    }
+    std::span<ParseNode* const> Find(std::string_view key);
   };
 
   KeyedNodes byHeadword_;

@@ -737,7 +737,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     agenda.emplace(root, *index, headwords, table.rules.size());
   }
   // With the index, the rules that cannot match are stepped over without looking at them.
-  const auto next = [&](size_t r) { return agenda ? agenda->Next(r) : r; };
+  std::optional<TreeRuleAgenda::Walk> walk;
+  if (agenda) walk.emplace(*agenda);
+  // The rule to try after those before from: the next open one with the index.
+  const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
@@ -761,7 +764,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     };
     const auto changed = [&] {
       if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
-      if (agenda) agenda->Touched(run.Touched());
+      if (agenda) {
+        agenda->Touched(run.Touched());
+        walk->Reload(r + 1);
+      }
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {

@@ -16,13 +16,6 @@ TreeRuleCandidates::TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& ind
   changed_[0] = 0;
 }
 
-namespace {
-
-// Lists past this many nodes in all are dropped and worked out again as asked for.
-constexpr size_t kMaxListedNodes = size_t{1} << 16;
-
-}  // namespace
-
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
   ++stamp_;
@@ -45,7 +38,7 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
   if (named) touched_.insert(touched_.end(), touched.begin(), touched.end());
 }
 
-std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
+std::span<ParseNode* const> TreeRuleCandidates::WorkOut(size_t opening) {
   if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
   if (!Current(list.stamp, index_.FieldsReadBy(opening))) {

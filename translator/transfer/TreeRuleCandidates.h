@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "translator/transfer/NodeAloneTests.h"
+#include "translator/transfer/TreeRuleIndex.h"
 
 class NodeHeadwords;
 struct ParseNode;
-class TreeRuleIndex;
 
 // Each list is worked out when first asked for. After a change of the node fields that its tests
 // read, it is mended where the change names the few nodes it touched (only they are tested
@@ -28,8 +28,14 @@ class TreeRuleCandidates {
   // given and the tree kept its shape, else anywhere in the tree.
   void TreeChanged(uint8_t fields, std::span<ParseNode* const> touched = {});
 
-  // The nodes (pre-order) that pass every test of the opening's chain.
-  std::span<ParseNode* const> Passing(size_t opening);
+  // The nodes (pre-order) that pass every test of the opening's chain. Inline while the list is
+  // current: asked for nearly every rule tried.
+  std::span<ParseNode* const> Passing(size_t opening) {
+    const List& list = lists_[opening];
+    if (passing_.size() <= kMaxListedNodes && Current(list.stamp, index_.FieldsReadBy(opening)))
+      return {passing_.data() + list.start, list.size};
+    return WorkOut(opening);
+  }
 
   // The nodes (pre-order) whose sense has this headword, and those with this text.
   std::span<ParseNode* const> WithHeadword(std::string_view headword);
@@ -53,6 +59,11 @@ class TreeRuleCandidates {
   };
   static constexpr uint32_t kEverywhere = UINT32_MAX;
 
+  // Lists past this many nodes in all are dropped and worked out again as asked for.
+  static constexpr size_t kMaxListedNodes = size_t{1} << 16;
+
+  // Passing when the list is not current.
+  std::span<ParseNode* const> WorkOut(size_t opening);
   // Whether what was worked out at stamp still holds for a reader of these fields.
   bool Current(uint64_t stamp, uint8_t fields) const {
     return stamp >= changed_[fields & kEveryNodeField];

@@ -59,18 +59,28 @@ bool WalkFailingSearch(const ParseNode* previous, bool skip, Visit&& visit) {
   return false;
 }
 
+// One bit per symbol, symbols sharing a bit 64 apart: a set of symbols folded into a word, in
+// which a missing bit rules a symbol out.
+inline uint64_t SymbolSignatureBit(uint32_t symbol) { return uint64_t{1} << (symbol % 64); }
+
 // The nodes that WalkFailingSearch visits after a node (skip set), worked out for each node when
 // first asked for and kept until the tree changes: rules ask about the same few nodes many times
-// between changes.
+// between changes. With them, the signature of their symbols, which turns most rules away
+// without a look at the nodes.
 class FollowingNodes {
  public:
-  std::span<const ParseNode* const> After(const ParseNode* node) {
+  struct Met {
+    std::span<const ParseNode* const> nodes;
+    uint64_t symbols;  // SymbolSignatureBit of each node's symbol, together
+  };
+
+  Met After(const ParseNode* node) {
     // Inline: asked for nearly every node that passes a rule's opening.
     const size_t mask = slots_.size() - 1;
     for (size_t at = Home(node);; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.generation != generation_) return Add(node);
-      if (slot.node == node) return {met_.data() + slot.start, slot.count};
+      if (slot.node == node) return {{met_.data() + slot.start, slot.count}, slot.symbols};
     }
   }
 
@@ -90,8 +100,9 @@ class FollowingNodes {
     uint32_t generation = 0;  // the slot is empty unless it is generation_
     uint32_t start = 0;       // in met_
     uint32_t count = 0;
+    uint64_t symbols = 0;
   };
-  std::span<const ParseNode* const> Add(const ParseNode* node);
+  Met Add(const ParseNode* node);
   void Grow();
   size_t Home(const ParseNode* node) const {
     return (reinterpret_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;

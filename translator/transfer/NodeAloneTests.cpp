@@ -42,22 +42,6 @@ bool CodeStringMatches(std::string_view pattern, std::string_view code) {
   return true;
 }
 
-bool FeatureMatches(std::string_view pattern, std::string_view features) {
-  if (!pattern.empty() && pattern[0] == '*') {
-    const std::string_view rest = pattern.substr(1);
-    if (features.size() < rest.size()) return false;
-    features = features.substr(features.size() - rest.size());
-    pattern = rest;
-  }
-  size_t i = 0;
-  for (; i < pattern.size(); ++i) {
-    if (pattern[i] == '*' && i + 1 == pattern.size()) return true;
-    if (i >= features.size()) return false;
-    if (pattern[i] != '?' && pattern[i] != features[i]) return false;
-  }
-  return i == features.size();
-}
-
 }  // namespace
 
 bool TestsTheNodeAlone(uint8_t kind) {
@@ -73,7 +57,7 @@ bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwor
     case 2:
       return item.parameter < 3 && CodeStringMatches(text, node->codes[item.parameter]);
     case 11:
-      return FeatureMatches(text, node->features);
+      return FeaturesMatch(text, node->features);
     case 13:
       return node->text ? MatchNamePattern(text, node->TextView()) : text == "*";
     case 14:

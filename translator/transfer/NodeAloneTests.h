@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "grammar/TransferTables.h"
 
@@ -26,6 +27,70 @@ bool TestsTheNodeAlone(uint8_t kind);
 
 // Whether the condition holds at node; false for a kind that TestsTheNodeAlone refuses.
 bool NodeAloneHolds(const TreeRuleItem& item, const ParseNode* node, NodeHeadwords& headwords);
+
+// Whether features pass a features test (kind 11): "?" stands for any one character, a last "*"
+// for any rest, a first "*" aligns the pattern with the end.
+inline bool FeaturesMatch(std::string_view pattern, std::string_view features) {
+  if (!pattern.empty() && pattern[0] == '*') {
+    const std::string_view rest = pattern.substr(1);
+    if (features.size() < rest.size()) return false;
+    features = features.substr(features.size() - rest.size());
+    pattern = rest;
+  }
+  size_t i = 0;
+  for (; i < pattern.size(); ++i) {
+    if (pattern[i] == '*' && i + 1 == pattern.size()) return true;
+    if (i >= features.size()) return false;
+    if (pattern[i] != '?' && pattern[i] != features[i]) return false;
+  }
+  return i == features.size();
+}
+
+// A name pattern of MatchNamePattern (TreeRules.h) taken apart once, for testing many names with
+// the same verdicts.
+class NamePattern {
+ public:
+  explicit NamePattern(std::string_view pattern) {
+    const bool leading = pattern.size() > 1 && pattern.front() == '*';
+    const bool trailing = pattern.size() > 1 && pattern.back() == '*';
+    if (pattern == "*") {
+      form_ = kAny;
+    } else if (leading && trailing) {
+      form_ = kPart;
+      core_ = pattern.substr(1, pattern.size() - 2);
+    } else if (leading) {
+      form_ = kEnd;
+      core_ = pattern.substr(1);
+    } else if (trailing) {
+      form_ = kStart;
+      core_ = pattern.substr(0, pattern.size() - 1);
+    } else {
+      form_ = kWhole;
+      core_ = pattern;
+    }
+  }
+
+  bool Matches(std::string_view name) const {
+    switch (form_) {
+      case kAny:
+        return true;
+      case kPart:
+        return name.find(core_) != std::string_view::npos;
+      case kEnd:
+        return name.ends_with(core_);
+      case kStart:
+        return name.starts_with(core_);
+      case kWhole:
+        break;
+    }
+    return name == core_;
+  }
+
+ private:
+  enum Form : uint8_t { kAny, kPart, kEnd, kStart, kWhole };
+  Form form_;
+  std::string_view core_;
+};
 
 // The parts of a node that a test of the node alone reads; for kind 17 (BeginsAncestor.h), the
 // parts of other nodes it reads.

@@ -21,22 +21,39 @@ class TreeRuleAgenda {
   TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
                  size_t ruleCount);
 
-  // The first rule from rule on that may match, or the rule count when none is left. Inline:
-  // a run asks for every rule it tries.
-  size_t Next(size_t rule) const {
-    for (size_t word = rule / 64; word < open_.size(); ++word) {
-      uint64_t bits = open_[word];
-      if (word == rule / 64) bits &= ~uint64_t{0} << (rule % 64);
-      if (bits != 0) {
-        const size_t next = word * 64 + static_cast<size_t>(std::countr_zero(bits));
-        return next < ruleCount_ ? next : ruleCount_;
-      }
-    }
-    return ruleCount_;
-  }
-
   // Rules changed the fields of these nodes (or inserted them).
   void Touched(std::span<ParseNode* const> nodes);
+
+  // The rules that may match, in order, a word of them at a time (inline: a run asks for every
+  // rule it tries). Rules that Touched opens ahead of the walk are met once Reload has been
+  // called after it.
+  class Walk {
+   public:
+    explicit Walk(const TreeRuleAgenda& agenda) : agenda_(agenda) { Reload(0); }
+
+    // The next open rule, or the rule count when none is left.
+    size_t Next() {
+      while (bits_ == 0) {
+        if (++word_ >= agenda_.open_.size()) return agenda_.ruleCount_;
+        bits_ = agenda_.open_[word_];
+      }
+      const size_t rule = word_ * 64 + static_cast<size_t>(std::countr_zero(bits_));
+      bits_ &= bits_ - 1;
+      return rule < agenda_.ruleCount_ ? rule : agenda_.ruleCount_;
+    }
+
+    // Reads again the rules open from rule on.
+    void Reload(size_t rule) {
+      word_ = rule / 64;
+      bits_ = word_ < agenda_.open_.size() ? agenda_.open_[word_] & (~uint64_t{0} << (rule % 64))
+                                           : 0;
+    }
+
+   private:
+    const TreeRuleAgenda& agenda_;
+    size_t word_ = 0;
+    uint64_t bits_ = 0;  // the open rules of word_ not yet given
+  };
 
  private:
   void NoteText(const ParseNode& node);

@@ -16,13 +16,6 @@ TreeRuleCandidates::TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& ind
   changed_[0] = 0;
 }
 
-namespace {
-
-// Lists past this many nodes in all are dropped and worked out again as asked for.
-constexpr size_t kMaxListedNodes = size_t{1} << 16;
-
-}  // namespace
-
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
   if (fields == 0) return;
   ++stamp_;
@@ -45,7 +38,7 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
   if (named) touched_.insert(touched_.end(), touched.begin(), touched.end());
 }
 
-std::span<ParseNode* const> TreeRuleCandidates::Passing(size_t opening) {
+std::span<ParseNode* const> TreeRuleCandidates::WorkOut(size_t opening) {
   if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
   if (!Current(list.stamp, index_.FieldsReadBy(opening))) {
@@ -67,50 +60,87 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   const int32_t parent = index_.ParentOf(opening);
   // Only a chain's first opening looks at every node.
   const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
-  // The parent's list lives in passing_, which may move as it grows: it is read by index.
-  const size_t from = parent >= 0 ? lists_[static_cast<size_t>(parent)].start : 0;
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
+  // The parent's list lives in passing_ too: room for all its nodes is made before it is read,
+  // so that it stays where it is.
   const size_t start = passing_.size();
-  const auto nodeAt = [&](size_t i) { return parent >= 0 ? passing_[from + i] : (*nodes)[i]; };
-  const auto keep = [&](size_t i) {
-    passing_.push_back(nodeAt(i));
-    passingPositions_.push_back(parent >= 0 ? passingPositions_[from + i]
-                                            : static_cast<uint32_t>(i));
+  const auto makeRoom = [&](auto& list) {
+    if (list.capacity() < start + count) list.reserve(std::max(start + count, 2 * list.capacity()));
+  };
+  makeRoom(passing_);
+  makeRoom(passingPositions_);
+  ParseNode* const* const from =
+      parent >= 0 ? passing_.data() + lists_[static_cast<size_t>(parent)].start : nodes->data();
+  const uint32_t* const fromPositions =
+      parent >= 0 ? passingPositions_.data() + lists_[static_cast<size_t>(parent)].start : nullptr;
+  const auto filter = [&](auto&& holds) {
+    for (size_t i = 0; i < count; ++i) {
+      ParseNode* const node = from[i];
+      if (!holds(node)) continue;
+      passing_.push_back(node);
+      passingPositions_.push_back(fromPositions != nullptr ? fromPositions[i]
+                                                          : static_cast<uint32_t>(i));
+    }
   };
   if (index_.IsSymbolOpening(opening)) {
-    for (size_t i = 0; i < count; ++i) {
-      if (index_.SymbolPasses(opening, nodeAt(i)->symbol)) keep(i);
-    }
-  } else if (const TreeRuleItem& condition = index_.Opening(opening); condition.kind == 11) {
-    // Many nodes carry the same features, most phrases none: a verdict holds for every node
-    // with the string it was worked out for. The empty string's and the last other one's are
-    // kept, for phrases and words alternate in pre-order.
-    int emptyVerdict = -1;
-    const std::string* tested = nullptr;
-    bool verdict = false;
-    for (size_t i = 0; i < count; ++i) {
-      const ParseNode* node = nodeAt(i);
-      bool holds;
-      if (node->features.empty()) {
-        if (emptyVerdict < 0) emptyVerdict = NodeAloneHolds(condition, node, headwords_) ? 1 : 0;
-        holds = emptyVerdict != 0;
-      } else {
-        if (tested == nullptr || node->features != *tested) {
-          verdict = NodeAloneHolds(condition, node, headwords_);
-          tested = &node->features;
-        }
-        holds = verdict;
-      }
-      if (holds) keep(i);
-    }
+    filter([&](const ParseNode* node) { return index_.SymbolPasses(opening, node->symbol); });
   } else if (index_.IsBeginningOpening(opening)) {
+    const TreeRuleItem& condition = index_.Opening(opening);
     const size_t item = index_.OpeningItem(opening);
-    for (size_t i = 0; i < count; ++i) {
-      if (BeginsAncestorNamed(condition.text, nodeAt(i), &index_, item)) keep(i);
-    }
+    filter([&](const ParseNode* node) {
+      return BeginsAncestorNamed(condition.text, node, &index_, item);
+    });
   } else {
-    for (size_t i = 0; i < count; ++i) {
-      if (NodeAloneHolds(condition, nodeAt(i), headwords_)) keep(i);
+    // The tests most openings hold, each in a loop of its own with its pattern taken apart once;
+    // NodeAloneHolds gives the same verdicts.
+    const TreeRuleItem& condition = index_.Opening(opening);
+    switch (condition.kind) {
+      case 11: {
+        // Many nodes carry the same features, most phrases none: a verdict holds for every node
+        // with the string it was worked out for. The empty string's and the last other one's
+        // are kept, for phrases and words alternate in pre-order.
+        const std::string_view pattern = condition.text;
+        const bool emptyVerdict = FeaturesMatch(pattern, {});
+        const std::string* tested = nullptr;
+        bool verdict = false;
+        filter([&](const ParseNode* node) {
+          if (node->features.empty()) return emptyVerdict;
+          if (tested == nullptr || node->features != *tested) {
+            verdict = FeaturesMatch(pattern, node->features);
+            tested = &node->features;
+          }
+          return verdict;
+        });
+        break;
+      }
+      case 13: {
+        const NamePattern pattern(condition.text);
+        const bool withoutText = condition.text == "*";
+        filter([&](const ParseNode* node) {
+          return node->text ? pattern.Matches(node->TextView()) : withoutText;
+        });
+        break;
+      }
+      case 14:
+      case 15: {
+        // Nodes with the same headword often come together: the last one's verdict is kept.
+        const NamePattern pattern(condition.text);
+        const std::string* tested = nullptr;
+        bool verdict = false;
+        filter([&](const ParseNode* node) {
+          if (!node->sense) return false;
+          const std::string& headword = headwords_.Of(*node);
+          if (&headword != tested) {
+            verdict = pattern.Matches(headword);
+            tested = &headword;
+          }
+          return verdict;
+        });
+        break;
+      }
+      default:
+        filter([&](const ParseNode* node) { return NodeAloneHolds(condition, node, headwords_); });
+        break;
     }
   }
   list = {stamp_, static_cast<uint32_t>(start), static_cast<uint32_t>(passing_.size() - start)};
@@ -197,39 +227,28 @@ std::span<ParseNode* const> TreeRuleCandidates::WithText(std::string_view text) 
 }
 
 void TreeRuleCandidates::IndexTexts() {
-  const std::vector<ParseNode*>& nodes = Nodes();
-  byText_.work.clear();
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i]->text) byText_.work.emplace_back(nodes[i]->TextView(), static_cast<uint32_t>(i));
+  byText_.Clear();
+  for (ParseNode* node : Nodes()) {
+    if (node->text) byText_.Add(node->TextView(), node);
   }
-  byText_.Sort(nodes);
   textsStamp_ = stamp_;
 }
 
 void TreeRuleCandidates::IndexHeadwords() {
-  const std::vector<ParseNode*>& nodes = Nodes();
-  byHeadword_.work.clear();
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i]->sense) byHeadword_.work.emplace_back(headwords_.Of(*nodes[i]), static_cast<uint32_t>(i));
+  byHeadword_.Clear();
+  for (ParseNode* node : Nodes()) {
+    if (node->sense) byHeadword_.Add(headwords_.Of(*node), node);
   }
-  byHeadword_.Sort(nodes);
   headwordsStamp_ = stamp_;
 }
 
-void TreeRuleCandidates::KeyedNodes::Sort(const std::vector<ParseNode*>& preOrder) {
-  // The position breaks ties, so each key's nodes stay in pre-order.
-  std::sort(work.begin(), work.end());
-  keys.clear();
-  nodes.clear();
-  for (const auto& [key, position] : work) {
-    keys.push_back(key);
-    nodes.push_back(preOrder[position]);
+std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) {
+  const size_t hash = std::hash<std::string_view>()(key);
+  found.clear();
+  for (size_t i = 0; i < hashes.size(); ++i) {
+    if (hashes[i] == hash && keys[i] == key) found.push_back(nodes[i]);
   }
-}
-
-std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) const {
-  const auto [first, last] = std::equal_range(keys.begin(), keys.end(), key);
-  return {nodes.data() + (first - keys.begin()), static_cast<size_t>(last - first)};
+  return found;
 }
 
 const std::vector<ParseNode*>& TreeRuleCandidates::Nodes() {

@@ -4,16 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "translator/transfer/NodeAloneTests.h"
+#include "translator/transfer/TreeRuleIndex.h"
 
 class NodeHeadwords;
 struct ParseNode;
-class TreeRuleIndex;
 
 // Each list is worked out when first asked for. After a change of the node fields that its tests
 // read, it is mended where the change names the few nodes it touched (only they are tested
@@ -27,8 +28,14 @@ class TreeRuleCandidates {
   // given and the tree kept its shape, else anywhere in the tree.
   void TreeChanged(uint8_t fields, std::span<ParseNode* const> touched = {});
 
-  // The nodes (pre-order) that pass every test of the opening's chain.
-  std::span<ParseNode* const> Passing(size_t opening);
+  // The nodes (pre-order) that pass every test of the opening's chain. Inline while the list is
+  // current: asked for nearly every rule tried.
+  std::span<ParseNode* const> Passing(size_t opening) {
+    const List& list = lists_[opening];
+    if (passing_.size() <= kMaxListedNodes && Current(list.stamp, index_.FieldsReadBy(opening)))
+      return {passing_.data() + list.start, list.size};
+    return WorkOut(opening);
+  }
 
   // The nodes (pre-order) whose sense has this headword, and those with this text.
   std::span<ParseNode* const> WithHeadword(std::string_view headword);
@@ -52,6 +59,11 @@ class TreeRuleCandidates {
   };
   static constexpr uint32_t kEverywhere = UINT32_MAX;
 
+  // Lists past this many nodes in all are dropped and worked out again as asked for.
+  static constexpr size_t kMaxListedNodes = size_t{1} << 16;
+
+  // Passing when the list is not current.
+  std::span<ParseNode* const> WorkOut(size_t opening);
   // Whether what was worked out at stamp still holds for a reader of these fields.
   bool Current(uint64_t stamp, uint8_t fields) const {
     return stamp >= changed_[fields & kEveryNodeField];
@@ -91,18 +103,26 @@ class TreeRuleCandidates {
   std::vector<ParseNode*> touched_;
   std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address
   std::vector<uint32_t> mending_;                                 // positions, for Mend
-  // Nodes by a key, in pre-order within each key: two arrays side by side, sorted by key, that
-  // are filled again in place when the tree changes (a map of lists would allocate per key).
-  // Keys view the headwords kept by headwords_ and the nodes' texts, which stand still until
-  // the tree changes.
+  // Nodes with a key, in pre-order, beside their keys' hashes: a tree has a few dozen, which a
+  // scan of the hashes looks through faster than a sort would pay for. Keys view the headwords
+  // kept by headwords_ and the nodes' texts, which stand still until the tree changes.
   struct KeyedNodes {
+    std::vector<size_t> hashes;
     std::vector<std::string_view> keys;
     std::vector<ParseNode*> nodes;
-    std::vector<std::pair<std::string_view, uint32_t>> work;  // key and pre-order position
+    std::vector<ParseNode*> found;  // the nodes Find returned last
 
-    // Refills keys and nodes from work, whose positions index preOrder.
-    void Sort(const std::vector<ParseNode*>& preOrder);
-    std::span<ParseNode* const> Find(std::string_view key) const;
+    void Clear() {
+      hashes.clear();
+      keys.clear();
+      nodes.clear();
+    }
+    void Add(std::string_view key, ParseNode* node) {
+      hashes.push_back(std::hash<std::string_view>()(key));
+      keys.push_back(key);
+      nodes.push_back(node);
+    }
+    std::span<ParseNode* const> Find(std::string_view key);
   };
 
   KeyedNodes byHeadword_;

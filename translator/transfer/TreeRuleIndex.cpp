@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "translator/transfer/LaterTermSearch.h"
 #include "translator/transfer/NodeAloneTests.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/tree/ParseNode.h"
@@ -232,6 +233,7 @@ void TreeRuleIndex::PlanNextSearches() {
   nextGates_.clear();
   nextGateStarts_.assign(1, 0);
   firstSeesSkipped_.assign(ruleCount_, 0);
+  nextGateSymbols_.assign(ruleCount_, 0);
   const auto& terms = table_->terms;
   for (size_t r = 0; r < ruleCount_; ++r) {
     const TreeRule& rule = table_->rules[r];
@@ -264,6 +266,13 @@ void TreeRuleIndex::PlanNextSearches() {
     }
     if (!settled) nextGates_.resize(planned);
     nextGateStarts_.push_back(static_cast<uint32_t>(nextGates_.size()));
+    // A gate for no symbol (-1) lets nothing through; a pattern's symbols are not worked out.
+    for (size_t g = planned; g < nextGates_.size(); ++g) {
+      const int32_t exact = nextGates_[g].exact;
+      nextGateSymbols_[r] |= exact >= 0 ? SymbolSignatureBit(static_cast<uint32_t>(exact))
+                             : exact == kNoSymbolMatches ? 0
+                                                         : ~uint64_t{0};
+    }
   }
 }
 

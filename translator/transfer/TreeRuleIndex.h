@@ -147,6 +147,10 @@ class TreeRuleIndex {
             nextGateStarts_[rule + 1] - nextGateStarts_[rule]};
   }
   bool FirstTermSeesSkipped(size_t rule) const { return firstSeesSkipped_[rule] != 0; }
+  // The SymbolSignatureBit (LaterTermSearch.h) of every symbol that can pass one of the rule's
+  // NextSearchGates, together: every bit when one of them is a pattern. A walk whose nodes'
+  // signature shares no bit with it passes none of the gates.
+  uint64_t NextGateSymbols(size_t rule) const { return nextGateSymbols_[rule]; }
 
   // Whether a node with this symbol can pass the rule's opening: false only when its chain holds
   // a symbol-name test that the symbol fails.
@@ -240,6 +244,7 @@ class TreeRuleIndex {
   std::vector<SymbolGate> nextGates_;      // by rule, consecutive
   std::vector<uint32_t> nextGateStarts_;   // by rule, and one past the last
   std::vector<uint8_t> firstSeesSkipped_;  // by rule
+  std::vector<uint64_t> nextGateSymbols_;  // by rule
   void PlanNextSearches();
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;

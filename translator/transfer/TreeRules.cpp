@@ -86,20 +86,18 @@ class RuleRun {
       const size_t r = static_cast<size_t>(&rule - table_.rules.data());
       nextGates_ = index_->NextSearchGates(r);
       nextSkip_ = !index_->FirstTermSeesSkipped(r);
+      nextSymbols_ = index_->NextGateSymbols(r);
     }
   }
 
   // Whether term 0 holds at node and the rest of the rule matches from it. The caller may have
-  // found that the first leadingTestsHold conditions of term 0 hold there.
+  // found that the first leadingTestsHold conditions of term 0 hold there. Inline down to the
+  // signature test, which turns most nodes away; the rest is out of line.
   bool Match(ParseNode* node, uint32_t leadingTestsHold = 0) {
     // A node deleted by a rule is passed over.
     if (node->symbol == kSymbolGone) return false;
     if (!nextGates_.empty() && !NextMayBeFound(node)) return false;
-    if (!TestTerm(0, node, leadingTestsHold)) return false;
-    // A match sets the node of every term before it reports success: nothing to clear.
-    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
-    nodes_[0] = node;
-    return MatchFrom(1, node);
+    return MatchHere(node, leadingTestsHold);
   }
 
   // Applies the actions; returns the node the traversal goes on from: node itself, or the node
@@ -112,6 +110,15 @@ class RuleRun {
   std::span<ParseNode* const> Touched() const { return touched_; }
 
  private:
+  // Match once the searches after term 0 may find their nodes.
+  [[gnu::noinline]] bool MatchHere(ParseNode* node, uint32_t leadingTestsHold) {
+    if (!TestTerm(0, node, leadingTestsHold)) return false;
+    // A match sets the node of every term before it reports success: nothing to clear.
+    if (nodes_.size() < rule_->termCount) nodes_.resize(rule_->termCount);
+    nodes_[0] = node;
+    return MatchFrom(1, node);
+  }
+
   const TreeRuleTerm& Term(size_t k) const { return table_.terms[rule_->firstTerm + k]; }
 
   bool Transparent(const ParseNode* node) const { return SearchPassesOver(node, skip_); }
@@ -188,23 +195,39 @@ class RuleRun {
   // to while every node fails passes one of the index's gates (NextSearchGates). Match asks
   // first: the answer is mostly no, and cheap beside term 0's tests.
   bool NextMayBeFound(const ParseNode* previous) {
-    // A node that fails a test of the node alone fails its term before any condition with an
-    // effect: the search goes on from it as from a refused one.
-    const auto passes = [&](const ParseNode* node) {
-      for (const SymbolGate& gate : nextGates_) {
-        if (GateVerdict(gate, node->symbol) == 0) continue;
-        const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
-        uint32_t c = 1;
-        while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
-        if (c == gate.tests) return true;
-      }
-      return false;
-    };
-    if (!nextSkip_) return WalkFailingSearch(previous, false, passes);
-    for (const ParseNode* node : following_.After(previous)) {
-      if (passes(node)) return true;
+    if (!nextSkip_) return WalkFindsGate(previous);
+    const FollowingNodes::Met met = following_.After(previous);
+    return (met.symbols & nextSymbols_) != 0 && AnyPassesGate(met);
+  }
+  // A node that fails a test of the node alone fails its term before any condition with an
+  // effect: the search goes on from it as from a refused one.
+  bool PassesGate(const SymbolGate& gate, const ParseNode* node) {
+    if (GateVerdict(gate, node->symbol) == 0) return false;
+    const std::span<const uint32_t> conditions = index_->ConditionsOf(gate.term);
+    uint32_t c = 1;
+    while (c < gate.tests && NodeAloneCondition(table_.items[conditions[c]], node)) ++c;
+    return c == gate.tests;
+  }
+  bool PassesGate(const ParseNode* node) {
+    for (const SymbolGate& gate : nextGates_) {
+      if (PassesGate(gate, node)) return true;
     }
     return false;
+  }
+  // The tests have no effects: gate by gate, each passing over walks without its symbol.
+  [[gnu::noinline]] bool AnyPassesGate(const FollowingNodes::Met& met) {
+    for (const SymbolGate& gate : nextGates_) {
+      if (gate.exact >= 0 &&
+          (met.symbols & SymbolSignatureBit(static_cast<uint32_t>(gate.exact))) == 0)
+        continue;
+      for (const ParseNode* node : met.nodes) {
+        if (PassesGate(gate, node)) return true;
+      }
+    }
+    return false;
+  }
+  [[gnu::noinline]] bool WalkFindsGate(const ParseNode* previous) {
+    return WalkFailingSearch(previous, false, [&](const ParseNode* node) { return PassesGate(node); });
   }
 
   bool MatchFrom(size_t k, ParseNode* previous) {
@@ -314,6 +337,7 @@ class RuleRun {
   // term 0 leaves in skip_ when it holds.
   std::span<const SymbolGate> nextGates_;
   bool nextSkip_ = true;
+  uint64_t nextSymbols_ = 0;  // TreeRuleIndex::NextGateSymbols
   FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
@@ -694,14 +718,7 @@ ParseNode* LeftmostLeaf(ParseNode* node) {
 }  // namespace
 
 bool MatchNamePattern(std::string_view pattern, std::string_view name) {
-  if (pattern == "*") return true;
-  const bool leading = pattern.size() > 1 && pattern.front() == '*';
-  const bool trailing = pattern.size() > 1 && pattern.back() == '*';
-  if (leading && trailing)
-    return name.find(pattern.substr(1, pattern.size() - 2)) != std::string_view::npos;
-  if (leading) return name.ends_with(pattern.substr(1));
-  if (trailing) return name.starts_with(pattern.substr(0, pattern.size() - 1));
-  return pattern == name;
+  return NamePattern(pattern).Matches(name);
 }
 
 void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, ParseNode* root,
@@ -720,7 +737,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     agenda.emplace(root, *index, headwords, table.rules.size());
   }
   // With the index, the rules that cannot match are stepped over without looking at them.
-  const auto next = [&](size_t r) { return agenda ? agenda->Next(r) : r; };
+  std::optional<TreeRuleAgenda::Walk> walk;
+  if (agenda) walk.emplace(*agenda);
+  // The rule to try after those before from: the next open one with the index.
+  const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
@@ -744,7 +764,10 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     };
     const auto changed = [&] {
       if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
-      if (agenda) agenda->Touched(run.Touched());
+      if (agenda) {
+        agenda->Touched(run.Touched());
+        walk->Reload(r + 1);
+      }
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {

@@ -752,6 +752,49 @@ TEST(TreeRuleIndex, FeatureTestsGiveEachNodeTheVerdictOfItsOwnString) {
             R"(NP[0]"E"(N[0]"F" N[0]"F" N[0]"c" N[0]"F" N[0]"E"))");
 }
 
+// The run turns a rule away at a node when no node that the search for its next term walks over
+// has a symbol the term may open with, judged first by a word of symbol bits in which symbols
+// 64 apart share a bit; and it finds the nodes with a text among all those of the tree.
+TEST(TreeRuleIndex, TheNextTermIsTurnedAwayOnlyWhenNoNodeCanPassIt) {
+  // A symbol that shares the bit of N without being N.
+  const std::string alias = "#" + std::to_string(FindGrammarSymbol("N") + 64);
+  struct Case {
+    const char* name;
+    std::function<void(TransferTablesBuilder&)> rules;
+    std::string tree;
+    bool applies;
+  };
+  const auto artThenN = [](TransferTablesBuilder& b) {
+    b.Rule().Term().Condition(1, "ART").Term().Condition(1, "N").Action(13, "X");
+  };
+  const auto artThenPattern = [](TransferTablesBuilder& b) {
+    b.Rule().Term().Condition(1, "ART").Term().Condition(1, "N*").Action(13, "X");
+  };
+  const auto elThenN = [](TransferTablesBuilder& b) {
+    b.Rule().Term().Condition(13, "el").Term().Condition(1, "N").Action(13, "X");
+  };
+  const Case cases[] = {
+      {"the next node is N", artThenN, R"(NP(ART"el" N"casa"))", true},
+      {"the next node only shares the bit of N", artThenN,
+       R"(NP(ART"el" )" + alias + R"("casa"))", false},
+      {"N begins the phrase after", artThenN, R"(S(ART"el" NP(N"casa")))", true},
+      {"a pattern lets every symbol through to its test", artThenPattern,
+       R"(S(ART"el" NP(ADJ"gran")))", true},
+      {"a pattern that no symbol after passes", artThenPattern, R"(S(ART"el" ADJ"gran"))", false},
+      {"the second node with the text is tried after the first fails",
+       elThenN, R"(S(NP(ART"el" ADJ"gran") NP(ART"el" N"casa")))", true},
+  };
+  for (const Case& c : cases) {
+    TransferTablesBuilder builder;
+    c.rules(builder);
+    const TransferTables tables = builder.Build();
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    // RunMain checks that the index changes nothing.
+    EXPECT_EQ(RunMain(tables, tree.get()).find(R"("X")") != std::string::npos, c.applies)
+        << c.name;
+  }
+}
+
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "VP").Action(13, "x");

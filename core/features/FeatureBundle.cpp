@@ -106,10 +106,11 @@ bool FeatureBundle::IsCompatibleConstrained(const FeatureTables& tables,
   return MeetsConstraint(tables, constraint, bundle, ConstraintTest::kCompatible);
 }
 
-bool FeatureBundle::Unify(const FeatureTables& tables, FeatureResultSlots& result,
-                          const GrammarRuleRecord& rule, std::span<const uint16_t> ruleComponents,
-                          std::span<const uint16_t> left, std::span<const uint16_t> right,
-                          bool* codeMatch) {
+bool FeatureBundle::RunProgram(const FeatureTables& tables, FeatureResultSlots& result,
+                               const GrammarRuleRecord& rule,
+                               std::span<const uint16_t> ruleComponents,
+                               std::span<const uint16_t> left, std::span<const uint16_t> right,
+                               bool* codeMatch) {
   if (codeMatch != nullptr) *codeMatch = false;
   result = FeatureResultSlots{};
 
@@ -134,7 +135,7 @@ bool FeatureBundle::Unify(const FeatureTables& tables, FeatureResultSlots& resul
     const unsigned mode = (word >> 7) & 0x1F;
     const unsigned first = (word >> 5) & 0x3;
     const unsigned second = word & 0x3;
-    if (mode > 3) return true;
+    if (EndsProgram(word)) return true;
     uint16_t operand1 = 0;
     uint16_t operand2 = 0;
     if (mode == 1) {
@@ -203,10 +204,10 @@ bool FeatureBundle::Unify(const FeatureTables& tables, FeatureResultSlots& resul
   return true;
 }
 
-std::span<const uint16_t> FeatureBundle::Merge(const FeatureTables& tables,
-                                               const FeatureResultSlots& result,
-                                               const GrammarRuleRecord& rule,
-                                               std::array<uint16_t, kMaxBundleWords>& out) {
+std::span<const uint16_t> FeatureBundle::Pack(const FeatureTables& tables,
+                                              const FeatureResultSlots& result,
+                                              const GrammarRuleRecord& rule,
+                                              std::array<uint16_t, kMaxBundleWords>& out) {
   bool anything = false;
   for (size_t position = 0; position < kPositions; ++position) {
     anything = anything || result[position].group != 0 || rule.resultValues[position] != 0;

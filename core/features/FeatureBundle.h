@@ -64,17 +64,35 @@ public:
   // Returns false when the features clash. Sets *codeMatch (when given) when a code comparison
   // matched. Throws std::out_of_range when the program lies beyond the table, ends inside an
   // instruction, or names position 3.
+  // Inline: the parser unifies every pair of items a rule joins, and most rules' programs are
+  // empty or end at once; such a program is answered here without the call.
   static bool Unify(const FeatureTables& tables, FeatureResultSlots& result,
                     const GrammarRuleRecord& rule, std::span<const uint16_t> ruleComponents,
                     std::span<const uint16_t> left, std::span<const uint16_t> right,
-                    bool* codeMatch = nullptr);
+                    bool* codeMatch = nullptr) {
+    const size_t start = size_t{rule.operationStart} * FeatureTables::kGranuleWords;
+    if (start <= ruleComponents.size() && rule.operationCount <= ruleComponents.size() - start &&
+        (rule.operationCount == 0 || EndsProgram(ruleComponents[start]))) {
+      if (codeMatch != nullptr) *codeMatch = false;
+      result = FeatureResultSlots{};
+      return true;
+    }
+    return RunProgram(tables, result, rule, ruleComponents, left, right, codeMatch);
+  }
 
   // Packs the result into out, applying the rule's result values, and returns the packed words;
   // returns no bundle (an empty span) when no slot holds a group and the rule has no result value.
+  // Inline for the same reason as Unify: that last case is the common one.
   static std::span<const uint16_t> Merge(const FeatureTables& tables,
                                          const FeatureResultSlots& result,
                                          const GrammarRuleRecord& rule,
-                                         std::array<uint16_t, kMaxBundleWords>& out);
+                                         std::array<uint16_t, kMaxBundleWords>& out) {
+    if ((result[0].group | result[1].group | result[2].group | rule.resultValues[0] |
+         rule.resultValues[1] | rule.resultValues[2]) == 0) {
+      return {};
+    }
+    return Pack(tables, result, rule, out);
+  }
 
   // The readable form of the group at a position: empty for an absent group, the name of the
   // code for the code group, otherwise one letter per feature ("_" for a value without a letter).
@@ -95,4 +113,14 @@ public:
   static bool IsCompatibleConstrained(const FeatureTables& tables,
                                       const FeatureConstraint& constraint,
                                       std::span<const uint16_t> bundle);
+  // A program word whose mode field is above 3 ends the program.
+  static bool EndsProgram(uint16_t word) { return ((word >> 7) & 0x1F) > 3; }
+  static bool RunProgram(const FeatureTables& tables, FeatureResultSlots& result,
+                         const GrammarRuleRecord& rule, std::span<const uint16_t> ruleComponents,
+                         std::span<const uint16_t> left, std::span<const uint16_t> right,
+                         bool* codeMatch);
+  static std::span<const uint16_t> Pack(const FeatureTables& tables,
+                                        const FeatureResultSlots& result,
+                                        const GrammarRuleRecord& rule,
+                                        std::array<uint16_t, kMaxBundleWords>& out);
 };

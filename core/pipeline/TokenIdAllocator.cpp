@@ -13,9 +13,12 @@ TokenIdAllocator::TokenIdAllocator(uint32_t lastSerial) : counter_(lastSerial) {
 
 TokenId* TokenIdAllocator::NewToken(TokenId* result, int kind) {
   if (result == nullptr) throw std::invalid_argument("NewToken needs a place for the token");
-  platform::CriticalSectionHolder hold(lock_);
-  if (counter_ >= kMaxSerial) throw TokenSerialsExhausted();
-  ++counter_;
-  *result = (counter_ << 8) | (static_cast<uint32_t>(kind) & 0xFFu);
+  // Every token of a chain comes from here: one compare-and-swap costs less than a lock, and
+  // the serial never passes the last one however many threads ask at once.
+  uint32_t last = counter_.load(std::memory_order_relaxed);
+  do {
+    if (last >= kMaxSerial) throw TokenSerialsExhausted();
+  } while (!counter_.compare_exchange_weak(last, last + 1, std::memory_order_relaxed));
+  *result = ((last + 1) << 8) | (static_cast<uint32_t>(kind) & 0xFFu);
   return result;
 }

@@ -1,10 +1,10 @@
 // Hands out fresh tokens of a translation chain: serial numbers from 1 upwards.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/pipeline/TokenId.h"
-#include "platform/CriticalSection.h"
 
 // One per chain, shared by its producing stages; any thread that runs the chain may call it.
 class TokenIdAllocator {
@@ -24,6 +24,5 @@ public:
   TokenId* NewToken(TokenId* result, int kind);
 
 private:
-  platform::CriticalSection lock_;
-  uint32_t counter_ = 0;  // the last serial handed out
+  std::atomic<uint32_t> counter_{0};  // the last serial handed out
 };

@@ -155,9 +155,20 @@ def characters_lost(source, target, vocabulary):
     return count, "".join(sorted(lost.elements())), missing
 
 
+# A token that is code, not prose: a qualified name ("APT::Get::Fix-Broken"), an option
+# ("--assume-yes"), a path, a URL or an e-mail address. The taggers would read its parts as words
+# ("Get", "assume"), and a translation that mangled it would be credited with verbs.
+CODE_TOKEN = re.compile(r"::|://|\w@\w|^[~.]?/|^--?[A-Za-z]")
+
+
+def prose_of(line):
+    """The line without its code tokens, for the taggers."""
+    return " ".join(t for t in line.split() if not CODE_TOKEN.search(t.strip(EDGE_PUNCTUATION)))
+
+
 def finite_counts(lines, language):
     return [sum(1 for unit in units if instruments.is_finite_verb(unit, language))
-            for units in instruments.tag(lines, language)]
+            for units in instruments.tag([prose_of(line) for line in lines], language)]
 
 
 class Measures:

@@ -251,8 +251,7 @@ private:
   bool lastWasEnd_ = false;
 };
 
-void DictionarySearchThreadMain(DictionaryLookupRequest& request) {
-  const bool joined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+void DictionarySearchThreadMain(DictionaryLookupRequest& request, bool joined) {
   Search search(request);
   const bool connected = request.callback && search.Connect();
   try {
@@ -282,15 +281,18 @@ void DictionarySearchThreadMain(DictionaryLookupRequest& request) {
   }
   search.Disconnect();
   request.callback.Reset();
-  if (joined) CoUninitialize();
 }
 
 uint32_t DictionarySearchThreadProc(void* parameter) {
+  // The thread stays in the apartment until the request is gone: its module lock may be the
+  // server's last, and the last unlock withdraws the class objects, which needs an apartment.
+  const bool joined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
   {
     std::unique_ptr<DictionaryLookupRequest> request(static_cast<DictionaryLookupRequest*>(parameter));
-    DictionarySearchThreadMain(*request);
+    DictionarySearchThreadMain(*request, joined);
     CloseHandle(request->thread);
   }
+  if (joined) CoUninitialize();
   RunningSearches::Instance().Leave();
   return 0;
 }

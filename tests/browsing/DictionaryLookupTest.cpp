@@ -12,6 +12,7 @@
 #include "browsing/lookup/RunningSearches.h"
 #include "browsing/StringArrayValue.h"
 #include "core/symbols/GrammarSymbolNames.h"
+#include "platform/Com.h"
 #include "platform/HResult.h"
 #include "platform/SafeArray.h"
 #include "userdict/COM_UDEntryGroup_EJ.h"
@@ -20,8 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <optional>
 
 using namespace platform;
 
@@ -305,6 +309,46 @@ TEST_F(DictionaryLookupTest, ARunningSearchHoldsTheServer) {
   EXPECT_GT(during.load(), before);
   RunningSearches::Instance().WaitUntilNone();
   EXPECT_EQ(ServerModule::Instance().LockCount(), before);
+}
+
+// When the client lets go of everything while a search still runs, the search's count is the
+// server's last: the last-unlock action (which withdraws the class objects and ends the server)
+// then runs on the search thread, and must find it still in its apartment.
+TEST_F(DictionaryLookupTest, ASearchOutlivingItsClientEndsTheServerFromItsApartment) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool searching = false;
+  bool released = false;
+  const ComPtr<RecordingLookupCallback> callback =
+      ComPtr<RecordingLookupCallback>::Adopt(new RecordingLookupCallback);
+  callback->during = [&] {
+    std::unique_lock<std::mutex> hold(mutex);
+    searching = true;
+    changed.notify_all();
+    changed.wait(hold, [&] { return released; });
+  };
+  ASSERT_EQ(lookup_->Lookup(ScopedBstr(u"cat").Get(), ScopedBstr(u"SourceText").Get(),
+                            ScopedBstr(u"ExactMatch").Get(), ScopedBstr(u"AnyPOS").Get(),
+                            callback.Get()),
+            S_OK);
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(60), [&] { return searching; }));
+  }
+  lookup_.Reset();
+  manager_.Reset();
+  std::optional<ComApartment> apartment;
+  ServerModule::Instance().SetLastUnlockAction([&] { apartment = CurrentComApartment(); });
+  {
+    const std::lock_guard<std::mutex> hold(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(callback->WaitForEnds(1));
+  RunningSearches::Instance().WaitUntilNone();
+  ServerModule::Instance().SetLastUnlockAction(nullptr);
+  ASSERT_TRUE(apartment.has_value());
+  EXPECT_NE(*apartment, ComApartment::None);
 }
 
 TEST_F(DictionaryLookupTest, ProcessExitDuringALookupIsClean) {

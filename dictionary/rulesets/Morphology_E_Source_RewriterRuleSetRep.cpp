@@ -60,43 +60,57 @@ class VariantFinder : public E_Source_Morphology_Rewriter::Output {
   void SetWord(const char* wordStart, const char* rest) {
     wordStart_ = wordStart;
     restLength_ = std::strlen(rest);
+    handed_ = false;
   }
 
   // The length test of xxCompositeWordOutputter::AddVariant.
   void AddVariant(const char* variant) override {
+    handed_ = true;
     const std::size_t length =
         std::strlen(variant) + restLength_ + static_cast<std::size_t>(wordStart_ - textStart_);
     if (length <= kMaxTextLength) found_ = true;
   }
 
   bool Found() const { return found_; }
+  // Whether the analysis of the current word handed over any variant at all, fitting or not.
+  bool Handed() const { return handed_; }
 
  private:
   const char* textStart_;
   const char* wordStart_ = nullptr;
   std::size_t restLength_ = 0;
   bool found_ = false;
+  bool handed_ = false;
 };
 
 }  // namespace
 
 bool Morphology_E_Source_RewriterRuleSetRep::LeavesUnchanged(const Result& input) const {
-  if (!VariantlessTextMemoOn()) return HasNoVariant(input.text);
+  if (!VariantlessTextMemoOn()) return HasNoVariant(input.text, nullptr);
   VariantlessTextMemo& memo = VariantlessTextMemo::Instance();
   const std::string_view text(input.text);
   if (const std::optional<bool> known = memo.Find(text)) return *known;
-  const bool variantless = HasNoVariant(input.text);
+  const bool variantless = HasNoVariant(input.text, &memo);
   memo.Remember(text, variantless);
   return variantless;
 }
 
-bool Morphology_E_Source_RewriterRuleSetRep::HasNoVariant(const char* text) {
+bool Morphology_E_Source_RewriterRuleSetRep::HasNoVariant(const char* text,
+                                                          VariantlessTextMemo* memo) {
   VariantFinder finder(text);
   const char* cursor = text;
   for (std::string word = NextWord(cursor); !word.empty(); word = NextWord(cursor)) {
-    finder.SetWord(cursor - word.size(), cursor);
+    const char* wordStart = cursor - word.size();
+    // A word of a longer text that has no variant alone has none that fits the longer text
+    // either; the words of phrase candidates are mostly words already asked about alone. (The
+    // caller has already asked for a text that is this word alone.)
+    const bool alone = wordStart == text && *cursor == '\0';
+    if (memo != nullptr && !alone && memo->Find(word) == std::optional<bool>(true)) continue;
+    finder.SetWord(wordStart, cursor);
     AnalyzeEnglishSpelling(word.c_str(), finder);
     if (finder.Found()) return false;
+    // No variant at all: the word alone is variantless too.
+    if (memo != nullptr && !alone && !finder.Handed()) memo->Remember(word, true);
   }
   return true;
 }

@@ -10,6 +10,8 @@
 #include "dictionary/morphology/E_Source_Morphology_Rewriter.h"
 #include "dictionary/rulesets/RuleSet.h"
 
+class VariantlessTextMemo;
+
 // Stateless; Apply's callback is not used.
 class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSetRep_ {
  public:
@@ -24,8 +26,9 @@ class Morphology_E_Source_RewriterRuleSetRep : public RuleSet<Entry_EX>::RuleSet
   bool LeavesUnchanged(const RuleApplicationResult<Entry_EX>& input) const override;
 
  private:
-  // LeavesUnchanged's answer by analysing every word of text.
-  static bool HasNoVariant(const char* text);
+  // LeavesUnchanged's answer by analysing every word of text; with a memo, a word it knows to
+  // have no variant alone is not analysed again, and a word found to have none is noted in it.
+  static bool HasNoVariant(const char* text, VariantlessTextMemo* memo);
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();

@@ -18,6 +18,39 @@ std::u16string_view TextOf(TokenId token, const TokenTextStore& store, bool* has
   return *has ? std::u16string_view(text, static_cast<size_t>(length)) : std::u16string_view();
 }
 
+// The source tokens with text and the offset each starts at, for finding the tokens of many spans
+// of one sentence by binary search instead of a walk from its start for each (which made the
+// alternates of a long sentence cost the square of its length).
+class SourceSpanIndex {
+ public:
+  explicit SourceSpanIndex(std::span<const SourceTokenText> texts) {
+    uint64_t offset = 0;
+    for (const SourceTokenText& entry : texts) {
+      if (!entry.has) continue;
+      starts_.push_back({offset, entry.token});
+      offset += entry.text.size();
+    }
+  }
+
+  // As SourceTokensOfSpan: the tokens that start within [start, start + length).
+  std::vector<TokenId> Tokens(uint32_t start, uint32_t length) const {
+    const uint64_t end = static_cast<uint64_t>(start) + length;
+    auto at = std::lower_bound(
+        starts_.begin(), starts_.end(), uint64_t{start},
+        [](const Start& entry, uint64_t offset) { return entry.offset < offset; });
+    std::vector<TokenId> span;
+    for (; at != starts_.end() && at->offset < end; ++at) span.push_back(at->token);
+    return span;
+  }
+
+ private:
+  struct Start {
+    uint64_t offset;
+    TokenId token;
+  };
+  std::vector<Start> starts_;  // offsets never decrease
+};
+
 }  // namespace
 
 uint32_t WideLengthOfNarrowPrefix(std::string_view narrow, uint32_t n) {
@@ -71,16 +104,7 @@ std::vector<uint32_t> WideOffsetsOfNarrowSourceOffsets(std::span<const SourceTok
 
 std::vector<TokenId> SourceTokensOfSpan(std::span<const SourceTokenText> texts, uint32_t start,
                                         uint32_t length) {
-  std::vector<TokenId> span;
-  const uint64_t end = static_cast<uint64_t>(start) + length;
-  uint64_t offset = 0;
-  for (const SourceTokenText& entry : texts) {
-    if (!entry.has) continue;
-    if (offset >= end) break;
-    if (offset >= start) span.push_back(entry.token);
-    offset += entry.text.size();
-  }
-  return span;
+  return SourceSpanIndex(texts).Tokens(start, length);
 }
 
 void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
@@ -111,6 +135,9 @@ void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
                      return a.targetStart < b.targetStart;
                    });
 
+  const SourceSpanIndex sourceSpans(sink.alternates != nullptr
+                                        ? sourceTexts
+                                        : std::span<const SourceTokenText>());
   const size_t targetEnd = target.size();
   size_t p = 0;
   for (const AlignmentRecord& r : sorted) {
@@ -132,7 +159,7 @@ void EmitOutputTokens(const OutputTokenSink& sink, std::u16string_view target,
     if (sink.alternates != nullptr) {
       AlternateRecord alternate;
       alternate.SetAlignment(r.dictionaryNumber, r.ruleMarks, r.publicSymbol, r.alignmentKind);
-      alternate.sourceTokens = SourceTokensOfSpan(sourceTexts, r.sourceStart, r.sourceLength);
+      alternate.sourceTokens = sourceSpans.Tokens(r.sourceStart, r.sourceLength);
       alternate.targetTokens = std::move(targetTokens);
       sink.alternates->push_back(std::move(alternate));
     }

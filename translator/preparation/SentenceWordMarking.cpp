@@ -139,7 +139,9 @@ void SentencePrepContext::MarkCapitalizedInText(std::vector<SentenceWord>& words
   int level = kTopLevel;
   for (const SentenceWord& word : words) {
     if (IsOpener(word.Kind()) && level != kLevelCount - 1) ++level;
-    if (!word.text.empty() && IsAsciiLower(word.text[0]) && !IsSpecialWordText(word.text) &&
+    // A level known to hold running text needs no more dictionary checks.
+    if (!runningText[static_cast<size_t>(level)] && !word.text.empty() &&
+        IsAsciiLower(word.text[0]) && !IsSpecialWordText(word.text) &&
         !IsGrammaticalFormWord(word.text)) {
       runningText[static_cast<size_t>(level)] = true;
     }

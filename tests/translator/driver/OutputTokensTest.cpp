@@ -149,6 +149,40 @@ TEST_F(OutputTokensTest, SourceTokensOfSpan) {
   }
 }
 
+TEST_F(OutputTokensTest, SourceSpansSkipTokensWithoutTextAndKeepEmptyOnes) {
+  // "ab", a marker without text, an empty text and "c": the empty text and "c" both start at 2.
+  std::vector<TokenId> tokens;
+  for (const char16_t* text : {u"ab", static_cast<const char16_t*>(nullptr), u"", u"c"}) {
+    TokenId token = 0;
+    ids.NewToken(&token, text == nullptr ? TokenKind::EndOfSentence : TokenKind::Word);
+    if (text != nullptr) {
+      texts.SetText(token, text, static_cast<uint32_t>(std::u16string_view(text).size()));
+    }
+    tokens.push_back(token);
+  }
+  struct Row {
+    uint32_t start, length;
+    std::vector<TokenId> tokens;
+  };
+  const Row rows[] = {{0, 2, {tokens[0]}},
+                      {0, 3, {tokens[0], tokens[2], tokens[3]}},
+                      {2, 1, {tokens[2], tokens[3]}},
+                      {1, 1, {}},
+                      {2, 0, {}},
+                      {3, 5, {}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.start) + "+" + std::to_string(row.length));
+    EXPECT_EQ(SourceTokensOfSpan(tokens, texts, row.start, row.length), row.tokens);
+  }
+  // The alternates of many records name the same tokens as the spans one by one.
+  EmitOutputTokens({&ids, &texts, &output, &alternates}, u"xyz",
+                   {Piece(0, 1, 2, 1), Piece(1, 1, 0, 3), Piece(2, 1, 1, 1)}, tokens);
+  ASSERT_EQ(alternates.size(), 3u);
+  EXPECT_EQ(alternates[0].sourceTokens, rows[2].tokens);
+  EXPECT_EQ(alternates[1].sourceTokens, rows[1].tokens);
+  EXPECT_EQ(alternates[2].sourceTokens, rows[3].tokens);
+}
+
 TEST(OffsetConversion, WideLengthOfNarrowPrefix) {
   EXPECT_EQ(WideLengthOfNarrowPrefix("abc", 2), 2u);
   EXPECT_EQ(WideLengthOfNarrowPrefix("abc", 10), 3u);

@@ -89,8 +89,11 @@ bool SameSlot(const ArgumentSlotInfo& a, const ArgumentSlotInfo& b) {
   if ((a.flags & ArgumentSlotInfo::kValueFlags) != (b.flags & ArgumentSlotInfo::kValueFlags)) {
     return false;
   }
-  const size_t count = a.CodeCount();
-  if (count != b.CodeCount() || !std::equal(a.codes, a.codes + count, b.codes)) return false;
+  // The codes up to the first 0, both at once: equal lists end at the same place.
+  for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes; ++i) {
+    if (a.codes[i] != b.codes[i]) return false;
+    if (a.codes[i] == 0) break;
+  }
   return std::memcmp(a.words, b.words, sizeof a.words) == 0;
 }
 

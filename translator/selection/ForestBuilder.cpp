@@ -89,8 +89,11 @@ bool SameSlot(const ArgumentSlotInfo& a, const ArgumentSlotInfo& b) {
   if ((a.flags & ArgumentSlotInfo::kValueFlags) != (b.flags & ArgumentSlotInfo::kValueFlags)) {
     return false;
   }
-  const size_t count = a.CodeCount();
-  if (count != b.CodeCount() || !std::equal(a.codes, a.codes + count, b.codes)) return false;
+  // The codes up to the first 0, both at once: equal lists end at the same place.
+  for (size_t i = 0; i < ArgumentSlotInfo::kMaxCodes; ++i) {
+    if (a.codes[i] != b.codes[i]) return false;
+    if (a.codes[i] == 0) break;
+  }
   return std::memcmp(a.words, b.words, sizeof a.words) == 0;
 }
 
@@ -115,7 +118,7 @@ bool IsSentenceCandidate(const ChartItem& item, uint32_t sentenceSymbol) {
          item.grammarSymbol == sentenceSymbol;
 }
 
-ItemNodeList* FindList(ChartCell& cell, uint16_t itemIndex) {
+ItemNodeList* FindList(const ChartCell& cell, uint16_t itemIndex) {
   for (ItemNodeList* list = cell.ItemNodeLists; list != nullptr; list = list->next) {
     if (list->itemIndex == itemIndex) return list;
   }
@@ -214,6 +217,16 @@ void ForestBuilder::SelectBestParses(ScoringContext& context) {
   state_->treeCount = trees;
 }
 
+inline ForestNode* ForestBuilder::ItemForest(uint16_t b, uint16_t a, uint16_t i,
+                                             ScoringContext& context) {
+  const ChartCell& cell = Cell(b, a);
+  if (i < cell.ItemCount && (cell.Items[i].flags & kItemForestDoneMark) != 0) {
+    const ItemNodeList* done = FindList(cell, i);
+    return done != nullptr ? done->head : nullptr;
+  }
+  return BuildItemForest(b, a, i, context);
+}
+
 ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
                                            ScoringContext& context) {
   ChartCell& cell = Cell(b, a);
@@ -236,10 +249,9 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
       const uint16_t split = d.split;
       if (split < b) {
         if (IsOpenCommaList(context, d, b, a)) d.ruleIndex |= kOpenCommaListRuleBit;
-        ForestNode* left =
-            BuildItemForest(static_cast<uint16_t>(b - split - 1),
-                            static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
-        ForestNode* right = BuildItemForest(split, a, d.secondIndex, context);
+        ForestNode* left = ItemForest(static_cast<uint16_t>(b - split - 1),
+                                      static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
+        ForestNode* right = ItemForest(split, a, d.secondIndex, context);
         for (ForestNode* l = left; l != nullptr; l = l->next) {
           for (ForestNode* r = right; r != nullptr; r = r->next) {
             const float score = ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
@@ -248,7 +260,7 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
         }
       }
     } else if (d.split == kUnaryItemSplit) {
-      ForestNode* child = BuildItemForest(b, a, d.firstIndex, context);
+      ForestNode* child = ItemForest(b, a, d.firstIndex, context);
       for (ForestNode* part = child; part != nullptr; part = part->next) {
         const float score =
             ScoreItemWithChildren(context, scratch, d, part, nullptr, b, a, cell.Flags);

@@ -44,6 +44,9 @@ class ForestBuilder {
  private:
   ChartCell& Cell(uint32_t b, uint32_t a);
   ItemNodeList& NewList(ChartCell& cell, uint16_t itemIndex);
+  // BuildItemForest, with the list of an item already built found in place: most parts of a
+  // derivation are shared with others and built before, and the call cost more than the look.
+  ForestNode* ItemForest(uint16_t b, uint16_t a, uint16_t i, ScoringContext& context);
   ForestDerivation& TakeDerivation();
   void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags, ItemNodeList& list,
                  ScoringContext& context);

@@ -78,14 +78,20 @@ float SentenceParseServices::ScoreLexicalReading(uint32_t readingIndex, uint16_t
 
 float SentenceParseServices::RulePriorScore(const ChartItem& item) {
   const uint16_t rule = item.ruleIndex & ~kOpenCommaListRuleBit;
+  if (rule < priorScores_.size()) {
+    const PriorScore& known = priorScores_[rule];
+    if (known.symbol == item.grammarSymbol) return known.score;
+  }
+  return WorkOutPriorScore(item, rule);
+}
+
+float SentenceParseServices::WorkOutPriorScore(const ChartItem& item, uint16_t rule) {
   if (rule >= priorScores_.size()) {
     priorScores_.resize(std::max(size_t{rule} + 1, context_.grammar->Contents().rules.size()));
   }
   PriorScore& known = priorScores_[rule];
-  if (known.symbol != item.grammarSymbol) {
-    known.score = ::RulePriorScore(context_, item);
-    known.symbol = item.grammarSymbol;
-  }
+  known.score = ::RulePriorScore(context_, item);
+  known.symbol = item.grammarSymbol;
   return known.score;
 }
 

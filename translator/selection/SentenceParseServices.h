@@ -46,4 +46,8 @@ class SentenceParseServices : public ParseServices {
     float score = 0.0f;
   };
   std::vector<PriorScore> priorScores_;
+
+  // The slow way of RulePriorScore, out of line: the parser asks millions of times a text and
+  // nearly always finds the score known, which then takes no register saves.
+  [[gnu::noinline]] float WorkOutPriorScore(const ChartItem& item, uint16_t rule);
 };

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/features/FeatureBundle.h"
 #include "grammar/GrammarTables.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/parser/GraphNodePool.h"
@@ -14,6 +13,7 @@
 #include "translator/tree/FragmentPieces.h"
 #include "translator/tree/LoneTo.h"
 #include "translator/tree/LeafBuilding.h"
+#include "translator/tree/NodeCodeTexts.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ SourceExtent ExtentOfNode(const ForestNode& node, const SentenceState& state) {
   const uint16_t last = node.item.lastWord;
   const uint16_t first = static_cast<uint16_t>(last - node.item.lengthMinusOne);
   return {state.words.at(first).start, state.words.at(last).end};
-}
-
-void CopyCode(char (&out)[kNodeCodeSize], const std::string& code) {
-  const size_t n = std::min(code.size(), kNodeCodeSize - 1);
-  std::memcpy(out, code.data(), n);
-  out[n] = '\0';
 }
 
 }  // namespace
@@ -73,10 +67,8 @@ ParseNode* ParseTreeBuilder::BuildTreeNode(const ForestNode& forest, uint16_t ra
   std::unique_ptr<ParseNode> node(new ParseNode);
   node->symbol = item.symbol;
   if (item.featureOffset != 0 && cell.FeatureStore) {
-    const std::span<const uint16_t> bundle = cell.FeatureStore->Bundle(item.featureOffset);
-    for (size_t k = 0; k < 3; ++k) {
-      CopyCode(node->codes[k], FeatureBundle::Describe(grammar_->Features(), bundle, k));
-    }
+    DescribeNodeCodes(grammar_->Features(), cell.FeatureStore->Bundle(item.featureOffset),
+                      node->codes);
   }
   if ((item.flags & 0x01) != 0) node->flags |= kNodeForestFlag1;
   if ((item.flags & 0x02) != 0) node->flags |= kNodeForestFlag2;

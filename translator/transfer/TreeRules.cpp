@@ -82,11 +82,14 @@ class RuleRun {
     skip_ = true;
     ancestors_.clear();
     ancestorText_.clear();
+    symbolOpening_ = -1;
     if (index_ != nullptr) {
       const size_t r = static_cast<size_t>(&rule - table_.rules.data());
       nextGates_ = index_->NextSearchGates(r);
       nextSkip_ = !index_->FirstTermSeesSkipped(r);
       nextSymbols_ = index_->NextGateSymbols(r);
+      const int32_t first = index_->FirstOpeningOf(r);
+      if (first >= 0 && index_->IsSymbolOpening(static_cast<size_t>(first))) symbolOpening_ = first;
     }
   }
 
@@ -98,6 +101,16 @@ class RuleRun {
     if (node->symbol == kSymbolGone) return false;
     if (!nextGates_.empty() && !NextMayBeFound(node)) return false;
     return MatchHere(node, leadingTestsHold);
+  }
+
+  // Match at a node not known to pass the rule's opening. The first test of the opening, when
+  // it is a symbol-name test, is settled by the index's verdict on the node's symbol; the tests
+  // of the node alone have no effects, so a node that fails one is passed over.
+  bool MatchAnywhere(ParseNode* node) {
+    if (symbolOpening_ >= 0 &&
+        !index_->SymbolPasses(static_cast<size_t>(symbolOpening_), node->symbol))
+      return false;
+    return Match(node);
   }
 
   // Applies the actions; returns the node the traversal goes on from: node itself, or the node
@@ -338,6 +351,7 @@ class RuleRun {
   std::span<const SymbolGate> nextGates_;
   bool nextSkip_ = true;
   uint64_t nextSymbols_ = 0;  // TreeRuleIndex::NextGateSymbols
+  int32_t symbolOpening_ = -1;  // the rule's first opening when it tests the symbol name
   FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
@@ -747,17 +761,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
        r = next(r + 1)) {
     const TreeRule& rule = table.rules[r];
     if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
-    run.Start(rule);
-    // The first test of the rule's opening, when it is a symbol-name test, is settled by the
-    // index's verdict on the node's symbol; the tests of the node alone have no effects, so a
-    // node that fails one is passed over without trying the rule.
-    const int32_t first = index != nullptr ? index->FirstOpeningOf(r) : -1;
-    const bool bySymbol = first >= 0 && index->IsSymbolOpening(static_cast<size_t>(first));
-    const auto matches = [&](ParseNode* node) {
-      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(first), node->symbol))
-        return false;
-      return run.Match(node);
-    };
+    const auto matches = [&](ParseNode* node) { return run.MatchAnywhere(node); };
     const auto apply = [&](ParseNode* node) {
       if (settings.trace != nullptr) settings.trace->TreeRuleApplies(firstTable, r, *node);
       return run.Apply(node);
@@ -771,6 +775,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
+      run.Start(rule);
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (matches(node)) {
@@ -803,6 +808,9 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         listed = false;
       }
     }
+    // Most rules that get this far have no node to start at: they are done without a look.
+    if (listed && starts.empty()) continue;
+    run.Start(rule);
     ParseNode* node = root;
     if (listed) {
       node = nullptr;

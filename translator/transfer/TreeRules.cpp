@@ -707,22 +707,38 @@ bool NameContains(ParseNode* root, std::string_view part) {
   return found;
 }
 
-bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
-                const TreeRuleSettings& settings, bool skipPrefilter) {
-  if (settings.singleTermMode && rule.termCount > 1) return false;
-  if (!skipPrefilter) {
+// The tests of a rule that read the run's settings and the presence bitmap, not the tree. The
+// settings are worked into masks once: a run asks this of every rule it walks to.
+class RuleSettingsGate {
+ public:
+  RuleSettingsGate(const TreeRuleSettings& settings, bool skipPrefilter)
+      : skipPrefilter_(skipPrefilter), maxTerms_(settings.singleTermMode ? 1u : 255u) {
+    // Bits 0-5 of maskA name the politeness settings the rule is limited to; bits 0 and 1 of
+    // maskB limit it to singular and to plural imperatives.
+    const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
+    refusedA_ = static_cast<uint8_t>(0x3Fu & ~ownSetting);
+    refusedB_ = static_cast<uint8_t>((settings.imperativePlurality != 0 ? 1u : 0u) |
+                                     (settings.imperativePlurality != 1 ? 2u : 0u));
+  }
+
+  bool Passes(const TreeRule& rule, const PresenceBitmap& bitmap) const {
+    // A rule without terms wraps round past every bound.
+    if (static_cast<unsigned>(rule.termCount) - 1u >= maxTerms_) return false;
+    if ((rule.maskA & refusedA_) != 0 || (rule.maskB & refusedB_) != 0) return false;
+    if (skipPrefilter_) return true;
     for (const uint16_t bit : rule.requiredBits) {
       if (bit == 0) break;
-      if (bit >= kPresenceBitmapBits || !bitmap.test(bit)) return false;
+      if (bit >= kPresenceBitmapBits || !bitmap[bit]) return false;
     }
+    return true;
   }
-  // Bits 0-5 name the politeness settings the rule is limited to.
-  const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
-  if ((rule.maskA & 0x3Fu & ~ownSetting) != 0) return false;
-  if ((rule.maskB & 1) != 0 && settings.imperativePlurality != 0) return false;
-  if ((rule.maskB & 2) != 0 && settings.imperativePlurality != 1) return false;
-  return rule.termCount > 0;
-}
+
+ private:
+  bool skipPrefilter_;
+  unsigned maxTerms_;
+  uint8_t refusedA_ = 0;
+  uint8_t refusedB_ = 0;
+};
 
 ParseNode* LeftmostLeaf(ParseNode* node) {
   while (node->firstChild != nullptr) node = node->firstChild;
@@ -756,11 +772,12 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   // The rule to try after those before from: the next open one with the index.
   const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
+  const RuleSettingsGate gate(settings, skipPrefilter);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
        r = next(r + 1)) {
     const TreeRule& rule = table.rules[r];
-    if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
+    if (!gate.Passes(rule, bitmap)) continue;
     const auto matches = [&](ParseNode* node) { return run.MatchAnywhere(node); };
     const auto apply = [&](ParseNode* node) {
       if (settings.trace != nullptr) settings.trace->TreeRuleApplies(firstTable, r, *node);

@@ -82,11 +82,14 @@ class RuleRun {
     skip_ = true;
     ancestors_.clear();
     ancestorText_.clear();
+    symbolOpening_ = -1;
     if (index_ != nullptr) {
       const size_t r = static_cast<size_t>(&rule - table_.rules.data());
       nextGates_ = index_->NextSearchGates(r);
       nextSkip_ = !index_->FirstTermSeesSkipped(r);
       nextSymbols_ = index_->NextGateSymbols(r);
+      const int32_t first = index_->FirstOpeningOf(r);
+      if (first >= 0 && index_->IsSymbolOpening(static_cast<size_t>(first))) symbolOpening_ = first;
     }
   }
 
@@ -98,6 +101,16 @@ class RuleRun {
     if (node->symbol == kSymbolGone) return false;
     if (!nextGates_.empty() && !NextMayBeFound(node)) return false;
     return MatchHere(node, leadingTestsHold);
+  }
+
+  // Match at a node not known to pass the rule's opening. The first test of the opening, when
+  // it is a symbol-name test, is settled by the index's verdict on the node's symbol; the tests
+  // of the node alone have no effects, so a node that fails one is passed over.
+  bool MatchAnywhere(ParseNode* node) {
+    if (symbolOpening_ >= 0 &&
+        !index_->SymbolPasses(static_cast<size_t>(symbolOpening_), node->symbol))
+      return false;
+    return Match(node);
   }
 
   // Applies the actions; returns the node the traversal goes on from: node itself, or the node
@@ -338,6 +351,7 @@ class RuleRun {
   std::span<const SymbolGate> nextGates_;
   bool nextSkip_ = true;
   uint64_t nextSymbols_ = 0;  // TreeRuleIndex::NextGateSymbols
+  int32_t symbolOpening_ = -1;  // the rule's first opening when it tests the symbol name
   FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
@@ -693,22 +707,38 @@ bool NameContains(ParseNode* root, std::string_view part) {
   return found;
 }
 
-bool RulePasses(const TreeRule& rule, const PresenceBitmap& bitmap,
-                const TreeRuleSettings& settings, bool skipPrefilter) {
-  if (settings.singleTermMode && rule.termCount > 1) return false;
-  if (!skipPrefilter) {
+// The tests of a rule that read the run's settings and the presence bitmap, not the tree. The
+// settings are worked into masks once: a run asks this of every rule it walks to.
+class RuleSettingsGate {
+ public:
+  RuleSettingsGate(const TreeRuleSettings& settings, bool skipPrefilter)
+      : skipPrefilter_(skipPrefilter), maxTerms_(settings.singleTermMode ? 1u : 255u) {
+    // Bits 0-5 of maskA name the politeness settings the rule is limited to; bits 0 and 1 of
+    // maskB limit it to singular and to plural imperatives.
+    const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
+    refusedA_ = static_cast<uint8_t>(0x3Fu & ~ownSetting);
+    refusedB_ = static_cast<uint8_t>((settings.imperativePlurality != 0 ? 1u : 0u) |
+                                     (settings.imperativePlurality != 1 ? 2u : 0u));
+  }
+
+  bool Passes(const TreeRule& rule, const PresenceBitmap& bitmap) const {
+    // A rule without terms wraps round past every bound.
+    if (static_cast<unsigned>(rule.termCount) - 1u >= maxTerms_) return false;
+    if ((rule.maskA & refusedA_) != 0 || (rule.maskB & refusedB_) != 0) return false;
+    if (skipPrefilter_) return true;
     for (const uint16_t bit : rule.requiredBits) {
       if (bit == 0) break;
-      if (bit >= kPresenceBitmapBits || !bitmap.test(bit)) return false;
+      if (bit >= kPresenceBitmapBits || !bitmap[bit]) return false;
     }
+    return true;
   }
-  // Bits 0-5 name the politeness settings the rule is limited to.
-  const unsigned ownSetting = settings.politeness < 6 ? 1u << settings.politeness : 0u;
-  if ((rule.maskA & 0x3Fu & ~ownSetting) != 0) return false;
-  if ((rule.maskB & 1) != 0 && settings.imperativePlurality != 0) return false;
-  if ((rule.maskB & 2) != 0 && settings.imperativePlurality != 1) return false;
-  return rule.termCount > 0;
-}
+
+ private:
+  bool skipPrefilter_;
+  unsigned maxTerms_;
+  uint8_t refusedA_ = 0;
+  uint8_t refusedB_ = 0;
+};
 
 ParseNode* LeftmostLeaf(ParseNode* node) {
   while (node->firstChild != nullptr) node = node->firstChild;
@@ -742,22 +772,13 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   // The rule to try after those before from: the next open one with the index.
   const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
   RuleRun run(tables, table, bitmap, settings, headwords, index);
+  const RuleSettingsGate gate(settings, skipPrefilter);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
        r = next(r + 1)) {
     const TreeRule& rule = table.rules[r];
-    if (!RulePasses(rule, bitmap, settings, skipPrefilter)) continue;
-    run.Start(rule);
-    // The first test of the rule's opening, when it is a symbol-name test, is settled by the
-    // index's verdict on the node's symbol; the tests of the node alone have no effects, so a
-    // node that fails one is passed over without trying the rule.
-    const int32_t first = index != nullptr ? index->FirstOpeningOf(r) : -1;
-    const bool bySymbol = first >= 0 && index->IsSymbolOpening(static_cast<size_t>(first));
-    const auto matches = [&](ParseNode* node) {
-      if (bySymbol && !index->SymbolPasses(static_cast<size_t>(first), node->symbol))
-        return false;
-      return run.Match(node);
-    };
+    if (!gate.Passes(rule, bitmap)) continue;
+    const auto matches = [&](ParseNode* node) { return run.MatchAnywhere(node); };
     const auto apply = [&](ParseNode* node) {
       if (settings.trace != nullptr) settings.trace->TreeRuleApplies(firstTable, r, *node);
       return run.Apply(node);
@@ -771,6 +792,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     };
     uint32_t applied = 0;
     if ((rule.maskA & TreeRule::kBottomUp) != 0) {
+      run.Start(rule);
       for (ParseNode* node = LeftmostLeaf(root);
            node != nullptr && applied < kMaxApplicationsPerRule;) {
         if (matches(node)) {
@@ -803,6 +825,9 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
         listed = false;
       }
     }
+    // Most rules that get this far have no node to start at: they are done without a look.
+    if (listed && starts.empty()) continue;
+    run.Start(rule);
     ParseNode* node = root;
     if (listed) {
       node = nullptr;

@@ -414,6 +414,13 @@ TEST(TreeRuleSelection, PolitenessImperativeAndSingleTermMasks) {
   EXPECT_FALSE(applies(0, 2, {5, 0, 0, false}));
   EXPECT_TRUE(applies(0, 0, {5, 0, 0, false}, 2));
   EXPECT_FALSE(applies(0, 0, {5, 0, 0, true}, 2));
+  EXPECT_TRUE(applies(0, 0, {5, 0, 0, true}, 1));
+  // A politeness past the named ones passes only the rules limited to none.
+  EXPECT_TRUE(applies(0, 0, {6, 0, 0, false}));
+  EXPECT_FALSE(applies(1 << 5, 0, {6, 0, 0, false}));
+  // An imperative plurality that is neither refuses the rules limited to either.
+  EXPECT_FALSE(applies(0, 1, {5, 2, 0, false}));
+  EXPECT_FALSE(applies(0, 2, {5, 2, 0, false}));
 }
 
 TEST(TreeRuleSelection, BottomUpPathVisitsChildrenFirst) {

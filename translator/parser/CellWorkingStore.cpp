@@ -343,11 +343,14 @@ void CompactCell(ParseContext& context) {
     if (total >= ParseContext::kMaxItemsPerCell) throw HitLimitException();
   }
   cell.FreeItems();
+  context.compactedItems = nullptr;
   if (total == 0) return;
   auto* items = static_cast<ChartItem*>(
       context.state->sentence.chartArena.Allocate(total * sizeof(ChartItem)));
   size_t at = 0;
+  uint8_t flags = 0;
   for (SymbolGroup& group : context.groups) {
+    const size_t groupFirst = at;
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       const size_t first = at;
@@ -363,18 +366,33 @@ void CompactCell(ParseContext& context) {
           item.firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
           item.secondIndex = ParseContext::kNone;
         }
+        flags |= item.flags;
         new (&items[at++]) ChartItem(item);
       });
       if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreAlternativesFlag);
     }
+    group.outputCount = static_cast<uint16_t>(at - groupFirst);
   }
   cell.Items = items;
   cell.ItemCount = static_cast<uint16_t>(total);
   cell.ItemCapacity = 0;
+  context.compactedItems = items;
+  context.compactedFlags = flags;
 }
+
+namespace {
+
+// Whether the groups' output counts describe the cell's items: compaction wrote them last.
+bool GroupsDescribe(const ParseContext& context, const ChartCell& cell) {
+  return cell.Items != nullptr && context.compactedItems == cell.Items;
+}
+
+}  // namespace
 
 void PreferMarkedItems(ParseContext& context) {
   ChartCell& cell = *context.cell;
+  // Compaction saw every item's flags: with no preferred item there is nothing to do.
+  if (GroupsDescribe(context, cell) && (context.compactedFlags & kItemPreferredFlag) == 0) return;
   std::span<ChartItem> items(cell.Items, cell.ItemCount);
   for (size_t p = 0; p < items.size(); ++p) {
     const ChartItem preferred = items[p];
@@ -420,6 +438,27 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
   const bool required = cell.RequiredCategory != 0;
   std::vector<SymbolListEntry>& list = context.symbolList;
   list.clear();
+  // Without a required category no item carries the agreement flag, and the items run group by
+  // group in the groups' order (symbols ascending and unique): each group that wrote items is
+  // one entry of the list, without a look at its items.
+  if (!required && GroupsDescribe(context, cell)) {
+    for (SymbolGroup& group : context.groups) {
+      if (group.outputCount == 0) continue;
+      if (list.size() == ParseContext::kMaxSymbolsPerCell) throw HitLimitException();
+      SymbolListEntry entry;
+      entry.symbol = group.symbol;
+      entry.count = group.outputCount;
+      entry.flags = SymbolListEntry::kUsable;
+      if (!group.unionBundle.empty()) entry.bundle = Store(context).Store(group.unionBundle);
+      list.push_back(entry);
+    }
+    list.push_back({GrammarTables::kEndOfSymbolList, 0, 0, 0});
+    auto* stored = static_cast<SymbolListEntry*>(
+        context.state->sentence.chartArena.Allocate(list.size() * sizeof(SymbolListEntry)));
+    for (size_t k = 0; k < list.size(); ++k) new (&stored[k]) SymbolListEntry(list[k]);
+    cell.SymbolList = stored;
+    return;
+  }
   bool agrees = false;
   size_t nextGroup = 0;
   for (size_t k = 0; k < cell.ItemCount; ++k) {
@@ -455,6 +494,7 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
 }
 
 void EndCell(ParseContext& context) {
+  context.compactedItems = nullptr;
   context.derivationListsUsed = 0;
   context.groups.clear();
   context.topList.clear();

@@ -330,7 +330,17 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     if ((state.sentence.flags & kSingleBestParseFlag) != 0) PreferMarkedItems(context);
     BuildSymbolList(context, cell);
     EndCell(context);
-    context.usableParts.Set(i, j, IsUsablePart(cell));
+    // Its parts are read now rather than at its first split: a cell with no symbol that starts
+    // a binary rule is then left out of the splits where it would be the left part.
+    const bool usable = IsUsablePart(cell);
+    bool startsRules = false;
+    if (usable) {
+      const uint32_t index = ChartCellIndex(i, j);
+      context.cellParts.Prepare(*context.grammar, *context.rightListJumps, index, cell);
+      const CellParts::Ranges parts = context.cellParts.Of(index);
+      startsRules = parts.left != parts.leftEnd;
+    }
+    context.usableParts.Set(i, j, startsRules, usable);
   } catch (...) {
     context.closureDepth = -1;
     context.topListOn = false;

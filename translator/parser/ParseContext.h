@@ -44,6 +44,7 @@ static_assert(std::is_trivially_copyable_v<ChartEntry>);
 // The entries of one encoded symbol, ordered by feature key, and the union of their bundles.
 struct SymbolGroup {
   uint16_t symbol = 0;
+  uint16_t outputCount = 0;  // the items compaction wrote for it
   std::vector<ChartEntry> entries;
   std::vector<uint16_t> unionBundle;  // empty: none
 };
@@ -172,6 +173,10 @@ struct ParseContext {
   uint32_t changedGroup = kNone;
   uint32_t changedEntry = kNone;
   std::vector<BeamRecord> topList;  // at most the beam width
+  // The item array compaction wrote last and the flags of its items together; the symbol list
+  // and the preference pass read these instead of every item when they are that cell's items.
+  const ChartItem* compactedItems = nullptr;
+  uint8_t compactedFlags = 0;
   uint16_t serial = 0;
   // Items one sentence may add; tests lower it.
   uint32_t itemLimit = kMaxItemsPerSentence;

@@ -14,7 +14,11 @@ class UsableParts {
   void Reset(uint32_t wordCount);
 
   // extra and lastWord as in ChartCellIndex.
-  void Set(uint32_t extra, uint32_t lastWord, bool usable);
+  void Set(uint32_t extra, uint32_t lastWord, bool usable) { Set(extra, lastWord, usable, usable); }
+  // The same, with the cell usable as the left part of a split (asLeft) and as the right part
+  // (asRight) apart: a cell that starts no binary rule is of no use on the left.
+  void Set(uint32_t extra, uint32_t lastWord, bool asLeft, bool asRight);
+  // Usable as a left part.
   bool Get(uint32_t extra, uint32_t lastWord) const;
 
   // Calls visit(k) for every split k of the span (extra, lastWord) whose parts are both usable:
@@ -48,17 +52,20 @@ inline uint64_t UsableParts::SplitWord(uint32_t first, uint32_t lastWord, uint32
   return bits;
 }
 
-inline void UsableParts::Set(uint32_t extra, uint32_t lastWord, bool usable) {
+inline void UsableParts::Set(uint32_t extra, uint32_t lastWord, bool asLeft, bool asRight) {
   const uint32_t first = lastWord - extra;
   uint64_t& byFirst = byFirst_[first * rowWords_ + lastWord / 64];
   uint64_t& byLast = byLast_[lastWord * rowWords_ + first / 64];
   const uint64_t lastBit = uint64_t{1} << (lastWord % 64);
   const uint64_t firstBit = uint64_t{1} << (first % 64);
-  if (usable) {
+  if (asLeft) {
     byFirst |= lastBit;
-    byLast |= firstBit;
   } else {
     byFirst &= ~lastBit;
+  }
+  if (asRight) {
+    byLast |= firstBit;
+  } else {
     byLast &= ~firstBit;
   }
 }

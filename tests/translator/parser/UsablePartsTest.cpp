@@ -61,4 +61,20 @@ TEST(UsableParts, ClearingACellRemovesItsSplits) {
   EXPECT_TRUE(found.empty());
 }
 
+TEST(UsableParts, ACellUsableOnlyOnTheRightIsNoLeftPart) {
+  UsableParts parts;
+  parts.Reset(70);
+  parts.Set(64, 64, /*asLeft=*/false, /*asRight=*/true);  // words 0..64
+  parts.Set(4, 69, true, true);                            // words 65..69
+  std::vector<uint32_t> found;
+  parts.ForEachSplit(69, 69, [&](uint32_t k) { found.push_back(k); });
+  EXPECT_TRUE(found.empty());
+  EXPECT_FALSE(parts.Get(64, 64));
+  // On the right it still serves: words 0..0, then 1..64.
+  parts.Set(0, 0, true, false);
+  parts.Set(63, 64, false, true);
+  parts.ForEachSplit(64, 64, [&](uint32_t k) { found.push_back(k); });
+  EXPECT_EQ(found, std::vector<uint32_t>{63});
+}
+
 }  // namespace

@@ -8,7 +8,10 @@
 // package manager" (apt README). Prose capitalises its first word, and a command ("clean the
 // files") takes no finite verb after its verb. The verb after it must not be a noun too ("remove
 // files ..." is a help line's command), and a word the dictionaries know as a noun ("check is a
-// diagnostic tool") is left to its noun reading.
+// diagnostic tool") is left to its noun reading. A clause that a subordinating conjunction opens
+// begins there as a sentence does: "if configure doesn't find a C99 compiler" (coreutils
+// README), "unless configure was run with --disable-nls" (a changelog), "when make was invoked"
+// (another), and no command follows "if" without its subject.
 //
 // After a preposition: English puts a gerund after a preposition, never the bare verb, so a
 // lower-case word that reads only as a verb, and as its bare form, names a command there: "when
@@ -32,11 +35,23 @@ bool BeginsWithAsciiLowerCase(std::string_view text) {
 
 // The auxiliaries and modals that agree with a third person singular subject; the lexicon gives
 // them symbols of their own, without the person mark of other verbs.
+// A negated one comes as its first part ("doesn" of "doesn't").
 bool IsThirdPersonAuxiliary(std::string_view word) {
   for (const std::string_view auxiliary :
        {"is", "was", "has", "does", "will", "can", "may", "must", "should", "would", "could",
-        "might", "cannot"}) {
+        "might", "cannot", "isn", "wasn", "hasn", "doesn", "won", "shouldn", "wouldn",
+        "couldn"}) {
     if (word == auxiliary) return true;
+  }
+  return false;
+}
+
+// The conjunctions that open a clause with its subject.
+bool OpensClauseWithSubject(std::string_view word) {
+  for (const std::string_view conjunction :
+       {"if", "when", "unless", "because", "while", "since", "whether", "until", "once",
+        "although"}) {
+    if (EqualsNoCaseAscii(word, conjunction)) return true;
   }
   return false;
 }
@@ -74,11 +89,17 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
     AddWordReading(word, recognisedForms, name, "N_CODE_TEXT");
   };
   const uint16_t count = WordCount();
-  if (count >= 3 && BeginsWithAsciiLowerCase(words[0].text) && words[0].hyphenStarts == 0 &&
-      IsWordCovered(0) && !HasNounReading(0) && HasReadingWhere(0, IsVerbOrAdjectiveSymbol) &&
-      (IsThirdPersonAuxiliary(words[1].text) ||
-       (HasThirdPersonPresentReading(1, false) && !HasNounReading(1)))) {
-    addName(0);
+  // The word that starts a clause, followed by a verb of the third person singular.
+  const auto namesSubject = [&](uint16_t w) {
+    return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) &&
+           words[w].hyphenStarts == 0 && IsWordCovered(w) && !HasNounReading(w) &&
+           HasReadingWhere(w, IsVerbOrAdjectiveSymbol) &&
+           (IsThirdPersonAuxiliary(words[w + 1].text) ||
+            (HasThirdPersonPresentReading(static_cast<uint16_t>(w + 1), false) &&
+             !HasNounReading(static_cast<uint16_t>(w + 1))));
+  };
+  for (uint16_t w = 0; w + 2 < count; ++w) {
+    if ((w == 0 || OpensClauseWithSubject(words[w - 1].text)) && namesSubject(w)) addName(w);
   }
   for (uint16_t w = 1; w < count; ++w) {
     if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||

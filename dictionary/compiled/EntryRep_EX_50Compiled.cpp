@@ -239,6 +239,20 @@ std::vector<uint32_t> EntryRep_EX_50Compiled::GetTranslationInflectionKeys(uint3
   return keys;
 }
 
+std::string EntryRep_EX_50Compiled::GetBaseTranslation(uint32_t p) {
+  // The rendering is chosen once for the keys and the form.
+  const std::optional<CompiledDialectRecord> rendering = ChosenRendering(p);
+  if (!rendering) return std::string();
+  uint32_t key = 0;
+  if (rendering->formCount > 0) {
+    bool hasBaseKey = false;
+    for (uint32_t i = 0; i < rendering->formCount; ++i)
+      hasBaseKey = hasBaseKey || (rendering->forms[i].key & 3u) == 0;
+    if (!hasBaseKey) key = rendering->forms[0].key;
+  }
+  return std::string(image_->Text(CompiledDictionaryImage::FormForKey(*rendering, key).text));
+}
+
 uint32_t EntryRep_EX_50Compiled::GetTranslationPOS(uint32_t p) {
   return image_->ReadParaphrase(p).translationPOS;
 }

@@ -111,6 +111,7 @@ class EntryRep_EX_50Compiled : public EntryRep_EX, public ThreadPooled {
   void SetTranslationInflection(uint32_t p, uint32_t key, const std::string& text) override;
   std::vector<uint32_t> GetTranslationDialects(uint32_t p) override;
   std::vector<uint32_t> GetTranslationInflectionKeys(uint32_t p) override;
+  std::string GetBaseTranslation(uint32_t p) override;
   uint32_t GetTranslationPOS(uint32_t p) override;
   void SetTranslationPOS(uint32_t p, uint32_t pos) override;
   int32_t GetTranslationKey(uint32_t p) override;

@@ -131,6 +131,10 @@ class EntryRep_EX : public EntryRep_LangPair_<Entry_EX> {
   virtual std::vector<uint32_t> GetTranslationDialects(uint32_t p) = 0;
   // Dialect: the keys of the chosen rendering's forms, in their order.
   virtual std::vector<uint32_t> GetTranslationInflectionKeys(uint32_t p) = 0;
+  // Dialect: the base-form translation, the form of key 0 when the chosen rendering lists no key
+  // or a key whose two low bits are 0, else the form of its first key. A representation that
+  // can choose its rendering once for both answers overrides it.
+  virtual std::string GetBaseTranslation(uint32_t p);
 
   // Dialect: the index of the Spanish part-of-speech letter.
   virtual uint32_t GetTranslationPOS(uint32_t p) = 0;

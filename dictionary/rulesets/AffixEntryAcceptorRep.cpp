@@ -225,14 +225,5 @@ FinePOS_EX AffixEntryAcceptorRep::BuildForm(const Entry_EX& target, const FinePO
 }
 
 std::string GetFinePOSTranslation(const Paraphrase_EX& paraphrase) {
-  EntryRep_EX& rep = *paraphrase.GetRep();
-  const uint32_t p = paraphrase.GetIndex();
-  const std::vector<uint32_t> keys = rep.GetTranslationInflectionKeys(p);
-  uint32_t key = 0;
-  if (!keys.empty()) {
-    bool hasBaseKey = false;
-    for (uint32_t k : keys) hasBaseKey = hasBaseKey || (k & 3u) == 0;
-    if (!hasBaseKey) key = keys.front();
-  }
-  return rep.GetTranslationInflection(p, key);
+  return paraphrase.GetRep()->GetBaseTranslation(paraphrase.GetIndex());
 }

@@ -57,13 +57,9 @@ std::string NodeHeadword(const ParseNode& node) {
 // The reading's entry keeps the headword of the entry it refers to.
 std::string NodeReferencedHeadword(const ParseNode& node) { return NodeHeadword(node); }
 
-const std::string& NodeHeadwords::Of(const ParseNode& node) {
-  static const std::string kNone;
-  if (!node.sense) return kNone;
+const std::string& NodeHeadwords::Remember(const ParseNode& node) {
   const FinePOS_EX& reading = node.sense->reading;
-  const void* const entry = reading.GetRep();
-  Recent& recent = recent_[(reinterpret_cast<uintptr_t>(entry) >> 4) % recent_.size()];
-  if (recent.entry == entry && entry != nullptr) return *recent.headword;
+  const void* const entry = reading.GetSharedRep();
   const std::string* headword;
   if (const auto found = byEntry_.find(entry); found != byEntry_.end()) {
     headword = found->second;
@@ -71,7 +67,7 @@ const std::string& NodeHeadwords::Of(const ParseNode& node) {
     headword = &known_.emplace_back(reading, NodeHeadword(node)).second;
     byEntry_.emplace(entry, headword);
   }
-  recent = {entry, headword};
+  recent_[RecentSlot(entry)] = {entry, headword};
   return *headword;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <bitset>
 #include <deque>
 #include <cstdint>
@@ -13,10 +14,9 @@
 
 #include "core/model/FinePOS_EX.h"
 #include "grammar/TransferTables.h"
+#include "translator/tree/ParseNode.h"
 
 class SemanticClasses;
-
-struct ParseNode;
 
 using PresenceBitmap = std::bitset<kPresenceBitmapBits>;
 
@@ -27,10 +27,25 @@ void FeedClassifier(const TransferTables& tables, ClassifierKind kind, std::stri
 // once. An entry's headword never changes, and each remembered reading holds its entry.
 class NodeHeadwords {
  public:
-  // The headword of the node's sense ("" without one).
-  const std::string& Of(const ParseNode& node);
+  // The headword of the node's sense ("" without one). Inline down to the recent entries, which
+  // answer nearly every call.
+  const std::string& Of(const ParseNode& node) {
+    if (!node.sense) return kNone;
+    const void* const entry = node.sense->reading.GetSharedRep();
+    const Recent& recent = recent_[RecentSlot(entry)];
+    if (recent.entry == entry && entry != nullptr) return *recent.headword;
+    return Remember(node);
+  }
 
  private:
+  inline static const std::string kNone;
+  static constexpr size_t kRecentCount = 64;
+  static size_t RecentSlot(const void* entry) {
+    return (reinterpret_cast<uintptr_t>(entry) >> 4) % kRecentCount;
+  }
+  // Of for an entry not among the recent ones.
+  const std::string& Remember(const ParseNode& node);
+
   std::deque<std::pair<FinePOS_EX, std::string>> known_;  // references to them stay valid
   // The readings' entries, each to its headword in known_: a sentence meets hundreds of them.
   std::unordered_map<const void*, const std::string*> byEntry_;
@@ -40,7 +55,7 @@ class NodeHeadwords {
     const void* entry = nullptr;
     const std::string* headword = nullptr;
   };
-  std::array<Recent, 64> recent_{};
+  std::array<Recent, kRecentCount> recent_{};
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.

@@ -22,7 +22,6 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
       headwords_(index.RulesWithoutHeadword()),
       texts_(index.RulesWithoutText()),
       symbols_(index.RulesWithoutFirstSymbol()),
-      openingPassed_(index.OpeningCount(), 0),
       symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0) {
   for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root)) {
     if (node->sense) {
@@ -56,9 +55,11 @@ void TreeRuleAgenda::NoteSymbol(uint32_t symbol) {
   uint8_t& seen = symbolSeen_[SymbolColumn(symbol)];
   if (seen != 0) return;
   seen = 1;
-  for (const uint32_t opening : index_.FirstOpeningsAdmitting(symbol)) {
-    if (openingPassed_[opening] != 0) continue;
-    openingPassed_[opening] = 1;
-    for (const uint32_t r : index_.RulesFirstOpenedBy(opening)) Set(symbols_, r);
+  const std::vector<uint64_t>& rules = index_.RulesFirstOpenedBySymbol(symbol);
+  for (size_t word = 0; word < rules.size(); ++word) {
+    if (rules[word] == 0) continue;
+    symbols_[word] |= rules[word];
+    // The constructor works open_ out once at its end.
+    if (!open_.empty()) open_[word] = headwords_[word] & texts_[word] & symbols_[word];
   }
 }

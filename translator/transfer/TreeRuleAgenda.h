@@ -74,6 +74,5 @@ class TreeRuleAgenda {
   std::vector<uint64_t> symbols_;
   // The three together: the rules that may match.
   std::vector<uint64_t> open_;
-  std::vector<uint8_t> openingPassed_;  // by opening, for first symbol-name openings
   std::vector<uint8_t> symbolSeen_;     // by symbol column
 };

@@ -226,6 +226,7 @@ void TreeRuleIndex::IndexRules() {
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
+  rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<uint64_t>*>[]>(kColumns);
   PlanNextSearches();
 }
 
@@ -298,7 +299,10 @@ void TreeRuleIndex::FreeVerdicts::operator()(uint8_t* verdicts) const {
 }
 
 TreeRuleIndex::~TreeRuleIndex() {
-  for (size_t c = 0; c < kColumns; ++c) delete firstOpeningsBySymbol_[c].load();
+  for (size_t c = 0; c < kColumns; ++c) {
+    delete firstOpeningsBySymbol_[c].load();
+    delete rulesOpenedBySymbol_[c].load();
+  }
 }
 
 const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symbol) const {
@@ -312,6 +316,20 @@ const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symb
   const std::vector<uint32_t>* expected = nullptr;
   if (slot.compare_exchange_strong(expected, admitting.get(), std::memory_order_acq_rel))
     return *admitting.release();
+  return *expected;
+}
+
+const std::vector<uint64_t>& TreeRuleIndex::RulesFirstOpenedBySymbol(uint32_t symbol) const {
+  std::atomic<const std::vector<uint64_t>*>& slot = rulesOpenedBySymbol_[Column(symbol)];
+  if (const std::vector<uint64_t>* known = slot.load(std::memory_order_acquire)) return *known;
+  auto rules = std::make_unique<std::vector<uint64_t>>(withoutFirstSymbol_.size(), 0);
+  for (const uint32_t opening : FirstOpeningsAdmitting(symbol)) {
+    for (const uint32_t r : rulesByFirstOpening_[opening]) (*rules)[r / 64] |= uint64_t{1} << (r % 64);
+  }
+  // As FirstOpeningsAdmitting: the first one kept stands.
+  const std::vector<uint64_t>* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, rules.get(), std::memory_order_acq_rel))
+    return *rules.release();
   return *expected;
 }
 

@@ -163,6 +163,9 @@ class TreeRuleIndex {
     return rulesByFirstOpening_[opening];
   }
   const std::vector<uint32_t>& FirstOpeningsAdmitting(uint32_t symbol) const;
+  // The rules of all those openings together, as bits by rule (64 a word): a run meets a few
+  // dozen symbols and would otherwise set thousands of rules one at a time for each.
+  const std::vector<uint64_t>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
 
   // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
   // chain does not begin with a symbol-name test.
@@ -248,6 +251,7 @@ class TreeRuleIndex {
   void PlanNextSearches();
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
+  std::unique_ptr<std::atomic<const std::vector<uint64_t>*>[]> rulesOpenedBySymbol_;
 };
 
 // The indexes of a grammar's two tree-rule tables: built, or restored from the bytes that

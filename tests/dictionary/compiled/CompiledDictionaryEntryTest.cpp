@@ -264,6 +264,45 @@ TEST_F(CompiledSample, TheUserValueChoosesTheRendering) {
   }
 }
 
+// The base-form translation takes the form of key 0 when the chosen rendering lists a key whose
+// two low bits are 0, or none, and else the form of its first key; the compiled entry chooses
+// the rendering once, and must answer as the keys and forms read one by one do.
+TEST(CompiledDictionaryEntry, TheBaseTranslationFollowsTheChosenRenderingsKeys) {
+  TempDirectory directory;
+  const Dictionary_EX dictionary = OpenCompiledSource(directory, R"src(
+entry casa
+  pos N
+    paraphrase pos=N
+      dialect common code=NFS0
+        form 0 casa
+        form 1 casas
+      dialect 7 code=SEVEN
+        form 2 siete
+        form 3 sietes
+      dialect 6 code=SIX
+        form 1 seis
+        form 4 cuatro
+)src");
+  const Entry_EX casa = dictionary.Lookup("casa").Current();
+  const FinePOS_EX noun = casa.GetRep()->GetFinePOSes().Current();
+  const Paraphrase_EX p = noun.GetRep()->GetParaphrases(noun.GetIndex()).Current();
+  EntryRep_EX& rep = *p.GetRep();
+  const struct {
+    uint32_t userValue;
+    const char* base;
+  } cases[] = {
+      {0, "casa"},    // key 0 listed
+      {7, "siete"},   // no base key: the first key's form
+      {6, "cuatro"},  // key 4 counts as a base key
+      {2, "casa"},    // spain: common
+  };
+  for (const auto& c : cases) {
+    dictionary.SetUserValue(c.userValue);
+    EXPECT_EQ(rep.GetBaseTranslation(p.GetIndex()), c.base) << c.userValue;
+    EXPECT_EQ(rep.EntryRep_EX::GetBaseTranslation(p.GetIndex()), c.base) << c.userValue;
+  }
+}
+
 TEST(CompiledDictionaryEntry, FormsFallBackToTheFourthSlot) {
   TempDirectory directory;
   const Dictionary_EX dictionary = OpenCompiledSource(directory, R"src(

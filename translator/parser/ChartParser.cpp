@@ -87,7 +87,7 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
   if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + left.score + right.score;
   }
-  std::array<uint16_t, kMaxBundleWords> out{};
+  std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
   const auto bundle = FeatureBundle::Merge(context.grammar->Features(), slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, /*forced=*/false);
@@ -212,7 +212,7 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
   if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + part.score;
   }
-  std::array<uint16_t, kMaxBundleWords> out{};
+  std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
   const auto bundle = FeatureBundle::Merge(features, slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, forced);

@@ -25,6 +25,8 @@ class ForestBuilder {
   // The node list of item i of the cell (a, b); null when it has no analysis.
   ForestNode* BuildItemForest(uint16_t b, uint16_t a, uint16_t i, ScoringContext& context);
   ForestNode* FindOrAddNode(ForestNode*& list, const ScoredItem& item);
+  // The same, a new node taking the item's readings instead of a copy of them.
+  ForestNode* FindOrAddNode(ForestNode*& list, ScoredItem&& item);
   void AddDerivation(ForestNode& node, float score, ForestNode* left, ForestNode* right,
                      uint16_t rule);
   void PruneItemNodes(ForestNode*& list, uint16_t b);

@@ -282,7 +282,8 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
   if (d.firstIndex >= state_->readings.size()) return;
   const FinePOS_EX reading = state_->EntryOfWord(d.firstIndex);
   const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
-  std::vector<Paraphrase_EX> taken;
+  std::vector<Paraphrase_EX>& taken = takenTranslations_;
+  taken.clear();
   if ((state_->flags & kAlternatePathFlag) != 0) {
     if (!translations.empty()) taken.push_back(translations.front());
   } else {

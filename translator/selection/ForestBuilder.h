@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/Paraphrase_EX.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/scoring/ScoringContext.h"
 #include "translator/selection/ForestStore.h"
@@ -75,6 +76,8 @@ class ForestBuilder {
   SentenceState* state_;
   ForestStore* store_;
   std::vector<uint16_t> segments_;
+  // The translations a leaf takes, kept from leaf to leaf with their memory.
+  std::vector<Paraphrase_EX> takenTranslations_;
 };
 
 // Removes the item's record from the cell's item node lists; its nodes stay.

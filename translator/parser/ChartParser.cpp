@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "core/features/FeatureBundle.h"
 #include "core/features/FeatureNameTable.h"
@@ -87,7 +88,7 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
   if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + left.score + right.score;
   }
-  std::array<uint16_t, kMaxBundleWords> out{};
+  std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
   const auto bundle = FeatureBundle::Merge(context.grammar->Features(), slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, /*forced=*/false);
@@ -212,7 +213,7 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
   if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + part.score;
   }
-  std::array<uint16_t, kMaxBundleWords> out{};
+  std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
   const auto bundle = FeatureBundle::Merge(features, slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, forced);
@@ -474,6 +475,27 @@ int RunParse(ParseContext& context) {
   return kParseComplete;
 }
 
+namespace {
+
+// The working lists of the last context of the thread that ended, with their memory.
+struct SpareWorkingLists {
+  SymbolGroups groups;
+  std::vector<std::vector<ChartItem>> derivationLists;
+  std::vector<ChartItem> lexicalItems;
+  std::vector<SymbolListEntry> symbolList;
+  UsableParts usableParts;
+  CellParts cellParts;
+  std::vector<uint16_t> splits;
+  std::vector<BeamRecord> topList;
+};
+
+SpareWorkingLists& Spare() {
+  thread_local SpareWorkingLists spare;
+  return spare;
+}
+
+}  // namespace
+
 ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar_,
                            ParseServices& services_, FeatureNameTable& names_,
                            const RightListJumps* jumps)
@@ -482,4 +504,29 @@ ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar
       services(&services_),
       names(&names_),
       ownJumps(jumps == nullptr ? std::make_unique<RightListJumps>(grammar_) : nullptr),
-      rightListJumps(jumps == nullptr ? ownJumps.get() : jumps) {}
+      rightListJumps(jumps == nullptr ? ownJumps.get() : jumps) {
+  // Every list is emptied or reset where a parse or a cell starts using it.
+  SpareWorkingLists& spare = Spare();
+  groups = std::move(spare.groups);
+  groups.clear();
+  derivationLists = std::move(spare.derivationLists);
+  lexicalItems = std::move(spare.lexicalItems);
+  symbolList = std::move(spare.symbolList);
+  usableParts = std::move(spare.usableParts);
+  cellParts = std::move(spare.cellParts);
+  splits = std::move(spare.splits);
+  topList = std::move(spare.topList);
+  topList.clear();
+}
+
+ParseContext::~ParseContext() {
+  SpareWorkingLists& spare = Spare();
+  spare.groups = std::move(groups);
+  spare.derivationLists = std::move(derivationLists);
+  spare.lexicalItems = std::move(lexicalItems);
+  spare.symbolList = std::move(symbolList);
+  spare.usableParts = std::move(usableParts);
+  spare.cellParts = std::move(cellParts);
+  spare.splits = std::move(splits);
+  spare.topList = std::move(topList);
+}

@@ -138,6 +138,11 @@ struct ParseContext {
   // its own.
   ParseContext(ChartParseState& state, const GrammarTables& grammar, ParseServices& services,
                FeatureNameTable& names, const RightListJumps* jumps = nullptr);
+  // Hands the working lists on to the next context of the thread: each sentence would otherwise
+  // grow them again from nothing.
+  ~ParseContext();
+  ParseContext(const ParseContext&) = delete;
+  ParseContext& operator=(const ParseContext&) = delete;
 
   ChartParseState* state;
   const GrammarTables* grammar;

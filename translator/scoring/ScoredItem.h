@@ -37,6 +37,8 @@ struct ScoredItem {
 
   ScoredItem() = default;
   ScoredItem(const ScoredItem& other) { *this = other; }
+  ScoredItem(ScoredItem&&) noexcept = default;
+  ScoredItem& operator=(ScoredItem&&) noexcept = default;
   ScoredItem& operator=(const ScoredItem& other) {
     if (this == &other) return *this;
     symbol = other.symbol;

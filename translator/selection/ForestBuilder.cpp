@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/features/HitLimitException.h"
 #include "core/symbols/GrammarSymbolNames.h"
@@ -281,7 +282,8 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
   if (d.firstIndex >= state_->readings.size()) return;
   const FinePOS_EX reading = state_->EntryOfWord(d.firstIndex);
   const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
-  std::vector<Paraphrase_EX> taken;
+  std::vector<Paraphrase_EX>& taken = takenTranslations_;
+  taken.clear();
   if ((state_->flags & kAlternatePathFlag) != 0) {
     if (!translations.empty()) taken.push_back(translations.front());
   } else {
@@ -302,7 +304,8 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
     scratch.readings = std::make_unique<HandlePair>(HandlePair{reading, p});
     scratch.length = static_cast<uint8_t>(b + 1);
     const float score = ScoreItem(context, scratch, nullptr, nullptr, rule);
-    AddDerivation(*FindOrAddNode(list.head, scratch), score, nullptr, nullptr, 0);
+    // scratch is made again for the next translation: a new node takes its readings.
+    AddDerivation(*FindOrAddNode(list.head, std::move(scratch)), score, nullptr, nullptr, 0);
   }
 }
 
@@ -312,6 +315,18 @@ ForestNode* ForestBuilder::FindOrAddNode(ForestNode*& list, const ScoredItem& it
   }
   ForestNode& node = store_->nodes.emplace_back();
   node.item = item;
+  node.serial = static_cast<uint32_t>(state_->forestNodeCount++);
+  node.next = list;
+  list = &node;
+  return &node;
+}
+
+ForestNode* ForestBuilder::FindOrAddNode(ForestNode*& list, ScoredItem&& item) {
+  for (ForestNode* node = list; node != nullptr; node = node->next) {
+    if (SameAnalysis(node->item, item)) return node;
+  }
+  ForestNode& node = store_->nodes.emplace_back();
+  node.item = std::move(item);
   node.serial = static_cast<uint32_t>(state_->forestNodeCount++);
   node.next = list;
   list = &node;

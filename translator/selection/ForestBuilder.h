@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/Paraphrase_EX.h"
 #include "translator/chart/ChartCell.h"
 #include "translator/scoring/ScoringContext.h"
 #include "translator/selection/ForestStore.h"
@@ -25,6 +26,8 @@ class ForestBuilder {
   // The node list of item i of the cell (a, b); null when it has no analysis.
   ForestNode* BuildItemForest(uint16_t b, uint16_t a, uint16_t i, ScoringContext& context);
   ForestNode* FindOrAddNode(ForestNode*& list, const ScoredItem& item);
+  // The same, a new node taking the item's readings instead of a copy of them.
+  ForestNode* FindOrAddNode(ForestNode*& list, ScoredItem&& item);
   void AddDerivation(ForestNode& node, float score, ForestNode* left, ForestNode* right,
                      uint16_t rule);
   void PruneItemNodes(ForestNode*& list, uint16_t b);
@@ -73,6 +76,8 @@ class ForestBuilder {
   SentenceState* state_;
   ForestStore* store_;
   std::vector<uint16_t> segments_;
+  // The translations a leaf takes, kept from leaf to leaf with their memory.
+  std::vector<Paraphrase_EX> takenTranslations_;
 };
 
 // Removes the item's record from the cell's item node lists; its nodes stay.

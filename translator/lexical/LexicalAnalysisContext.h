@@ -118,6 +118,8 @@ class LexicalAnalysisContext {
   bool OnlyClauseEndsFrom(uint16_t word) const;
   // Takes the option-prefix mark from a dash that is punctuation (PunctuationDashes.cpp).
   void UnmarkPunctuationDashes();
+  // Takes the option-prefix mark from a hyphen inside a compound (CompoundHyphens.cpp).
+  void UnmarkCompoundHyphens();
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();

@@ -2,9 +2,10 @@
 // "desktop-entry", "read-only"); it is no option's prefix. Where every part of the compound has a
 // translation of its own, the hyphen loses the lexical mark that the option rules ask of their
 // hyphen, and the compound rules may join the parts ("línea de órdenes"). Where a part has none
-// ("apt-utils", "ns32k-opcode"), the hyphen is left out of the chart: the compound stays one
+// ("apt-utils", "ns32k-opcode", "Unix-domain"), the hyphen is left out of the chart: the compound stays one
 // name as written instead of being torn apart around "-utils" as if it were an option. A hyphen
 // that starts an option ("-mintel-syntax") stands before the compound and keeps its reading.
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,17 @@ namespace {
 
 bool IsHyphenText(const std::string& text) { return text == "-"; }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word) {
@@ -28,7 +40,9 @@ bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word) {
     if (!item.IsLexical()) continue;
     for (const Paraphrase_EX& translation : TranslationsOf(ReadingOf(item))) {
       const std::string text = GetFinePOSTranslation(translation);
-      if (!text.empty() && !std::string_view(text).starts_with(kUseSurfaceFormTranslation)) {
+      // A name that Spanish writes as English does ("Unix") is no translation either.
+      if (!text.empty() && !std::string_view(text).starts_with(kUseSurfaceFormTranslation) &&
+          !SameLetters(text, State->words[word].text)) {
         return true;
       }
     }

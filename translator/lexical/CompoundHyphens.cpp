@@ -2,9 +2,10 @@
 // "desktop-entry", "read-only"); it is no option's prefix. Where every part of the compound has a
 // translation of its own, the hyphen loses the lexical mark that the option rules ask of their
 // hyphen, and the compound rules may join the parts ("línea de órdenes"). Where a part has none
-// ("apt-utils", "ns32k-opcode", "Unix-domain"), the hyphen is left out of the chart: the compound stays one
-// name as written instead of being torn apart around "-utils" as if it were an option. A hyphen
-// that starts an option ("-mintel-syntax") stands before the compound and keeps its reading.
+// ("apt-utils", "ns32k-opcode", "Unix-domain"), the hyphen is left out of the chart: the compound
+// stays one name as written instead of being torn apart around "-utils" as if it were an option.
+// A hyphen that starts an option ("-mintel-syntax") stands before the compound and keeps its
+// reading.
 #include <cctype>
 #include <string_view>
 #include <vector>

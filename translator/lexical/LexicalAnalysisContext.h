@@ -118,6 +118,11 @@ class LexicalAnalysisContext {
   bool OnlyClauseEndsFrom(uint16_t word) const;
   // Takes the option-prefix mark from a dash that is punctuation (PunctuationDashes.cpp).
   void UnmarkPunctuationDashes();
+  // Takes the option-prefix mark from a hyphen inside a compound, or the hyphen out of the chart
+  // where a part of the compound has no translation (CompoundHyphens.cpp).
+  void UnmarkCompoundHyphens();
+  // Whether a reading of the word alone has a translation other than the word as written.
+  bool HasOwnTranslation(uint16_t word);
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();

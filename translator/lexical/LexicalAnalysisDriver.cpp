@@ -21,6 +21,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropFeatureMismatchedReadings();
   DropNounReadingsAfterSubjectPronouns();
   UnmarkPunctuationDashes();
+  UnmarkCompoundHyphens();
   DropNounReadingsOfClosingVerbs();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();

@@ -6,11 +6,11 @@
 // stays one name as written instead of being torn apart around "-utils" as if it were an option.
 // A hyphen that starts an option ("-mintel-syntax") stands before the compound and keeps its
 // reading.
-#include <cctype>
 #include <string_view>
 #include <vector>
 
 #include "core/symbols/GrammarSymbolNames.h"
+#include "core/text/StringUtilities.h"
 #include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "dictionary/unknown/SurfaceFormTranslation.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
@@ -20,17 +20,6 @@
 namespace {
 
 bool IsHyphenText(const std::string& text) { return text == "-"; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -43,7 +32,7 @@ bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word) {
       const std::string text = GetFinePOSTranslation(translation);
       // A name that Spanish writes as English does ("Unix") is no translation either.
       if (!text.empty() && !std::string_view(text).starts_with(kUseSurfaceFormTranslation) &&
-          !SameLetters(text, State->words[word].text)) {
+          !EqualsNoCaseAscii(text, State->words[word].text)) {
         return true;
       }
     }

@@ -22,19 +22,31 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
       headwords_(index.RulesWithoutHeadword()),
       texts_(index.RulesWithoutText()),
       symbols_(index.RulesWithoutFirstSymbol()),
-      symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0) {
+      needsMet_(index.RulesWithoutNeeds()),
+      symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0),
+      met_(index.NeedCount(), 0),
+      unmet_(index.NeedsByRule()) {
   for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root)) {
     if (node->sense) {
-      if (const std::vector<uint32_t>* rules = index_.RulesWithHeadword(headwords.Of(*node))) {
+      const std::string& headword = headwords.Of(*node);
+      if (const std::vector<uint32_t>* rules = index_.RulesWithHeadword(headword)) {
         for (const uint32_t r : *rules) Set(headwords_, r);
       }
+      Meet(index_.NeedOfHeadword(headword));
     }
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
   open_.resize(headwords_.size());
-  for (size_t word = 0; word < open_.size(); ++word)
-    open_[word] = headwords_[word] & texts_[word] & symbols_[word];
+  for (size_t word = 0; word < open_.size(); ++word) open_[word] = Open(word);
+}
+
+void TreeRuleAgenda::Meet(int32_t need) {
+  if (need < 0 || met_[static_cast<size_t>(need)] != 0) return;
+  met_[static_cast<size_t>(need)] = 1;
+  for (const uint32_t r : index_.RulesWithNeed(static_cast<size_t>(need))) {
+    if (--unmet_[r] == 0) Set(needsMet_, r);
+  }
 }
 
 void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
@@ -46,20 +58,23 @@ void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
 
 void TreeRuleAgenda::NoteText(const ParseNode& node) {
   if (!node.text) return;
-  if (const std::vector<uint32_t>* rules = index_.RulesWithText(node.TextView())) {
+  const std::string_view text = node.TextView();
+  if (const std::vector<uint32_t>* rules = index_.RulesWithText(text)) {
     for (const uint32_t r : *rules) Set(texts_, r);
   }
+  Meet(index_.NeedOfText(text));
 }
 
 void TreeRuleAgenda::NoteSymbol(uint32_t symbol) {
   uint8_t& seen = symbolSeen_[SymbolColumn(symbol)];
   if (seen != 0) return;
   seen = 1;
+  Meet(index_.NeedOfSymbol(symbol));
   const std::vector<uint64_t>& rules = index_.RulesFirstOpenedBySymbol(symbol);
   for (size_t word = 0; word < rules.size(); ++word) {
     if (rules[word] == 0) continue;
     symbols_[word] |= rules[word];
     // The constructor works open_ out once at its end.
-    if (!open_.empty()) open_[word] = headwords_[word] & texts_[word] & symbols_[word];
+    if (!open_.empty()) open_[word] = Open(word);
   }
 }

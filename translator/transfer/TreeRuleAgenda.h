@@ -14,8 +14,9 @@ class TreeRuleIndex;
 
 // A rule is left out while one of these holds: it asks for an exact headword that no node has
 // (rules bring in no sense that was not in the tree, so it stays so); it asks for an exact text
-// that no node has had; its first test is a symbol-name test that no node's symbol has passed.
-// Texts and symbols come in only through the nodes that rules touch, which the run reports.
+// that no node has had; its first test is a symbol-name test that no node's symbol has passed;
+// one of its needs (TreeRuleIndex::NeedOfSymbol) is a symbol, text or headword that no node has
+// had. Texts and symbols come in only through the nodes that rules touch, which the run reports.
 class TreeRuleAgenda {
  public:
   TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
@@ -58,11 +59,16 @@ class TreeRuleAgenda {
  private:
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
+  // A node met the need (-1: none): the rules whose last unmet need it was are no longer held.
+  void Meet(int32_t need);
   void Set(std::vector<uint64_t>& bits, uint32_t rule) {
     const size_t word = rule / 64;
     bits[word] |= uint64_t{1} << (rule % 64);
     // The constructor works open_ out once at its end.
-    if (!open_.empty()) open_[word] = headwords_[word] & texts_[word] & symbols_[word];
+    if (!open_.empty()) open_[word] = Open(word);
+  }
+  uint64_t Open(size_t word) const {
+    return headwords_[word] & texts_[word] & symbols_[word] & needsMet_[word];
   }
 
   const TreeRuleIndex& index_;
@@ -72,7 +78,10 @@ class TreeRuleAgenda {
   std::vector<uint64_t> headwords_;
   std::vector<uint64_t> texts_;
   std::vector<uint64_t> symbols_;
-  // The three together: the rules that may match.
+  std::vector<uint64_t> needsMet_;  // every need of the rule met (or it has none)
+  // The four together: the rules that may match.
   std::vector<uint64_t> open_;
   std::vector<uint8_t> symbolSeen_;     // by symbol column
+  std::vector<uint8_t> met_;            // by need
+  std::vector<uint16_t> unmet_;         // by rule, its needs not yet met
 };

@@ -228,6 +228,84 @@ void TreeRuleIndex::IndexRules() {
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
   rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<uint64_t>*>[]>(kColumns);
   PlanNextSearches();
+  IndexNeeds();
+}
+
+void TreeRuleIndex::IndexNeeds() {
+  // Each need a rule has, once: (need, rule) pairs, then grouped by need.
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  ruleNeedCounts_.assign(ruleCount_, 0);
+  const auto needOf = [&](auto& map, std::string_view key) {
+    const auto [at, added] = map.try_emplace(key, static_cast<uint32_t>(needStarts_.size()));
+    if (added) needStarts_.push_back(0);
+    return at->second;
+  };
+  needStarts_.clear();
+  std::vector<uint32_t> own;
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    const TreeRule& rule = table_->rules[r];
+    if (rule.firstTerm + size_t{rule.termCount} > table_->terms.size()) continue;
+    own.clear();
+    for (size_t k = 0; k < rule.termCount; ++k) {
+      // A repeated term may match no node at all.
+      if (table_->terms[rule.firstTerm + k].LinkMode() == 2) continue;
+      for (const uint32_t c : ConditionsOf(rule.firstTerm + k)) {
+        const TreeRuleItem& item = table_->items[c];
+        if (item.kind == 1) {
+          // The agenda notes each named symbol on its own.
+          const int32_t symbol = ExactSymbolOf(c);
+          if (symbol < 0 || symbol >= kGrammarSymbolCount) continue;
+          const size_t code = static_cast<size_t>(symbol);
+          if (needBySymbol_.size() <= code) needBySymbol_.resize(code + 1, -1);
+          if (needBySymbol_[code] < 0) {
+            needBySymbol_[code] = static_cast<int32_t>(needStarts_.size());
+            needStarts_.push_back(0);
+          }
+          own.push_back(static_cast<uint32_t>(needBySymbol_[code]));
+        } else if ((item.kind == 14 || item.kind == 15) && IsExactPattern(item.text)) {
+          own.push_back(needOf(needByHeadword_, item.text));
+        } else if (item.kind == 13 && IsExactPattern(item.text)) {
+          own.push_back(needOf(needByText_, item.text));
+        }
+      }
+    }
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    for (const uint32_t need : own) pairs.emplace_back(need, static_cast<uint32_t>(r));
+  }
+  // One unmet need holds a rule back, and meeting a need visits every rule that has it: each rule
+  // keeps the two of its needs that the fewest rules share, which hold it back about as often as
+  // all of them would, while a need most rules have (a common symbol) is met at a small cost.
+  constexpr size_t kNeedsKept = 2;
+  std::vector<uint32_t> shared(needStarts_.size(), 0);
+  for (const auto& pair : pairs) ++shared[pair.first];
+  std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+    if (a.second != b.second) return a.second < b.second;
+    return shared[a.first] != shared[b.first] ? shared[a.first] < shared[b.first]
+                                              : a.first < b.first;
+  });
+  size_t kept = 0;
+  size_t ofRule = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    ofRule = i > 0 && pairs[i].second == pairs[i - 1].second ? ofRule + 1 : 0;
+    if (ofRule < kNeedsKept) pairs[kept++] = pairs[i];
+  }
+  pairs.resize(kept);
+  for (const auto& pair : pairs) ++ruleNeedCounts_[pair.second];
+  std::sort(pairs.begin(), pairs.end());
+  const size_t needs = needStarts_.size();
+  needStarts_.assign(needs + 1, 0);
+  needRules_.clear();
+  needRules_.reserve(pairs.size());
+  for (const auto& [need, rule] : pairs) {
+    ++needStarts_[need + 1];
+    needRules_.push_back(rule);
+  }
+  for (size_t n = 0; n < needs; ++n) needStarts_[n + 1] += needStarts_[n];
+  withoutNeeds_.assign((ruleCount_ + 63) / 64, 0);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    if (ruleNeedCounts_[r] == 0) withoutNeeds_[r / 64] |= uint64_t{1} << (r % 64);
+  }
 }
 
 void TreeRuleIndex::PlanNextSearches() {

@@ -167,6 +167,31 @@ class TreeRuleIndex {
   // dozen symbols and would otherwise set thousands of rules one at a time for each.
   const std::vector<uint64_t>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
 
+  // What a match of a rule needs somewhere in the tree: every term but a repeated one (which may
+  // match no node) holds only at a node, so each exact symbol name, headword or text that one of
+  // those terms tests for must be on some node. These needs of all the rules are numbered; a rule
+  // can match only once all of its own have been met, and the index keeps for each rule the two
+  // that the fewest rules share. The need of a node with this symbol, headword or text (-1 when
+  // no rule has it); a need's rules, ascending; how many needs each rule keeps; bits by rule (64
+  // a word) of the rules that keep none.
+  int32_t NeedOfSymbol(uint32_t symbol) const {
+    return symbol < needBySymbol_.size() ? needBySymbol_[symbol] : -1;
+  }
+  int32_t NeedOfHeadword(std::string_view headword) const {
+    const auto found = needByHeadword_.find(headword);
+    return found != needByHeadword_.end() ? static_cast<int32_t>(found->second) : -1;
+  }
+  int32_t NeedOfText(std::string_view text) const {
+    const auto found = needByText_.find(text);
+    return found != needByText_.end() ? static_cast<int32_t>(found->second) : -1;
+  }
+  size_t NeedCount() const { return needStarts_.empty() ? 0 : needStarts_.size() - 1; }
+  std::span<const uint32_t> RulesWithNeed(size_t need) const {
+    return {needRules_.data() + needStarts_[need], needStarts_[need + 1] - needStarts_[need]};
+  }
+  const std::vector<uint16_t>& NeedsByRule() const { return ruleNeedCounts_; }
+  const std::vector<uint64_t>& RulesWithoutNeeds() const { return withoutNeeds_; }
+
   // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
   // chain does not begin with a symbol-name test.
   const std::vector<uint64_t>& RulesWithoutHeadword() const { return withoutHeadword_; }
@@ -244,6 +269,16 @@ class TreeRuleIndex {
   std::vector<uint64_t> withoutHeadword_;
   std::vector<uint64_t> withoutText_;
   std::vector<uint64_t> withoutFirstSymbol_;
+  // The needs (NeedOfSymbol and the rest): by symbol code, headword and text, the need's number;
+  // by need, its rules (needRules_ from needStarts_[need]); by rule, how many.
+  void IndexNeeds();
+  std::vector<int32_t> needBySymbol_;
+  std::unordered_map<std::string_view, uint32_t> needByHeadword_;  // keys view the items' texts
+  std::unordered_map<std::string_view, uint32_t> needByText_;
+  std::vector<uint32_t> needStarts_;
+  std::vector<uint32_t> needRules_;
+  std::vector<uint16_t> ruleNeedCounts_;
+  std::vector<uint64_t> withoutNeeds_;
   std::vector<SymbolGate> nextGates_;      // by rule, consecutive
   std::vector<uint32_t> nextGateStarts_;   // by rule, and one past the last
   std::vector<uint8_t> firstSeesSkipped_;  // by rule

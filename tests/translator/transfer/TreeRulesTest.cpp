@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "grammar/GrammarBuilder.h"
 #include "grammar/TransferTablesBuilder.h"
@@ -613,6 +614,51 @@ TEST(TreeRuleIndex, ExactHeadwordsAndTextsPickTheStartingNodes) {
             R"(S1[0-2](NP[0-1](ART[0]"el" N[1]"la") VP[2]"comer"))");
 }
 
+// A rule needs a node for each exact symbol name, headword and text that a term tests, but for
+// the terms that repeat, which may match no node; of its needs it keeps the two that the fewest
+// rules share.
+TEST(TreeRuleIndex, EveryTermButARepeatedOneNeedsItsExactNames) {
+  SpanishWord house("house", "N", {"casa"});
+  TransferTablesBuilder builder;
+  builder.Rule()
+      .Term()
+      .Condition(1, "ART")
+      .Term(2)
+      .Condition(1, "ADJ")
+      .Term()
+      .Condition(1, "N")
+      .Condition(14, "house")
+      .Condition(13, "casa")
+      .Action(13, "X");
+  builder.Rule().Term().Condition(1, "N*").Condition(13, "*a").Action(13, "Y");
+  builder.Rule().Term().Condition(1, "N").Term(1).Condition(1, "N").Action(13, "Z");
+  builder.Rule().Term().Condition(1, "ART").Term().Condition(14, "garden").Action(13, "W");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  const auto symbol = [](const char* name) { return static_cast<uint32_t>(FindGrammarSymbol(name)); };
+  EXPECT_EQ(index.NeedsByRule()[0], 2u) << "the headword and the text, which no other rule has";
+  EXPECT_EQ(index.NeedOfSymbol(symbol("ADJ")), -1) << "a repeated term needs nothing";
+  EXPECT_EQ(index.NeedsByRule()[1], 0u) << "patterns need nothing";
+  EXPECT_NE(index.RulesWithoutNeeds()[0] & 2u, 0u);
+  EXPECT_EQ(index.NeedsByRule()[2], 1u) << "one need, however many terms ask for it";
+  const int32_t noun = index.NeedOfSymbol(symbol("N"));
+  ASSERT_GE(noun, 0);
+  const std::span<const uint32_t> nounRules = index.RulesWithNeed(static_cast<size_t>(noun));
+  EXPECT_EQ(std::vector<uint32_t>(nounRules.begin(), nounRules.end()), (std::vector<uint32_t>{2}));
+  const int32_t article = index.NeedOfSymbol(symbol("ART"));
+  ASSERT_GE(article, 0);
+  const std::span<const uint32_t> articleRules = index.RulesWithNeed(static_cast<size_t>(article));
+  EXPECT_EQ(std::vector<uint32_t>(articleRules.begin(), articleRules.end()),
+            (std::vector<uint32_t>{3}));
+  EXPECT_GE(index.NeedOfHeadword("house"), 0);
+  EXPECT_GE(index.NeedOfText("casa"), 0);
+  EXPECT_EQ(index.NeedOfText("*a"), -1);
+  OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"la" N"casa"))");
+  At(tree.get(), {1})->sense = house.Sense();
+  // RunMain checks that the index changes nothing.
+  EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"la" N[0]"X"))");
+}
+
 // The index lets a run step over rules and keeps lists of starting nodes; what earlier rules
 // bring into the tree must reach both.
 TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
@@ -636,6 +682,18 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
          b.Rule().Term().Condition(1, "ADV").Action(13, "Y");
        },
        nullptr, kPhrase, R"(ADV[2]"Y")"},
+      {"a category an earlier rule gives, which a later term asks for",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "VP").Action(1, "ADV");
+         b.Rule().Term().Condition(1, "NP").Term().Condition(1, "ADV").Action(13, "Y");
+       },
+       nullptr, kPhrase, R"(ADV[2]"Y")"},
+      {"a text an earlier rule writes, which a later term asks for",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Action(13, "hogar");
+         b.Rule().Term().Condition(1, "ART").Term().Condition(13, "hogar").Action(13, "HOGAR");
+       },
+       nullptr, kPhrase, R"(N[1]"HOGAR")"},
       {"the text of an inserted node",
        [](TransferTablesBuilder& b) {
          b.Rule().Term().Condition(1, "ART").Action(13, "se", "", 0, TreeRuleItem::kInsertAfter);

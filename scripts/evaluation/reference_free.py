@@ -166,9 +166,35 @@ def prose_of(line):
     return " ".join(t for t in line.split() if not CODE_TOKEN.search(t.strip(EDGE_PUNCTUATION)))
 
 
+# Readings of the English tagger that are plainly no finite verb, whatever the translation: a
+# past right after an article is a participle used as an adjective ("the stated conditions", "a
+# covered work"), and "except" before "as", "that", "to", "for", "in", "when", "where" or "if" is
+# the preposition or the conjunction ("except as provided", "except that ...").
+ARTICLES = {"the", "a", "an"}
+WORDS_AFTER_EXCEPT = {"as", "that", "to", "for", "in", "when", "where", "if"}
+
+
+def lemma_of(unit):
+    return unit.split("<", 1)[0].lower()
+
+
+def plainly_not_finite(units, position):
+    unit = units[position]
+    before = units[position - 1] if position > 0 else ""
+    after = units[position + 1] if position + 1 < len(units) else ""
+    if ("past" in instruments.tags_of(unit) and lemma_of(before) in ARTICLES
+            and instruments.tags_of(before)[:1] == ["det"]):
+        return True
+    return lemma_of(unit) == "except" and lemma_of(after) in WORDS_AFTER_EXCEPT
+
+
 def finite_counts(lines, language):
-    return [sum(1 for unit in units if instruments.is_finite_verb(unit, language))
-            for units in instruments.tag([prose_of(line) for line in lines], language)]
+    counts = []
+    for units in instruments.tag([prose_of(line) for line in lines], language):
+        counts.append(sum(1 for position, unit in enumerate(units)
+                          if instruments.is_finite_verb(unit, language)
+                          and not (language == "en" and plainly_not_finite(units, position))))
+    return counts
 
 
 class Measures:

@@ -169,7 +169,8 @@ int LexTokenizer::LexerInput(char16_t* buffer, int capacity) {
   std::size_t count = 0;
   for (; count < room; ++count) {
     const char16_t unit = pendingText_[pendingHead_ + count];
-    if (unit <= u' ' || platform::IsWideSpace(unit)) {
+    // Past the blank, no ASCII unit is a space.
+    if (unit <= u' ' || (unit >= 0x80 && platform::IsWideSpace(unit))) {
       runLength_ = 0;
     } else if (runLength_ >= kMaxScannedRun && !platform::IsWideAlnum(unit)) {
       breakDue_ = true;

@@ -29,6 +29,9 @@
 
 namespace {
 
+// The word lists below are constant arrays: a braced list in the loop measured its words anew at
+// every call, for every word of every sentence.
+
 bool BeginsWithAsciiLowerCase(std::string_view text) {
   return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
 }
@@ -37,10 +40,11 @@ bool BeginsWithAsciiLowerCase(std::string_view text) {
 // them symbols of their own, without the person mark of other verbs.
 // A negated one comes as its first part ("doesn" of "doesn't").
 bool IsThirdPersonAuxiliary(std::string_view word) {
-  for (const std::string_view auxiliary :
-       {"is", "was", "has", "does", "will", "can", "may", "must", "should", "would", "could",
-        "might", "cannot", "isn", "wasn", "hasn", "doesn", "won", "shouldn", "wouldn",
-        "couldn"}) {
+  static constexpr std::string_view kAuxiliaries[] = {
+      "is",   "was",    "has",   "does",  "will",    "can",    "may",
+      "must", "should", "would", "could", "might",   "cannot", "isn",
+      "wasn", "hasn",   "doesn", "won",   "shouldn", "wouldn", "couldn"};
+  for (const std::string_view auxiliary : kAuxiliaries) {
     if (word == auxiliary) return true;
   }
   return false;
@@ -48,9 +52,9 @@ bool IsThirdPersonAuxiliary(std::string_view word) {
 
 // The conjunctions that open a clause with its subject.
 bool OpensClauseWithSubject(std::string_view word) {
-  for (const std::string_view conjunction :
-       {"if", "when", "unless", "because", "while", "since", "whether", "until", "once",
-        "although"}) {
+  static constexpr std::string_view kConjunctions[] = {
+      "if", "when", "unless", "because", "while", "since", "whether", "until", "once", "although"};
+  for (const std::string_view conjunction : kConjunctions) {
     if (EqualsNoCaseAscii(word, conjunction)) return true;
   }
   return false;
@@ -65,7 +69,8 @@ bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 // The words read as prepositions that a bare verb may follow as a verb: "to remove", "except
 // omit the last digits" (date(1)), "rather than copy".
 bool TakesBareVerb(std::string_view word) {
-  for (const std::string_view preposition : {"to", "except", "than", "but"}) {
+  static constexpr std::string_view kPrepositions[] = {"to", "except", "than", "but"};
+  for (const std::string_view preposition : kPrepositions) {
     if (EqualsNoCaseAscii(word, preposition)) return true;
   }
   return false;
@@ -91,9 +96,8 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
   const uint16_t count = WordCount();
   // The word that starts a clause, followed by a verb of the third person singular.
   const auto namesSubject = [&](uint16_t w) {
-    return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) &&
-           words[w].hyphenStarts == 0 && IsWordCovered(w) && !HasNounReading(w) &&
-           HasReadingWhere(w, IsVerbOrAdjectiveSymbol) &&
+    return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
+           IsWordCovered(w) && !HasNounReading(w) && HasReadingWhere(w, IsVerbOrAdjectiveSymbol) &&
            (IsThirdPersonAuxiliary(words[w + 1].text) ||
             (HasThirdPersonPresentReading(static_cast<uint16_t>(w + 1), false) &&
              !HasNounReading(static_cast<uint16_t>(w + 1))));

@@ -116,6 +116,7 @@ void LexicalAnalysisContext::AddLexicalItem(const FinePOS_EX& reading, uint16_t 
   // Items name their reading with 16 bits.
   if (State->readings.size() > UINT16_MAX) throw HitLimitException();
   ChartCell& cell = Cell(extra, static_cast<uint16_t>(start + extra));
+  if (extra >= itemExtraBound_) itemExtraBound_ = static_cast<uint16_t>(extra + 1);
   if (spanFlag) cell.Flags |= kCellSequenceSpanFlag;
   ChartItem* item = cell.NewItem();
   item->split = kLexicalItemSplit;

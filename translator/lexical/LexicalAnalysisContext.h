@@ -221,9 +221,20 @@ class LexicalAnalysisContext {
   std::vector<SequenceMark>* SequenceMarks = nullptr;
 
  private:
-  // Calls visit(cell, extra, lastWord) for every cell, by extra words, then by last word.
+  // Calls visit(cell, extra, lastWord) for every cell that may hold items (see ItemExtraLimit),
+  // by extra words, then by last word.
   template <class Visit>
   void ForEachCell(Visit visit) const;
+
+  // The cells of spans with this many extra words or more hold no item and so no attached
+  // reading: only AddLexicalItem gives a cell items, and most cells of a long sentence span more
+  // words than any dictionary phrase. The word count while the chart was not made by this
+  // context.
+  uint16_t ItemExtraLimit() const;
+
+  // The most extra words of a span given an item since the chart was made, plus one; the whole
+  // chart until AnalyseSentenceLexically makes it.
+  uint16_t itemExtraBound_ = UINT16_MAX;
 
   // The reading's priority class with the sentence's HonorPriority bytes applied.
   int EffectiveClass(const FinePOS_EX& reading) const;
@@ -241,10 +252,16 @@ class LexicalAnalysisContext {
                       const char* category);
 };
 
+inline uint16_t LexicalAnalysisContext::ItemExtraLimit() const {
+  const uint16_t count = WordCount();
+  return itemExtraBound_ < count ? itemExtraBound_ : count;
+}
+
 template <class Visit>
 void LexicalAnalysisContext::ForEachCell(Visit visit) const {
   const uint16_t count = WordCount();
-  for (uint16_t extra = 0; extra < count; ++extra) {
+  const uint16_t extras = ItemExtraLimit();
+  for (uint16_t extra = 0; extra < extras; ++extra) {
     for (uint16_t last = extra; last < count; ++last) visit(Cell(extra, last), extra, last);
   }
 }

@@ -8,6 +8,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
                                                           Dictionary_EX unknownWords) {
   const uint16_t count = WordCount();
   State->cells = std::vector<ChartCell>(ChartCellCount(count));
+  itemExtraBound_ = 0;
   ConfigureParseLimits();
   const uint16_t unknownCount = LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
   FindHyphenSequences();

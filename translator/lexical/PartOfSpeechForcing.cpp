@@ -179,16 +179,19 @@ void LexicalAnalysisContext::EditPriorityLattice() {
   std::vector<uint8_t> covered(count, 0);
   CollectClass5Spans(class5);
   CommitClass5Spans(class5);
-  ForEachRelatedCell(static_cast<uint16_t>(count - 1), static_cast<uint16_t>(count - 1),
-                     /*contains=*/false, /*crosses=*/false, /*inside=*/true, /*equal=*/true,
-                     &LexicalAnalysisContext::MarkCoveredWords, &covered);
+  // Every cell lies inside the whole sentence; only those that may hold items can have an
+  // attached reading.
+  ForEachCell([&](ChartCell&, uint16_t extra, uint16_t last) {
+    MarkCoveredWords(extra, last, *State, &covered);
+  });
   ProtectCoveredRuns(covered);
 }
 
 void LexicalAnalysisContext::CollectClass5Spans(std::vector<uint16_t>& table) {
   std::fill(table.begin(), table.end(), kNoClass5Span);
   const uint16_t count = WordCount();
-  for (uint16_t e = 0; e < count; ++e) {
+  const uint16_t extras = ItemExtraLimit();
+  for (uint16_t e = 0; e < extras; ++e) {
     for (uint16_t j = e; j < count; ++j) {
       if (!HasClass5Reading(e, j)) continue;
       const uint16_t s = static_cast<uint16_t>(j - e);
@@ -275,7 +278,7 @@ void LexicalAnalysisContext::ProtectCoveredRuns(const std::vector<uint8_t>& cove
 
 void LexicalAnalysisContext::CommitClass4Readings() {
   const uint16_t count = WordCount();
-  for (int e = count - 1; e >= 0; --e) {
+  for (int e = ItemExtraLimit() - 1; e >= 0; --e) {
     for (int j = e; j < count; ++j) {
       const uint16_t extra = static_cast<uint16_t>(e);
       const uint16_t last = static_cast<uint16_t>(j);

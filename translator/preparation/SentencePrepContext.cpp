@@ -101,12 +101,19 @@ bool SentencePrepContext::NarrowText(TokenId token, std::string* text) const {
 }
 
 uint32_t SentencePrepContext::NarrowLength(TokenId token) const {
-  std::string text;
-  return NarrowText(token, &text) ? static_cast<uint32_t>(text.size()) : 0;
+  const char16_t* wide = nullptr;
+  if (texts_ == nullptr || !texts_->GetText(token, &wide)) return 0;
+  // ASCII narrows unit for unit (the blanks this is mostly asked about are), so only other
+  // texts are narrowed to be measured.
+  std::size_t length = 0;
+  while (wide[length] != 0 && wide[length] < 0x80) ++length;
+  if (wide[length] == 0) return static_cast<uint32_t>(length);
+  return static_cast<uint32_t>(WideToNarrowString(wide).size());
 }
 
 void SentencePrepContext::BuildSentenceWords(std::vector<SentenceWord>& words) const {
   const size_t count = tokens_.size();
+  words.reserve(words.size() + count);
   // The next word-like token after position i, or count.
   auto nextWordLike = [&](size_t i) {
     for (size_t j = i + 1; j < count; ++j) {

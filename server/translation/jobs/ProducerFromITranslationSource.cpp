@@ -23,6 +23,8 @@ namespace {
 
 bool IsEMailPrefixCharacter(char16_t c) { return c == u' ' || c == u'-' || c == u'>'; }
 
+bool IsRunBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
 std::u16string ChunkText(BSTR text) {
   return text == nullptr ? std::u16string() : std::u16string(text);  // up to the first NUL
 }
@@ -99,13 +101,20 @@ void ProducerFromITranslationSource::FillQueue() {
     QueueMarker(TokenKind::EndOfInput);
     return;
   }
-  const char16_t character = text_[position_];
-  ++position_;
-  ++delivered_;
+  // A run is a word and the blanks after it, cut short where markers stand: the chain then
+  // reads little more than it needs to find its tokens and sentences, and the progress reports
+  // count what was delivered.
+  const std::size_t limit = std::min<std::size_t>(text_.size(), NextMarkerPositionAfter(position_));
+  std::size_t end = position_;
+  while (end < limit && !IsRunBlank(text_[end])) ++end;
+  while (end < limit && IsRunBlank(text_[end])) ++end;
+  const auto length = static_cast<uint32_t>(end - position_);
   TokenId token = 0;
   GetTokenIdAllocator()->NewToken(&token, TokenKind::Word);
-  GetTokenTextStore()->SetText(token, &character, 1);
+  GetTokenTextStore()->SetText(token, text_.data() + position_, length);
   queue_.push_back(token);
+  position_ += length;
+  delivered_ += length;
   if (sentenceMode_ && position_ == text_.size()) {
     EmitMarkersAt(position_);
     // The next chunk's text follows at once; the break keeps the tokenizer from joining the last
@@ -141,6 +150,10 @@ ProducerFromITranslationSource::Chunk ProducerFromITranslationSource::ReadChunk(
 
 void ProducerFromITranslationSource::EmitMarkersAt(uint32_t) {}
 
+uint32_t ProducerFromITranslationSource::NextMarkerPositionAfter(uint32_t) const {
+  return UINT32_MAX;
+}
+
 void ProducerFromITranslationSource::CleanChunk(std::u16string& text) { BlankEMailPrefixes(text); }
 
 void ProducerFromITranslationSource::QueueMarker(int kind) {
@@ -173,6 +186,22 @@ void EJProducerFromITranslationSource::AdjustOffsets(uint32_t position, uint32_t
     if (selection.second > position) selection.second += delta;
   }
   ProducerFromITranslationSource::AdjustOffsets(position, delta, extend);
+}
+
+uint32_t EJProducerFromITranslationSource::NextMarkerPositionAfter(uint32_t position) const {
+  uint32_t next = UINT32_MAX;
+  const auto consider = [&](uint32_t place) {
+    if (place > position && place < next) next = place;
+  };
+  for (const POSSettingRecord& record : PosSettings()) {
+    consider(record.start);
+    consider(record.start + record.length);
+  }
+  for (const Selection& selection : selections_) {
+    consider(selection.first);
+    consider(selection.second);
+  }
+  return next;
 }
 
 void EJProducerFromITranslationSource::EmitMarkersAt(uint32_t position) {

@@ -1,5 +1,5 @@
 // The source end of a job translator: pulls the client's text chunk by chunk and hands it to the
-// chain one character at a time.
+// chain a word at a time.
 #pragma once
 
 #include <atomic>
@@ -31,8 +31,9 @@ void BlankEMailPrefixes(std::u16string& text);
 // Each chunk comes from IPOSSettingTranslationSource::ReadSentence (with the settings of its
 // sentence) when the client object has it, else from ITranslationSource::ReadCharacters; an empty
 // chunk is the end of the input. A chunk is cleaned (e-mail prefixes when switched on, then its
-// line ends folded to LF, which moves the settings with it) and delivered as one "Word" token per
-// character. In sentence mode each chunk is one sentence, closed by a "TokenBreak" (so that its
+// line ends folded to LF, which moves the settings with it) and delivered as "Word" tokens: one
+// per word and the blanks (space, tab, LF) after it, cut where markers stand, so that no marker
+// ever falls inside a token. In sentence mode each chunk is one sentence, closed by a "TokenBreak" (so that its
 // last word never joins the next chunk's first) and an "EndOfSentence" token.
 //
 // Failures of the client's calls, arrays that are not one-dimensional or whose counts differ
@@ -64,6 +65,9 @@ public:
 protected:
   // Queues the marker tokens that stand before the character at position; nothing here.
   virtual void EmitMarkersAt(uint32_t position);
+  // The first position after position where EmitMarkersAt queues anything; UINT32_MAX when there
+  // is none (always here).
+  virtual uint32_t NextMarkerPositionAfter(uint32_t position) const;
   // Cleans a chunk in place when e-mail prefix handling is on.
   virtual void CleanChunk(std::u16string& text);
 
@@ -113,6 +117,7 @@ public:
 
 protected:
   void EmitMarkersAt(uint32_t position) override;
+  uint32_t NextMarkerPositionAfter(uint32_t position) const override;
 
 private:
   std::vector<Selection> selections_;

@@ -31,23 +31,34 @@ public:
     source.SetTokenTextStore(&texts_);
   }
 
-  // The tokens up to the end of input: a character as itself ("\n" as "^"), a marker as "<kind>".
-  std::string Pull(int limit = 200) {
-    std::string dump;
+  // The tokens up to the end of input, one string each: a text as itself ("\n" as "^"), a marker
+  // as "<kind>".
+  std::vector<std::string> PullTokens(int limit = 200) {
+    std::vector<std::string> dumps;
     for (int i = 0; i < limit; ++i) {
       TokenId token = 0;
       source.NextToken(&token);
       const int kind = GetTokenKind(token);
+      std::string dump;
       if (kind == TokenKind::Word) {
         const char16_t* text = nullptr;
-        texts_.GetText(token, &text);
-        dump += text[0] == u'\n' ? '^' : static_cast<char>(text[0]);
+        int length = 0;
+        texts_.GetTextAndLength(token, &text, &length);
+        for (int k = 0; k < length; ++k) dump += text[k] == u'\n' ? '^' : static_cast<char>(text[k]);
       } else {
-        dump += "<" + std::to_string(kind) + ">";
+        dump = "<" + std::to_string(kind) + ">";
       }
+      dumps.push_back(dump);
       if (kind == TokenKind::EndOfInput) break;
     }
-    return dump;
+    return dumps;
+  }
+
+  // PullTokens, joined.
+  std::string Pull(int limit = 200) {
+    std::string joined;
+    for (const std::string& dump : PullTokens(limit)) joined += dump;
+    return joined;
   }
 
   FakeClientSource& Client() { return *client_.Get(); }
@@ -61,7 +72,7 @@ public:
   EJProducerFromITranslationSource source;
 };
 
-TEST(SourceEndTest, CharactersArriveOneByOneWithLineEndsFolded) {
+TEST(SourceEndTest, TextArrivesWithLineEndsFolded) {
   struct Case {
     std::vector<std::u16string> chunks;
     std::string tokens;
@@ -82,6 +93,14 @@ TEST(SourceEndTest, CharactersArriveOneByOneWithLineEndsFolded) {
     EXPECT_EQ(rig.Pull(), c.tokens);
     EXPECT_EQ(rig.source.CharactersDelivered(), c.delivered);
   }
+}
+
+TEST(SourceEndTest, EachWordArrivesWithItsBlanksCutWhereMarkersStand) {
+  SourceRig rig(Answers::Characters, {{.text = u"  one\ntwo\tthree, \n\nfour"}});
+  rig.source.SetSelections({{10, 13}});
+  EXPECT_EQ(rig.PullTokens(), (std::vector<std::string>{"  ", "one^", "two\t", "<41>", "thr",
+                                                        "<42>", "ee, ^^", "four", "<1>"}));
+  EXPECT_EQ(rig.source.CharactersDelivered(), 23u);
 }
 
 TEST(SourceEndTest, EMailPrefixesAreBlankedOnlyWhenAsked) {
@@ -197,14 +216,14 @@ TEST(SourceEndTest, QueuedTokensSurviveALaterFailure) {
                 {{.text = u"ab", .starts = {0}, .lengths = {2}, .names = {u"Noun"}},
                  {.failure = E_FAIL}},
                 /*sentenceMode=*/true);
-  EXPECT_EQ(rig.Pull(6), "<43>ab<44><40><2>");
+  EXPECT_EQ(rig.Pull(5), "<43>ab<44><40><2>");
   TokenId token = 0;
   EXPECT_THROW(rig.source.NextToken(&token), HRESULT);
 }
 
 TEST(SourceEndTest, CancelStopsBeforeAnyFurtherRead) {
   SourceRig rig(Answers::Characters, {{.text = u"ab"}, {.text = u"cd"}});
-  EXPECT_EQ(rig.Pull(1), "a");
+  EXPECT_EQ(rig.Pull(1), "ab");
   rig.source.Cancel();
   TokenId token = 0;
   EXPECT_THROW(rig.source.NextToken(&token), UserCanceledException);
@@ -222,7 +241,6 @@ TEST(SourceEndTest, TheClientIsAskedWithoutTheCoreLock) {
     rig.Client().onRead = [&] { freeAtRead.push_back(CoreLockIsFree()); };
     const CriticalSectionHolder pull(TranslationCoreLock());
     TokenId token = 0;
-    rig.source.NextToken(&token);
     rig.source.NextToken(&token);
     EXPECT_THROW(rig.source.NextToken(&token), HRESULT);
     EXPECT_TRUE(TranslationCoreLock().HeldByThisThread());

@@ -158,7 +158,7 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
   for (const LeftPart* l = leftParts.left; l != leftParts.leftEnd; ++l) {
     const RightListEntry* const listStart = l->rightList;
     const auto leftGroup = ItemBundle(left, l->bundle);
-    if (l->row.bits != nullptr && rightRanges.rightAscending) {
+    if (l->row.entryAt != nullptr && rightRanges.rightAscending) {
       // The list's row answers for each right symbol at once: what the merge below finds.
       for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
         const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);

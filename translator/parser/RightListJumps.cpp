@@ -31,7 +31,7 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
   }
   std::sort(symbols.begin(), symbols.end());
   symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
-  // Columns ascend with the symbols, so that a row's bits count the entries before a symbol.
+  // Columns ascend with the symbols.
   size_t slots = 16;
   while (slots < symbols.size() * 2) slots *= 2;
   columns_.assign(slots, Slot{});
@@ -41,39 +41,37 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
     columns_[at] = {symbols[c], static_cast<uint16_t>(c)};
   }
   noColumn_ = static_cast<uint16_t>(symbols.size());
-  rowWords_ = symbols.size() / 64 + 1;
+  rowLength_ = symbols.size() + 1;
 
   segmentOf_.resize(lists.size());
   for (size_t k = 0; k < lists.size();) {
     const auto segment = static_cast<uint32_t>(segmentStart_.size());
     segmentStart_.push_back(static_cast<uint32_t>(k));
+    size_t end = k;
     bool ascending = true;
-    bits_.resize(bits_.size() + rowWords_, 0);
-    before_.resize(before_.size() + rowWords_, 0);
-    uint64_t* bits = &bits_[segment * rowWords_];
-    for (size_t at = k; at < lists.size(); ++at) {
-      segmentOf_[at] = segment;
-      const uint16_t symbol = lists[at].symbol;
-      if (symbol == kEnd) break;
-      if (at > k && symbol <= lists[at - 1].symbol) ascending = false;
-      const uint16_t column = ColumnOf(symbol);
-      bits[column / 64] |= uint64_t{1} << (column % 64);
+    for (; end < lists.size() && lists[end].symbol != kEnd; ++end) {
+      segmentOf_[end] = segment;
+      if (end > k && lists[end].symbol <= lists[end - 1].symbol) ascending = false;
     }
-    uint16_t count = 0;
-    for (size_t w = 0; w < rowWords_; ++w) {
-      before_[segment * rowWords_ + w] = count;
-      count = static_cast<uint16_t>(count + std::popcount(bits[w]));
+    if (end < lists.size()) segmentOf_[end] = segment;
+    // Places past 16 bits cannot be kept: such a list is merged as it stands.
+    if (end - k >= 0xFFFF) ascending = false;
+    rowOf_.push_back(ascending ? static_cast<uint32_t>(entryAt_.size()) : kNoRow);
+    if (ascending) {
+      entryAt_.resize(entryAt_.size() + rowLength_, 0);
+      uint16_t* entryAt = &entryAt_[rowOf_.back()];
+      for (size_t at = k; at < end; ++at) {
+        entryAt[ColumnOf(lists[at].symbol)] = static_cast<uint16_t>(at - k + 1);
+      }
     }
-    ordered_.push_back(ascending ? 1 : 0);
     k = listEnd_[k] + 1;
   }
 }
 
 RightListJumps::Row RightListJumps::RowOf(const RightListEntry* start) const {
   const uint32_t segment = segmentOf_[IndexOf(start)];
-  if (ordered_[segment] == 0) return {};
-  return {lists_ + segmentStart_[segment], &bits_[segment * rowWords_],
-          &before_[segment * rowWords_]};
+  if (rowOf_[segment] == kNoRow) return {};
+  return {lists_ + segmentStart_[segment], &entryAt_[rowOf_[segment]]};
 }
 
 const RightListEntry* RightListJumps::SkipTo(const RightListEntry* from, uint16_t wanted) const {

@@ -1,10 +1,9 @@
 // For every entry of a grammar's right lists: how many binary rules come before it in its list
 // and where its list ends. With these the parser jumps to a right cell's symbol in a long right
 // list instead of walking every entry before it. For every list in strictly ascending order, a
-// row of bits over all right symbols tells at once whether the list has a symbol and where.
+// row over all right symbols tells at once whether the list has a symbol and where.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -12,19 +11,6 @@
 
 class RightListJumps {
  public:
-  // The set bits of a word. Built for a processor without a count instruction, std::popcount is a
-  // library call, and the parser counts once for every pair of symbols it joins.
-  static constexpr unsigned CountOnes(uint64_t x) {
-#if defined(__POPCNT__)
-    return static_cast<unsigned>(std::popcount(x));
-#else
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
-#endif
-  }
-
   explicit RightListJumps(const GrammarTables& grammar)
       : RightListJumps(grammar.Contents().rightLists) {}
   // lists: a grammar's right-list table; it must outlive the jumps.
@@ -44,22 +30,22 @@ class RightListJumps {
     }
   }
 
-  // The row of the list beginning at start; bits is null for a list not in ascending order.
+  // The row of the list beginning at start; entryAt is null for a list not in ascending order.
   struct Row {
     const RightListEntry* segment = nullptr;  // where the row's entries begin (at or before start)
-    const uint64_t* bits = nullptr;
-    const uint16_t* before = nullptr;  // per 64-bit word, the entries of the row before it
+    // Per column, 1 + the place of its symbol's entry from segment on; 0: the row has no such
+    // symbol. A table rather than bits: the parser asks for every pair of a left and a right
+    // symbol, and most pairs have no rule.
+    const uint16_t* entryAt = nullptr;
   };
   Row RowOf(const RightListEntry* start) const;
 
   // The entry of the symbol of column in the list beginning at start (whose row is row), or null
   // when the list has no such symbol: what walking the list from start would land on.
   static const RightListEntry* Find(const RightListEntry* start, const Row& row, uint16_t column) {
-    const uint64_t word = row.bits[column / 64];
-    const unsigned bit = column % 64;
-    if (((word >> bit) & 1u) == 0) return nullptr;
-    const RightListEntry* entry =
-        row.segment + row.before[column / 64] + CountOnes(word & ((uint64_t{1} << bit) - 1));
+    const uint16_t at = row.entryAt[column];
+    if (at == 0) return nullptr;
+    const RightListEntry* entry = row.segment + (at - 1);
     return entry < start ? nullptr : entry;
   }
 
@@ -89,10 +75,10 @@ class RightListJumps {
   };
   std::vector<Slot> columns_;
   uint16_t noColumn_ = 0;
-  size_t rowWords_ = 0;
+  size_t rowLength_ = 0;  // columns, the one no list has included
   std::vector<uint32_t> segmentOf_;   // per entry, its segment (a run up to an end mark)
   std::vector<uint32_t> segmentStart_;  // per segment, its first entry
-  std::vector<uint8_t> ordered_;        // per segment: strictly ascending
-  std::vector<uint64_t> bits_;          // per segment, rowWords_ words
-  std::vector<uint16_t> before_;        // per segment, rowWords_ counts
+  static constexpr uint32_t kNoRow = UINT32_MAX;
+  std::vector<uint32_t> rowOf_;         // per segment, its row in entryAt_; kNoRow: not ascending
+  std::vector<uint16_t> entryAt_;       // rows of rowLength_ places
 };

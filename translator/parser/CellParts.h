@@ -44,13 +44,13 @@ class CellParts {
 
   // Reads the parts of cell (at index in the chart) unless they are read from its list already.
   // Inline: the parser asks at every split, and most cells are read already.
-  void Prepare(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
-               const ChartCell& cell) {
+  // jumps: made from the grammar, which tell each symbol's parts.
+  void Prepare(const RightListJumps& jumps, uint32_t index, const ChartCell& cell) {
     if (index < cells_.size() && cells_[index].source == cell.SymbolList &&
         cell.SymbolList != nullptr) {
       return;
     }
-    Read(grammar, jumps, index, cell);
+    Read(jumps, index, cell);
   }
 
   // The parts of a prepared cell; the pointers hold until the next Prepare.
@@ -72,8 +72,7 @@ class CellParts {
     bool rightAscending = false;
   };
 
-  void Read(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
-            const ChartCell& cell);
+  void Read(const RightListJumps& jumps, uint32_t index, const ChartCell& cell);
 
   std::vector<Record> cells_;
   std::vector<LeftPart> left_;

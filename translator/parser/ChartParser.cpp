@@ -150,8 +150,8 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
   CellParts& parts = context.cellParts;
   const RightListJumps& jumps = *context.rightListJumps;
-  parts.Prepare(*context.grammar, jumps, leftIndex, left);
-  parts.Prepare(*context.grammar, jumps, rightIndex, right);
+  parts.Prepare(jumps, leftIndex, left);
+  parts.Prepare(jumps, rightIndex, right);
   const CellParts::Ranges leftParts = parts.Of(leftIndex);
   const CellParts::Ranges rightRanges = parts.Of(rightIndex);
   const RightPart* const rightParts = rightRanges.right;
@@ -337,7 +337,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     bool startsRules = false;
     if (usable) {
       const uint32_t index = ChartCellIndex(i, j);
-      context.cellParts.Prepare(*context.grammar, *context.rightListJumps, index, cell);
+      context.cellParts.Prepare(*context.rightListJumps, index, cell);
       const CellParts::Ranges parts = context.cellParts.Of(index);
       startsRules = parts.left != parts.leftEnd;
     }

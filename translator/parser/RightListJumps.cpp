@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+RightListJumps::RightListJumps(const GrammarTables& grammar)
+    : RightListJumps(grammar.Contents().rightLists) {
+  BuildSymbolParts(grammar.Contents().leftSymbols, grammar.Contents().rightLists.size());
+}
+
 RightListJumps::RightListJumps(const std::vector<RightListEntry>& lists) : lists_(lists.data()) {
   rulesBefore_.resize(lists.size());
   listEnd_.resize(lists.size());
@@ -65,6 +70,27 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
       }
     }
     k = listEnd_[k] + 1;
+  }
+}
+
+void RightListJumps::BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftSymbols,
+                                      size_t listCount) {
+  const size_t count = std::min<size_t>(leftSymbols.size() * 2, GrammarTables::kEndOfSymbolList);
+  symbolParts_.resize(count);
+  for (size_t symbol = 0; symbol < count; ++symbol) {
+    SymbolParts& parts = symbolParts_[symbol];
+    parts.column = ColumnOf(static_cast<uint16_t>(symbol));
+    const LeftSymbolRecord& block = leftSymbols[symbol / 2];
+    const unsigned variant = symbol % 2;
+    if (block.BinaryCount(variant) == 0) continue;
+    // The join reads a right list up to its end mark instead of measuring it first: the
+    // grammar's check on loading makes sure that every right list of a symbol with binary
+    // rules ends inside the table.
+    const uint16_t start = block.RightList(variant);
+    if (start == 0 || start >= listCount) continue;
+    parts.rightList = lists_ + start;
+    parts.row = RowOf(parts.rightList);
+    parts.binaryStart = block.BinaryStart(variant);
   }
 }
 

@@ -11,8 +11,7 @@
 
 class RightListJumps {
  public:
-  explicit RightListJumps(const GrammarTables& grammar)
-      : RightListJumps(grammar.Contents().rightLists) {}
+  explicit RightListJumps(const GrammarTables& grammar);
   // lists: a grammar's right-list table; it must outlive the jumps.
   explicit RightListJumps(const std::vector<RightListEntry>& lists);
 
@@ -49,6 +48,20 @@ class RightListJumps {
     return entry < start ? nullptr : entry;
   }
 
+  // What a symbol of a cell offers to joins, the same in every cell: read once from the grammar
+  // instead of from its tables for every cell built.
+  struct SymbolParts {
+    uint16_t column = 0;
+    const RightListEntry* rightList = nullptr;  // null: the symbol starts no binary rule
+    Row row;                                    // rightList's row
+    uint32_t binaryStart = 0;                   // its first binary rule
+  };
+  // The parts of an encoded symbol; null for one past the grammar's symbols, which starts no
+  // rule, and for every symbol when the jumps were made from a right-list table alone.
+  const SymbolParts* PartsOf(uint16_t symbol) const {
+    return symbol < symbolParts_.size() ? &symbolParts_[symbol] : nullptr;
+  }
+
   // The binary rules of the list before entry (inside the same list as start, at or after it)
   // counted from start.
   uint32_t RulesBetween(const RightListEntry* start, const RightListEntry* entry) const {
@@ -57,6 +70,7 @@ class RightListJumps {
 
  private:
   void BuildRows(const std::vector<RightListEntry>& lists);
+  void BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftSymbols, size_t listCount);
   size_t SlotOf(uint16_t symbol) const {
     return (static_cast<size_t>(symbol) * 40503u >> 4) & (columns_.size() - 1);
   }
@@ -81,4 +95,5 @@ class RightListJumps {
   static constexpr uint32_t kNoRow = UINT32_MAX;
   std::vector<uint32_t> rowOf_;         // per segment, its row in entryAt_; kNoRow: not ascending
   std::vector<uint16_t> entryAt_;       // rows of rowLength_ places
+  std::vector<SymbolParts> symbolParts_;  // by encoded symbol
 };

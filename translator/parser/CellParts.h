@@ -38,6 +38,7 @@ class CellParts {
     const LeftPart* leftEnd = nullptr;
     const RightPart* right = nullptr;  // ends with a kEndOfSymbolList entry
     bool rightAscending = false;       // the right parts' symbols strictly ascend
+    uint64_t rightFold = 0;            // bit c % 64 for each right part's column c
   };
 
   void Reset(size_t cellCount);
@@ -57,7 +58,7 @@ class CellParts {
   Ranges Of(uint32_t index) const {
     const Record& record = cells_[index];
     return {left_.data() + record.leftBegin, left_.data() + record.leftEnd,
-            right_.data() + record.rightBegin, record.rightAscending};
+            right_.data() + record.rightBegin, record.rightAscending, record.rightFold};
   }
 
   // Forgets the parts of a cell that is being built again.
@@ -69,6 +70,7 @@ class CellParts {
   struct Record {
     const SymbolListEntry* source = nullptr;  // the list the parts were read from
     uint32_t leftBegin = 0, leftEnd = 0, rightBegin = 0;
+    uint64_t rightFold = 0;
     bool rightAscending = false;
   };
 

@@ -159,6 +159,8 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
     const RightListEntry* const listStart = l->rightList;
     const auto leftGroup = ItemBundle(left, l->bundle);
     if (l->row.entryAt != nullptr && rightRanges.rightAscending) {
+      // Most left symbols join no right symbol of the cell: the folds tell most of those at once.
+      if ((l->row.fold & rightRanges.rightFold) == 0) continue;
       // The list's row answers for each right symbol at once: what the merge below finds.
       for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
         const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);

@@ -65,9 +65,13 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
     if (ascending) {
       entryAt_.resize(entryAt_.size() + rowLength_, 0);
       uint16_t* entryAt = &entryAt_[rowOf_.back()];
+      uint64_t fold = 0;
       for (size_t at = k; at < end; ++at) {
-        entryAt[ColumnOf(lists[at].symbol)] = static_cast<uint16_t>(at - k + 1);
+        const uint16_t column = ColumnOf(lists[at].symbol);
+        entryAt[column] = static_cast<uint16_t>(at - k + 1);
+        fold |= uint64_t{1} << (column % 64);
       }
+      folds_.push_back(fold);
     }
     k = listEnd_[k] + 1;
   }
@@ -97,7 +101,8 @@ void RightListJumps::BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftS
 RightListJumps::Row RightListJumps::RowOf(const RightListEntry* start) const {
   const uint32_t segment = segmentOf_[IndexOf(start)];
   if (rowOf_[segment] == kNoRow) return {};
-  return {lists_ + segmentStart_[segment], &entryAt_[rowOf_[segment]]};
+  return {lists_ + segmentStart_[segment], &entryAt_[rowOf_[segment]],
+          folds_[rowOf_[segment] / rowLength_]};
 }
 
 const RightListEntry* RightListJumps::SkipTo(const RightListEntry* from, uint16_t wanted) const {

@@ -36,6 +36,7 @@ class RightListJumps {
     // symbol. A table rather than bits: the parser asks for every pair of a left and a right
     // symbol, and most pairs have no rule.
     const uint16_t* entryAt = nullptr;
+    uint64_t fold = 0;  // bit c % 64 for each column c of the row
   };
   Row RowOf(const RightListEntry* start) const;
 
@@ -95,5 +96,6 @@ class RightListJumps {
   static constexpr uint32_t kNoRow = UINT32_MAX;
   std::vector<uint32_t> rowOf_;         // per segment, its row in entryAt_; kNoRow: not ascending
   std::vector<uint16_t> entryAt_;       // rows of rowLength_ places
+  std::vector<uint64_t> folds_;         // per row, its fold
   std::vector<SymbolParts> symbolParts_;  // by encoded symbol
 };

@@ -67,7 +67,10 @@ TEST(RightListJumps, RowsFindWhatAWalkFinds) {
       SCOPED_TRACE(testing::Message() << "start " << start << " wanted " << wanted);
       const RightListEntry* walked = Walk(&lists[start], wanted);
       const RightListEntry* expected = walked->symbol == wanted ? walked : nullptr;
-      EXPECT_EQ(RightListJumps::Find(&lists[start], row, jumps.ColumnOf(wanted)), expected);
+      const uint16_t column = jumps.ColumnOf(wanted);
+      EXPECT_EQ(RightListJumps::Find(&lists[start], row, column), expected);
+      // The fold lets a symbol the list has through.
+      if (expected != nullptr) EXPECT_NE(row.fold & (uint64_t{1} << (column % 64)), 0u);
     }
   }
 }

@@ -70,7 +70,9 @@ TEST(RightListJumps, RowsFindWhatAWalkFinds) {
       const uint16_t column = jumps.ColumnOf(wanted);
       EXPECT_EQ(RightListJumps::Find(&lists[start], row, column), expected);
       // The fold lets a symbol the list has through.
-      if (expected != nullptr) EXPECT_NE(row.fold & (uint64_t{1} << (column % 64)), 0u);
+      if (expected != nullptr) {
+        EXPECT_NE(row.fold & (uint64_t{1} << (column % 64)), 0u);
+      }
     }
   }
 }

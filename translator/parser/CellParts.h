@@ -38,26 +38,27 @@ class CellParts {
     const LeftPart* leftEnd = nullptr;
     const RightPart* right = nullptr;  // ends with a kEndOfSymbolList entry
     bool rightAscending = false;       // the right parts' symbols strictly ascend
+    uint64_t rightFold = 0;            // bit c % 64 for each right part's column c
   };
 
   void Reset(size_t cellCount);
 
   // Reads the parts of cell (at index in the chart) unless they are read from its list already.
   // Inline: the parser asks at every split, and most cells are read already.
-  void Prepare(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
-               const ChartCell& cell) {
+  // jumps: made from the grammar, which tell each symbol's parts.
+  void Prepare(const RightListJumps& jumps, uint32_t index, const ChartCell& cell) {
     if (index < cells_.size() && cells_[index].source == cell.SymbolList &&
         cell.SymbolList != nullptr) {
       return;
     }
-    Read(grammar, jumps, index, cell);
+    Read(jumps, index, cell);
   }
 
   // The parts of a prepared cell; the pointers hold until the next Prepare.
   Ranges Of(uint32_t index) const {
     const Record& record = cells_[index];
     return {left_.data() + record.leftBegin, left_.data() + record.leftEnd,
-            right_.data() + record.rightBegin, record.rightAscending};
+            right_.data() + record.rightBegin, record.rightAscending, record.rightFold};
   }
 
   // Forgets the parts of a cell that is being built again.
@@ -69,11 +70,11 @@ class CellParts {
   struct Record {
     const SymbolListEntry* source = nullptr;  // the list the parts were read from
     uint32_t leftBegin = 0, leftEnd = 0, rightBegin = 0;
+    uint64_t rightFold = 0;
     bool rightAscending = false;
   };
 
-  void Read(const GrammarTables& grammar, const RightListJumps& jumps, uint32_t index,
-            const ChartCell& cell);
+  void Read(const RightListJumps& jumps, uint32_t index, const ChartCell& cell);
 
   std::vector<Record> cells_;
   std::vector<LeftPart> left_;

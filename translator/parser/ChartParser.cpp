@@ -150,15 +150,17 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
   CellParts& parts = context.cellParts;
   const RightListJumps& jumps = *context.rightListJumps;
-  parts.Prepare(*context.grammar, jumps, leftIndex, left);
-  parts.Prepare(*context.grammar, jumps, rightIndex, right);
+  parts.Prepare(jumps, leftIndex, left);
+  parts.Prepare(jumps, rightIndex, right);
   const CellParts::Ranges leftParts = parts.Of(leftIndex);
   const CellParts::Ranges rightRanges = parts.Of(rightIndex);
   const RightPart* const rightParts = rightRanges.right;
   for (const LeftPart* l = leftParts.left; l != leftParts.leftEnd; ++l) {
     const RightListEntry* const listStart = l->rightList;
     const auto leftGroup = ItemBundle(left, l->bundle);
-    if (l->row.bits != nullptr && rightRanges.rightAscending) {
+    if (l->row.entryAt != nullptr && rightRanges.rightAscending) {
+      // Most left symbols join no right symbol of the cell: the folds tell most of those at once.
+      if ((l->row.fold & rightRanges.rightFold) == 0) continue;
       // The list's row answers for each right symbol at once: what the merge below finds.
       for (const RightPart* r = rightParts; r->symbol != kEnd; ++r) {
         const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);
@@ -337,7 +339,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     bool startsRules = false;
     if (usable) {
       const uint32_t index = ChartCellIndex(i, j);
-      context.cellParts.Prepare(*context.grammar, *context.rightListJumps, index, cell);
+      context.cellParts.Prepare(*context.rightListJumps, index, cell);
       const CellParts::Ranges parts = context.cellParts.Of(index);
       startsRules = parts.left != parts.leftEnd;
     }

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+RightListJumps::RightListJumps(const GrammarTables& grammar)
+    : RightListJumps(grammar.Contents().rightLists) {
+  BuildSymbolParts(grammar.Contents().leftSymbols, grammar.Contents().rightLists.size());
+}
+
 RightListJumps::RightListJumps(const std::vector<RightListEntry>& lists) : lists_(lists.data()) {
   rulesBefore_.resize(lists.size());
   listEnd_.resize(lists.size());
@@ -31,7 +36,7 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
   }
   std::sort(symbols.begin(), symbols.end());
   symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
-  // Columns ascend with the symbols, so that a row's bits count the entries before a symbol.
+  // Columns ascend with the symbols.
   size_t slots = 16;
   while (slots < symbols.size() * 2) slots *= 2;
   columns_.assign(slots, Slot{});
@@ -41,39 +46,63 @@ void RightListJumps::BuildRows(const std::vector<RightListEntry>& lists) {
     columns_[at] = {symbols[c], static_cast<uint16_t>(c)};
   }
   noColumn_ = static_cast<uint16_t>(symbols.size());
-  rowWords_ = symbols.size() / 64 + 1;
+  rowLength_ = symbols.size() + 1;
 
   segmentOf_.resize(lists.size());
   for (size_t k = 0; k < lists.size();) {
     const auto segment = static_cast<uint32_t>(segmentStart_.size());
     segmentStart_.push_back(static_cast<uint32_t>(k));
+    size_t end = k;
     bool ascending = true;
-    bits_.resize(bits_.size() + rowWords_, 0);
-    before_.resize(before_.size() + rowWords_, 0);
-    uint64_t* bits = &bits_[segment * rowWords_];
-    for (size_t at = k; at < lists.size(); ++at) {
-      segmentOf_[at] = segment;
-      const uint16_t symbol = lists[at].symbol;
-      if (symbol == kEnd) break;
-      if (at > k && symbol <= lists[at - 1].symbol) ascending = false;
-      const uint16_t column = ColumnOf(symbol);
-      bits[column / 64] |= uint64_t{1} << (column % 64);
+    for (; end < lists.size() && lists[end].symbol != kEnd; ++end) {
+      segmentOf_[end] = segment;
+      if (end > k && lists[end].symbol <= lists[end - 1].symbol) ascending = false;
     }
-    uint16_t count = 0;
-    for (size_t w = 0; w < rowWords_; ++w) {
-      before_[segment * rowWords_ + w] = count;
-      count = static_cast<uint16_t>(count + std::popcount(bits[w]));
+    if (end < lists.size()) segmentOf_[end] = segment;
+    // Places past 16 bits cannot be kept: such a list is merged as it stands.
+    if (end - k >= 0xFFFF) ascending = false;
+    rowOf_.push_back(ascending ? static_cast<uint32_t>(entryAt_.size()) : kNoRow);
+    if (ascending) {
+      entryAt_.resize(entryAt_.size() + rowLength_, 0);
+      uint16_t* entryAt = &entryAt_[rowOf_.back()];
+      uint64_t fold = 0;
+      for (size_t at = k; at < end; ++at) {
+        const uint16_t column = ColumnOf(lists[at].symbol);
+        entryAt[column] = static_cast<uint16_t>(at - k + 1);
+        fold |= uint64_t{1} << (column % 64);
+      }
+      folds_.push_back(fold);
     }
-    ordered_.push_back(ascending ? 1 : 0);
     k = listEnd_[k] + 1;
+  }
+}
+
+void RightListJumps::BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftSymbols,
+                                      size_t listCount) {
+  const size_t count = std::min<size_t>(leftSymbols.size() * 2, GrammarTables::kEndOfSymbolList);
+  symbolParts_.resize(count);
+  for (size_t symbol = 0; symbol < count; ++symbol) {
+    SymbolParts& parts = symbolParts_[symbol];
+    parts.column = ColumnOf(static_cast<uint16_t>(symbol));
+    const LeftSymbolRecord& block = leftSymbols[symbol / 2];
+    const unsigned variant = symbol % 2;
+    if (block.BinaryCount(variant) == 0) continue;
+    // The join reads a right list up to its end mark instead of measuring it first: the
+    // grammar's check on loading makes sure that every right list of a symbol with binary
+    // rules ends inside the table.
+    const uint16_t start = block.RightList(variant);
+    if (start == 0 || start >= listCount) continue;
+    parts.rightList = lists_ + start;
+    parts.row = RowOf(parts.rightList);
+    parts.binaryStart = block.BinaryStart(variant);
   }
 }
 
 RightListJumps::Row RightListJumps::RowOf(const RightListEntry* start) const {
   const uint32_t segment = segmentOf_[IndexOf(start)];
-  if (ordered_[segment] == 0) return {};
-  return {lists_ + segmentStart_[segment], &bits_[segment * rowWords_],
-          &before_[segment * rowWords_]};
+  if (rowOf_[segment] == kNoRow) return {};
+  return {lists_ + segmentStart_[segment], &entryAt_[rowOf_[segment]],
+          folds_[rowOf_[segment] / rowLength_]};
 }
 
 const RightListEntry* RightListJumps::SkipTo(const RightListEntry* from, uint16_t wanted) const {

@@ -1,10 +1,9 @@
 // For every entry of a grammar's right lists: how many binary rules come before it in its list
 // and where its list ends. With these the parser jumps to a right cell's symbol in a long right
 // list instead of walking every entry before it. For every list in strictly ascending order, a
-// row of bits over all right symbols tells at once whether the list has a symbol and where.
+// row over all right symbols tells at once whether the list has a symbol and where.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -12,21 +11,7 @@
 
 class RightListJumps {
  public:
-  // The set bits of a word. Built for a processor without a count instruction, std::popcount is a
-  // library call, and the parser counts once for every pair of symbols it joins.
-  static constexpr unsigned CountOnes(uint64_t x) {
-#if defined(__POPCNT__)
-    return static_cast<unsigned>(std::popcount(x));
-#else
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
-#endif
-  }
-
-  explicit RightListJumps(const GrammarTables& grammar)
-      : RightListJumps(grammar.Contents().rightLists) {}
+  explicit RightListJumps(const GrammarTables& grammar);
   // lists: a grammar's right-list table; it must outlive the jumps.
   explicit RightListJumps(const std::vector<RightListEntry>& lists);
 
@@ -44,23 +29,38 @@ class RightListJumps {
     }
   }
 
-  // The row of the list beginning at start; bits is null for a list not in ascending order.
+  // The row of the list beginning at start; entryAt is null for a list not in ascending order.
   struct Row {
     const RightListEntry* segment = nullptr;  // where the row's entries begin (at or before start)
-    const uint64_t* bits = nullptr;
-    const uint16_t* before = nullptr;  // per 64-bit word, the entries of the row before it
+    // Per column, 1 + the place of its symbol's entry from segment on; 0: the row has no such
+    // symbol. A table rather than bits: the parser asks for every pair of a left and a right
+    // symbol, and most pairs have no rule.
+    const uint16_t* entryAt = nullptr;
+    uint64_t fold = 0;  // bit c % 64 for each column c of the row
   };
   Row RowOf(const RightListEntry* start) const;
 
   // The entry of the symbol of column in the list beginning at start (whose row is row), or null
   // when the list has no such symbol: what walking the list from start would land on.
   static const RightListEntry* Find(const RightListEntry* start, const Row& row, uint16_t column) {
-    const uint64_t word = row.bits[column / 64];
-    const unsigned bit = column % 64;
-    if (((word >> bit) & 1u) == 0) return nullptr;
-    const RightListEntry* entry =
-        row.segment + row.before[column / 64] + CountOnes(word & ((uint64_t{1} << bit) - 1));
+    const uint16_t at = row.entryAt[column];
+    if (at == 0) return nullptr;
+    const RightListEntry* entry = row.segment + (at - 1);
     return entry < start ? nullptr : entry;
+  }
+
+  // What a symbol of a cell offers to joins, the same in every cell: read once from the grammar
+  // instead of from its tables for every cell built.
+  struct SymbolParts {
+    uint16_t column = 0;
+    const RightListEntry* rightList = nullptr;  // null: the symbol starts no binary rule
+    Row row;                                    // rightList's row
+    uint32_t binaryStart = 0;                   // its first binary rule
+  };
+  // The parts of an encoded symbol; null for one past the grammar's symbols, which starts no
+  // rule, and for every symbol when the jumps were made from a right-list table alone.
+  const SymbolParts* PartsOf(uint16_t symbol) const {
+    return symbol < symbolParts_.size() ? &symbolParts_[symbol] : nullptr;
   }
 
   // The binary rules of the list before entry (inside the same list as start, at or after it)
@@ -71,6 +71,7 @@ class RightListJumps {
 
  private:
   void BuildRows(const std::vector<RightListEntry>& lists);
+  void BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftSymbols, size_t listCount);
   size_t SlotOf(uint16_t symbol) const {
     return (static_cast<size_t>(symbol) * 40503u >> 4) & (columns_.size() - 1);
   }
@@ -89,10 +90,12 @@ class RightListJumps {
   };
   std::vector<Slot> columns_;
   uint16_t noColumn_ = 0;
-  size_t rowWords_ = 0;
+  size_t rowLength_ = 0;  // columns, the one no list has included
   std::vector<uint32_t> segmentOf_;   // per entry, its segment (a run up to an end mark)
   std::vector<uint32_t> segmentStart_;  // per segment, its first entry
-  std::vector<uint8_t> ordered_;        // per segment: strictly ascending
-  std::vector<uint64_t> bits_;          // per segment, rowWords_ words
-  std::vector<uint16_t> before_;        // per segment, rowWords_ counts
+  static constexpr uint32_t kNoRow = UINT32_MAX;
+  std::vector<uint32_t> rowOf_;         // per segment, its row in entryAt_; kNoRow: not ascending
+  std::vector<uint16_t> entryAt_;       // rows of rowLength_ places
+  std::vector<uint64_t> folds_;         // per row, its fold
+  std::vector<SymbolParts> symbolParts_;  // by encoded symbol
 };

@@ -56,18 +56,23 @@ TEST(RightListJumps, LandWhereAWalkLands) {
 // list may start): the row finds the entry a walk from there finds, or nothing.
 TEST(RightListJumps, RowsFindWhatAWalkFinds) {
   std::vector<RightListEntry> lists = TwoLists();
-  // A third list with symbols past 64 columns, so that rows span several words.
+  // A third list with symbols past 64 columns.
   for (uint16_t s = 100; s < 300; s += 3) lists.push_back({s, 1});
   lists.push_back({kEnd, 0});
   const RightListJumps jumps(lists);
   for (size_t start = 1; start < lists.size(); ++start) {
     const RightListJumps::Row row = jumps.RowOf(&lists[start]);
-    ASSERT_NE(row.bits, nullptr) << start;
+    ASSERT_NE(row.entryAt, nullptr) << start;
     for (uint16_t wanted = 1; wanted < 320; ++wanted) {
       SCOPED_TRACE(testing::Message() << "start " << start << " wanted " << wanted);
       const RightListEntry* walked = Walk(&lists[start], wanted);
       const RightListEntry* expected = walked->symbol == wanted ? walked : nullptr;
-      EXPECT_EQ(RightListJumps::Find(&lists[start], row, jumps.ColumnOf(wanted)), expected);
+      const uint16_t column = jumps.ColumnOf(wanted);
+      EXPECT_EQ(RightListJumps::Find(&lists[start], row, column), expected);
+      // The fold lets a symbol the list has through.
+      if (expected != nullptr) {
+        EXPECT_NE(row.fold & (uint64_t{1} << (column % 64)), 0u);
+      }
     }
   }
 }
@@ -76,24 +81,8 @@ TEST(RightListJumps, RowsFindWhatAWalkFinds) {
 TEST(RightListJumps, ListOutOfOrderHasNoRow) {
   const std::vector<RightListEntry> lists{{0, 0}, {8, 1}, {4, 1}, {kEnd, 0}, {2, 1}, {kEnd, 0}};
   const RightListJumps jumps(lists);
-  EXPECT_EQ(jumps.RowOf(&lists[1]).bits, nullptr);
-  EXPECT_NE(jumps.RowOf(&lists[4]).bits, nullptr);
+  EXPECT_EQ(jumps.RowOf(&lists[1]).entryAt, nullptr);
+  EXPECT_NE(jumps.RowOf(&lists[4]).entryAt, nullptr);
 }
 
 }  // namespace
-
-// The count of set bits that places a row's entries agrees with the library's count, at both ends
-// of a word and across it.
-TEST(RightListJumps, CountOnesAgreesWithTheLibrary) {
-  const uint64_t words[] = {0,
-                            1,
-                            uint64_t{1} << 63,
-                            ~uint64_t{0},
-                            0x5555555555555555ull,
-                            0x8000000000000001ull,
-                            0x0123456789ABCDEFull,
-                            0xFEDCBA9876543210ull};
-  for (const uint64_t w : words) {
-    EXPECT_EQ(RightListJumps::CountOnes(w), static_cast<unsigned>(std::popcount(w))) << w;
-  }
-}

@@ -232,9 +232,9 @@ void TreeRuleIndex::IndexRules() {
 }
 
 void TreeRuleIndex::IndexNeeds() {
-  // Each need a rule has, once: (need, rule) pairs, then grouped by need.
-  std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  ruleNeedCounts_.assign(ruleCount_, 0);
+  // Each need a rule has, once, rule by rule: the rule's needs from ownStarts[r].
+  std::vector<uint32_t> ownNeeds;
+  std::vector<uint32_t> ownStarts(ruleCount_ + 1, 0);
   const auto needOf = [&](auto& map, std::string_view key) {
     const auto [at, added] = map.try_emplace(key, static_cast<uint32_t>(needStarts_.size()));
     if (added) needStarts_.push_back(0);
@@ -243,6 +243,7 @@ void TreeRuleIndex::IndexNeeds() {
   needStarts_.clear();
   std::vector<uint32_t> own;
   for (size_t r = 0; r < ruleCount_; ++r) {
+    ownStarts[r] = static_cast<uint32_t>(ownNeeds.size());
     const TreeRule& rule = table_->rules[r];
     if (rule.firstTerm + size_t{rule.termCount} > table_->terms.size()) continue;
     own.clear();
@@ -271,37 +272,48 @@ void TreeRuleIndex::IndexNeeds() {
     }
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end()), own.end());
-    for (const uint32_t need : own) pairs.emplace_back(need, static_cast<uint32_t>(r));
+    ownNeeds.insert(ownNeeds.end(), own.begin(), own.end());
   }
+  ownStarts[ruleCount_] = static_cast<uint32_t>(ownNeeds.size());
   // One unmet need holds a rule back, and meeting a need visits every rule that has it: each rule
   // keeps the two of its needs that the fewest rules share, which hold it back about as often as
   // all of them would, while a need most rules have (a common symbol) is met at a small cost.
   constexpr size_t kNeedsKept = 2;
-  std::vector<uint32_t> shared(needStarts_.size(), 0);
-  for (const auto& pair : pairs) ++shared[pair.first];
-  std::sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
-    if (a.second != b.second) return a.second < b.second;
-    return shared[a.first] != shared[b.first] ? shared[a.first] < shared[b.first]
-                                              : a.first < b.first;
-  });
-  size_t kept = 0;
-  size_t ofRule = 0;
-  for (size_t i = 0; i < pairs.size(); ++i) {
-    ofRule = i > 0 && pairs[i].second == pairs[i - 1].second ? ofRule + 1 : 0;
-    if (ofRule < kNeedsKept) pairs[kept++] = pairs[i];
-  }
-  pairs.resize(kept);
-  for (const auto& pair : pairs) ++ruleNeedCounts_[pair.second];
-  std::sort(pairs.begin(), pairs.end());
   const size_t needs = needStarts_.size();
+  std::vector<uint32_t> shared(needs, 0);
+  for (const uint32_t need : ownNeeds) ++shared[need];
+  const auto fewer = [&](uint32_t a, uint32_t b) {
+    return shared[a] != shared[b] ? shared[a] < shared[b] : a < b;
+  };
+  // The kept needs of each rule, then grouped by need with the rules in order.
+  ruleNeedCounts_.assign(ruleCount_, 0);
+  std::vector<std::array<uint32_t, kNeedsKept>> kept(ruleCount_);
   needStarts_.assign(needs + 1, 0);
-  needRules_.clear();
-  needRules_.reserve(pairs.size());
-  for (const auto& [need, rule] : pairs) {
-    ++needStarts_[need + 1];
-    needRules_.push_back(rule);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    std::array<uint32_t, kNeedsKept>& best = kept[r];
+    uint16_t count = 0;
+    for (uint32_t i = ownStarts[r]; i < ownStarts[r + 1]; ++i) {
+      uint32_t need = ownNeeds[i];
+      // Insertion into the few kept so far, fewest shared first.
+      for (size_t slot = 0; slot < kNeedsKept; ++slot) {
+        if (slot == count) {
+          best[slot] = need;
+          ++count;
+          break;
+        }
+        if (fewer(need, best[slot])) std::swap(need, best[slot]);
+      }
+    }
+    ruleNeedCounts_[r] = count;
+    for (uint16_t k = 0; k < count; ++k) ++needStarts_[best[k] + 1];
   }
   for (size_t n = 0; n < needs; ++n) needStarts_[n + 1] += needStarts_[n];
+  needRules_.assign(needStarts_[needs], 0);
+  std::vector<uint32_t> fill(needStarts_.begin(), needStarts_.end() - 1);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    for (uint16_t k = 0; k < ruleNeedCounts_[r]; ++k)
+      needRules_[fill[kept[r][k]]++] = static_cast<uint32_t>(r);
+  }
   withoutNeeds_.assign((ruleCount_ + 63) / 64, 0);
   for (size_t r = 0; r < ruleCount_; ++r) {
     if (ruleNeedCounts_[r] == 0) withoutNeeds_[r / 64] |= uint64_t{1} << (r % 64);

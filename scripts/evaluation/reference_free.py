@@ -156,9 +156,12 @@ def characters_lost(source, target, vocabulary):
 
 
 # A token that is code, not prose: a qualified name ("APT::Get::Fix-Broken"), an option
-# ("--assume-yes"), a path, a URL or an e-mail address. The taggers would read its parts as words
-# ("Get", "assume"), and a translation that mangled it would be credited with verbs.
-CODE_TOKEN = re.compile(r"::|://|\w@\w|^[~.]?/|^--?[A-Za-z]")
+# ("--assume-yes"), a path, a URL, an e-mail address, a variable ("$MAN_KEEP_STDERR"), a setting
+# ("DEBUG=yes"), an identifier with "_" ("LC_COLLATE") or with digits beside letters ("64-bit",
+# "9AM"). The taggers would read its parts as words ("Get", "assume", "KEEP", "bit" as "bite", "AM"
+# as "am"), and a translation that mangled it would be credited with verbs.
+CODE_TOKEN = re.compile(r"::|://|\w@\w|^[~.]?/|^--?[A-Za-z]|\$[\w{(]|\w=|\w_\w"
+                        r"|\d-?[A-Za-z]|[A-Za-z]\d")
 
 
 def prose_of(line):
@@ -166,26 +169,62 @@ def prose_of(line):
     return " ".join(t for t in line.split() if not CODE_TOKEN.search(t.strip(EDGE_PUNCTUATION)))
 
 
-# Readings of the English tagger that are plainly no finite verb, whatever the translation: a
-# past right after an article is a participle used as an adjective ("the stated conditions", "a
-# covered work"), and "except" before "as", "that", "to", "for", "in", "when", "where" or "if" is
-# the preposition or the conjunction ("except as provided", "except that ...").
+# Readings of the English tagger that are plainly no finite verb, whatever the translation:
+# - a past right after an article, which is a participle used as an adjective ("the stated
+#   conditions", "a covered work");
+# - "except" before "as", "that", "to", "for", "in", "when", "where" or "if", which is the
+#   preposition or the conjunction ("except as provided", "except that ...");
+# - a past after a form of "be" or "have", adverbs and "not" between, which is the participle of
+#   a passive or a perfect ("is also specified", "has already received");
+# - any verb after a modal, adverbs and "not" between, which is its infinitive ("can surely help",
+#   "cannot do");
+# - a verb after "to", adverbs between, which is its infinitive ("is used to perform", "want to
+#   recompress", "to selectively forget");
+# - a past between a noun and "by", which is a passive participle with its agent ("files created
+#   by gzip", "decisions made by apt-get");
+# - a lexical verb in the present, not third person singular, that opens the line or follows "(",
+#   ";" or ":", with no subject before it, which is an imperative ("Interpret PATTERNS as ...",
+#   "(see below)"); imperatives are not counted, and the tagger reads most of them as infinitives.
 ARTICLES = {"the", "a", "an"}
 WORDS_AFTER_EXCEPT = {"as", "that", "to", "for", "in", "when", "where", "if"}
+AUXILIARY_TAGS = {"vbser", "vbhaver"}
+MARKS_BEFORE_AN_IMPERATIVE = {"(", ";", ":"}
 
 
 def lemma_of(unit):
     return unit.split("<", 1)[0].lower()
 
 
+def first_tag(unit):
+    tags = instruments.tags_of(unit)
+    return tags[0] if tags else ""
+
+
 def plainly_not_finite(units, position):
     unit = units[position]
+    tags = instruments.tags_of(unit)
     before = units[position - 1] if position > 0 else ""
     after = units[position + 1] if position + 1 < len(units) else ""
-    if ("past" in instruments.tags_of(unit) and lemma_of(before) in ARTICLES
-            and instruments.tags_of(before)[:1] == ["det"]):
+    if "past" in tags and lemma_of(before) in ARTICLES and first_tag(before) == "det":
         return True
-    return lemma_of(unit) == "except" and lemma_of(after) in WORDS_AFTER_EXCEPT
+    if lemma_of(unit) == "except" and lemma_of(after) in WORDS_AFTER_EXCEPT:
+        return True
+    # The verb that governs this one, past the adverbs and "not" between.
+    head = position - 1
+    while head >= 0 and (first_tag(units[head]) in ("adv", "preadv") or lemma_of(units[head]) == "not"):
+        head -= 1
+    governor = units[head] if head >= 0 else ""
+    if "past" in tags and (first_tag(governor) in AUXILIARY_TAGS
+                           or (first_tag(governor) == "vblex" and lemma_of(governor) in ("be", "have"))):
+        return True
+    if first_tag(governor) == "vaux" and first_tag(unit) != "vaux":
+        return True
+    if lemma_of(governor) == "to" or governor.endswith(" to"):
+        return True
+    if "past" in tags and lemma_of(after) == "by" and first_tag(before) in ("n", "np"):
+        return True
+    return (first_tag(unit) == "vblex" and "pres" in tags and "p3" not in tags
+            and (position == 0 or lemma_of(before) in MARKS_BEFORE_AN_IMPERATIVE))
 
 
 def finite_counts(lines, language):

@@ -95,13 +95,13 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
 }
 
 void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount,
-                      uint16_t leftFirst, uint16_t leftCount, std::span<const uint16_t> leftGroup,
-                      uint16_t rightFirst, uint16_t rightCount,
-                      std::span<const uint16_t> rightGroup) {
+                      const LiveItems& leftLive, std::span<const uint16_t> leftGroup,
+                      const LiveItems& rightLive, std::span<const uint16_t> rightGroup) {
   const GrammarTables& grammar = *context.grammar;
   const FeatureTables& features = grammar.Features();
   const ChartCell& leftCell = *context.leftCell;
   const ChartCell& rightCell = *context.rightCell;
+  const CellParts& parts = context.cellParts;
   const unsigned firstWord = context.spanEnd - context.spanLen;
   for (uint32_t r = firstRule; r < firstRule + ruleCount; ++r) {
     const GrammarRule& rule = grammar.Rule(r);
@@ -111,17 +111,16 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
         !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup)) {
       continue;
     }
-    for (uint16_t l = leftFirst; l < leftFirst + leftCount; ++l) {
+    const std::span<const uint16_t> lefts = parts.Items(leftLive, rule.LeftMarked());
+    const std::span<const uint16_t> rights = parts.Items(rightLive, rule.RightMarked());
+    if (lefts.empty() || rights.empty()) continue;
+    for (const uint16_t l : lefts) {
       const ChartItem& left = leftCell.Items[l];
-      if ((left.flags & kItemExcludedFlag) != 0 || !MarkedAs(left.flags, rule.LeftMarked()))
-        continue;
       const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
       if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
         continue;
-      for (uint16_t rr = rightFirst; rr < rightFirst + rightCount; ++rr) {
+      for (const uint16_t rr : rights) {
         const ChartItem& right = rightCell.Items[rr];
-        if ((right.flags & kItemExcludedFlag) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
-          continue;
         const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
         if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
           continue;
@@ -166,8 +165,7 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
         const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);
         if (e == nullptr) continue;
         ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
-                         l->first, l->count, leftGroup, r->first, r->count,
-                         ItemBundle(right, r->bundle));
+                         l->items, leftGroup, r->items, ItemBundle(right, r->bundle));
       }
       continue;
     }
@@ -188,8 +186,7 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
       if (e->symbol == kEnd) break;
       if (e->symbol != wanted) continue;
       ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
-                       l->first, l->count, leftGroup, r->first, r->count,
-                       ItemBundle(right, r->bundle));
+                       l->items, leftGroup, r->items, ItemBundle(right, r->bundle));
       ++e;
     }
   }

@@ -218,6 +218,17 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
           item, bundle, forced);
 }
 
+// The unary rules of an encoded symbol: first rule and count.
+std::pair<uint32_t, uint16_t> UnaryRulesOf(const ParseContext& context, uint16_t symbol) {
+  if (symbol / 2u >= GrammarTables::kFirstAnonymousSymbol) return {0, 0};
+  if (const RightListJumps::SymbolParts* parts = context.rightListJumps->PartsOf(symbol)) {
+    return {parts->unaryStart, parts->unaryCount};
+  }
+  const LeftSymbolRecord& block = context.grammar->LeftSymbol(symbol / 2u);
+  const unsigned variant = symbol % 2u;
+  return {block.UnaryStart(variant), block.UnaryCount(variant)};
+}
+
 bool Before(const ClosurePosition& a, const ClosurePosition& b) {
   return a.group < b.group || (a.group == b.group && a.entry < b.entry);
 }
@@ -257,12 +268,8 @@ void ApplyUnaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCou
       throw HitLimitException();
     }
     context.closureStack[++context.closureDepth] = changed;
-    const uint16_t symbol = context.groups[changed.group].symbol;
-    if (symbol / 2u < GrammarTables::kFirstAnonymousSymbol) {
-      const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
-      const unsigned variant = symbol % 2u;
-      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
-    }
+    const auto [first, count] = UnaryRulesOf(context, context.groups[changed.group].symbol);
+    ApplyUnaryRules(context, first, count);
     --context.closureDepth;
   }
 }
@@ -272,15 +279,11 @@ void CloseUnary(ParseContext& context) {
   context.closureDepth = 0;
   ClosurePosition& main = context.closureStack[0];
   main = {0, 0};
-  const GrammarTables& grammar = *context.grammar;
   for (; main.group < context.groups.size(); ++main.group, main.entry = 0) {
-    const uint16_t symbol = context.groups[main.group].symbol;
-    if (symbol / 2u >= GrammarTables::kFirstAnonymousSymbol) continue;
-    const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
-    const unsigned variant = symbol % 2u;
-    if (block.UnaryCount(variant) == 0) continue;
+    const auto [first, count] = UnaryRulesOf(context, context.groups[main.group].symbol);
+    if (count == 0) continue;
     for (; main.entry < context.groups[main.group].entries.size(); ++main.entry) {
-      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
+      ApplyUnaryRules(context, first, count);
     }
   }
   context.closureDepth = -1;
@@ -309,7 +312,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     context.topListOn = false;
     StartCell(context);
     if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
-    context.topList.clear();
+    context.beamNotes = 0;
     for (const uint16_t k : splits) {
       context.split = k;
       const uint32_t leftIndex = ChartCellIndex(i - k - 1, j - k - 1);
@@ -485,7 +488,7 @@ struct SpareWorkingLists {
   UsableParts usableParts;
   CellParts cellParts;
   std::vector<uint16_t> splits;
-  std::vector<BeamRecord> topList;
+  std::vector<BeamRecord> beamRecords;
 };
 
 SpareWorkingLists& Spare() {
@@ -514,8 +517,7 @@ ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar
   usableParts = std::move(spare.usableParts);
   cellParts = std::move(spare.cellParts);
   splits = std::move(spare.splits);
-  topList = std::move(spare.topList);
-  topList.clear();
+  beamRecords = std::move(spare.beamRecords);
 }
 
 ParseContext::~ParseContext() {
@@ -527,5 +529,5 @@ ParseContext::~ParseContext() {
   spare.usableParts = std::move(usableParts);
   spare.cellParts = std::move(cellParts);
   spare.splits = std::move(splits);
-  spare.topList = std::move(topList);
+  spare.beamRecords = std::move(beamRecords);
 }

@@ -37,8 +37,11 @@ void PrepareUsableParts(ParseContext& context) {
   const uint16_t n = context.state->sentence.wordCount;
   context.usableParts.Reset(n);
   context.cellParts.Reset(ChartCellCount(n));
+  // Reset leaves every cell unusable: only the usable ones are set.
   for (uint16_t j = 0; j < n; ++j) {
-    for (uint16_t i = 0; i <= j; ++i) context.usableParts.Set(i, j, IsUsablePart(CellAt(context, i, j)));
+    for (uint16_t i = 0; i <= j; ++i) {
+      if (IsUsablePart(CellAt(context, i, j))) context.usableParts.Set(i, j, true);
+    }
   }
   context.usablePartsReady = true;
 }
@@ -366,8 +369,10 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   }
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
-      CellAt(context, i, j).Flags |= kCellClosedFlag;
-      context.usableParts.Set(i, j, false);
+      ChartCell& cell = CellAt(context, i, j);
+      // A cell that is no usable part has its bits clear already.
+      if (IsUsablePart(cell)) context.usableParts.Set(i, j, false);
+      cell.Flags |= kCellClosedFlag;
     }
   }
 }

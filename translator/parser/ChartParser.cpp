@@ -16,8 +16,9 @@
 
 namespace {
 
-// Cells of every translation of the process are built one at a time. A plain mutex: building a
-// cell never builds another, so the lock is never entered again by its holder.
+// Cells of every translation of the process are built one at a time: the cells of a span are
+// built under one hold of the lock rather than a lock per cell. A plain mutex: combining a span
+// never combines another, so the lock is never entered again by its holder.
 std::mutex& ChartLock() {
   static std::mutex lock;
   return lock;
@@ -301,12 +302,11 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
   // Most cells of a long sentence have no reading and no pair of parts: nothing can come into
   // them, so they skip the working store.
   if (splits.empty() && cell.ItemCount == 0 && cell.RequiredCategory == 0) {
+    // With no items it is no usable part: its bits are clear already.
     cell.FreeItems();
     cell.SymbolList = nullptr;
-    context.usableParts.Set(i, j, false);
     return;
   }
-  const std::lock_guard<std::mutex> hold(ChartLock());
   ChartParseState& state = *context.state;
   context.spanLen = i;
   context.spanEnd = j;
@@ -358,6 +358,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
 }  // namespace
 
 void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
+  const std::lock_guard<std::mutex> hold(ChartLock());
   PrepareUsableParts(context);
   for (uint16_t i = 0; i <= i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {

@@ -242,10 +242,22 @@ void PruneByBeam(ParseContext& context) {
     }
   }
   const size_t kept = std::min(BeamCapacity(context), ranked.size());
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
-                    [](const BeamRecord& a, const BeamRecord& b) {
-                      return a.score > b.score || (a.score == b.score && a.note < b.note);
-                    });
+  auto before = [](const BeamRecord& a, const BeamRecord& b) {
+    return a.score > b.score || (a.score == b.score && a.note < b.note);
+  };
+  // Most cells note a few entries: those are sorted in place, without a heap.
+  constexpr size_t kFewRecords = 16;
+  if (ranked.size() <= kFewRecords) {
+    for (size_t k = 1; k < ranked.size(); ++k) {
+      const BeamRecord record = ranked[k];
+      size_t at = k;
+      for (; at > 0 && before(record, ranked[at - 1]); --at) ranked[at] = ranked[at - 1];
+      ranked[at] = record;
+    }
+  } else {
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      ranked.end(), before);
+  }
   const ChartParseState& state = *context.state;
   float threshold = -1e30f;
   float step = 0.0f;

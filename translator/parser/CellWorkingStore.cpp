@@ -81,32 +81,13 @@ size_t BeamCapacity(const ParseContext& context) {
   return std::min<size_t>(context.state->sentence.beamWidth, ParseContext::kBeamCapacity);
 }
 
-void NoteInTopList(ParseContext& context, ChartEntry& entry, uint16_t symbol, bool deduplicate) {
+// While the beam is on, an entry that comes or gains in score is set aside; the beam brings
+// the best back at the end of the joins. Only the place of its last note is kept: the beam's
+// ranking is worked out once at the end instead of at every note.
+void NoteForBeam(ParseContext& context, ChartEntry& entry, uint16_t symbol) {
   if (!context.topListOn || symbol >= kFirstAnonymousEncoded) return;
   entry.entryFlags |= ChartEntry::kExcluded;
-  auto& list = context.topList;
-  const float score = entry.best.score;
-  // A newcomer goes behind the records of equal score.
-  size_t insert = 0;
-  while (insert < list.size() && list[insert].score >= score) ++insert;
-  const size_t width = BeamCapacity(context);
-  if (insert >= width) return;
-  bool removed = false;
-  if (deduplicate) {
-    const auto bundle = ItemBundle(*context.cell, entry.best.bundleOffset);
-    for (size_t r = list.size(); r-- > insert;) {
-      if (list[r].symbol == symbol &&
-          CompareKeys(list[r].item.flags, ItemBundle(*context.cell, list[r].item.bundleOffset),
-                      entry.best.flags, bundle) == 0) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(r));
-        removed = true;
-        break;
-      }
-    }
-  }
-  if (!removed && list.size() >= width) list.pop_back();
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(insert),
-              BeamRecord{score, symbol, entry.best});
+  entry.beamNote = ++context.beamNotes;
 }
 
 void SetChanged(ParseContext& context, size_t g, size_t e) {
@@ -129,7 +110,7 @@ void InitEntry(ParseContext& context, ChartEntry& entry, uint16_t symbol, const 
       entry.best.flags |= kItemRequiredCategoryFlag;
     }
   }
-  NoteInTopList(context, entry, symbol, /*deduplicate=*/false);
+  NoteForBeam(context, entry, symbol);
 }
 
 bool SameDerivation(const ChartItem& a, const ChartItem& b) {
@@ -182,7 +163,7 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
   }
   if (item.score > entryScore) {
     entry.best.score = item.score;
-    NoteInTopList(context, entry, group.symbol, /*deduplicate=*/true);
+    NoteForBeam(context, entry, group.symbol);
     SetChanged(context, g, e);
   } else if (entry.Single()) {
     entry.best.score = entryScore;
@@ -250,23 +231,43 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
 }
 
 void PruneByBeam(ParseContext& context) {
+  if (context.beamNotes == 0) return;
+  // The beam: the noted entries by score, best first, equal scores in the order of their last
+  // notes; at most the beam width of them.
+  std::vector<BeamRecord>& ranked = context.beamRecords;
+  ranked.clear();
+  for (SymbolGroup& group : context.groups) {
+    for (ChartEntry& entry : group.entries) {
+      if (entry.beamNote != 0) ranked.push_back({entry.best.score, entry.beamNote, &entry});
+    }
+  }
+  const size_t kept = std::min(BeamCapacity(context), ranked.size());
+  auto before = [](const BeamRecord& a, const BeamRecord& b) {
+    return a.score > b.score || (a.score == b.score && a.note < b.note);
+  };
+  // Most cells note a few entries: those are sorted in place, without a heap.
+  constexpr size_t kFewRecords = 16;
+  if (ranked.size() <= kFewRecords) {
+    for (size_t k = 1; k < ranked.size(); ++k) {
+      const BeamRecord record = ranked[k];
+      size_t at = k;
+      for (; at > 0 && before(record, ranked[at - 1]); --at) ranked[at] = ranked[at - 1];
+      ranked[at] = record;
+    }
+  } else {
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept),
+                      ranked.end(), before);
+  }
   const ChartParseState& state = *context.state;
   float threshold = -1e30f;
   float step = 0.0f;
-  if (state.sentence.beamWidth != 0 && state.sentence.beamMargin > 0.0f &&
-      !context.topList.empty()) {
+  if (state.sentence.beamWidth != 0 && state.sentence.beamMargin > 0.0f && kept != 0) {
     step = state.sentence.beamMargin / static_cast<float>(state.sentence.beamWidth);
-    threshold = context.topList.front().score - state.sentence.beamMargin;
+    threshold = ranked.front().score - state.sentence.beamMargin;
   }
-  for (const BeamRecord& record : context.topList) {
-    if (record.score < threshold) break;
-    const size_t g = FindGroup(context, record.symbol);
-    if (HasGroup(context, g, record.symbol)) {
-      bool found = false;
-      const size_t e = FindEntry(context, context.groups[g], record.item.flags,
-                                 ItemBundle(*context.cell, record.item.bundleOffset), found);
-      if (found) context.groups[g].entries[e].entryFlags &= ~ChartEntry::kExcluded;
-    }
+  for (size_t k = 0; k < kept; ++k) {
+    if (ranked[k].score < threshold) break;
+    ranked[k].entry->entryFlags &= ~ChartEntry::kExcluded;
     threshold += step;
   }
 }
@@ -497,5 +498,5 @@ void EndCell(ParseContext& context) {
   context.compactedItems = nullptr;
   context.derivationListsUsed = 0;
   context.groups.clear();
-  context.topList.clear();
+  context.beamNotes = 0;
 }

@@ -16,8 +16,9 @@
 
 namespace {
 
-// Cells of every translation of the process are built one at a time. A plain mutex: building a
-// cell never builds another, so the lock is never entered again by its holder.
+// Cells of every translation of the process are built one at a time: the cells of a span are
+// built under one hold of the lock rather than a lock per cell. A plain mutex: combining a span
+// never combines another, so the lock is never entered again by its holder.
 std::mutex& ChartLock() {
   static std::mutex lock;
   return lock;
@@ -37,8 +38,11 @@ void PrepareUsableParts(ParseContext& context) {
   const uint16_t n = context.state->sentence.wordCount;
   context.usableParts.Reset(n);
   context.cellParts.Reset(ChartCellCount(n));
+  // Reset leaves every cell unusable: only the usable ones are set.
   for (uint16_t j = 0; j < n; ++j) {
-    for (uint16_t i = 0; i <= j; ++i) context.usableParts.Set(i, j, IsUsablePart(CellAt(context, i, j)));
+    for (uint16_t i = 0; i <= j; ++i) {
+      if (IsUsablePart(CellAt(context, i, j))) context.usableParts.Set(i, j, true);
+    }
   }
   context.usablePartsReady = true;
 }
@@ -95,13 +99,13 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
 }
 
 void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount,
-                      uint16_t leftFirst, uint16_t leftCount, std::span<const uint16_t> leftGroup,
-                      uint16_t rightFirst, uint16_t rightCount,
-                      std::span<const uint16_t> rightGroup) {
+                      const LiveItems& leftLive, std::span<const uint16_t> leftGroup,
+                      const LiveItems& rightLive, std::span<const uint16_t> rightGroup) {
   const GrammarTables& grammar = *context.grammar;
   const FeatureTables& features = grammar.Features();
   const ChartCell& leftCell = *context.leftCell;
   const ChartCell& rightCell = *context.rightCell;
+  const CellParts& parts = context.cellParts;
   const unsigned firstWord = context.spanEnd - context.spanLen;
   for (uint32_t r = firstRule; r < firstRule + ruleCount; ++r) {
     const GrammarRule& rule = grammar.Rule(r);
@@ -111,17 +115,16 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
         !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup)) {
       continue;
     }
-    for (uint16_t l = leftFirst; l < leftFirst + leftCount; ++l) {
+    const std::span<const uint16_t> lefts = parts.Items(leftLive, rule.LeftMarked());
+    const std::span<const uint16_t> rights = parts.Items(rightLive, rule.RightMarked());
+    if (lefts.empty() || rights.empty()) continue;
+    for (const uint16_t l : lefts) {
       const ChartItem& left = leftCell.Items[l];
-      if ((left.flags & kItemExcludedFlag) != 0 || !MarkedAs(left.flags, rule.LeftMarked()))
-        continue;
       const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
       if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
         continue;
-      for (uint16_t rr = rightFirst; rr < rightFirst + rightCount; ++rr) {
+      for (const uint16_t rr : rights) {
         const ChartItem& right = rightCell.Items[rr];
-        if ((right.flags & kItemExcludedFlag) != 0 || !MarkedAs(right.flags, rule.RightMarked()))
-          continue;
         const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
         if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
           continue;
@@ -166,8 +169,7 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
         const RightListEntry* e = RightListJumps::Find(listStart, l->row, r->column);
         if (e == nullptr) continue;
         ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
-                         l->first, l->count, leftGroup, r->first, r->count,
-                         ItemBundle(right, r->bundle));
+                         l->items, leftGroup, r->items, ItemBundle(right, r->bundle));
       }
       continue;
     }
@@ -188,8 +190,7 @@ void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex
       if (e->symbol == kEnd) break;
       if (e->symbol != wanted) continue;
       ApplyBinaryRules(context, l->binaryStart + jumps.RulesBetween(listStart, e), e->ruleCount,
-                       l->first, l->count, leftGroup, r->first, r->count,
-                       ItemBundle(right, r->bundle));
+                       l->items, leftGroup, r->items, ItemBundle(right, r->bundle));
       ++e;
     }
   }
@@ -219,6 +220,17 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
   const auto bundle = FeatureBundle::Merge(features, slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, forced);
+}
+
+// The unary rules of an encoded symbol: first rule and count.
+std::pair<uint32_t, uint16_t> UnaryRulesOf(const ParseContext& context, uint16_t symbol) {
+  if (symbol / 2u >= GrammarTables::kFirstAnonymousSymbol) return {0, 0};
+  if (const RightListJumps::SymbolParts* parts = context.rightListJumps->PartsOf(symbol)) {
+    return {parts->unaryStart, parts->unaryCount};
+  }
+  const LeftSymbolRecord& block = context.grammar->LeftSymbol(symbol / 2u);
+  const unsigned variant = symbol % 2u;
+  return {block.UnaryStart(variant), block.UnaryCount(variant)};
 }
 
 bool Before(const ClosurePosition& a, const ClosurePosition& b) {
@@ -260,12 +272,8 @@ void ApplyUnaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCou
       throw HitLimitException();
     }
     context.closureStack[++context.closureDepth] = changed;
-    const uint16_t symbol = context.groups[changed.group].symbol;
-    if (symbol / 2u < GrammarTables::kFirstAnonymousSymbol) {
-      const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
-      const unsigned variant = symbol % 2u;
-      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
-    }
+    const auto [first, count] = UnaryRulesOf(context, context.groups[changed.group].symbol);
+    ApplyUnaryRules(context, first, count);
     --context.closureDepth;
   }
 }
@@ -275,15 +283,11 @@ void CloseUnary(ParseContext& context) {
   context.closureDepth = 0;
   ClosurePosition& main = context.closureStack[0];
   main = {0, 0};
-  const GrammarTables& grammar = *context.grammar;
   for (; main.group < context.groups.size(); ++main.group, main.entry = 0) {
-    const uint16_t symbol = context.groups[main.group].symbol;
-    if (symbol / 2u >= GrammarTables::kFirstAnonymousSymbol) continue;
-    const LeftSymbolRecord& block = grammar.LeftSymbol(symbol / 2u);
-    const unsigned variant = symbol % 2u;
-    if (block.UnaryCount(variant) == 0) continue;
+    const auto [first, count] = UnaryRulesOf(context, context.groups[main.group].symbol);
+    if (count == 0) continue;
     for (; main.entry < context.groups[main.group].entries.size(); ++main.entry) {
-      ApplyUnaryRules(context, block.UnaryStart(variant), block.UnaryCount(variant));
+      ApplyUnaryRules(context, first, count);
     }
   }
   context.closureDepth = -1;
@@ -298,12 +302,11 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
   // Most cells of a long sentence have no reading and no pair of parts: nothing can come into
   // them, so they skip the working store.
   if (splits.empty() && cell.ItemCount == 0 && cell.RequiredCategory == 0) {
+    // With no items it is no usable part: its bits are clear already.
     cell.FreeItems();
     cell.SymbolList = nullptr;
-    context.usableParts.Set(i, j, false);
     return;
   }
-  const std::lock_guard<std::mutex> hold(ChartLock());
   ChartParseState& state = *context.state;
   context.spanLen = i;
   context.spanEnd = j;
@@ -312,7 +315,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     context.topListOn = false;
     StartCell(context);
     if (state.sentence.beamWidth != 0 && cell.RequiredCategory == 0) context.topListOn = true;
-    context.topList.clear();
+    context.beamNotes = 0;
     for (const uint16_t k : splits) {
       context.split = k;
       const uint32_t leftIndex = ChartCellIndex(i - k - 1, j - k - 1);
@@ -355,6 +358,7 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
 }  // namespace
 
 void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
+  const std::lock_guard<std::mutex> hold(ChartLock());
   PrepareUsableParts(context);
   for (uint16_t i = 0; i <= i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
@@ -366,8 +370,10 @@ void CombineSpan(ParseContext& context, uint16_t i0, uint16_t j0) {
   }
   for (uint16_t i = 0; i < i0; ++i) {
     for (uint16_t j = static_cast<uint16_t>(j0 - i0 + i); j <= j0; ++j) {
-      CellAt(context, i, j).Flags |= kCellClosedFlag;
-      context.usableParts.Set(i, j, false);
+      ChartCell& cell = CellAt(context, i, j);
+      // A cell that is no usable part has its bits clear already.
+      if (IsUsablePart(cell)) context.usableParts.Set(i, j, false);
+      cell.Flags |= kCellClosedFlag;
     }
   }
 }
@@ -488,7 +494,7 @@ struct SpareWorkingLists {
   UsableParts usableParts;
   CellParts cellParts;
   std::vector<uint16_t> splits;
-  std::vector<BeamRecord> topList;
+  std::vector<BeamRecord> beamRecords;
 };
 
 SpareWorkingLists& Spare() {
@@ -517,8 +523,7 @@ ParseContext::ParseContext(ChartParseState& state_, const GrammarTables& grammar
   usableParts = std::move(spare.usableParts);
   cellParts = std::move(spare.cellParts);
   splits = std::move(spare.splits);
-  topList = std::move(spare.topList);
-  topList.clear();
+  beamRecords = std::move(spare.beamRecords);
 }
 
 ParseContext::~ParseContext() {
@@ -530,5 +535,5 @@ ParseContext::~ParseContext() {
   spare.usableParts = std::move(usableParts);
   spare.cellParts = std::move(cellParts);
   spare.splits = std::move(splits);
-  spare.topList = std::move(topList);
+  spare.beamRecords = std::move(beamRecords);
 }

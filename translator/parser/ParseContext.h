@@ -37,6 +37,7 @@ struct ChartEntry {
   uint16_t serial = 0;       // unique in the cell, from 1 in order of creation
   uint16_t firstOutput = 0;  // index of its first item in the compacted cell
   uint16_t entryFlags = 0;
+  uint32_t beamNote = 0;  // the place of its last note for the beam in the cell; 0: none
 };
 
 static_assert(std::is_trivially_copyable_v<ChartEntry>);
@@ -113,11 +114,11 @@ class SymbolGroups {
   uint32_t used_ = 0;  // the groups of the store in use
 };
 
-// One place in the beam list.
+// A noted entry as the beam ranks it.
 struct BeamRecord {
   float score = 0.0f;
-  uint16_t symbol = 0;  // encoded
-  ChartItem item;       // the entry's best item when it was noted
+  uint32_t note = 0;  // the entry's last note
+  ChartEntry* entry = nullptr;
 };
 
 struct ClosurePosition {
@@ -177,7 +178,8 @@ struct ParseContext {
   int16_t closureDepth = -1;
   uint32_t changedGroup = kNone;
   uint32_t changedEntry = kNone;
-  std::vector<BeamRecord> topList;  // at most the beam width
+  uint32_t beamNotes = 0;  // notes for the beam in the cell
+  std::vector<BeamRecord> beamRecords;  // the beam's working list
   // The item array compaction wrote last and the flags of its items together; the symbol list
   // and the preference pass read these instead of every item when they are that cell's items.
   const ChartItem* compactedItems = nullptr;

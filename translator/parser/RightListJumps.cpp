@@ -86,6 +86,8 @@ void RightListJumps::BuildSymbolParts(const std::vector<LeftSymbolRecord>& leftS
     parts.column = ColumnOf(static_cast<uint16_t>(symbol));
     const LeftSymbolRecord& block = leftSymbols[symbol / 2];
     const unsigned variant = symbol % 2;
+    parts.unaryStart = block.UnaryStart(variant);
+    parts.unaryCount = block.UnaryCount(variant);
     if (block.BinaryCount(variant) == 0) continue;
     // The join reads a right list up to its end mark instead of measuring it first: the
     // grammar's check on loading makes sure that every right list of a symbol with binary

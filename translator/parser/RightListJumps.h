@@ -49,13 +49,15 @@ class RightListJumps {
     return entry < start ? nullptr : entry;
   }
 
-  // What a symbol of a cell offers to joins, the same in every cell: read once from the grammar
-  // instead of from its tables for every cell built.
+  // What a symbol of a cell offers to joins and to the unary closure, the same in every cell:
+  // read once from the grammar instead of from its tables for every cell built.
   struct SymbolParts {
     uint16_t column = 0;
     const RightListEntry* rightList = nullptr;  // null: the symbol starts no binary rule
     Row row;                                    // rightList's row
     uint32_t binaryStart = 0;                   // its first binary rule
+    uint32_t unaryStart = 0;                    // its unary rules
+    uint16_t unaryCount = 0;
   };
   // The parts of an encoded symbol; null for one past the grammar's symbols, which starts no
   // rule, and for every symbol when the jumps were made from a right-list table alone.

@@ -185,6 +185,7 @@ TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
     float margin;
     std::vector<float> scores;  // of N, NP, VP, PP, S in turn
     std::string kept;
+    float raiseN = 0.0f;  // not 0: a second N item with this score comes last
   };
   const Case cases[] = {
       // Items come out in symbol order. The fourth has the third's score and goes behind it:
@@ -193,6 +194,9 @@ TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
       // Rank 4 needs best - 5 + 4 x 0.5 = 7.
       {"rank 4 below", 10, 5.0f, {10, 9.9f, 9.8f, 9.7f, 6.9f}, "N NP PP VP @15000"},
       {"rank 4 at", 10, 5.0f, {10, 9.9f, 9.8f, 9.7f, 7.0f}, "N NP PP S VP @15000"},
+      // N gains last: among equal scores it ranks by that gain, behind NP and VP.
+      {"gain ranks last", 2, 0.0f, {1, 3, 3, 0, 0}, "NP VP @15000", 3.0f},
+      {"gain ranks first", 2, 0.0f, {1, 3, 3, 0, 0}, "N N NP @15000", 4.0f},
   };
   for (const Case& c : cases) {
     Sentence s(*Grammar().grammar, {"x"});
@@ -206,6 +210,13 @@ TEST(ChartParser, BeamKeepsTheBestEntriesWithinItsMargin) {
       item.grammarSymbol = Sym(symbols[k]);
       item.score = c.scores[k];
       AddItem(s.context, static_cast<uint16_t>(item.grammarSymbol * 2), item, {}, false);
+    }
+    if (c.raiseN != 0.0f) {
+      ChartItem gain;
+      gain.grammarSymbol = Sym("N");
+      gain.split = 1;
+      gain.score = c.raiseN;
+      AddItem(s.context, static_cast<uint16_t>(gain.grammarSymbol * 2), gain, {}, false);
     }
     ChartItem anonymous;  // anonymous symbols are never pruned
     anonymous.grammarSymbol = 15000;

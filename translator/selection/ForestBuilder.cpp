@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -441,10 +442,17 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   // split, made a sentence of n words cost n^3 scattered reads of the chart. A span's cost
   // depends on its own cell and its parts alone, so the order changes no result; each span's
   // cell gets its cost and first-piece length as before.
+  //
+  // The table is kept twice, by first word and by end, so that the costs of the two parts of
+  // every split of a span lie side by side in the order of the split words: the search for the
+  // cheapest split is then one pass over two rows, which the compiler does several splits at a
+  // time. A span costs at most 20 a word, so the sums stay far inside 16 bits.
   const size_t n = static_cast<size_t>(end - start);
-  std::vector<uint16_t> costs((n + 1) * (n + 1), 0);
-  const auto costOf = [&](size_t from, size_t to) -> uint16_t& {
-    return costs[from * (n + 1) + to];
+  std::vector<uint16_t> byFirst((n + 1) * (n + 1), 0);  // [from][to]
+  std::vector<uint16_t> byEnd((n + 1) * (n + 1), 0);    // [to][from]
+  const auto settle = [&](size_t from, size_t to, uint16_t cost) {
+    byFirst[from * (n + 1) + to] = cost;
+    byEnd[to * (n + 1) + from] = cost;
   };
   for (size_t length = 1; length <= n; ++length) {
     for (size_t from = 0; from + length <= n; ++from) {
@@ -452,7 +460,7 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       ChartCell& span =
           Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
       if (span.SegmentCost != 0) {
-        costOf(from, to) = span.SegmentCost;
+        settle(from, to, span.SegmentCost);
         continue;
       }
       const auto words = static_cast<uint16_t>(length);
@@ -469,20 +477,25 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
         c = static_cast<uint16_t>(words * 10);
       }
       uint16_t first = words;
-      if (c > 10) {
-        for (size_t m = to - 1; m > from; --m) {
-          const uint16_t lc = costOf(from, m);
-          if (static_cast<uint16_t>(lc + 10) >= c) continue;
-          const auto split = static_cast<uint16_t>(lc + 10 + costOf(m, to));
-          if (split < c) {
-            c = split;
-            first = static_cast<uint16_t>(m - from);
-          }
+      if (c > 10 && length >= 2) {
+        // The cheapest split costs 10 more than its two parts; of equal ones the longest first
+        // piece wins, and the span's own cost wins a tie with a split.
+        const uint16_t* firstParts = &byFirst[from * (n + 1)];  // the words from..m - 1
+        const uint16_t* lastParts = &byEnd[to * (n + 1)];       // the words m..to - 1
+        uint16_t cheapest = UINT16_MAX;
+        for (size_t m = from + 1; m < to; ++m) {
+          cheapest = std::min(cheapest, static_cast<uint16_t>(firstParts[m] + lastParts[m]));
+        }
+        if (cheapest + 10 < c) {
+          size_t m = to - 1;
+          while (static_cast<uint16_t>(firstParts[m] + lastParts[m]) != cheapest) --m;
+          c = static_cast<uint16_t>(cheapest + 10);
+          first = static_cast<uint16_t>(m - from);
         }
       }
       span.SegmentCost = c;
       span.SegmentFirstLength = first;
-      costOf(from, to) = c;
+      settle(from, to, c);
     }
   }
   ChartCell& stored = Cell(end - start - 1u, end - 1u);

@@ -282,7 +282,13 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
                               ItemNodeList& list, ScoringContext& context) {
   if (d.firstIndex >= state_->readings.size()) return;
   const FinePOS_EX reading = state_->EntryOfWord(d.firstIndex);
-  const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
+  // TranslationsOf, into a list that keeps its memory.
+  std::vector<Paraphrase_EX>& translations = readingTranslations_;
+  translations.clear();
+  for (ForwardIterator<Paraphrase_EX> it = reading.GetRep()->GetParaphrases(reading.GetIndex());
+       !it.AtEnd(); it.Advance()) {
+    translations.push_back(it.Current());
+  }
   std::vector<Paraphrase_EX>& taken = takenTranslations_;
   taken.clear();
   if ((state_->flags & kAlternatePathFlag) != 0) {

@@ -127,6 +127,13 @@ ItemNodeList* FindList(const ChartCell& cell, uint16_t itemIndex) {
   return nullptr;
 }
 
+// Whether the rule is one that can close a comma list, IsOpenCommaList's first test: made here,
+// the call is left out for nearly every derivation.
+bool ClosesCommaLists(const ScoringContext& context, uint16_t rule) {
+  const auto& flags = context.grammar->Contents().commaListRuleFlags;
+  return rule < flags.size() && flags[rule] != 0;
+}
+
 ForestNode* LastOf(ForestNode* node) {
   while (node != nullptr && node->next != nullptr) node = node->next;
   return node;
@@ -250,7 +257,9 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
     if (d.split <= 253) {
       const uint16_t split = d.split;
       if (split < b) {
-        if (IsOpenCommaList(context, d, b, a)) d.ruleIndex |= kOpenCommaListRuleBit;
+        if (ClosesCommaLists(context, rule) && IsOpenCommaList(context, d, b, a)) {
+          d.ruleIndex |= kOpenCommaListRuleBit;
+        }
         ForestNode* left = ItemForest(static_cast<uint16_t>(b - split - 1),
                                       static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
         ForestNode* right = ItemForest(split, a, d.secondIndex, context);
@@ -382,6 +391,13 @@ void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* lef
 
 void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
   if (!SingleBest()) return;
+  // One node with one derivation, nearly every list: that derivation is the best, and a margin
+  // of no less than 0 keeps the best.
+  if (list != nullptr && list->next == nullptr && list->derivations != nullptr &&
+      list->derivations->next == nullptr && list->derivations->score > kNoThreshold &&
+      !(state_->pruneMargin < 0.0f)) {
+    return;
+  }
   float best = -1e30f;
   for (ForestNode* node = list; node != nullptr; node = node->next) {
     for (ForestDerivation* d = node->derivations; d != nullptr; d = d->next) {

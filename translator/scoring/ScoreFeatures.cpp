@@ -33,7 +33,9 @@ float RuleWeight(const ScoringContext& context, uint16_t rule) {
   return rule < rules.size() ? rules[rule].weight : 1.0f;
 }
 
-int16_t DialogLogProbability(const GrammarTables& grammar, uint16_t line) {
+// Out of line: dialog-domain rules are rare, and the caller runs for every derivation scored.
+[[gnu::noinline, gnu::cold]] int16_t DialogLogProbability(const GrammarTables& grammar,
+                                                          uint16_t line) {
   for (const DialogRecord& record : grammar.Contents().dialogTable) {
     if (record.grammarLine == line && record.name == "dialog") return record.logProbability;
   }

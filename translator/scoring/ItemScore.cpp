@@ -101,7 +101,9 @@ namespace {
   item.Clear();
   item.symbol = chartItem.grammarSymbol;
   if (item.symbol < GrammarTables::kFirstAnonymousSymbol) {
-    if (!IsFunctionSymbol(item.symbol)) item.flags |= kScoredContentFlag;
+    // IsFunctionSymbol, without a call for every derivation scored.
+    static const std::bitset<0x10000>& functionSymbols = FunctionSymbolBits();
+    if (!functionSymbols[item.symbol]) item.flags |= kScoredContentFlag;
   } else {
     item.flags |= kScoredAuxiliaryFlag;
   }

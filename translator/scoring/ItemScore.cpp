@@ -92,12 +92,18 @@ void MarkPhraseBoundaries(SentenceState& state) {
   }
 }
 
-void InitScoredItem(ScoredItem& item, const ChartItem& chartItem, uint16_t lengthMinusOne,
-                    uint16_t lastWord, uint16_t cellFlags) {
+namespace {
+
+// InitScoredItem, in line in the scoring of every derivation of the forest.
+[[gnu::always_inline]] inline void StartScoredItem(ScoredItem& item, const ChartItem& chartItem,
+                                                   uint16_t lengthMinusOne, uint16_t lastWord,
+                                                   uint16_t cellFlags) {
   item.Clear();
   item.symbol = chartItem.grammarSymbol;
   if (item.symbol < GrammarTables::kFirstAnonymousSymbol) {
-    if (!IsFunctionSymbol(item.symbol)) item.flags |= kScoredContentFlag;
+    // IsFunctionSymbol, without a call for every derivation scored.
+    static const std::bitset<0x10000>& functionSymbols = FunctionSymbolBits();
+    if (!functionSymbols[item.symbol]) item.flags |= kScoredContentFlag;
   } else {
     item.flags |= kScoredAuxiliaryFlag;
   }
@@ -111,10 +117,19 @@ void InitScoredItem(ScoredItem& item, const ChartItem& chartItem, uint16_t lengt
   item.lastWord = lastWord;
 }
 
+}  // namespace
+
+void InitScoredItem(ScoredItem& item, const ChartItem& chartItem, uint16_t lengthMinusOne,
+                    uint16_t lastWord, uint16_t cellFlags) {
+  StartScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
+}
+
+// The features are asked for directly, not through their uniform wrappers: the forest scores
+// hundreds of thousands of derivations a text, and a call layer per feature showed.
 float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                 const ForestNode* right, uint16_t rule) {
-  float s =
-      RuleProbabilityFeature(context, item, left, right, rule) * ScoreFeatureWeight(kRulepRow);
+  float s = RuleProbabilityOf(context, item.symbol, item.flags, rule) *
+            ScoreFeatureWeight(kRulepRow);
   if (left != nullptr) {
     s = s +
         StructuralBalanceFeature(context, item, left, right, rule) * ScoreFeatureWeight(kSbalRow);
@@ -125,11 +140,14 @@ float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* lef
     s = s + dictionary[1] * ScoreFeatureWeight(kDictp2Row);
     s = s + CapitalisationFeature(context, item, left, right, rule) * ScoreFeatureWeight(kCapsRow);
   }
-  s = s + SelectionalRestrictionFeature(context, item, left, right, rule) *
-              ScoreFeatureWeight(kSelresRow);
-  s = s +
-      SecondRestrictionFeature(context, item, left, right, rule) * ScoreFeatureWeight(kNselresRow);
-  s = s + ClosenessFeature(context, item, left, right, rule) * ScoreFeatureWeight(kDistRow);
+  // SelectionalRestrictionFeature, SecondRestrictionFeature and ClosenessFeature.
+  context.selres = 0.0f;
+  context.nselres = 0.0f;
+  context.dist = 0.0f;
+  ApplySemanticOperations(context, item, left, right, rule);
+  s = s + context.selres * ScoreFeatureWeight(kSelresRow);
+  s = s + context.nselres * ScoreFeatureWeight(kNselresRow);
+  s = s + context.dist * ScoreFeatureWeight(kDistRow);
   const float w = context.state->userLearningWeight;
   if (item.IsLexical() && w > kLearningThreshold) {
     s = s + UserLearningFeature(context, item, left, right, rule) * w;
@@ -140,7 +158,7 @@ float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* lef
 float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const ChartItem& chartItem,
                             const ForestNode* left, const ForestNode* right,
                             uint16_t lengthMinusOne, uint16_t lastWord, uint16_t cellFlags) {
-  InitScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
+  StartScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
   return ScoreItem(context, item, left, right,
                    static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit));
 }

@@ -33,7 +33,9 @@ float RuleWeight(const ScoringContext& context, uint16_t rule) {
   return rule < rules.size() ? rules[rule].weight : 1.0f;
 }
 
-int16_t DialogLogProbability(const GrammarTables& grammar, uint16_t line) {
+// Out of line: dialog-domain rules are rare, and the caller runs for every derivation scored.
+[[gnu::noinline, gnu::cold]] int16_t DialogLogProbability(const GrammarTables& grammar,
+                                                          uint16_t line) {
   for (const DialogRecord& record : grammar.Contents().dialogTable) {
     if (record.grammarLine == line && record.name == "dialog") return record.logProbability;
   }
@@ -44,6 +46,34 @@ struct Conjunct {
   uint16_t length;
   uint16_t rule;
 };
+
+// Whether the coordination is read through the part: an inner level with a derivation of two
+// parts.
+bool IsFlattened(const ForestNode& part) {
+  return part.item.symbol >= kAuxiliaryFrom && part.derivations != nullptr &&
+         part.derivations->left != nullptr;
+}
+
+// A part that is a conjunct itself, as the rule joins it.
+Conjunct ConjunctOf(const ForestNode& part, uint16_t rule) {
+  const bool content = (part.item.flags & kScoredContentFlag) != 0;
+  return {content ? uint16_t{part.item.length} : kNotCounted, rule};
+}
+
+// The weighted imbalance of a conjunct longer than the shortest of the later ones (0 when it is
+// not longer or either is not counted).
+float ConjunctWeight(const ScoringContext& context, const Conjunct& conjunct,
+                     uint16_t shortestLater) {
+  const uint16_t x = conjunct.length;
+  if (x == kNotCounted || shortestLater == kNotCounted) return 0.0f;
+  float f = 0.0f;
+  if (x > shortestLater) {
+    const float excess = static_cast<float>(x - shortestLater) * 0.5f;
+    const float ratio = static_cast<float>(x) / static_cast<float>(shortestLater);
+    f = 1.0f - (excess + ratio);
+  }
+  return RuleWeight(context, conjunct.rule) * f;
+}
 
 class ConjunctList {
  public:
@@ -57,17 +87,14 @@ class ConjunctList {
 
  private:
   void AddPart(const ForestNode* part, uint16_t rule, bool isRight) {
-    if (part->item.symbol >= kAuxiliaryFrom && part->derivations != nullptr) {
+    if (IsFlattened(*part)) {
       const ForestDerivation& d = *part->derivations;
-      if (d.left != nullptr) {
-        Flatten(d.left, d.right, d.rule);
-        return;
-      }
+      Flatten(d.left, d.right, d.rule);
+      return;
     }
     if (size_ == kMaxConjuncts) throw HitLimitException();
     if (isRight && size_ != 0) conjuncts_[size_ - 1].rule = rule;
-    const bool content = (part->item.flags & kScoredContentFlag) != 0;
-    conjuncts_[size_++] = {content ? uint16_t{part->item.length} : kNotCounted, rule};
+    conjuncts_[size_++] = ConjunctOf(*part, rule);
   }
 
   // In place: every binary item of a coordination is scored, and a list on the heap cost an
@@ -166,23 +193,23 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
     return 0.0f;
   }
 
-  ConjunctList list;
-  list.Flatten(left, right, rule);
-  const auto conjuncts = list.Conjuncts();
   float m = 0.0f;
-  uint16_t shortestLater = kNotCounted;
-  for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
-    shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
-    const uint16_t x = conjuncts[i].length;
-    if (x == kNotCounted || shortestLater == kNotCounted) continue;
-    float f = 0.0f;
-    if (x > shortestLater) {
-      const float excess = static_cast<float>(x - shortestLater) * 0.5f;
-      const float ratio = static_cast<float>(x) / static_cast<float>(shortestLater);
-      f = 1.0f - (excess + ratio);
-    }
-    const float v = RuleWeight(context, conjuncts[i].rule) * f;
+  if (!IsFlattened(*left) && !IsFlattened(*right)) {
+    // Two conjuncts, the parts themselves: most binary items.
+    const Conjunct first = ConjunctOf(*left, rule);
+    const Conjunct second = ConjunctOf(*right, rule);
+    const float v = ConjunctWeight(context, first, second.length);
     if (v < m) m = v;
+  } else {
+    ConjunctList list;
+    list.Flatten(left, right, rule);
+    const auto conjuncts = list.Conjuncts();
+    uint16_t shortestLater = kNotCounted;
+    for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
+      shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
+      const float v = ConjunctWeight(context, conjuncts[i], shortestLater);
+      if (v < m) m = v;
+    }
   }
   const float t = m * (-1.0f / 6.0f);
   const float cube = t * t * t;

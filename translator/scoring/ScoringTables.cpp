@@ -134,8 +134,8 @@ constexpr CommaListRow kCommaListRows[] = {
 // Indexed by (0x2 set) << 2 | (0x4 set) << 1 | (0x8 set).
 constexpr float kCapsValues[8] = {-5.0f, 40.0f, 0.0f, -1.5f, -10.0f, 8.0f, -10.0f, -10.0f};
 
-// The function symbols, one bit per code (every scored item asks); a name the symbol list lacks
-// is left out.
+}  // namespace
+
 const std::bitset<0x10000>& FunctionSymbolBits() {
   static const std::bitset<0x10000> bits = [] {
     std::bitset<0x10000> out;
@@ -147,6 +147,8 @@ const std::bitset<0x10000>& FunctionSymbolBits() {
   }();
   return bits;
 }
+
+namespace {
 
 const std::array<float, kSquareRootCount> kSquareRoots = [] {
   std::array<float, kSquareRootCount> roots{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -49,7 +50,9 @@ inline constexpr float kLearningFactor = 0.11f;
 
 // The 107 function symbols by name, in ascending symbol-code order (two names appear twice).
 std::span<const std::string_view> FunctionSymbolNames();
-// Whether a symbol code is a function symbol (binary search over the sorted codes).
+// The function symbols, one bit per code (a name the symbol list lacks is left out).
+const std::bitset<0x10000>& FunctionSymbolBits();
+// Whether a symbol code is a function symbol.
 bool IsFunctionSymbol(uint32_t symbol);
 
 // The ten categories that end a phrase, in the order they are tested; the first one is the comma.

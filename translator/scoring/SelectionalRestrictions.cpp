@@ -181,6 +181,7 @@ void ApplySemanticOperations(ScoringContext& context, ScoredItem& item, const Fo
   const auto area = grammar.Operations();
   const size_t start = size_t{record.features.operationStart} * 4;
   const size_t end = std::min(area.size(), start + record.features.operationCount);
+  if (start >= end) return;
 
   ArgumentSlotInfo scratch;
   for (size_t i = start; i < end; ++i) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -124,6 +125,13 @@ ItemNodeList* FindList(const ChartCell& cell, uint16_t itemIndex) {
     if (list->itemIndex == itemIndex) return list;
   }
   return nullptr;
+}
+
+// Whether the rule is one that can close a comma list, IsOpenCommaList's first test: made here,
+// the call is left out for nearly every derivation.
+bool ClosesCommaLists(const ScoringContext& context, uint16_t rule) {
+  const auto& flags = context.grammar->Contents().commaListRuleFlags;
+  return rule < flags.size() && flags[rule] != 0;
 }
 
 ForestNode* LastOf(ForestNode* node) {
@@ -249,7 +257,9 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
     if (d.split <= 253) {
       const uint16_t split = d.split;
       if (split < b) {
-        if (IsOpenCommaList(context, d, b, a)) d.ruleIndex |= kOpenCommaListRuleBit;
+        if (ClosesCommaLists(context, rule) && IsOpenCommaList(context, d, b, a)) {
+          d.ruleIndex |= kOpenCommaListRuleBit;
+        }
         ForestNode* left = ItemForest(static_cast<uint16_t>(b - split - 1),
                                       static_cast<uint16_t>(a - split - 1), d.firstIndex, context);
         ForestNode* right = ItemForest(split, a, d.secondIndex, context);
@@ -281,7 +291,13 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
                               ItemNodeList& list, ScoringContext& context) {
   if (d.firstIndex >= state_->readings.size()) return;
   const FinePOS_EX reading = state_->EntryOfWord(d.firstIndex);
-  const std::vector<Paraphrase_EX> translations = TranslationsOf(reading);
+  // TranslationsOf, into a list that keeps its memory.
+  std::vector<Paraphrase_EX>& translations = readingTranslations_;
+  translations.clear();
+  for (ForwardIterator<Paraphrase_EX> it = reading.GetRep()->GetParaphrases(reading.GetIndex());
+       !it.AtEnd(); it.Advance()) {
+    translations.push_back(it.Current());
+  }
   std::vector<Paraphrase_EX>& taken = takenTranslations_;
   taken.clear();
   if ((state_->flags & kAlternatePathFlag) != 0) {
@@ -375,6 +391,13 @@ void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* lef
 
 void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
   if (!SingleBest()) return;
+  // One node with one derivation, nearly every list: that derivation is the best, and a margin
+  // of no less than 0 keeps the best.
+  if (list != nullptr && list->next == nullptr && list->derivations != nullptr &&
+      list->derivations->next == nullptr && list->derivations->score > kNoThreshold &&
+      !(state_->pruneMargin < 0.0f)) {
+    return;
+  }
   float best = -1e30f;
   for (ForestNode* node = list; node != nullptr; node = node->next) {
     for (ForestDerivation* d = node->derivations; d != nullptr; d = d->next) {
@@ -441,10 +464,17 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   // split, made a sentence of n words cost n^3 scattered reads of the chart. A span's cost
   // depends on its own cell and its parts alone, so the order changes no result; each span's
   // cell gets its cost and first-piece length as before.
+  //
+  // The table is kept twice, by first word and by end, so that the costs of the two parts of
+  // every split of a span lie side by side in the order of the split words: the search for the
+  // cheapest split is then one pass over two rows, which the compiler does several splits at a
+  // time. A span costs at most 20 a word, so the sums stay far inside 16 bits.
   const size_t n = static_cast<size_t>(end - start);
-  std::vector<uint16_t> costs((n + 1) * (n + 1), 0);
-  const auto costOf = [&](size_t from, size_t to) -> uint16_t& {
-    return costs[from * (n + 1) + to];
+  std::vector<uint16_t> byFirst((n + 1) * (n + 1), 0);  // [from][to]
+  std::vector<uint16_t> byEnd((n + 1) * (n + 1), 0);    // [to][from]
+  const auto settle = [&](size_t from, size_t to, uint16_t cost) {
+    byFirst[from * (n + 1) + to] = cost;
+    byEnd[to * (n + 1) + from] = cost;
   };
   for (size_t length = 1; length <= n; ++length) {
     for (size_t from = 0; from + length <= n; ++from) {
@@ -452,7 +482,7 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       ChartCell& span =
           Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
       if (span.SegmentCost != 0) {
-        costOf(from, to) = span.SegmentCost;
+        settle(from, to, span.SegmentCost);
         continue;
       }
       const auto words = static_cast<uint16_t>(length);
@@ -469,20 +499,25 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
         c = static_cast<uint16_t>(words * 10);
       }
       uint16_t first = words;
-      if (c > 10) {
-        for (size_t m = to - 1; m > from; --m) {
-          const uint16_t lc = costOf(from, m);
-          if (static_cast<uint16_t>(lc + 10) >= c) continue;
-          const auto split = static_cast<uint16_t>(lc + 10 + costOf(m, to));
-          if (split < c) {
-            c = split;
-            first = static_cast<uint16_t>(m - from);
-          }
+      if (c > 10 && length >= 2) {
+        // The cheapest split costs 10 more than its two parts; of equal ones the longest first
+        // piece wins, and the span's own cost wins a tie with a split.
+        const uint16_t* firstParts = &byFirst[from * (n + 1)];  // the words from..m - 1
+        const uint16_t* lastParts = &byEnd[to * (n + 1)];       // the words m..to - 1
+        uint16_t cheapest = UINT16_MAX;
+        for (size_t m = from + 1; m < to; ++m) {
+          cheapest = std::min(cheapest, static_cast<uint16_t>(firstParts[m] + lastParts[m]));
+        }
+        if (cheapest + 10 < c) {
+          size_t m = to - 1;
+          while (static_cast<uint16_t>(firstParts[m] + lastParts[m]) != cheapest) --m;
+          c = static_cast<uint16_t>(cheapest + 10);
+          first = static_cast<uint16_t>(m - from);
         }
       }
       span.SegmentCost = c;
       span.SegmentFirstLength = first;
-      costOf(from, to) = c;
+      settle(from, to, c);
     }
   }
   ChartCell& stored = Cell(end - start - 1u, end - 1u);

@@ -76,7 +76,9 @@ class ForestBuilder {
   SentenceState* state_;
   ForestStore* store_;
   std::vector<uint16_t> segments_;
-  // The translations a leaf takes, kept from leaf to leaf with their memory.
+  // The translations of a leaf's reading and those it takes, kept from leaf to leaf with their
+  // memory.
+  std::vector<Paraphrase_EX> readingTranslations_;
   std::vector<Paraphrase_EX> takenTranslations_;
 };
 

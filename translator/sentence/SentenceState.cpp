@@ -89,10 +89,6 @@ uint32_t SentenceState::AddEntry(const FinePOS_EX& reading) {
   return static_cast<uint32_t>(readings.size() - 1);
 }
 
-FinePOS_EX SentenceState::EntryOfWord(uint32_t readingIndex) const {
-  return readings.at(readingIndex);
-}
-
 std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t lastWord) const {
   std::u16string braced = u"{";
   if (firstWord < words.size() && lastWord < words.size()) {

@@ -73,7 +73,7 @@ class SentenceState {
   // Keeps a reading that chart items refer to; returns its index.
   uint32_t AddEntry(const FinePOS_EX& reading);
   // A copy of the reading of that index (std::out_of_range for an index never handed out).
-  FinePOS_EX EntryOfWord(uint32_t readingIndex) const;
+  FinePOS_EX EntryOfWord(uint32_t readingIndex) const { return readings.at(readingIndex); }
 
   // "{" + the source text of the words first..last + "}": the collected tokens from the first
   // word's token through the last word's, each punctuation or word token giving its text and

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/handles/ThreadPooledAllocation.h"
 #include "core/symbols/ArgumentSlotInfo.h"
 #include "core/model/HandlePair.h"
 #include "translator/matching/SymbolClasses.h"  // kFirstAnonymousSymbol
@@ -61,6 +62,13 @@ struct ParseNode {
   ParseNode& operator=(const ParseNode&) = delete;
   // Frees the node's own strings and sense, never its children or siblings.
   ~ParseNode() = default;
+
+  // A sentence's trees are made and freed a node at a time, tens of thousands of nodes a text:
+  // nodes come from the thread's pooled free lists, not each from the general heap.
+  static void* operator new(std::size_t size) { return pooled::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    pooled::Release(block, size);
+  }
 
   ParseNode* next = nullptr;
   ParseNode* firstChild = nullptr;

@@ -241,6 +241,18 @@ TEST_F(BestParseSelectionTest, PruningThresholds) {
     for (ForestNode* n = list; n != nullptr; n = n->next) ++nodes;
     EXPECT_EQ(nodes, c.kept ? 2 : 1) << c.b << " " << c.weak;
   }
+  // A lone node is the best of its list: any margin of 0 or more keeps it, a negative one
+  // (a threshold above the best) does not.
+  for (const float beam : {0.0f, 1.0f, 3.0e38f, -1.0f}) {
+    for (const uint16_t b : {0, 5, 9}) {
+      state->pruneMargin = beam;
+      ForestNode* list = nullptr;
+      ScoredItem lone;
+      builder.AddDerivation(*builder.FindOrAddNode(list, lone), -3.0f, nullptr, nullptr, 0);
+      builder.PruneItemNodes(list, b);
+      EXPECT_EQ(list != nullptr, beam >= 0.0f || b == 9) << beam << " " << b;
+    }
+  }
   // Outside 24 or more words: the full beam.
   state->wordCount = 40;
   state->pruneMargin = 2.0f;

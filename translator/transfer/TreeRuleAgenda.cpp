@@ -23,6 +23,7 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
       texts_(index.RulesWithoutText()),
       symbols_(index.RulesWithoutFirstSymbol()),
       needsMet_(index.RulesWithoutNeeds()),
+      heldBack_(needsMet_.size(), 0),
       symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0),
       met_(index.NeedCount(), 0),
       unmet_(index.NeedsByRule()) {
@@ -54,6 +55,23 @@ void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
+}
+
+void TreeRuleAgenda::HoldBack(std::span<const TreeRuleIndex::RuleBits> rules) {
+  for (const TreeRuleIndex::RuleBits& part : rules) {
+    uint64_t& held = heldBack_[part.word];
+    if (held == 0) heldWords_.push_back(part.word);
+    held |= part.bits;
+    open_[part.word] = Open(part.word);
+  }
+}
+
+void TreeRuleAgenda::Release() {
+  for (const uint32_t word : heldWords_) {
+    heldBack_[word] = 0;
+    open_[word] = Open(word);
+  }
+  heldWords_.clear();
 }
 
 void TreeRuleAgenda::NoteText(const ParseNode& node) {

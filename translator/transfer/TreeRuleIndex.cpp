@@ -229,6 +229,37 @@ void TreeRuleIndex::IndexRules() {
   rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<uint64_t>*>[]>(kColumns);
   PlanNextSearches();
   IndexNeeds();
+  IndexRulesThrough();
+}
+
+void TreeRuleIndex::IndexRulesThrough() {
+  // Each (opening, rule) pair of a rule's chain, counted by opening and then placed, rules
+  // ascending within each: linear passes, for a table has thousands of rules.
+  std::vector<uint32_t> counts(openings_.size() + 1, 0);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    for (int32_t o = ruleOpenings_[r]; o >= 0; o = ParentOf(static_cast<size_t>(o)))
+      ++counts[static_cast<size_t>(o) + 1];
+  }
+  for (size_t o = 0; o < openings_.size(); ++o) counts[o + 1] += counts[o];
+  std::vector<uint32_t> rules(counts.back());
+  std::vector<uint32_t> fill(counts.begin(), counts.end() - 1);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    for (int32_t o = ruleOpenings_[r]; o >= 0; o = ParentOf(static_cast<size_t>(o)))
+      rules[fill[static_cast<size_t>(o)]++] = static_cast<uint32_t>(r);
+  }
+  // Folded into words of rule bits.
+  rulesThrough_.clear();
+  rulesThroughStarts_.assign(openings_.size() + 1, 0);
+  for (size_t o = 0; o < openings_.size(); ++o) {
+    rulesThroughStarts_[o] = static_cast<uint32_t>(rulesThrough_.size());
+    for (uint32_t i = counts[o]; i < counts[o + 1]; ++i) {
+      const uint32_t word = rules[i] / 64;
+      if (rulesThrough_.size() == rulesThroughStarts_[o] || rulesThrough_.back().word != word)
+        rulesThrough_.push_back({word, 0});
+      rulesThrough_.back().bits |= uint64_t{1} << (rules[i] % 64);
+    }
+  }
+  rulesThroughStarts_[openings_.size()] = static_cast<uint32_t>(rulesThrough_.size());
 }
 
 void TreeRuleIndex::IndexNeeds() {

@@ -192,6 +192,18 @@ class TreeRuleIndex {
   const std::vector<uint16_t>& NeedsByRule() const { return ruleNeedCounts_; }
   const std::vector<uint64_t>& RulesWithoutNeeds() const { return withoutNeeds_; }
 
+  // Some of the rules of a word of rule bits: rule word * 64 + i for each bit i of bits.
+  struct RuleBits {
+    uint32_t word;
+    uint64_t bits;
+  };
+  // The rules whose chain of openings goes through the opening (ends at it or below it), a word
+  // at a time, ascending: while no node passes the opening, none of them can match.
+  std::span<const RuleBits> RulesThrough(size_t opening) const {
+    return {rulesThrough_.data() + rulesThroughStarts_[opening],
+            rulesThroughStarts_[opening + 1] - rulesThroughStarts_[opening]};
+  }
+
   // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
   // chain does not begin with a symbol-name test.
   const std::vector<uint64_t>& RulesWithoutHeadword() const { return withoutHeadword_; }
@@ -269,6 +281,10 @@ class TreeRuleIndex {
   std::vector<uint64_t> withoutHeadword_;
   std::vector<uint64_t> withoutText_;
   std::vector<uint64_t> withoutFirstSymbol_;
+  // RulesThrough: by opening, from rulesThroughStarts_[opening].
+  void IndexRulesThrough();
+  std::vector<RuleBits> rulesThrough_;
+  std::vector<uint32_t> rulesThroughStarts_;
   // The needs (NeedOfSymbol and the rest): by symbol code, headword and text, the need's number;
   // by need, its rules (needRules_ from needStarts_[need]); by rule, how many.
   void IndexNeeds();

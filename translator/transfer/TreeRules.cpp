@@ -786,6 +786,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     const auto changed = [&] {
       if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
       if (agenda) {
+        // The rules held back for want of a node may have one now.
+        if (run.Changed() != 0) agenda->Release();
         agenda->Touched(run.Touched());
         walk->Reload(r + 1);
       }
@@ -812,13 +814,14 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     std::span<ParseNode* const> starts;
     bool listed = false;
     uint32_t holding = 0;
+    int32_t opening = -1;
     if (index != nullptr) {
       listed = true;
       if (const std::string_view* headword = index->ExactHeadwordOf(r)) {
         starts = candidates->WithHeadword(*headword);
       } else if (const std::string_view* text = index->ExactTextOf(r)) {
         starts = candidates->WithText(*text);
-      } else if (const int32_t opening = index->OpeningOf(r); opening >= 0) {
+      } else if (opening = index->OpeningOf(r); opening >= 0) {
         starts = candidates->Passing(static_cast<size_t>(opening));
         holding = index->LeadingTestsOf(r);
       } else {
@@ -826,7 +829,20 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       }
     }
     // Most rules that get this far have no node to start at: they are done without a look.
-    if (listed && starts.empty()) continue;
+    if (listed && starts.empty()) {
+      if (opening >= 0) {
+        // Nor has any rule whose chain goes through the first opening of this one's that no
+        // node passes, until a change: rule families share openings, and are left out at once.
+        size_t empty = static_cast<size_t>(opening);
+        for (int32_t parent = index->ParentOf(empty);
+             parent >= 0 && candidates->Passing(static_cast<size_t>(parent)).empty();
+             parent = index->ParentOf(empty))
+          empty = static_cast<size_t>(parent);
+        agenda->HoldBack(index->RulesThrough(empty));
+        walk->Reload(r + 1);
+      }
+      continue;
+    }
     run.Start(rule);
     ParseNode* node = root;
     if (listed) {

@@ -37,6 +37,31 @@ void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse,
   }
 }
 
+// What a node feeds but its symbol: its slots' semantic classes, headwords, features and text.
+void FeedNodeStrings(const TransferTables& tables, const SemanticClasses* classes,
+                     const ParseNode& node, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
+  const ArgumentSlotInfo& slot = node.slots[0];
+  for (size_t i = 0; classes != nullptr && i < slot.CodeCount(); ++i) {
+    FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(slot.codes[i]), bitmap);
+    for (const SemanticAncestorEntry& a : classes->Ancestors(slot.codes[i])) {
+      if (a.flag == 0)
+        FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
+    }
+  }
+  if (node.sense && headwords != nullptr) {
+    // The referenced headword is the entry's own.
+    const std::string& headword = headwords->Of(node);
+    FeedClassifier(tables, ClassifierKind::Headword, headword, bitmap);
+    FeedClassifier(tables, ClassifierKind::ReferencedHeadword, headword, bitmap);
+  } else if (node.sense) {
+    FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(node), bitmap);
+    FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(node),
+                   bitmap);
+  }
+  FeedClassifier(tables, ClassifierKind::Features, node.features, bitmap);
+  if (node.text) FeedClassifier(tables, ClassifierKind::Text, node.TextView(), bitmap);
+}
+
 }  // namespace
 
 void FeedClassifier(const Classifier& classifier, std::string_view text, PresenceBitmap& bitmap) {
@@ -71,37 +96,43 @@ const std::string& NodeHeadwords::Remember(const ParseNode& node) {
   return *headword;
 }
 
+bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& table) {
+  PresenceBitmap others;
+  const auto note = [&](const ClassifierTrie& trie) {
+    for (const ClassifierTrieNode& node : trie.nodes) {
+      for (const uint16_t bit : {node.passBit, node.endBit}) {
+        const uint32_t global = trie.wordBase * 32u + bit;
+        if (bit != 0 && global < kPresenceBitmapBits) others.set(global);
+      }
+    }
+  };
+  for (size_t k = 0; k < kClassifierCount; ++k) {
+    if (k == static_cast<size_t>(ClassifierKind::Symbol)) continue;
+    note(tables.classifiers[k].forward);
+    note(tables.classifiers[k].reverse);
+  }
+  for (const TreeRule& rule : table.rules) {
+    for (const uint16_t bit : rule.requiredBits) {
+      if (bit == 0) break;
+      if (bit < kPresenceBitmapBits && others[bit]) return false;
+    }
+  }
+  return true;
+}
+
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
-                         const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
+                         const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords,
+                         bool symbolsOnly) {
   bitmap.reset();
   std::bitset<kGrammarSymbolCount> fedSymbols;
   const ParseNode* node = root;
   while (node != nullptr) {
-    const ArgumentSlotInfo& slot = node->slots[0];
-    for (size_t i = 0; classes != nullptr && i < slot.CodeCount(); ++i) {
-      FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(slot.codes[i]), bitmap);
-      for (const SemanticAncestorEntry& a : classes->Ancestors(slot.codes[i])) {
-        if (a.flag == 0)
-          FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
-      }
-    }
     // A symbol's name feeds the same bits each time: each symbol once.
     if (node->symbol >= fedSymbols.size() || !fedSymbols.test(node->symbol)) {
       if (node->symbol < fedSymbols.size()) fedSymbols.set(node->symbol);
       FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
     }
-    if (node->sense && headwords != nullptr) {
-      // The referenced headword is the entry's own.
-      const std::string& headword = headwords->Of(*node);
-      FeedClassifier(tables, ClassifierKind::Headword, headword, bitmap);
-      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, headword, bitmap);
-    } else if (node->sense) {
-      FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(*node), bitmap);
-      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(*node),
-                     bitmap);
-    }
-    FeedClassifier(tables, ClassifierKind::Features, node->features, bitmap);
-    if (node->text) FeedClassifier(tables, ClassifierKind::Text, node->TextView(), bitmap);
+    if (!symbolsOnly) FeedNodeStrings(tables, classes, *node, bitmap, headwords);
     // Pre-order: children, then siblings, then back up to the next sibling of an ancestor.
     if (node->firstChild != nullptr) {
       node = node->firstChild;

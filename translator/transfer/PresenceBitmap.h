@@ -59,9 +59,13 @@ class NodeHeadwords {
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.
+// With symbolsOnly only the symbols feed it (RequiresSymbolBitsOnly).
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
                          const ParseNode* root, PresenceBitmap& bitmap,
-                         NodeHeadwords* headwords = nullptr);
+                         NodeHeadwords* headwords = nullptr, bool symbolsOnly = false);
+// Whether no rule of the table requires a bit that a classifier other than the symbols' can set:
+// then what the others feed never decides whether a rule is tried, and a run feeds symbols alone.
+bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& table);
 bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap);
 
 // The headwords of a node's sense ("" without one).

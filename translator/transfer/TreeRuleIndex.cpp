@@ -12,6 +12,7 @@
 
 #include "translator/transfer/LaterTermSearch.h"
 #include "translator/transfer/NodeAloneTests.h"
+#include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/tree/ParseNode.h"
 
@@ -461,6 +462,10 @@ bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {
       return false;
   }
   return true;
+}
+
+void TreeRuleIndex::NoteClassifiers(const TransferTables& tables) {
+  symbolBitsOnly_ = ::RequiresSymbolBitsOnly(tables, *table_);
 }
 
 bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {

@@ -43,6 +43,11 @@ class TreeRuleIndex {
   // Whether the index was built for this table (the same object, unchanged in size).
   bool Covers(const TreeRuleTable& table) const;
 
+  // Learns from the tables that hold the table whether their symbol classifier alone sets every
+  // bit its rules require (RequiresSymbolBitsOnly, PresenceBitmap.h); until then, not.
+  void NoteClassifiers(const TransferTables& tables);
+  bool RequiresSymbolBitsOnly() const { return symbolBitsOnly_; }
+
   // The number of distinct openings; the rule's last (-1 for none), which stands for all its
   // leading tests; an opening's parent (-1 for the first test of a chain) and its condition (an
   // item of the table).
@@ -243,6 +248,7 @@ class TreeRuleIndex {
   static constexpr int32_t kFirstPatternRow = -3;
 
   const TreeRuleTable* table_;
+  bool symbolBitsOnly_ = false;
   size_t ruleCount_;
   size_t termCount_;
   size_t itemCount_;
@@ -309,7 +315,10 @@ class TreeRuleIndex {
 // SaveTreeRuleIndexes wrote for the same tables (TreeRuleIndexImage.h; empty bytes: built).
 struct TreeRuleIndexes {
   explicit TreeRuleIndexes(const TransferTables& tables)
-      : main(tables.mainRules), first(tables.firstRules) {}
+      : main(tables.mainRules), first(tables.firstRules) {
+    main.NoteClassifiers(tables);
+    first.NoteClassifiers(tables);
+  }
   TreeRuleIndexes(const TransferTables& tables, std::span<const uint8_t> saved);
 
   TreeRuleIndex main;

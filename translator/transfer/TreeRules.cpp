@@ -68,10 +68,12 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
-          const TreeRuleSettings& settings, NodeHeadwords& headwords, const TreeRuleIndex* index)
+          bool symbolsOnly, const TreeRuleSettings& settings, NodeHeadwords& headwords,
+          const TreeRuleIndex* index)
       : tables_(tables),
         table_(table),
         bitmap_(bitmap),
+        symbolsOnly_(symbolsOnly),
         settings_(settings),
         headwords_(headwords),
         index_(index) {}
@@ -334,13 +336,14 @@ class RuleRun {
     note(note, gone->firstChild);
   }
   void Feed(ClassifierKind kind, std::string_view text) {
-    FeedClassifier(tables_, kind, text, bitmap_);
+    if (!symbolsOnly_ || kind == ClassifierKind::Symbol) FeedClassifier(tables_, kind, text, bitmap_);
   }
 
   const TransferTables& tables_;
   const TreeRuleTable& table_;
   const TreeRule* rule_ = nullptr;
   PresenceBitmap& bitmap_;
+  bool symbolsOnly_;  // the bitmap is fed symbols alone (BuildPresenceBitmap)
   const TreeRuleSettings& settings_;
   NodeHeadwords& headwords_;
   const TreeRuleIndex* index_;  // the table's index, or null
@@ -755,11 +758,13 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
-  NodeHeadwords headwords;
-  PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
+  // Fed only what a rule's required bits can read.
+  const bool symbolsOnly = index != nullptr && index->RequiresSymbolBitsOnly();
+  NodeHeadwords headwords;
+  PresenceBitmap bitmap;
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, symbolsOnly);
   std::optional<TreeRuleCandidates> candidates;
   std::optional<TreeRuleAgenda> agenda;
   if (index != nullptr) {
@@ -771,7 +776,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   if (agenda) walk.emplace(*agenda);
   // The rule to try after those before from: the next open one with the index.
   const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
-  RuleRun run(tables, table, bitmap, settings, headwords, index);
+  RuleRun run(tables, table, bitmap, symbolsOnly, settings, headwords, index);
   const RuleSettingsGate gate(settings, skipPrefilter);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;

@@ -33,7 +33,9 @@ std::string RunMain(const TransferTables& tables, ParseNode* root, TreeRuleSetti
                     bool skipPrefilter = false) {
   OwnedParseTree copy(CloneParseSubtree(root));
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit, settings, skipPrefilter);
-  const TreeRuleIndex index(tables.mainRules);
+  // As the engine's: told which bits the rules can require.
+  TreeRuleIndex index(tables.mainRules);
+  index.NoteClassifiers(tables);
   settings.index = &index;
   ApplyTreeRules(tables, tables.mainRules, copy.get(), kNoTreeRuleLimit, settings, skipPrefilter);
   EXPECT_EQ(DumpParseTree(copy.get()), DumpParseTree(root)) << "with the rule index";
@@ -477,6 +479,43 @@ TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
   EXPECT_TRUE(TestPresenceBit(endBit, bitmap));
 }
 
+// The builder makes rules require symbol bits alone, and a run with the index then feeds only
+// symbols; a table whose rules require another classifier's bit is fed everything.
+TEST(TreeRulePrefilter, OtherClassifiersFeedWhenARuleRequiresTheirBits) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N").Condition(13, "casa").Action(13, "X");
+  builder.Rule().Term().Condition(1, "ART").Action(13, "Y");
+  TransferTables tables = builder.Build();
+  EXPECT_TRUE(RequiresSymbolBitsOnly(tables, tables.mainRules));
+  const uint16_t casa = ClassifierEndBit(
+      tables.classifiers[static_cast<size_t>(ClassifierKind::Text)].forward, "casa");
+  ASSERT_NE(casa, 0);
+  // The article's rule now waits for the text "casa" somewhere in the tree.
+  tables.mainRules.rules[1].requiredBits = {casa};
+  EXPECT_FALSE(RequiresSymbolBitsOnly(tables, tables.mainRules));
+  const TreeRuleIndexes indexes(tables);
+  EXPECT_FALSE(indexes.main.RequiresSymbolBitsOnly());
+  EXPECT_TRUE(indexes.first.RequiresSymbolBitsOnly()) << "a table without rules";
+  struct Case {
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"(NP(ART"la" N"casa"))", R"(NP[0](ART[0]"Y" N[0]"X"))"},
+      {R"(NP(ART"la" N"mesa"))", R"(NP[0](ART[0]"la" N[0]"mesa"))"},
+  };
+  for (const Case& c : cases) {
+    OwnedParseTree plain = ParseTreeFromNotation(c.tree);
+    OwnedParseTree indexed = ParseTreeFromNotation(c.tree);
+    ApplyTreeRules(tables, tables.mainRules, plain.get(), kNoTreeRuleLimit, {});
+    TreeRuleSettings settings;
+    settings.index = &indexes.main;
+    ApplyTreeRules(tables, tables.mainRules, indexed.get(), kNoTreeRuleLimit, settings);
+    EXPECT_EQ(DumpParseTree(plain.get()), c.expected) << c.tree;
+    EXPECT_EQ(DumpParseTree(indexed.get()), c.expected) << c.tree;
+  }
+}
+
 TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "N*").Action(13, "x");
@@ -772,6 +811,24 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
        },
        [](ParseNode* t) { At(t, {1})->features = "NMS0_0_0"; }, R"(NP(ART"la" N"casa"))",
        R"(N[0]"Z")"},
+      // No node passes an opening: every rule through it is held back until the tree changes.
+      {"a rule held back for want of a node is tried once a change brings one",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "X");
+         b.Rule().Term().Condition(13, "casa").Action(11, "NFS0_0_0");
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(13, "cas*").Action(
+             13, "Z");
+       },
+       nullptr, R"(NP(ART"la" N"casa"))", R"(N[0]"Z")"},
+      {"a family of rules held back by the opening they share",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "a*").Action(13, "A");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "b*").Action(13, "B");
+         b.Rule().Term().Condition(1, "ADJ").Action(11, "VJ3S");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "c*").Action(13, "C");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "d*").Action(13, "D");
+       },
+       nullptr, R"(NP(ADJ"d" N"c"))", R"(NP[0](ADJ[0]"D" N[0]"c"))"},
       // Where a node begins depends on its elders and earlier siblings, which a rule may change
       // without touching the node.
       {"a node begins a constituent that an earlier rule renamed",

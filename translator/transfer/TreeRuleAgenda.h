@@ -85,12 +85,19 @@ class TreeRuleAgenda {
   std::vector<uint64_t> headwords_;
   std::vector<uint64_t> texts_;
   std::vector<uint64_t> symbols_;
-  std::vector<uint64_t> needsMet_;  // every need of the rule met (or it has none)
+  // The rules whose first kept need is met, whose second is; together, every need of the rule
+  // met (or it has none).
+  std::vector<uint64_t> firstMet_;
+  std::vector<uint64_t> secondMet_;
+  std::vector<uint64_t> needsMet_;
+  void WorkOutNeedsMet(size_t word) {
+    needsMet_[word] = index_.RulesWithoutNeeds()[word] |
+                      (firstMet_[word] & (secondMet_[word] | index_.RulesWithOneNeed()[word]));
+  }
   std::vector<uint64_t> heldBack_;  // by HoldBack, until Release
   std::vector<uint32_t> heldWords_;  // the words of heldBack_ that are not 0
   // The four together: the rules that may match.
   std::vector<uint64_t> open_;
   std::vector<uint8_t> symbolSeen_;     // by symbol column
   std::vector<uint8_t> met_;            // by need
-  std::vector<uint16_t> unmet_;         // by rule, its needs not yet met
 };

@@ -227,7 +227,7 @@ void TreeRuleIndex::IndexRules() {
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
-  rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<uint64_t>*>[]>(kColumns);
+  rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<RuleBits>*>[]>(kColumns);
   PlanNextSearches();
   IndexNeeds();
   IndexRulesThrough();
@@ -347,9 +347,33 @@ void TreeRuleIndex::IndexNeeds() {
       needRules_[fill[kept[r][k]]++] = static_cast<uint32_t>(r);
   }
   withoutNeeds_.assign((ruleCount_ + 63) / 64, 0);
+  withOneNeed_.assign((ruleCount_ + 63) / 64, 0);
   for (size_t r = 0; r < ruleCount_; ++r) {
     if (ruleNeedCounts_[r] == 0) withoutNeeds_[r / 64] |= uint64_t{1} << (r % 64);
+    if (ruleNeedCounts_[r] == 1) withOneNeed_[r / 64] |= uint64_t{1} << (r % 64);
   }
+  // Each need's rules, ascending, split by the place the need has among each rule's kept ones.
+  keepingFirst_.clear();
+  keepingSecond_.clear();
+  keepingFirstStarts_.assign(needs + 1, 0);
+  keepingSecondStarts_.assign(needs + 1, 0);
+  const auto add = [](std::vector<RuleBits>& row, uint32_t start, uint32_t r) {
+    if (row.size() == start || row.back().word != r / 64) row.push_back({r / 64, 0});
+    row.back().bits |= uint64_t{1} << (r % 64);
+  };
+  for (size_t n = 0; n < needs; ++n) {
+    keepingFirstStarts_[n] = static_cast<uint32_t>(keepingFirst_.size());
+    keepingSecondStarts_[n] = static_cast<uint32_t>(keepingSecond_.size());
+    for (const uint32_t r : RulesWithNeed(n)) {
+      if (kept[r][0] == n) {
+        add(keepingFirst_, keepingFirstStarts_[n], r);
+      } else {
+        add(keepingSecond_, keepingSecondStarts_[n], r);
+      }
+    }
+  }
+  keepingFirstStarts_[needs] = static_cast<uint32_t>(keepingFirst_.size());
+  keepingSecondStarts_[needs] = static_cast<uint32_t>(keepingSecond_.size());
 }
 
 void TreeRuleIndex::PlanNextSearches() {
@@ -441,15 +465,20 @@ const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symb
   return *expected;
 }
 
-const std::vector<uint64_t>& TreeRuleIndex::RulesFirstOpenedBySymbol(uint32_t symbol) const {
-  std::atomic<const std::vector<uint64_t>*>& slot = rulesOpenedBySymbol_[Column(symbol)];
-  if (const std::vector<uint64_t>* known = slot.load(std::memory_order_acquire)) return *known;
-  auto rules = std::make_unique<std::vector<uint64_t>>(withoutFirstSymbol_.size(), 0);
+const std::vector<TreeRuleIndex::RuleBits>& TreeRuleIndex::RulesFirstOpenedBySymbol(
+    uint32_t symbol) const {
+  std::atomic<const std::vector<RuleBits>*>& slot = rulesOpenedBySymbol_[Column(symbol)];
+  if (const std::vector<RuleBits>* known = slot.load(std::memory_order_acquire)) return *known;
+  std::vector<uint64_t> dense(withoutFirstSymbol_.size(), 0);
   for (const uint32_t opening : FirstOpeningsAdmitting(symbol)) {
-    for (const uint32_t r : rulesByFirstOpening_[opening]) (*rules)[r / 64] |= uint64_t{1} << (r % 64);
+    for (const uint32_t r : rulesByFirstOpening_[opening]) dense[r / 64] |= uint64_t{1} << (r % 64);
+  }
+  auto rules = std::make_unique<std::vector<RuleBits>>();
+  for (size_t word = 0; word < dense.size(); ++word) {
+    if (dense[word] != 0) rules->push_back({static_cast<uint32_t>(word), dense[word]});
   }
   // As FirstOpeningsAdmitting: the first one kept stands.
-  const std::vector<uint64_t>* expected = nullptr;
+  const std::vector<RuleBits>* expected = nullptr;
   if (slot.compare_exchange_strong(expected, rules.get(), std::memory_order_acq_rel))
     return *rules.release();
   return *expected;

@@ -40,6 +40,12 @@ class TreeRuleIndex {
   TreeRuleIndex(const TreeRuleIndex&) = delete;
   TreeRuleIndex& operator=(const TreeRuleIndex&) = delete;
 
+  // Some of the rules of a word of rule bits: rule word * 64 + i for each bit i of bits.
+  struct RuleBits {
+    uint32_t word;
+    uint64_t bits;
+  };
+
   // Whether the index was built for this table (the same object, unchanged in size).
   bool Covers(const TreeRuleTable& table) const;
 
@@ -168,9 +174,10 @@ class TreeRuleIndex {
     return rulesByFirstOpening_[opening];
   }
   const std::vector<uint32_t>& FirstOpeningsAdmitting(uint32_t symbol) const;
-  // The rules of all those openings together, as bits by rule (64 a word): a run meets a few
-  // dozen symbols and would otherwise set thousands of rules one at a time for each.
-  const std::vector<uint64_t>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
+  // The rules of all those openings together, as the words of rule bits that hold any, in order:
+  // a run meets a few dozen symbols and would otherwise set thousands of rules one at a time for
+  // each.
+  const std::vector<RuleBits>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
 
   // What a match of a rule needs somewhere in the tree: every term but a repeated one (which may
   // match no node) holds only at a node, so each exact symbol name, headword or text that one of
@@ -196,12 +203,19 @@ class TreeRuleIndex {
   }
   const std::vector<uint16_t>& NeedsByRule() const { return ruleNeedCounts_; }
   const std::vector<uint64_t>& RulesWithoutNeeds() const { return withoutNeeds_; }
+  // The same as words of rule bits: the rules that keep the need first, and those that keep it
+  // second; and bits by rule (64 a word) of the rules that keep one need only. A rule can match
+  // once its first need is met and, unless it keeps one only, its second.
+  std::span<const RuleBits> RulesKeepingFirst(size_t need) const {
+    return {keepingFirst_.data() + keepingFirstStarts_[need],
+            keepingFirstStarts_[need + 1] - keepingFirstStarts_[need]};
+  }
+  std::span<const RuleBits> RulesKeepingSecond(size_t need) const {
+    return {keepingSecond_.data() + keepingSecondStarts_[need],
+            keepingSecondStarts_[need + 1] - keepingSecondStarts_[need]};
+  }
+  const std::vector<uint64_t>& RulesWithOneNeed() const { return withOneNeed_; }
 
-  // Some of the rules of a word of rule bits: rule word * 64 + i for each bit i of bits.
-  struct RuleBits {
-    uint32_t word;
-    uint64_t bits;
-  };
   // The rules whose chain of openings goes through the opening (ends at it or below it), a word
   // at a time, ascending: while no node passes the opening, none of them can match.
   std::span<const RuleBits> RulesThrough(size_t opening) const {
@@ -301,6 +315,11 @@ class TreeRuleIndex {
   std::vector<uint32_t> needRules_;
   std::vector<uint16_t> ruleNeedCounts_;
   std::vector<uint64_t> withoutNeeds_;
+  std::vector<RuleBits> keepingFirst_;        // by need, from keepingFirstStarts_[need]
+  std::vector<uint32_t> keepingFirstStarts_;
+  std::vector<RuleBits> keepingSecond_;
+  std::vector<uint32_t> keepingSecondStarts_;
+  std::vector<uint64_t> withOneNeed_;
   std::vector<SymbolGate> nextGates_;      // by rule, consecutive
   std::vector<uint32_t> nextGateStarts_;   // by rule, and one past the last
   std::vector<uint8_t> firstSeesSkipped_;  // by rule
@@ -308,7 +327,7 @@ class TreeRuleIndex {
   void PlanNextSearches();
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
-  std::unique_ptr<std::atomic<const std::vector<uint64_t>*>[]> rulesOpenedBySymbol_;
+  std::unique_ptr<std::atomic<const std::vector<RuleBits>*>[]> rulesOpenedBySymbol_;
 };
 
 // The indexes of a grammar's two tree-rule tables: built, or restored from the bytes that

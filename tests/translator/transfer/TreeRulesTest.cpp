@@ -692,6 +692,19 @@ TEST(TreeRuleIndex, EveryTermButARepeatedOneNeedsItsExactNames) {
   EXPECT_GE(index.NeedOfHeadword("house"), 0);
   EXPECT_GE(index.NeedOfText("casa"), 0);
   EXPECT_EQ(index.NeedOfText("*a"), -1);
+  // As words of rule bits: rule 0 keeps one of its two needs first and the other second; rule
+  // 2 keeps one need only.
+  const auto bits = [](std::span<const TreeRuleIndex::RuleBits> rules) {
+    uint64_t all = 0;
+    for (const TreeRuleIndex::RuleBits& part : rules) all |= part.word == 0 ? part.bits : 0;
+    return all;
+  };
+  const auto houseNeed = static_cast<size_t>(index.NeedOfHeadword("house"));
+  const auto casa = static_cast<size_t>(index.NeedOfText("casa"));
+  EXPECT_EQ(bits(index.RulesKeepingFirst(houseNeed)) | bits(index.RulesKeepingFirst(casa)), 1u);
+  EXPECT_EQ(bits(index.RulesKeepingSecond(houseNeed)) | bits(index.RulesKeepingSecond(casa)), 1u);
+  EXPECT_EQ(bits(index.RulesKeepingFirst(static_cast<size_t>(noun))), 4u);
+  EXPECT_EQ(index.RulesWithOneNeed()[0], 4u);
   OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"la" N"casa"))");
   At(tree.get(), {1})->sense = house.Sense();
   // RunMain checks that the index changes nothing.

@@ -83,7 +83,8 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
     }
   };
   if (index_.IsSymbolOpening(opening)) {
-    filter([&](const ParseNode* node) { return index_.SymbolPasses(opening, node->symbol); });
+    const TreeRuleIndex::OpeningVerdicts verdicts(index_, opening);
+    filter([&](const ParseNode* node) { return verdicts.Passes(node->symbol); });
   } else if (index_.IsBeginningOpening(opening)) {
     const TreeRuleItem& condition = index_.Opening(opening);
     const size_t item = index_.OpeningItem(opening);

@@ -107,6 +107,32 @@ class TreeRuleIndex {
     const uint8_t verdict = std::atomic_ref(verdicts_[slot]).load(std::memory_order_relaxed);
     return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot, column);
   }
+  // SymbolPasses for one opening and many symbols, with the opening's row found once: a list of
+  // the nodes passing an opening tests every node of the tree.
+  class OpeningVerdicts {
+   public:
+    OpeningVerdicts(const TreeRuleIndex& index, size_t opening)
+        : index_(index),
+          opening_(opening),
+          stride_(index.verdictRows_),
+          row_(index.verdicts_.get() + index.openings_[opening].verdicts) {}
+    bool Passes(uint32_t symbol) const {
+      const size_t column = Column(symbol);
+      const uint8_t verdict =
+          std::atomic_ref(row_[column * stride_]).load(std::memory_order_relaxed);
+      return verdict != kUnknown
+                 ? verdict == kMatch
+                 : index_.WorkOut(opening_, static_cast<size_t>(row_ - index_.verdicts_.get()) +
+                                                column * stride_,
+                                  column);
+    }
+
+   private:
+    const TreeRuleIndex& index_;
+    size_t opening_;
+    size_t stride_;
+    uint8_t* row_;
+  };
 
   // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
   // table, or whether an ancestor with this symbol has the name an ancestor condition (kinds 17,

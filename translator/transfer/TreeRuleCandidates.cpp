@@ -97,20 +97,13 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
     const TreeRuleItem& condition = index_.Opening(opening);
     switch (condition.kind) {
       case 11: {
-        // Many nodes carry the same features, most phrases none: a verdict holds for every node
-        // with the string it was worked out for. The empty string's and the last other one's
-        // are kept, for phrases and words alternate in pre-order.
+        // Most phrases carry no features: the empty string's verdict is worked out once. Words
+        // next to each other seldom share theirs, and most patterns turn a string away at its
+        // first characters, sooner than the strings could be compared.
         const std::string_view pattern = condition.text;
         const bool emptyVerdict = FeaturesMatch(pattern, {});
-        const std::string* tested = nullptr;
-        bool verdict = false;
         filter([&](const ParseNode* node) {
-          if (node->features.empty()) return emptyVerdict;
-          if (tested == nullptr || node->features != *tested) {
-            verdict = FeaturesMatch(pattern, node->features);
-            tested = &node->features;
-          }
-          return verdict;
+          return node->features.empty() ? emptyVerdict : FeaturesMatch(pattern, node->features);
         });
         break;
       }

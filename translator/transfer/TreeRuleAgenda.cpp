@@ -75,7 +75,7 @@ void TreeRuleAgenda::HoldBack(std::span<const TreeRuleIndex::RuleBits> rules) {
     uint64_t& held = heldBack_[part.word];
     if (held == 0) heldWords_.push_back(part.word);
     held |= part.bits;
-    open_[part.word] = Open(part.word);
+    open_[part.word] &= ~part.bits;
   }
 }
 

@@ -100,10 +100,14 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
         // Most phrases carry no features: the empty string's verdict is worked out once. Words
         // next to each other seldom share theirs, and most patterns turn a string away at its
         // first characters, sooner than the strings could be compared.
+        // A pattern's literal first character turns most strings away by itself.
         const std::string_view pattern = condition.text;
         const bool emptyVerdict = FeaturesMatch(pattern, {});
+        const char first = !pattern.empty() && pattern[0] != '*' && pattern[0] != '?' ? pattern[0] : '\0';
         filter([&](const ParseNode* node) {
-          return node->features.empty() ? emptyVerdict : FeaturesMatch(pattern, node->features);
+          if (node->features.empty()) return emptyVerdict;
+          if (first != '\0' && node->features[0] != first) return false;
+          return FeaturesMatch(pattern, node->features);
         });
         break;
       }

@@ -241,10 +241,10 @@ void TreeRuleCandidates::IndexHeadwords() {
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) {
-  const size_t hash = std::hash<std::string_view>()(key);
+  const uint64_t tag = Tag(key);
   found.clear();
-  for (size_t i = 0; i < hashes.size(); ++i) {
-    if (hashes[i] == hash && keys[i] == key) found.push_back(nodes[i]);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i] == tag && keys[i] == key) found.push_back(nodes[i]);
   }
   return found;
 }

@@ -6,6 +6,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "translator/scoring/SemanticClasses.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -122,7 +123,8 @@ bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& t
 
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
                          const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords,
-                         bool symbolsOnly) {
+                         const TreeRuleIndex* symbolsOnly) {
+  if (symbolsOnly != nullptr && !symbolsOnly->RequiresSymbolBitsOnly()) symbolsOnly = nullptr;
   bitmap.reset();
   std::bitset<kGrammarSymbolCount> fedSymbols;
   const ParseNode* node = root;
@@ -130,9 +132,13 @@ void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* cl
     // A symbol's name feeds the same bits each time: each symbol once.
     if (node->symbol >= fedSymbols.size() || !fedSymbols.test(node->symbol)) {
       if (node->symbol < fedSymbols.size()) fedSymbols.set(node->symbol);
-      FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+      if (symbolsOnly != nullptr) {
+        for (const uint16_t bit : symbolsOnly->SymbolBits(node->symbol)) bitmap.set(bit);
+      } else {
+        FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+      }
     }
-    if (!symbolsOnly) FeedNodeStrings(tables, classes, *node, bitmap, headwords);
+    if (symbolsOnly == nullptr) FeedNodeStrings(tables, classes, *node, bitmap, headwords);
     // Pre-order: children, then siblings, then back up to the next sibling of an ancestor.
     if (node->firstChild != nullptr) {
       node = node->firstChild;

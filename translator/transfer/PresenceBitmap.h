@@ -17,6 +17,7 @@
 #include "translator/tree/ParseNode.h"
 
 class SemanticClasses;
+class TreeRuleIndex;
 
 using PresenceBitmap = std::bitset<kPresenceBitmapBits>;
 
@@ -59,10 +60,12 @@ class NodeHeadwords {
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.
-// With symbolsOnly only the symbols feed it (RequiresSymbolBitsOnly).
+// With an index whose rules require symbol bits alone (TreeRuleIndex::RequiresSymbolBitsOnly)
+// only the symbols feed it, each symbol's bits as the index keeps them.
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
                          const ParseNode* root, PresenceBitmap& bitmap,
-                         NodeHeadwords* headwords = nullptr, bool symbolsOnly = false);
+                         NodeHeadwords* headwords = nullptr,
+                         const TreeRuleIndex* symbolsOnly = nullptr);
 // Whether no rule of the table requires a bit that a classifier other than the symbols' can set:
 // then what the others feed never decides whether a rule is tried, and a run feeds symbols alone.
 bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& table);

@@ -448,6 +448,7 @@ TreeRuleIndex::~TreeRuleIndex() {
   for (size_t c = 0; c < kColumns; ++c) {
     delete firstOpeningsBySymbol_[c].load();
     delete rulesOpenedBySymbol_[c].load();
+    if (symbolBits_ != nullptr) delete symbolBits_[c].load();
   }
 }
 
@@ -495,6 +496,27 @@ bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {
 
 void TreeRuleIndex::NoteClassifiers(const TransferTables& tables) {
   symbolBitsOnly_ = ::RequiresSymbolBitsOnly(tables, *table_);
+  symbolClassifier_ = &tables.classifiers[static_cast<size_t>(ClassifierKind::Symbol)];
+  if (symbolBits_ == nullptr)
+    symbolBits_ = std::make_unique<std::atomic<const std::vector<uint16_t>*>[]>(kColumns);
+}
+
+const std::vector<uint16_t>& TreeRuleIndex::SymbolBits(uint32_t symbol) const {
+  std::atomic<const std::vector<uint16_t>*>& slot = symbolBits_[Column(symbol)];
+  if (const std::vector<uint16_t>* known = slot.load(std::memory_order_acquire)) return *known;
+  // Every symbol past the named ones has the empty name, which feeds nothing.
+  const size_t column = Column(symbol);
+  PresenceBitmap fed;
+  if (column != kColumns - 1)
+    FeedClassifier(*symbolClassifier_, ParseNodeSymbolName(static_cast<uint32_t>(column)), fed);
+  auto bits = std::make_unique<std::vector<uint16_t>>();
+  for (size_t bit = fed._Find_first(); bit < fed.size(); bit = fed._Find_next(bit))
+    bits->push_back(static_cast<uint16_t>(bit));
+  // As FirstOpeningsAdmitting: the first one kept stands.
+  const std::vector<uint16_t>* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, bits.get(), std::memory_order_acq_rel))
+    return *bits.release();
+  return *expected;
 }
 
 bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {

@@ -53,6 +53,9 @@ class TreeRuleIndex {
   // bit its rules require (RequiresSymbolBitsOnly, PresenceBitmap.h); until then, not.
   void NoteClassifiers(const TransferTables& tables);
   bool RequiresSymbolBitsOnly() const { return symbolBitsOnly_; }
+  // Then the presence bits that a node with this symbol feeds (its name through the symbol
+  // classifier), worked out the first time they are asked for.
+  const std::vector<uint16_t>& SymbolBits(uint32_t symbol) const;
 
   // The number of distinct openings; the rule's last (-1 for none), which stands for all its
   // leading tests; an opening's parent (-1 for the first test of a chain) and its condition (an
@@ -354,6 +357,8 @@ class TreeRuleIndex {
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
   std::unique_ptr<std::atomic<const std::vector<RuleBits>*>[]> rulesOpenedBySymbol_;
+  const Classifier* symbolClassifier_ = nullptr;  // by NoteClassifiers
+  std::unique_ptr<std::atomic<const std::vector<uint16_t>*>[]> symbolBits_;
 };
 
 // The indexes of a grammar's two tree-rule tables: built, or restored from the bytes that

@@ -764,7 +764,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   const bool symbolsOnly = index != nullptr && index->RequiresSymbolBitsOnly();
   NodeHeadwords headwords;
   PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, symbolsOnly);
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, index);
   std::optional<TreeRuleCandidates> candidates;
   std::optional<TreeRuleAgenda> agenda;
   if (index != nullptr) {

@@ -516,6 +516,28 @@ TEST(TreeRulePrefilter, OtherClassifiersFeedWhenARuleRequiresTheirBits) {
   }
 }
 
+// A run that feeds symbols alone reads each symbol's bits from the index, which must be those
+// its name feeds through the symbol classifier.
+TEST(TreeRulePrefilter, TheIndexKeepsTheBitsEachSymbolFeeds) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "NP").Action(13, "x");
+  builder.Rule().Term().Condition(1, "N*").Action(13, "y");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndexes indexes(tables);
+  ASSERT_TRUE(indexes.main.RequiresSymbolBitsOnly());
+  for (const uint32_t symbol :
+       {static_cast<uint32_t>(FindGrammarSymbol("NP")), static_cast<uint32_t>(FindGrammarSymbol("N")),
+        static_cast<uint32_t>(FindGrammarSymbol("VP")), static_cast<uint32_t>(kFirstAnonymousSymbol + 3),
+        static_cast<uint32_t>(kGrammarSymbolCount) + 5}) {
+    PresenceBitmap fed;
+    FeedClassifier(tables.classifiers[0], ParseNodeSymbolName(symbol), fed);
+    PresenceBitmap kept;
+    for (const uint16_t bit : indexes.main.SymbolBits(symbol)) kept.set(bit);
+    EXPECT_EQ(kept, fed) << symbol;
+  }
+  EXPECT_FALSE(indexes.main.SymbolBits(static_cast<uint32_t>(FindGrammarSymbol("NP"))).empty());
+}
+
 TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "N*").Action(13, "x");

@@ -6,6 +6,7 @@
 #include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "translator/scoring/SemanticClasses.h"
+#include "translator/transfer/TreeRuleIndex.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -35,6 +36,31 @@ void FeedTrie(const ClassifierTrie& trie, std::string_view text, bool reverse,
     count = at->childCount;
     first = at->firstChild;
   }
+}
+
+// What a node feeds but its symbol: its slots' semantic classes, headwords, features and text.
+void FeedNodeStrings(const TransferTables& tables, const SemanticClasses* classes,
+                     const ParseNode& node, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
+  const ArgumentSlotInfo& slot = node.slots[0];
+  for (size_t i = 0; classes != nullptr && i < slot.CodeCount(); ++i) {
+    FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(slot.codes[i]), bitmap);
+    for (const SemanticAncestorEntry& a : classes->Ancestors(slot.codes[i])) {
+      if (a.flag == 0)
+        FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
+    }
+  }
+  if (node.sense && headwords != nullptr) {
+    // The referenced headword is the entry's own.
+    const std::string& headword = headwords->Of(node);
+    FeedClassifier(tables, ClassifierKind::Headword, headword, bitmap);
+    FeedClassifier(tables, ClassifierKind::ReferencedHeadword, headword, bitmap);
+  } else if (node.sense) {
+    FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(node), bitmap);
+    FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(node),
+                   bitmap);
+  }
+  FeedClassifier(tables, ClassifierKind::Features, node.features, bitmap);
+  if (node.text) FeedClassifier(tables, ClassifierKind::Text, node.TextView(), bitmap);
 }
 
 }  // namespace
@@ -71,37 +97,48 @@ const std::string& NodeHeadwords::Remember(const ParseNode& node) {
   return *headword;
 }
 
+bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& table) {
+  PresenceBitmap others;
+  const auto note = [&](const ClassifierTrie& trie) {
+    for (const ClassifierTrieNode& node : trie.nodes) {
+      for (const uint16_t bit : {node.passBit, node.endBit}) {
+        const uint32_t global = trie.wordBase * 32u + bit;
+        if (bit != 0 && global < kPresenceBitmapBits) others.set(global);
+      }
+    }
+  };
+  for (size_t k = 0; k < kClassifierCount; ++k) {
+    if (k == static_cast<size_t>(ClassifierKind::Symbol)) continue;
+    note(tables.classifiers[k].forward);
+    note(tables.classifiers[k].reverse);
+  }
+  for (const TreeRule& rule : table.rules) {
+    for (const uint16_t bit : rule.requiredBits) {
+      if (bit == 0) break;
+      if (bit < kPresenceBitmapBits && others[bit]) return false;
+    }
+  }
+  return true;
+}
+
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
-                         const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords) {
+                         const ParseNode* root, PresenceBitmap& bitmap, NodeHeadwords* headwords,
+                         const TreeRuleIndex* symbolsOnly) {
+  if (symbolsOnly != nullptr && !symbolsOnly->RequiresSymbolBitsOnly()) symbolsOnly = nullptr;
   bitmap.reset();
   std::bitset<kGrammarSymbolCount> fedSymbols;
   const ParseNode* node = root;
   while (node != nullptr) {
-    const ArgumentSlotInfo& slot = node->slots[0];
-    for (size_t i = 0; classes != nullptr && i < slot.CodeCount(); ++i) {
-      FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(slot.codes[i]), bitmap);
-      for (const SemanticAncestorEntry& a : classes->Ancestors(slot.codes[i])) {
-        if (a.flag == 0)
-          FeedClassifier(tables, ClassifierKind::SemanticClass, classes->Name(a.ancestor), bitmap);
-      }
-    }
     // A symbol's name feeds the same bits each time: each symbol once.
     if (node->symbol >= fedSymbols.size() || !fedSymbols.test(node->symbol)) {
       if (node->symbol < fedSymbols.size()) fedSymbols.set(node->symbol);
-      FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+      if (symbolsOnly != nullptr) {
+        for (const uint16_t bit : symbolsOnly->SymbolBits(node->symbol)) bitmap.set(bit);
+      } else {
+        FeedClassifier(tables, ClassifierKind::Symbol, ParseNodeSymbolName(node->symbol), bitmap);
+      }
     }
-    if (node->sense && headwords != nullptr) {
-      // The referenced headword is the entry's own.
-      const std::string& headword = headwords->Of(*node);
-      FeedClassifier(tables, ClassifierKind::Headword, headword, bitmap);
-      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, headword, bitmap);
-    } else if (node->sense) {
-      FeedClassifier(tables, ClassifierKind::Headword, NodeHeadword(*node), bitmap);
-      FeedClassifier(tables, ClassifierKind::ReferencedHeadword, NodeReferencedHeadword(*node),
-                     bitmap);
-    }
-    FeedClassifier(tables, ClassifierKind::Features, node->features, bitmap);
-    if (node->text) FeedClassifier(tables, ClassifierKind::Text, node->TextView(), bitmap);
+    if (symbolsOnly == nullptr) FeedNodeStrings(tables, classes, *node, bitmap, headwords);
     // Pre-order: children, then siblings, then back up to the next sibling of an ancestor.
     if (node->firstChild != nullptr) {
       node = node->firstChild;

@@ -17,6 +17,7 @@
 #include "translator/tree/ParseNode.h"
 
 class SemanticClasses;
+class TreeRuleIndex;
 
 using PresenceBitmap = std::bitset<kPresenceBitmapBits>;
 
@@ -59,9 +60,15 @@ class NodeHeadwords {
 };
 
 // Without semantic classes the slots feed nothing. Headwords come through headwords when given.
+// With an index whose rules require symbol bits alone (TreeRuleIndex::RequiresSymbolBitsOnly)
+// only the symbols feed it, each symbol's bits as the index keeps them.
 void BuildPresenceBitmap(const TransferTables& tables, const SemanticClasses* classes,
                          const ParseNode* root, PresenceBitmap& bitmap,
-                         NodeHeadwords* headwords = nullptr);
+                         NodeHeadwords* headwords = nullptr,
+                         const TreeRuleIndex* symbolsOnly = nullptr);
+// Whether no rule of the table requires a bit that a classifier other than the symbols' can set:
+// then what the others feed never decides whether a rule is tried, and a run feeds symbols alone.
+bool RequiresSymbolBitsOnly(const TransferTables& tables, const TreeRuleTable& table);
 bool TestPresenceBit(uint32_t bit, const PresenceBitmap& bitmap);
 
 // The headwords of a node's sense ("" without one).

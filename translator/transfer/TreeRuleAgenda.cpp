@@ -22,10 +22,12 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
       headwords_(index.RulesWithoutHeadword()),
       texts_(index.RulesWithoutText()),
       symbols_(index.RulesWithoutFirstSymbol()),
-      needsMet_(index.RulesWithoutNeeds()),
+      firstMet_(headwords_.size(), 0),
+      secondMet_(headwords_.size(), 0),
+      needsMet_(headwords_.size(), 0),
+      heldBack_(headwords_.size(), 0),
       symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0),
-      met_(index.NeedCount(), 0),
-      unmet_(index.NeedsByRule()) {
+      met_(index.NeedCount(), 0) {
   for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root)) {
     if (node->sense) {
       const std::string& headword = headwords.Of(*node);
@@ -38,15 +40,27 @@ TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
     NoteSymbol(node->symbol);
   }
   open_.resize(headwords_.size());
-  for (size_t word = 0; word < open_.size(); ++word) open_[word] = Open(word);
+  for (size_t word = 0; word < open_.size(); ++word) {
+    WorkOutNeedsMet(word);
+    open_[word] = Open(word);
+  }
 }
 
 void TreeRuleAgenda::Meet(int32_t need) {
   if (need < 0 || met_[static_cast<size_t>(need)] != 0) return;
   met_[static_cast<size_t>(need)] = 1;
-  for (const uint32_t r : index_.RulesWithNeed(static_cast<size_t>(need))) {
-    if (--unmet_[r] == 0) Set(needsMet_, r);
-  }
+  const auto meet = [&](std::span<const TreeRuleIndex::RuleBits> rules, std::vector<uint64_t>& met) {
+    for (const TreeRuleIndex::RuleBits& part : rules) {
+      met[part.word] |= part.bits;
+      // The constructor works open_ out once at its end.
+      if (!open_.empty()) {
+        WorkOutNeedsMet(part.word);
+        open_[part.word] = Open(part.word);
+      }
+    }
+  };
+  meet(index_.RulesKeepingFirst(static_cast<size_t>(need)), firstMet_);
+  meet(index_.RulesKeepingSecond(static_cast<size_t>(need)), secondMet_);
 }
 
 void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
@@ -54,6 +68,23 @@ void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
+}
+
+void TreeRuleAgenda::HoldBack(std::span<const TreeRuleIndex::RuleBits> rules) {
+  for (const TreeRuleIndex::RuleBits& part : rules) {
+    uint64_t& held = heldBack_[part.word];
+    if (held == 0) heldWords_.push_back(part.word);
+    held |= part.bits;
+    open_[part.word] &= ~part.bits;
+  }
+}
+
+void TreeRuleAgenda::Release() {
+  for (const uint32_t word : heldWords_) {
+    heldBack_[word] = 0;
+    open_[word] = Open(word);
+  }
+  heldWords_.clear();
 }
 
 void TreeRuleAgenda::NoteText(const ParseNode& node) {
@@ -70,11 +101,9 @@ void TreeRuleAgenda::NoteSymbol(uint32_t symbol) {
   if (seen != 0) return;
   seen = 1;
   Meet(index_.NeedOfSymbol(symbol));
-  const std::vector<uint64_t>& rules = index_.RulesFirstOpenedBySymbol(symbol);
-  for (size_t word = 0; word < rules.size(); ++word) {
-    if (rules[word] == 0) continue;
-    symbols_[word] |= rules[word];
+  for (const TreeRuleIndex::RuleBits& part : index_.RulesFirstOpenedBySymbol(symbol)) {
+    symbols_[part.word] |= part.bits;
     // The constructor works open_ out once at its end.
-    if (!open_.empty()) open_[word] = Open(word);
+    if (!open_.empty()) open_[part.word] = Open(part.word);
   }
 }

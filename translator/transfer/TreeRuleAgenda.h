@@ -8,9 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "translator/transfer/TreeRuleIndex.h"
+
 class NodeHeadwords;
 struct ParseNode;
-class TreeRuleIndex;
 
 // A rule is left out while one of these holds: it asks for an exact headword that no node has
 // (rules bring in no sense that was not in the tree, so it stays so); it asks for an exact text
@@ -24,6 +25,12 @@ class TreeRuleAgenda {
 
   // Rules changed the fields of these nodes (or inserted them).
   void Touched(std::span<ParseNode* const> nodes);
+
+  // No node passes the leading tests of these rules (TreeRuleIndex::RulesThrough) as the tree
+  // stands: they are left out until Release, which a change of the fields those tests read
+  // calls for. Rules after one in a word are found empty together, so this saves each a visit.
+  void HoldBack(std::span<const TreeRuleIndex::RuleBits> rules);
+  void Release();
 
   // The rules that may match, in order, a word of them at a time (inline: a run asks for every
   // rule it tries). Rules that Touched opens ahead of the walk are met once Reload has been
@@ -68,7 +75,7 @@ class TreeRuleAgenda {
     if (!open_.empty()) open_[word] = Open(word);
   }
   uint64_t Open(size_t word) const {
-    return headwords_[word] & texts_[word] & symbols_[word] & needsMet_[word];
+    return headwords_[word] & texts_[word] & symbols_[word] & needsMet_[word] & ~heldBack_[word];
   }
 
   const TreeRuleIndex& index_;
@@ -78,10 +85,19 @@ class TreeRuleAgenda {
   std::vector<uint64_t> headwords_;
   std::vector<uint64_t> texts_;
   std::vector<uint64_t> symbols_;
-  std::vector<uint64_t> needsMet_;  // every need of the rule met (or it has none)
+  // The rules whose first kept need is met, whose second is; together, every need of the rule
+  // met (or it has none).
+  std::vector<uint64_t> firstMet_;
+  std::vector<uint64_t> secondMet_;
+  std::vector<uint64_t> needsMet_;
+  void WorkOutNeedsMet(size_t word) {
+    needsMet_[word] = index_.RulesWithoutNeeds()[word] |
+                      (firstMet_[word] & (secondMet_[word] | index_.RulesWithOneNeed()[word]));
+  }
+  std::vector<uint64_t> heldBack_;  // by HoldBack, until Release
+  std::vector<uint32_t> heldWords_;  // the words of heldBack_ that are not 0
   // The four together: the rules that may match.
   std::vector<uint64_t> open_;
   std::vector<uint8_t> symbolSeen_;     // by symbol column
   std::vector<uint8_t> met_;            // by need
-  std::vector<uint16_t> unmet_;         // by rule, its needs not yet met
 };

@@ -83,7 +83,8 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
     }
   };
   if (index_.IsSymbolOpening(opening)) {
-    filter([&](const ParseNode* node) { return index_.SymbolPasses(opening, node->symbol); });
+    const TreeRuleIndex::OpeningVerdicts verdicts(index_, opening);
+    filter([&](const ParseNode* node) { return verdicts.Passes(node->symbol); });
   } else if (index_.IsBeginningOpening(opening)) {
     const TreeRuleItem& condition = index_.Opening(opening);
     const size_t item = index_.OpeningItem(opening);
@@ -96,20 +97,17 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
     const TreeRuleItem& condition = index_.Opening(opening);
     switch (condition.kind) {
       case 11: {
-        // Many nodes carry the same features, most phrases none: a verdict holds for every node
-        // with the string it was worked out for. The empty string's and the last other one's
-        // are kept, for phrases and words alternate in pre-order.
+        // Most phrases carry no features: the empty string's verdict is worked out once. Words
+        // next to each other seldom share theirs, and most patterns turn a string away at its
+        // first characters, sooner than the strings could be compared.
+        // A pattern's literal first character turns most strings away by itself.
         const std::string_view pattern = condition.text;
         const bool emptyVerdict = FeaturesMatch(pattern, {});
-        const std::string* tested = nullptr;
-        bool verdict = false;
+        const char first = !pattern.empty() && pattern[0] != '*' && pattern[0] != '?' ? pattern[0] : '\0';
         filter([&](const ParseNode* node) {
           if (node->features.empty()) return emptyVerdict;
-          if (tested == nullptr || node->features != *tested) {
-            verdict = FeaturesMatch(pattern, node->features);
-            tested = &node->features;
-          }
-          return verdict;
+          if (first != '\0' && node->features[0] != first) return false;
+          return FeaturesMatch(pattern, node->features);
         });
         break;
       }
@@ -243,10 +241,10 @@ void TreeRuleCandidates::IndexHeadwords() {
 }
 
 std::span<ParseNode* const> TreeRuleCandidates::KeyedNodes::Find(std::string_view key) {
-  const size_t hash = std::hash<std::string_view>()(key);
+  const uint64_t tag = Tag(key);
   found.clear();
-  for (size_t i = 0; i < hashes.size(); ++i) {
-    if (hashes[i] == hash && keys[i] == key) found.push_back(nodes[i]);
+  for (size_t i = 0; i < tags.size(); ++i) {
+    if (tags[i] == tag && keys[i] == key) found.push_back(nodes[i]);
   }
   return found;
 }

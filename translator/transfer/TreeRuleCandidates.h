@@ -103,22 +103,29 @@ class TreeRuleCandidates {
   std::vector<ParseNode*> touched_;
   std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address
   std::vector<uint32_t> mending_;                                 // positions, for Mend
-  // Nodes with a key, in pre-order, beside their keys' hashes: a tree has a few dozen, which a
-  // scan of the hashes looks through faster than a sort would pay for. Keys view the headwords
-  // kept by headwords_ and the nodes' texts, which stand still until the tree changes.
+  // Nodes with a key, in pre-order, beside a tag of each key (its length and end characters): a
+  // tree has a few dozen, which a scan of the tags looks through faster than a sort, or hashing
+  // every key, would pay for. Keys view the headwords kept by headwords_ and the nodes' texts,
+  // which stand still until the tree changes.
   struct KeyedNodes {
-    std::vector<size_t> hashes;
+    static uint64_t Tag(std::string_view key) {
+      return key.empty() ? 0
+                         : uint64_t{key.size()} << 16 |
+                               uint64_t{static_cast<unsigned char>(key.front())} << 8 |
+                               static_cast<unsigned char>(key.back());
+    }
+    std::vector<uint64_t> tags;
     std::vector<std::string_view> keys;
     std::vector<ParseNode*> nodes;
     std::vector<ParseNode*> found;  // the nodes Find returned last
 
     void Clear() {
-      hashes.clear();
+      tags.clear();
       keys.clear();
       nodes.clear();
     }
     void Add(std::string_view key, ParseNode* node) {
-      hashes.push_back(std::hash<std::string_view>()(key));
+      tags.push_back(Tag(key));
       keys.push_back(key);
       nodes.push_back(node);
     }

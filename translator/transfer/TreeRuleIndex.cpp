@@ -12,6 +12,7 @@
 
 #include "translator/transfer/LaterTermSearch.h"
 #include "translator/transfer/NodeAloneTests.h"
+#include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/TreeRules.h"
 #include "translator/tree/ParseNode.h"
 
@@ -226,9 +227,40 @@ void TreeRuleIndex::IndexRules() {
     if (!rulesByFirstOpening_[o].empty()) symbolFirstOpenings_.push_back(static_cast<uint32_t>(o));
   }
   firstOpeningsBySymbol_ = std::make_unique<std::atomic<const std::vector<uint32_t>*>[]>(kColumns);
-  rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<uint64_t>*>[]>(kColumns);
+  rulesOpenedBySymbol_ = std::make_unique<std::atomic<const std::vector<RuleBits>*>[]>(kColumns);
   PlanNextSearches();
   IndexNeeds();
+  IndexRulesThrough();
+}
+
+void TreeRuleIndex::IndexRulesThrough() {
+  // Each (opening, rule) pair of a rule's chain, counted by opening and then placed, rules
+  // ascending within each: linear passes, for a table has thousands of rules.
+  std::vector<uint32_t> counts(openings_.size() + 1, 0);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    for (int32_t o = ruleOpenings_[r]; o >= 0; o = ParentOf(static_cast<size_t>(o)))
+      ++counts[static_cast<size_t>(o) + 1];
+  }
+  for (size_t o = 0; o < openings_.size(); ++o) counts[o + 1] += counts[o];
+  std::vector<uint32_t> rules(counts.back());
+  std::vector<uint32_t> fill(counts.begin(), counts.end() - 1);
+  for (size_t r = 0; r < ruleCount_; ++r) {
+    for (int32_t o = ruleOpenings_[r]; o >= 0; o = ParentOf(static_cast<size_t>(o)))
+      rules[fill[static_cast<size_t>(o)]++] = static_cast<uint32_t>(r);
+  }
+  // Folded into words of rule bits.
+  rulesThrough_.clear();
+  rulesThroughStarts_.assign(openings_.size() + 1, 0);
+  for (size_t o = 0; o < openings_.size(); ++o) {
+    rulesThroughStarts_[o] = static_cast<uint32_t>(rulesThrough_.size());
+    for (uint32_t i = counts[o]; i < counts[o + 1]; ++i) {
+      const uint32_t word = rules[i] / 64;
+      if (rulesThrough_.size() == rulesThroughStarts_[o] || rulesThrough_.back().word != word)
+        rulesThrough_.push_back({word, 0});
+      rulesThrough_.back().bits |= uint64_t{1} << (rules[i] % 64);
+    }
+  }
+  rulesThroughStarts_[openings_.size()] = static_cast<uint32_t>(rulesThrough_.size());
 }
 
 void TreeRuleIndex::IndexNeeds() {
@@ -315,9 +347,33 @@ void TreeRuleIndex::IndexNeeds() {
       needRules_[fill[kept[r][k]]++] = static_cast<uint32_t>(r);
   }
   withoutNeeds_.assign((ruleCount_ + 63) / 64, 0);
+  withOneNeed_.assign((ruleCount_ + 63) / 64, 0);
   for (size_t r = 0; r < ruleCount_; ++r) {
     if (ruleNeedCounts_[r] == 0) withoutNeeds_[r / 64] |= uint64_t{1} << (r % 64);
+    if (ruleNeedCounts_[r] == 1) withOneNeed_[r / 64] |= uint64_t{1} << (r % 64);
   }
+  // Each need's rules, ascending, split by the place the need has among each rule's kept ones.
+  keepingFirst_.clear();
+  keepingSecond_.clear();
+  keepingFirstStarts_.assign(needs + 1, 0);
+  keepingSecondStarts_.assign(needs + 1, 0);
+  const auto add = [](std::vector<RuleBits>& row, uint32_t start, uint32_t r) {
+    if (row.size() == start || row.back().word != r / 64) row.push_back({r / 64, 0});
+    row.back().bits |= uint64_t{1} << (r % 64);
+  };
+  for (size_t n = 0; n < needs; ++n) {
+    keepingFirstStarts_[n] = static_cast<uint32_t>(keepingFirst_.size());
+    keepingSecondStarts_[n] = static_cast<uint32_t>(keepingSecond_.size());
+    for (const uint32_t r : RulesWithNeed(n)) {
+      if (kept[r][0] == n) {
+        add(keepingFirst_, keepingFirstStarts_[n], r);
+      } else {
+        add(keepingSecond_, keepingSecondStarts_[n], r);
+      }
+    }
+  }
+  keepingFirstStarts_[needs] = static_cast<uint32_t>(keepingFirst_.size());
+  keepingSecondStarts_[needs] = static_cast<uint32_t>(keepingSecond_.size());
 }
 
 void TreeRuleIndex::PlanNextSearches() {
@@ -392,6 +448,7 @@ TreeRuleIndex::~TreeRuleIndex() {
   for (size_t c = 0; c < kColumns; ++c) {
     delete firstOpeningsBySymbol_[c].load();
     delete rulesOpenedBySymbol_[c].load();
+    if (symbolBits_ != nullptr) delete symbolBits_[c].load();
   }
 }
 
@@ -409,15 +466,20 @@ const std::vector<uint32_t>& TreeRuleIndex::FirstOpeningsAdmitting(uint32_t symb
   return *expected;
 }
 
-const std::vector<uint64_t>& TreeRuleIndex::RulesFirstOpenedBySymbol(uint32_t symbol) const {
-  std::atomic<const std::vector<uint64_t>*>& slot = rulesOpenedBySymbol_[Column(symbol)];
-  if (const std::vector<uint64_t>* known = slot.load(std::memory_order_acquire)) return *known;
-  auto rules = std::make_unique<std::vector<uint64_t>>(withoutFirstSymbol_.size(), 0);
+const std::vector<TreeRuleIndex::RuleBits>& TreeRuleIndex::RulesFirstOpenedBySymbol(
+    uint32_t symbol) const {
+  std::atomic<const std::vector<RuleBits>*>& slot = rulesOpenedBySymbol_[Column(symbol)];
+  if (const std::vector<RuleBits>* known = slot.load(std::memory_order_acquire)) return *known;
+  std::vector<uint64_t> dense(withoutFirstSymbol_.size(), 0);
   for (const uint32_t opening : FirstOpeningsAdmitting(symbol)) {
-    for (const uint32_t r : rulesByFirstOpening_[opening]) (*rules)[r / 64] |= uint64_t{1} << (r % 64);
+    for (const uint32_t r : rulesByFirstOpening_[opening]) dense[r / 64] |= uint64_t{1} << (r % 64);
+  }
+  auto rules = std::make_unique<std::vector<RuleBits>>();
+  for (size_t word = 0; word < dense.size(); ++word) {
+    if (dense[word] != 0) rules->push_back({static_cast<uint32_t>(word), dense[word]});
   }
   // As FirstOpeningsAdmitting: the first one kept stands.
-  const std::vector<uint64_t>* expected = nullptr;
+  const std::vector<RuleBits>* expected = nullptr;
   if (slot.compare_exchange_strong(expected, rules.get(), std::memory_order_acq_rel))
     return *rules.release();
   return *expected;
@@ -430,6 +492,31 @@ bool TreeRuleIndex::Admits(size_t rule, uint32_t symbol) const {
       return false;
   }
   return true;
+}
+
+void TreeRuleIndex::NoteClassifiers(const TransferTables& tables) {
+  symbolBitsOnly_ = ::RequiresSymbolBitsOnly(tables, *table_);
+  symbolClassifier_ = &tables.classifiers[static_cast<size_t>(ClassifierKind::Symbol)];
+  if (symbolBits_ == nullptr)
+    symbolBits_ = std::make_unique<std::atomic<const std::vector<uint16_t>*>[]>(kColumns);
+}
+
+const std::vector<uint16_t>& TreeRuleIndex::SymbolBits(uint32_t symbol) const {
+  std::atomic<const std::vector<uint16_t>*>& slot = symbolBits_[Column(symbol)];
+  if (const std::vector<uint16_t>* known = slot.load(std::memory_order_acquire)) return *known;
+  // Every symbol past the named ones has the empty name, which feeds nothing.
+  const size_t column = Column(symbol);
+  PresenceBitmap fed;
+  if (column != kColumns - 1)
+    FeedClassifier(*symbolClassifier_, ParseNodeSymbolName(static_cast<uint32_t>(column)), fed);
+  auto bits = std::make_unique<std::vector<uint16_t>>();
+  for (size_t bit = fed._Find_first(); bit < fed.size(); bit = fed._Find_next(bit))
+    bits->push_back(static_cast<uint16_t>(bit));
+  // As FirstOpeningsAdmitting: the first one kept stands.
+  const std::vector<uint16_t>* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, bits.get(), std::memory_order_acq_rel))
+    return *bits.release();
+  return *expected;
 }
 
 bool TreeRuleIndex::Covers(const TreeRuleTable& table) const {

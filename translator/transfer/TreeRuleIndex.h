@@ -40,8 +40,22 @@ class TreeRuleIndex {
   TreeRuleIndex(const TreeRuleIndex&) = delete;
   TreeRuleIndex& operator=(const TreeRuleIndex&) = delete;
 
+  // Some of the rules of a word of rule bits: rule word * 64 + i for each bit i of bits.
+  struct RuleBits {
+    uint32_t word;
+    uint64_t bits;
+  };
+
   // Whether the index was built for this table (the same object, unchanged in size).
   bool Covers(const TreeRuleTable& table) const;
+
+  // Learns from the tables that hold the table whether their symbol classifier alone sets every
+  // bit its rules require (RequiresSymbolBitsOnly, PresenceBitmap.h); until then, not.
+  void NoteClassifiers(const TransferTables& tables);
+  bool RequiresSymbolBitsOnly() const { return symbolBitsOnly_; }
+  // Then the presence bits that a node with this symbol feeds (its name through the symbol
+  // classifier), worked out the first time they are asked for.
+  const std::vector<uint16_t>& SymbolBits(uint32_t symbol) const;
 
   // The number of distinct openings; the rule's last (-1 for none), which stands for all its
   // leading tests; an opening's parent (-1 for the first test of a chain) and its condition (an
@@ -96,6 +110,32 @@ class TreeRuleIndex {
     const uint8_t verdict = std::atomic_ref(verdicts_[slot]).load(std::memory_order_relaxed);
     return verdict != kUnknown ? verdict == kMatch : WorkOut(opening, slot, column);
   }
+  // SymbolPasses for one opening and many symbols, with the opening's row found once: a list of
+  // the nodes passing an opening tests every node of the tree.
+  class OpeningVerdicts {
+   public:
+    OpeningVerdicts(const TreeRuleIndex& index, size_t opening)
+        : index_(index),
+          opening_(opening),
+          stride_(index.verdictRows_),
+          row_(index.verdicts_.get() + index.openings_[opening].verdicts) {}
+    bool Passes(uint32_t symbol) const {
+      const size_t column = Column(symbol);
+      const uint8_t verdict =
+          std::atomic_ref(row_[column * stride_]).load(std::memory_order_relaxed);
+      return verdict != kUnknown
+                 ? verdict == kMatch
+                 : index_.WorkOut(opening_, static_cast<size_t>(row_ - index_.verdicts_.get()) +
+                                                column * stride_,
+                                  column);
+    }
+
+   private:
+    const TreeRuleIndex& index_;
+    size_t opening_;
+    size_t stride_;
+    uint8_t* row_;
+  };
 
   // Whether a node with this symbol passes the item, a symbol-name condition (kind 1) of the
   // table, or whether an ancestor with this symbol has the name an ancestor condition (kinds 17,
@@ -163,9 +203,10 @@ class TreeRuleIndex {
     return rulesByFirstOpening_[opening];
   }
   const std::vector<uint32_t>& FirstOpeningsAdmitting(uint32_t symbol) const;
-  // The rules of all those openings together, as bits by rule (64 a word): a run meets a few
-  // dozen symbols and would otherwise set thousands of rules one at a time for each.
-  const std::vector<uint64_t>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
+  // The rules of all those openings together, as the words of rule bits that hold any, in order:
+  // a run meets a few dozen symbols and would otherwise set thousands of rules one at a time for
+  // each.
+  const std::vector<RuleBits>& RulesFirstOpenedBySymbol(uint32_t symbol) const;
 
   // What a match of a rule needs somewhere in the tree: every term but a repeated one (which may
   // match no node) holds only at a node, so each exact symbol name, headword or text that one of
@@ -191,6 +232,25 @@ class TreeRuleIndex {
   }
   const std::vector<uint16_t>& NeedsByRule() const { return ruleNeedCounts_; }
   const std::vector<uint64_t>& RulesWithoutNeeds() const { return withoutNeeds_; }
+  // The same as words of rule bits: the rules that keep the need first, and those that keep it
+  // second; and bits by rule (64 a word) of the rules that keep one need only. A rule can match
+  // once its first need is met and, unless it keeps one only, its second.
+  std::span<const RuleBits> RulesKeepingFirst(size_t need) const {
+    return {keepingFirst_.data() + keepingFirstStarts_[need],
+            keepingFirstStarts_[need + 1] - keepingFirstStarts_[need]};
+  }
+  std::span<const RuleBits> RulesKeepingSecond(size_t need) const {
+    return {keepingSecond_.data() + keepingSecondStarts_[need],
+            keepingSecondStarts_[need + 1] - keepingSecondStarts_[need]};
+  }
+  const std::vector<uint64_t>& RulesWithOneNeed() const { return withOneNeed_; }
+
+  // The rules whose chain of openings goes through the opening (ends at it or below it), a word
+  // at a time, ascending: while no node passes the opening, none of them can match.
+  std::span<const RuleBits> RulesThrough(size_t opening) const {
+    return {rulesThrough_.data() + rulesThroughStarts_[opening],
+            rulesThroughStarts_[opening + 1] - rulesThroughStarts_[opening]};
+  }
 
   // Bits by rule (64 a word): the rules that ask for no exact headword; for no exact text; whose
   // chain does not begin with a symbol-name test.
@@ -231,6 +291,7 @@ class TreeRuleIndex {
   static constexpr int32_t kFirstPatternRow = -3;
 
   const TreeRuleTable* table_;
+  bool symbolBitsOnly_ = false;
   size_t ruleCount_;
   size_t termCount_;
   size_t itemCount_;
@@ -269,6 +330,10 @@ class TreeRuleIndex {
   std::vector<uint64_t> withoutHeadword_;
   std::vector<uint64_t> withoutText_;
   std::vector<uint64_t> withoutFirstSymbol_;
+  // RulesThrough: by opening, from rulesThroughStarts_[opening].
+  void IndexRulesThrough();
+  std::vector<RuleBits> rulesThrough_;
+  std::vector<uint32_t> rulesThroughStarts_;
   // The needs (NeedOfSymbol and the rest): by symbol code, headword and text, the need's number;
   // by need, its rules (needRules_ from needStarts_[need]); by rule, how many.
   void IndexNeeds();
@@ -279,6 +344,11 @@ class TreeRuleIndex {
   std::vector<uint32_t> needRules_;
   std::vector<uint16_t> ruleNeedCounts_;
   std::vector<uint64_t> withoutNeeds_;
+  std::vector<RuleBits> keepingFirst_;        // by need, from keepingFirstStarts_[need]
+  std::vector<uint32_t> keepingFirstStarts_;
+  std::vector<RuleBits> keepingSecond_;
+  std::vector<uint32_t> keepingSecondStarts_;
+  std::vector<uint64_t> withOneNeed_;
   std::vector<SymbolGate> nextGates_;      // by rule, consecutive
   std::vector<uint32_t> nextGateStarts_;   // by rule, and one past the last
   std::vector<uint8_t> firstSeesSkipped_;  // by rule
@@ -286,14 +356,19 @@ class TreeRuleIndex {
   void PlanNextSearches();
   // By symbol column, worked out when first asked for and then kept (owned; null until then).
   std::unique_ptr<std::atomic<const std::vector<uint32_t>*>[]> firstOpeningsBySymbol_;
-  std::unique_ptr<std::atomic<const std::vector<uint64_t>*>[]> rulesOpenedBySymbol_;
+  std::unique_ptr<std::atomic<const std::vector<RuleBits>*>[]> rulesOpenedBySymbol_;
+  const Classifier* symbolClassifier_ = nullptr;  // by NoteClassifiers
+  std::unique_ptr<std::atomic<const std::vector<uint16_t>*>[]> symbolBits_;
 };
 
 // The indexes of a grammar's two tree-rule tables: built, or restored from the bytes that
 // SaveTreeRuleIndexes wrote for the same tables (TreeRuleIndexImage.h; empty bytes: built).
 struct TreeRuleIndexes {
   explicit TreeRuleIndexes(const TransferTables& tables)
-      : main(tables.mainRules), first(tables.firstRules) {}
+      : main(tables.mainRules), first(tables.firstRules) {
+    main.NoteClassifiers(tables);
+    first.NoteClassifiers(tables);
+  }
   TreeRuleIndexes(const TransferTables& tables, std::span<const uint8_t> saved);
 
   TreeRuleIndex main;

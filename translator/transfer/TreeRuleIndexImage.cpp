@@ -220,7 +220,10 @@ TreeRuleIndex BuiltOrRestored(const TreeRuleTable& table, std::span<const uint8_
 
 TreeRuleIndexes::TreeRuleIndexes(const TransferTables& tables, std::span<const uint8_t> saved)
     : main(BuiltOrRestored(tables.mainRules, saved, 0)),
-      first(BuiltOrRestored(tables.firstRules, saved, 1)) {}
+      first(BuiltOrRestored(tables.firstRules, saved, 1)) {
+  main.NoteClassifiers(tables);
+  first.NoteClassifiers(tables);
+}
 
 std::vector<uint8_t> SaveTreeRuleIndexes(const TreeRuleIndexes& indexes) {
   std::vector<uint8_t> main;

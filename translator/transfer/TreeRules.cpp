@@ -68,10 +68,12 @@ bool HasNonGoneLeaf(const ParseNode* node) {
 class RuleRun {
  public:
   RuleRun(const TransferTables& tables, const TreeRuleTable& table, PresenceBitmap& bitmap,
-          const TreeRuleSettings& settings, NodeHeadwords& headwords, const TreeRuleIndex* index)
+          bool symbolsOnly, const TreeRuleSettings& settings, NodeHeadwords& headwords,
+          const TreeRuleIndex* index)
       : tables_(tables),
         table_(table),
         bitmap_(bitmap),
+        symbolsOnly_(symbolsOnly),
         settings_(settings),
         headwords_(headwords),
         index_(index) {}
@@ -334,13 +336,14 @@ class RuleRun {
     note(note, gone->firstChild);
   }
   void Feed(ClassifierKind kind, std::string_view text) {
-    FeedClassifier(tables_, kind, text, bitmap_);
+    if (!symbolsOnly_ || kind == ClassifierKind::Symbol) FeedClassifier(tables_, kind, text, bitmap_);
   }
 
   const TransferTables& tables_;
   const TreeRuleTable& table_;
   const TreeRule* rule_ = nullptr;
   PresenceBitmap& bitmap_;
+  bool symbolsOnly_;  // the bitmap is fed symbols alone (BuildPresenceBitmap)
   const TreeRuleSettings& settings_;
   NodeHeadwords& headwords_;
   const TreeRuleIndex* index_;  // the table's index, or null
@@ -755,11 +758,13 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
                     int32_t limit, const TreeRuleSettings& settings, bool skipPrefilter) {
   if (root == nullptr) return;
   if (limit < kNoTreeRuleLimit && NameContains(root, "NUMBER")) limit = kNoTreeRuleLimit;
-  NodeHeadwords headwords;
-  PresenceBitmap bitmap;
-  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords);
   const TreeRuleIndex* index =
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
+  // Fed only what a rule's required bits can read.
+  const bool symbolsOnly = index != nullptr && index->RequiresSymbolBitsOnly();
+  NodeHeadwords headwords;
+  PresenceBitmap bitmap;
+  BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, index);
   std::optional<TreeRuleCandidates> candidates;
   std::optional<TreeRuleAgenda> agenda;
   if (index != nullptr) {
@@ -771,7 +776,7 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
   if (agenda) walk.emplace(*agenda);
   // The rule to try after those before from: the next open one with the index.
   const auto next = [&](size_t from) { return walk ? walk->Next() : from; };
-  RuleRun run(tables, table, bitmap, settings, headwords, index);
+  RuleRun run(tables, table, bitmap, symbolsOnly, settings, headwords, index);
   const RuleSettingsGate gate(settings, skipPrefilter);
   const bool firstTable = &table == &tables.firstRules;
   for (size_t r = next(0); r < table.rules.size() && static_cast<int64_t>(r) < limit;
@@ -786,6 +791,8 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     const auto changed = [&] {
       if (candidates) candidates->TreeChanged(run.Changed(), run.Touched());
       if (agenda) {
+        // The rules held back for want of a node may have one now.
+        if (run.Changed() != 0) agenda->Release();
         agenda->Touched(run.Touched());
         walk->Reload(r + 1);
       }
@@ -812,13 +819,14 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
     std::span<ParseNode* const> starts;
     bool listed = false;
     uint32_t holding = 0;
+    int32_t opening = -1;
     if (index != nullptr) {
       listed = true;
       if (const std::string_view* headword = index->ExactHeadwordOf(r)) {
         starts = candidates->WithHeadword(*headword);
       } else if (const std::string_view* text = index->ExactTextOf(r)) {
         starts = candidates->WithText(*text);
-      } else if (const int32_t opening = index->OpeningOf(r); opening >= 0) {
+      } else if (opening = index->OpeningOf(r); opening >= 0) {
         starts = candidates->Passing(static_cast<size_t>(opening));
         holding = index->LeadingTestsOf(r);
       } else {
@@ -826,7 +834,20 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       }
     }
     // Most rules that get this far have no node to start at: they are done without a look.
-    if (listed && starts.empty()) continue;
+    if (listed && starts.empty()) {
+      if (opening >= 0) {
+        // Nor has any rule whose chain goes through the first opening of this one's that no
+        // node passes, until a change: rule families share openings, and are left out at once.
+        size_t empty = static_cast<size_t>(opening);
+        for (int32_t parent = index->ParentOf(empty);
+             parent >= 0 && candidates->Passing(static_cast<size_t>(parent)).empty();
+             parent = index->ParentOf(empty))
+          empty = static_cast<size_t>(parent);
+        agenda->HoldBack(index->RulesThrough(empty));
+        walk->Reload(r + 1);
+      }
+      continue;
+    }
     run.Start(rule);
     ParseNode* node = root;
     if (listed) {

@@ -33,7 +33,9 @@ std::string RunMain(const TransferTables& tables, ParseNode* root, TreeRuleSetti
                     bool skipPrefilter = false) {
   OwnedParseTree copy(CloneParseSubtree(root));
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit, settings, skipPrefilter);
-  const TreeRuleIndex index(tables.mainRules);
+  // As the engine's: told which bits the rules can require.
+  TreeRuleIndex index(tables.mainRules);
+  index.NoteClassifiers(tables);
   settings.index = &index;
   ApplyTreeRules(tables, tables.mainRules, copy.get(), kNoTreeRuleLimit, settings, skipPrefilter);
   EXPECT_EQ(DumpParseTree(copy.get()), DumpParseTree(root)) << "with the rule index";
@@ -477,6 +479,65 @@ TEST(TreeRulePrefilter, ClassifierBitsOfPrefixesAndLongerTexts) {
   EXPECT_TRUE(TestPresenceBit(endBit, bitmap));
 }
 
+// The builder makes rules require symbol bits alone, and a run with the index then feeds only
+// symbols; a table whose rules require another classifier's bit is fed everything.
+TEST(TreeRulePrefilter, OtherClassifiersFeedWhenARuleRequiresTheirBits) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N").Condition(13, "casa").Action(13, "X");
+  builder.Rule().Term().Condition(1, "ART").Action(13, "Y");
+  TransferTables tables = builder.Build();
+  EXPECT_TRUE(RequiresSymbolBitsOnly(tables, tables.mainRules));
+  const uint16_t casa = ClassifierEndBit(
+      tables.classifiers[static_cast<size_t>(ClassifierKind::Text)].forward, "casa");
+  ASSERT_NE(casa, 0);
+  // The article's rule now waits for the text "casa" somewhere in the tree.
+  tables.mainRules.rules[1].requiredBits = {casa};
+  EXPECT_FALSE(RequiresSymbolBitsOnly(tables, tables.mainRules));
+  const TreeRuleIndexes indexes(tables);
+  EXPECT_FALSE(indexes.main.RequiresSymbolBitsOnly());
+  EXPECT_TRUE(indexes.first.RequiresSymbolBitsOnly()) << "a table without rules";
+  struct Case {
+    const char* tree;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"(NP(ART"la" N"casa"))", R"(NP[0](ART[0]"Y" N[0]"X"))"},
+      {R"(NP(ART"la" N"mesa"))", R"(NP[0](ART[0]"la" N[0]"mesa"))"},
+  };
+  for (const Case& c : cases) {
+    OwnedParseTree plain = ParseTreeFromNotation(c.tree);
+    OwnedParseTree indexed = ParseTreeFromNotation(c.tree);
+    ApplyTreeRules(tables, tables.mainRules, plain.get(), kNoTreeRuleLimit, {});
+    TreeRuleSettings settings;
+    settings.index = &indexes.main;
+    ApplyTreeRules(tables, tables.mainRules, indexed.get(), kNoTreeRuleLimit, settings);
+    EXPECT_EQ(DumpParseTree(plain.get()), c.expected) << c.tree;
+    EXPECT_EQ(DumpParseTree(indexed.get()), c.expected) << c.tree;
+  }
+}
+
+// A run that feeds symbols alone reads each symbol's bits from the index, which must be those
+// its name feeds through the symbol classifier.
+TEST(TreeRulePrefilter, TheIndexKeepsTheBitsEachSymbolFeeds) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "NP").Action(13, "x");
+  builder.Rule().Term().Condition(1, "N*").Action(13, "y");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndexes indexes(tables);
+  ASSERT_TRUE(indexes.main.RequiresSymbolBitsOnly());
+  for (const uint32_t symbol :
+       {static_cast<uint32_t>(FindGrammarSymbol("NP")), static_cast<uint32_t>(FindGrammarSymbol("N")),
+        static_cast<uint32_t>(FindGrammarSymbol("VP")), static_cast<uint32_t>(kFirstAnonymousSymbol + 3),
+        static_cast<uint32_t>(kGrammarSymbolCount) + 5}) {
+    PresenceBitmap fed;
+    FeedClassifier(tables.classifiers[0], ParseNodeSymbolName(symbol), fed);
+    PresenceBitmap kept;
+    for (const uint16_t bit : indexes.main.SymbolBits(symbol)) kept.set(bit);
+    EXPECT_EQ(kept, fed) << symbol;
+  }
+  EXPECT_FALSE(indexes.main.SymbolBits(static_cast<uint32_t>(FindGrammarSymbol("NP"))).empty());
+}
+
 TEST(TreeRuleIndex, AdmitsTheSymbolsThatTheOpeningNameConditionMatches) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "N*").Action(13, "x");
@@ -653,6 +714,19 @@ TEST(TreeRuleIndex, EveryTermButARepeatedOneNeedsItsExactNames) {
   EXPECT_GE(index.NeedOfHeadword("house"), 0);
   EXPECT_GE(index.NeedOfText("casa"), 0);
   EXPECT_EQ(index.NeedOfText("*a"), -1);
+  // As words of rule bits: rule 0 keeps one of its two needs first and the other second; rule
+  // 2 keeps one need only.
+  const auto bits = [](std::span<const TreeRuleIndex::RuleBits> rules) {
+    uint64_t all = 0;
+    for (const TreeRuleIndex::RuleBits& part : rules) all |= part.word == 0 ? part.bits : 0;
+    return all;
+  };
+  const auto houseNeed = static_cast<size_t>(index.NeedOfHeadword("house"));
+  const auto casa = static_cast<size_t>(index.NeedOfText("casa"));
+  EXPECT_EQ(bits(index.RulesKeepingFirst(houseNeed)) | bits(index.RulesKeepingFirst(casa)), 1u);
+  EXPECT_EQ(bits(index.RulesKeepingSecond(houseNeed)) | bits(index.RulesKeepingSecond(casa)), 1u);
+  EXPECT_EQ(bits(index.RulesKeepingFirst(static_cast<size_t>(noun))), 4u);
+  EXPECT_EQ(index.RulesWithOneNeed()[0], 4u);
   OwnedParseTree tree = ParseTreeFromNotation(R"(NP(ART"la" N"casa"))");
   At(tree.get(), {1})->sense = house.Sense();
   // RunMain checks that the index changes nothing.
@@ -772,6 +846,24 @@ TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {
        },
        [](ParseNode* t) { At(t, {1})->features = "NMS0_0_0"; }, R"(NP(ART"la" N"casa"))",
        R"(N[0]"Z")"},
+      // No node passes an opening: every rule through it is held back until the tree changes.
+      {"a rule held back for want of a node is tried once a change brings one",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "X");
+         b.Rule().Term().Condition(13, "casa").Action(11, "NFS0_0_0");
+         b.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Condition(13, "cas*").Action(
+             13, "Z");
+       },
+       nullptr, R"(NP(ART"la" N"casa"))", R"(N[0]"Z")"},
+      {"a family of rules held back by the opening they share",
+       [](TransferTablesBuilder& b) {
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "a*").Action(13, "A");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "b*").Action(13, "B");
+         b.Rule().Term().Condition(1, "ADJ").Action(11, "VJ3S");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "c*").Action(13, "C");
+         b.Rule().Term().Condition(11, "VJ*").Condition(13, "d*").Action(13, "D");
+       },
+       nullptr, R"(NP(ADJ"d" N"c"))", R"(NP[0](ADJ[0]"D" N[0]"c"))"},
       // Where a node begins depends on its elders and earlier siblings, which a rule may change
       // without touching the node.
       {"a node begins a constituent that an earlier rule renamed",

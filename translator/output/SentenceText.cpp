@@ -1,11 +1,13 @@
 #include "translator/output/SentenceText.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/CodePage.h"
 #include "platform/SpanishCase.h"
 #include "platform/UnicodeChar.h"
+#include "translator/sentence/SentenceWord.h"
 #include "translator/tree/ParseNode.h"
 
 namespace {
@@ -20,6 +22,13 @@ bool IsLetter1252(char c) {
   const std::optional<std::u16string> wide =
       platform::MultiByteToWide(platform::CP_WINDOWS_1252, std::string_view(&c, 1));
   return wide && wide->size() == 1 && platform::IsWideAlpha((*wide)[0]);
+}
+
+// A small letter of code page 1252, accented letters included.
+bool IsLowerCase1252(char c) {
+  const std::optional<std::u16string> wide =
+      platform::MultiByteToWide(platform::CP_WINDOWS_1252, std::string_view(&c, 1));
+  return wide && wide->size() == 1 && platform::IsWideLower((*wide)[0]);
 }
 
 // A character that continues a file name or a path after a leading period (".gz", "./configure",
@@ -38,7 +47,8 @@ bool IsCodeText(std::string_view piece) {
 
 class SentenceWriter {
  public:
-  explicit SentenceWriter(bool capitalise) : capitaliseNext_(capitalise) {}
+  SentenceWriter(bool capitalise, std::span<const SentenceWord> sourceWords)
+      : capitaliseNext_(capitalise), sourceWords_(sourceWords) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -77,6 +87,7 @@ class SentenceWriter {
       afterQuote_ = false;
     }
     node.targetStart = Length();
+    const bool capitalising = capitaliseNext_;
     const size_t at = out_.size();
     out_ += piece;
     // Opening marks leave the capital for the first real word after them; a pattern that opens
@@ -89,7 +100,17 @@ class SentenceWriter {
       }
       capitaliseNext_ = false;
     }
-    if (node.symbol == kSymbolOpenQ) capitaliseNext_ = true;
+    // A quotation takes a capital; a quoted word that the source writes in small letters (a
+    // value, a keyword: 'valid values are "on" and "off"') keeps them.
+    if (node.symbol == kSymbolOpenQ) capitaliseNext_ = capitalising || !QuotesSmallLetters(node);
+  }
+
+  // The source word after the opening quote node begins with a small letter.
+  bool QuotesSmallLetters(const ParseNode& quote) const {
+    if ((quote.flags & kNodeSourceWordsFlag) == 0) return false;
+    const size_t next = static_cast<size_t>(quote.lastWord) + 1;
+    if (next >= sourceWords_.size() || sourceWords_[next].text.empty()) return false;
+    return IsLowerCase1252(sourceWords_[next].text.front());
   }
 
   bool NeedsBlank(const ParseNode& node, std::string_view piece) const {
@@ -122,14 +143,16 @@ class SentenceWriter {
 
   std::string out_;
   bool capitaliseNext_;
+  std::span<const SentenceWord> sourceWords_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
 };
 
 }  // namespace
 
-std::string GenerateSentenceText(ParseNode* root, bool capitaliseFirst) {
-  SentenceWriter writer(capitaliseFirst);
+std::string GenerateSentenceText(ParseNode* root, bool capitaliseFirst,
+                                 std::span<const SentenceWord> sourceWords) {
+  SentenceWriter writer(capitaliseFirst, sourceWords);
   writer.Write(root);
   if (root != nullptr) root->targetEnd = writer.Length();
   return writer.Take();

@@ -6,7 +6,7 @@
 
 void GenerateTargetOfTree(ParseNode* tree, const SentenceState& state, std::string& targetText,
                           std::vector<AlignmentRecord>& records) {
-  targetText = GenerateSentenceText(tree, /*capitaliseFirst=*/!state.continuesSentence);
+  targetText = GenerateSentenceText(tree, /*capitaliseFirst=*/!state.continuesSentence, state.words);
   records = BuildAlignmentRecords(tree, state);
 }
 

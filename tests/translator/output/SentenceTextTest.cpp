@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/ParseTreeNotation.h"
+#include "translator/sentence/SentenceWord.h"
 
 namespace {
 
@@ -25,7 +29,8 @@ const TextCase kTextCases[] = {
     // A pattern that opens with a bracket is a word: the capital is not passed on.
     {R"~(N"[0-9]" N"es" N"igual")~", true, "[0-9] es igual"},
     {R"~(N"{{2,}}" N"repite")~", true, "{2,} repite"},
-    // Quotes: the word after an opening quote follows it and is capitalised.
+    // Quotes: the word after an opening quote follows it and, without the source words, is
+    // capitalised.
     {R"~(OPENQ"\"" N"hola" CLOSEQ"\"" N"dijo")~", true, "\"Hola\" dijo"},
     {R"~(N"dijo" OPENQ"\"" N"hola" N"ya" CLOSEQ"\"" CMA".")~", true, "Dijo \"Hola ya\"."},
     {R"~(N"John" N"'s" N"s")~", false, "John's s"},
@@ -53,6 +58,38 @@ TEST(SentenceTextTest, SpacingAndCapitalisation) {
   for (const TextCase& c : kTextCases) {
     OwnedParseTree tree = ParseTreeFromNotation(c.tree);
     EXPECT_EQ(GenerateSentenceText(tree.get(), c.capitalise), c.expected) << c.tree;
+  }
+}
+
+// With the source words, a quoted word keeps the small letter the source gives it (a value, a
+// keyword) and a quotation that opens with a capital keeps the capital; the sentence's own first
+// word is capitalised either way.
+TEST(SentenceTextTest, QuotedWordsKeepTheSourcesSmallLetters) {
+  struct QuoteCase {
+    std::vector<const char*> source;
+    const char* tree;
+    const char* expected;
+  };
+  const QuoteCase cases[] = {
+      {{"values", "\"", "on", "\"", "and", "\"", "off", "\""},
+       R"~(N[0]@0-6"valores" OPENQ[1]@7-8"\"" N[2]@8-10"en" CLOSEQ[3]@10-11"\"" N[4]@12-15"y" )~"
+       R"~(OPENQ[5]@16-17"\"" N[6]@17-20"fuera" CLOSEQ[7]@20-21"\"")~",
+       "Valores \"en\" y \"fuera\""},
+      {{"said", "\"", "Hello", "\""},
+       R"~(N[0]@0-4"dijo" OPENQ[1]@5-6"\"" N[2]@6-11"hola" CLOSEQ[3]@11-12"\"")~",
+       "Dijo \"Hola\""},
+      {{"\"", "on", "\"", "is"},
+       R"~(OPENQ[0]@0-1"\"" N[1]@1-3"en" CLOSEQ[2]@3-4"\"" N[3]@5-7"es")~", "\"En\" es"},
+  };
+  for (const QuoteCase& c : cases) {
+    std::vector<SentenceWord> words;
+    for (const char* text : c.source) {
+      SentenceWord word;
+      word.text = text;
+      words.push_back(std::move(word));
+    }
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    EXPECT_EQ(GenerateSentenceText(tree.get(), true, words), c.expected) << c.tree;
   }
 }
 

@@ -65,7 +65,7 @@ void CompositeDictionaryRep_EX::SetCategoryMask(const CategoryMask&) {
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, uint32_t length,
                                                             MaybeAnyLongerCallback* callback) {
-  if (!nothingFound_) {
+  if (!nothingFound_ || !nothingFound_->Usable()) {
     return ForwardIterator<Entry_EX>(
         new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
             Self(), GetMembers(), std::string(text, length), callback)));

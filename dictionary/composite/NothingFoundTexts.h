@@ -24,6 +24,9 @@ class NothingFoundTexts {
   // holds the dictionaries' handles, so none of them is replaced by another at its address.
   void KeepFor(const std::vector<Dictionary_EX>& dictionaries, uint32_t variant);
 
+  // False while the memo holds nothing and takes nothing in.
+  bool Usable() const { return usable_; }
+
   // Whether the text was answered with nothing, and if so, whether the callback was told that a
   // longer text may exist.
   std::optional<bool> Find(std::string_view text) const;

@@ -504,9 +504,9 @@ bool EnglishSentenceEndFinder::AtLineStart() {
 
 bool EnglishSentenceEndFinder::LineIsShort(std::size_t p) {
   std::size_t first = 0;
-  if (!AcceptsEndBefore(p) || p == 0 || !FirstContentPos(&first) || first >= p) return false;
+  if (p == 0 || !FirstContentPos(&first) || first >= p) return false;
   std::size_t alnums = 0;
-  for (std::size_t q = 0; q < p; ++q) {
+  for (std::size_t q = 0; q < p && alnums < kShortLineAlnums; ++q) {
     const std::u16string_view text = TextAt(q);
     alnums += static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char16_t u) { return platform::IsWideAlnum(u); }));
@@ -526,7 +526,9 @@ bool EnglishSentenceEndFinder::LineIsShort(std::size_t p) {
     for (std::size_t r = q + 1; r < p; ++r)
       if (!IsBlankAt(r)) return false;
   }
-  return true;
+  // Asked last: it looks at the words after the line and up the word lists, while most lines
+  // are too long to be short ones.
+  return AcceptsEndBefore(p);
 }
 
 bool EnglishSentenceEndFinder::IsLabelLine(std::size_t p) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -180,10 +182,15 @@ std::span<const GrammarCodeRecord, kGrammarCodeRowCount> GrammarCodeTable() {
 
 const GrammarCodeRecord* FindGrammarCodeRecord(const char* name) {
   if (name == nullptr) return nullptr;
-  for (const GrammarCodeRecord& row : kGrammarCodeRows) {
-    if (std::strcmp(row.name, name) == 0) return &row;
-  }
-  return nullptr;
+  // Rows are asked for by name for every recognised word: an index by name, made once, instead
+  // of a walk over the table. The first row of a name is the one found.
+  static const std::unordered_map<std::string_view, const GrammarCodeRecord*> rowsByName = [] {
+    std::unordered_map<std::string_view, const GrammarCodeRecord*> index;
+    for (const GrammarCodeRecord& row : kGrammarCodeRows) index.emplace(row.name, &row);
+    return index;
+  }();
+  const auto found = rowsByName.find(name);
+  return found == rowsByName.end() ? nullptr : found->second;
 }
 
 bool LookupGrammarCodeRecord(const char* name, uint32_t* grammarSymbol, char (*codes)[3][25],

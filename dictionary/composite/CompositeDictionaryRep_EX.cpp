@@ -1,16 +1,36 @@
 // The composite dictionary's operations.
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
 
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/model/CapabilityNames.h"
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/composite/CompositeIteratorRep.h"
 #include "dictionary/composite/CompositeLookupIteratorRep.h"
+#include "dictionary/composite/NothingFoundTexts.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
 #include "dictionary/lookups/WordListLookupFactory.h"
 
 namespace {
+
+// Passes on what a lookup tells its caller's callback (if any), and notes whether it was told.
+class ToldLongerRecorder : public MaybeAnyLongerCallback {
+ public:
+  explicit ToldLongerRecorder(MaybeAnyLongerCallback* callback) : callback_(callback) {}
+
+  void MaybeAnyLonger() override {
+    told = true;
+    if (callback_ != nullptr) callback_->MaybeAnyLonger();
+  }
+
+  bool told = false;
+
+ private:
+  MaybeAnyLongerCallback* callback_;
+};
 
 constexpr const char* kSpecialWordNames[7] = {
     kGrammaticalFormWordsInterfaceName,  kLowerCaseWordsInterfaceName,
@@ -45,9 +65,24 @@ void CompositeDictionaryRep_EX::SetCategoryMask(const CategoryMask&) {
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, uint32_t length,
                                                             MaybeAnyLongerCallback* callback) {
-  return ForwardIterator<Entry_EX>(
+  if (!nothingFound_ || !nothingFound_->Usable()) {
+    return ForwardIterator<Entry_EX>(
+        new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
+            Self(), GetMembers(), std::string(text, length), callback)));
+  }
+  const std::string_view word(text, length);
+  if (const std::optional<bool> toldLonger = nothingFound_->Find(word)) {
+    if (*toldLonger && callback != nullptr) callback->MaybeAnyLonger();
+    return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
+  }
+  // The members tell the recorder, which the iterator keeps alive for as long as they may.
+  auto recorder = std::make_shared<ToldLongerRecorder>(callback);
+  ForwardIterator<Entry_EX> result(
       new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
-          Self(), GetMembers(), std::string(text, length), callback)));
+          Self(), GetMembers(), std::string(word), recorder.get(), recorder)));
+  // An iterator at its end has looked up every member: the lookup has done all it will do.
+  if (result.AtEnd()) nothingFound_->Remember(word, recorder->told);
+  return result;
 }
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::LookupByPrefix(const std::string&) {

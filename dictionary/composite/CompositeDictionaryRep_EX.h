@@ -5,10 +5,13 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/composite/CompositeDictionaryRep_.h"
+
+class NothingFoundTexts;
 
 // A lookup yields the first member's entries in that member's order, then the second member's,
 // and so on; members without results are skipped and nothing is removed as a duplicate. A member
@@ -22,6 +25,10 @@ class CompositeDictionaryRep_EX : public CompositeDictionaryRep_<Dictionary_EX> 
  public:
   explicit CompositeDictionaryRep_EX(std::vector<Dictionary_EX> members);
   ~CompositeDictionaryRep_EX() override;
+
+  // A lookup of a text that the memo has is answered from it; any other that finds nothing is
+  // added to it. Null for none.
+  void SetNothingFoundTexts(std::shared_ptr<NothingFoundTexts> memo) { nothingFound_ = std::move(memo); }
 
   CompositeDictionaryRep_EX(const CompositeDictionaryRep_EX&) = delete;
   CompositeDictionaryRep_EX& operator=(const CompositeDictionaryRep_EX&) = delete;
@@ -54,6 +61,7 @@ class CompositeDictionaryRep_EX : public CompositeDictionaryRep_<Dictionary_EX> 
   // The composite's own lookup objects, by special-word name; they point back at this object and
   // are destroyed before the members are released.
   std::array<std::unique_ptr<DictionaryInterface_>, 7> lookups_;
+  std::shared_ptr<NothingFoundTexts> nothingFound_;
 };
 
 // A composite over copies of the member handles, in the given order.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,17 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   CompositeLookupIteratorRep(D owner, const std::vector<D>& members, std::string word,
                              MaybeAnyLongerCallback* callback)
       : owner_(std::move(owner)), members_(&members), word_(std::move(word)), callback_(callback) {
+    LookUpCurrentMember();
+  }
+
+  // As above, with a callback that the iterator and its clones keep alive themselves.
+  CompositeLookupIteratorRep(D owner, const std::vector<D>& members, std::string word,
+                             MaybeAnyLongerCallback* callback, std::shared_ptr<void> ownCallback)
+      : owner_(std::move(owner)),
+        members_(&members),
+        word_(std::move(word)),
+        callback_(callback),
+        ownCallback_(std::move(ownCallback)) {
     LookUpCurrentMember();
   }
 
@@ -77,7 +89,8 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
         word_(other.word_),
         memberResult_(other.memberResult_),
         handedOver_(other.handedOver_),
-        callback_(other.callback_) {}
+        callback_(other.callback_),
+        ownCallback_(other.ownCallback_) {}
 
   void LookUpCurrentMember() {
     memberResult_.reset();
@@ -95,4 +108,5 @@ class CompositeLookupIteratorRep : public ForwardIteratorRep_<ForwardIterator<En
   std::optional<ForwardIterator<Entry_EX>> memberResult_;
   bool handedOver_ = false;  // memberResult_ was given away by TakeCurrent
   MaybeAnyLongerCallback* callback_;
+  std::shared_ptr<void> ownCallback_;  // what callback_ points at, when the iterator owns it
 };

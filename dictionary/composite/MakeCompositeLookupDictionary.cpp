@@ -4,6 +4,16 @@
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 
+#include <utility>
+
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries) {
   return MakeCompositeDictionary(WrapInRewritingDictionaries(dictionaries));
+}
+
+Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries,
+                                            std::shared_ptr<NothingFoundTexts> nothingFound) {
+  auto* composite = new CompositeDictionaryRep_EX(WrapInRewritingDictionaries(dictionaries));
+  Dictionary_EX result(composite);
+  composite->SetNothingFoundTexts(std::move(nothingFound));
+  return result;
 }

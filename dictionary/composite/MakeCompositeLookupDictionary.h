@@ -2,6 +2,7 @@
 // so that inflected and differently cased forms find their entries, looked up as one.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/model/Dictionary_EX.h"
@@ -9,3 +10,8 @@
 // A composite over each dictionary wrapped by MakeRewritingDictionary, in vector order. Its
 // special-word capabilities judge a word by every member; without dictionaries it answers none.
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries);
+
+class NothingFoundTexts;
+// The same, answering the texts that the memo has from it and adding those that find nothing.
+Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries,
+                                            std::shared_ptr<NothingFoundTexts> nothingFound);

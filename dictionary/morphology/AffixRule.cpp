@@ -174,9 +174,11 @@ bool ApplyPrefixRule(const AffixRule& rule, std::string& result, const char* wor
 // of the next group, or to the table's end when none applies.
 bool SearchTable(std::span<const AffixRule> rules, uint32_t& at, const char* word,
                  std::string& result, const AffixTemplate*& affixTemplate) {
+  // The shape of a rule rules most of them out before their patterns are tried.
+  const std::string_view text(word);
   while (at < rules.size()) {
     const AffixRule& rule = rules[at++];
-    if (ApplyAffixRule(rule, result, word)) {
+    if (AffixRuleMayApply(rule, text) && ApplyAffixRule(rule, result, word)) {
       affixTemplate = rule.affixTemplate;
       while (at < rules.size() && rules[at].groupStart == 0) ++at;
       return true;

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/records/AlternateRecord.h"
 #include "core/records/POSSetting.h"
+#include "dictionary/composite/NothingFoundTexts.h"
 #include "dictionary/model/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/driver/NarrowStandIns.h"
@@ -202,5 +204,7 @@ class EtoJTranslator : public CoreTranslator {
   std::vector<POSSetting> posSpans_;
   std::vector<SentenceText20> unknownWords_;
   FeatureMask carriedFeatures_;
+  // The texts that the sentences' lookups answered with nothing, kept across sentences.
+  std::shared_ptr<NothingFoundTexts> nothingFound_ = std::make_shared<NothingFoundTexts>();
   SentenceCoreSteps* steps_;
 };

@@ -78,20 +78,27 @@ struct TokenFacts {
   bool opensClause = false;
 };
 
+// The facts that measure a sentence, without those that choose where to cut it.
+TokenFacts ReadSizeFacts(TokenId token, std::u16string_view text, const TokenTextStore* store,
+                         const SentenceLimits& limits) {
+  TokenFacts f;
+  f.kind = GetTokenKind(token);
+  f.length = text.size();
+  f.blank = IsBlankToken(token, store);
+  f.word = IsCountedWordKind(f.kind);
+  f.placed = IsPlacedKind(f.kind) && (!f.blank || f.kind == TokenKind::Tab);
+  f.tooLong = IsPunctuationOrWordKind(f.kind) && !IsLayoutKind(f.kind) &&
+              f.length > limits.maxTokenLength;
+  return f;
+}
+
 std::vector<TokenFacts> ReadFacts(std::span<const TokenId> tokens, const TokenTextStore* store,
                                   const SentenceLimits& limits) {
   std::vector<TokenFacts> facts(tokens.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::u16string_view text = TokenText(tokens[i], store);
     TokenFacts& f = facts[i];
-    const TokenId token = tokens[i];
-    f.kind = GetTokenKind(token);
-    const std::u16string_view text = TokenText(token, store);
-    f.length = text.size();
-    f.blank = IsBlankToken(token, store);
-    f.word = IsCountedWordKind(f.kind);
-    f.placed = IsPlacedKind(f.kind) && (!f.blank || f.kind == TokenKind::Tab);
-    f.tooLong = IsPunctuationOrWordKind(f.kind) && !IsLayoutKind(f.kind) &&
-                f.length > limits.maxTokenLength;
+    f = ReadSizeFacts(tokens[i], text, store, limits);
     f.comma = f.kind == TokenKind::Word && text == u",";
     f.opensClause = f.kind == TokenKind::Word && OpensClause(text);
   }
@@ -150,7 +157,8 @@ std::size_t NarrowLength(std::span<const TokenId> tokens, const TokenTextStore* 
 
 SentenceSize MeasureSentence(std::span<const TokenId> tokens, const TokenTextStore* store) {
   SentenceSize size;
-  for (const TokenFacts& f : ReadFacts(tokens, store, SentenceLimits{})) {
+  for (const TokenId token : tokens) {
+    const TokenFacts f = ReadSizeFacts(token, TokenText(token, store), store, SentenceLimits{});
     size.words += f.word ? 1 : 0;
     size.placedTokens += f.placed ? 1 : 0;
     size.textLength += f.length;
@@ -160,10 +168,10 @@ SentenceSize MeasureSentence(std::span<const TokenId> tokens, const TokenTextSto
 
 SentenceExcess FindSentenceExcess(std::span<const TokenId> tokens, const TokenTextStore* store,
                                   const SentenceLimits& limits) {
-  const std::vector<TokenFacts> facts = ReadFacts(tokens, store, limits);
   SentenceSize size;
   bool tooLong = false;
-  for (const TokenFacts& f : facts) {
+  for (const TokenId token : tokens) {
+    const TokenFacts f = ReadSizeFacts(token, TokenText(token, store), store, limits);
     size.words += f.word ? 1 : 0;
     size.placedTokens += f.placed ? 1 : 0;
     size.textLength += f.length;

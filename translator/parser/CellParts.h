@@ -60,14 +60,15 @@ class CellParts {
   void Reset(size_t cellCount);
 
   // Reads the parts of cell (at index in the chart) unless they are read from its list already.
-  // Inline: the parser asks at every split, and most cells are read already.
   // jumps: made from the grammar, which tell each symbol's parts.
   void Prepare(const RightListJumps& jumps, uint32_t index, const ChartCell& cell) {
-    if (index < cells_.size() && cells_[index].source == cell.SymbolList &&
-        cell.SymbolList != nullptr) {
-      return;
-    }
-    Read(jumps, index, cell);
+    if (!IsReadFrom(index, cell)) Read(jumps, index, cell);
+  }
+
+  // Whether the parts of cell (at index) are read from its present list.
+  bool IsReadFrom(uint32_t index, const ChartCell& cell) const {
+    return index < cells_.size() && cells_[index].source == cell.SymbolList &&
+           cell.SymbolList != nullptr;
   }
 
   // The parts of a prepared cell; the pointers hold until the next Prepare.

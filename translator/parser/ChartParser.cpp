@@ -1,6 +1,7 @@
 // Cell building, binary joins, unary closure, sweeps and the flat chain.
 #include "translator/parser/ChartParser.h"
 
+#include <cassert>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -32,6 +33,16 @@ bool IsUsablePart(const ChartCell& cell) {
   return (cell.Flags & kCellClosedFlag) == 0 && cell.ItemCount != 0 && cell.SymbolList != nullptr;
 }
 
+// Reads the parts of a usable cell and marks it usable: as a left part only if it starts a
+// binary rule. Every usable cell is read here, when it is built or when the parse starts, so
+// the joins take its parts without asking at every split whether they are read.
+void MarkUsablePart(ParseContext& context, uint16_t i, uint16_t j, const ChartCell& cell) {
+  const uint32_t index = ChartCellIndex(i, j);
+  context.cellParts.Prepare(*context.rightListJumps, index, cell);
+  const CellParts::Ranges parts = context.cellParts.Of(index);
+  context.usableParts.Set(i, j, parts.left != parts.leftEnd, true);
+}
+
 // Reads the usable parts from the cells when the parse starts.
 void PrepareUsableParts(ParseContext& context) {
   if (context.usablePartsReady) return;
@@ -41,7 +52,8 @@ void PrepareUsableParts(ParseContext& context) {
   // Reset leaves every cell unusable: only the usable ones are set.
   for (uint16_t j = 0; j < n; ++j) {
     for (uint16_t i = 0; i <= j; ++i) {
-      if (IsUsablePart(CellAt(context, i, j))) context.usableParts.Set(i, j, true);
+      const ChartCell& cell = CellAt(context, i, j);
+      if (IsUsablePart(cell)) MarkUsablePart(context, i, j, cell);
     }
   }
   context.usablePartsReady = true;
@@ -144,17 +156,14 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
 constexpr int kWalkedEntries = 8;
 
 void CombineCells(ParseContext& context, uint32_t leftIndex, uint32_t rightIndex) {
+  // Both cells are usable parts (the splits come from the usable bits), so their parts are read.
   const ChartCell& left = *context.leftCell;
   const ChartCell& right = *context.rightCell;
-  if (left.ItemCount == 0 || right.ItemCount == 0 || left.SymbolList == nullptr ||
-      right.SymbolList == nullptr) {
-    return;
-  }
   constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
-  CellParts& parts = context.cellParts;
+  const CellParts& parts = context.cellParts;
   const RightListJumps& jumps = *context.rightListJumps;
-  parts.Prepare(jumps, leftIndex, left);
-  parts.Prepare(jumps, rightIndex, right);
+  assert(IsUsablePart(left) && parts.IsReadFrom(leftIndex, left));
+  assert(IsUsablePart(right) && parts.IsReadFrom(rightIndex, right));
   const CellParts::Ranges leftParts = parts.Of(leftIndex);
   const CellParts::Ranges rightRanges = parts.Of(rightIndex);
   const RightPart* const rightParts = rightRanges.right;
@@ -320,12 +329,9 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
       context.split = k;
       const uint32_t leftIndex = ChartCellIndex(i - k - 1, j - k - 1);
       const uint32_t rightIndex = ChartCellIndex(k, j);
+      // A closed cell has its usable bits clear: no split has it as a part.
       context.leftCell = &context.state->sentence.cells[leftIndex];
       context.rightCell = &context.state->sentence.cells[rightIndex];
-      if ((context.leftCell->Flags & kCellClosedFlag) != 0 ||
-          (context.rightCell->Flags & kCellClosedFlag) != 0) {
-        continue;
-      }
       CombineCells(context, leftIndex, rightIndex);
     }
     context.topListOn = false;
@@ -338,15 +344,11 @@ void BuildCell(ParseContext& context, uint16_t i, uint16_t j) {
     EndCell(context);
     // Its parts are read now rather than at its first split: a cell with no symbol that starts
     // a binary rule is then left out of the splits where it would be the left part.
-    const bool usable = IsUsablePart(cell);
-    bool startsRules = false;
-    if (usable) {
-      const uint32_t index = ChartCellIndex(i, j);
-      context.cellParts.Prepare(*context.rightListJumps, index, cell);
-      const CellParts::Ranges parts = context.cellParts.Of(index);
-      startsRules = parts.left != parts.leftEnd;
+    if (IsUsablePart(cell)) {
+      MarkUsablePart(context, i, j, cell);
+    } else {
+      context.usableParts.Set(i, j, false);
     }
-    context.usableParts.Set(i, j, startsRules, usable);
   } catch (...) {
     context.closureDepth = -1;
     context.topListOn = false;

@@ -4,6 +4,7 @@
 #include "translator/scoring/SemanticClasses.h"
 #include "translator/sentence/SentenceState.h"
 #include "translator/transfer/Agreement.h"
+#include "translator/transfer/PresenceBitmap.h"
 #include "translator/transfer/ConversionCodes.h"
 #include "translator/transfer/Synthesis.h"
 #include "translator/transfer/TransferTrace.h"
@@ -33,8 +34,10 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
   }
   DissolveAnonymousNodes(root);
   done("anonymous nodes dissolved");
+  // Both runs of tree rules meet mostly the same senses: their headwords are looked up once.
+  NodeHeadwords headwords;
   ApplyFirstTreeRules(tables, root, state.politeness, state.imperativePlurality, classes,
-                      firstIndex, trace);
+                      firstIndex, trace, &headwords);
   done("first tree rules");
   ApplyPhraseAgreement(tables, root);
   done("phrase agreement");
@@ -47,7 +50,7 @@ void TransferTree(const TransferTables& tables, const SemanticClasses* classes,
   ApplyNodeRules(root, report);
   done("node rules");
   ApplyMainTreeRules(tables, root, state.politeness, state.imperativePlurality, state.showGLOMs,
-                     false, nullptr, mainIndex, &state.conjugations, trace);
+                     false, nullptr, mainIndex, &state.conjugations, trace, &headwords);
   done("main tree rules");
 }
 

@@ -762,7 +762,9 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       settings.index != nullptr && settings.index->Covers(table) ? settings.index : nullptr;
   // Fed only what a rule's required bits can read.
   const bool symbolsOnly = index != nullptr && index->RequiresSymbolBitsOnly();
-  NodeHeadwords headwords;
+  std::optional<NodeHeadwords> ownHeadwords;
+  NodeHeadwords& headwords =
+      settings.headwords != nullptr ? *settings.headwords : ownHeadwords.emplace();
   PresenceBitmap bitmap;
   BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, index);
   std::optional<TreeRuleCandidates> candidates;
@@ -874,18 +876,20 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
 void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                         uint32_t imperativePlurality, uint8_t showGLOMs, bool singleTermMode,
                         const SemanticClasses* classes, const TreeRuleIndex* index,
-                        const Conjugations* conjugations, TransferTrace* trace) {
+                        const Conjugations* conjugations, TransferTrace* trace,
+                        NodeHeadwords* headwords) {
   ApplyTreeRules(tables, tables.mainRules, root, kNoTreeRuleLimit,
                  {politeness, imperativePlurality, showGLOMs, singleTermMode, classes, index,
-                  conjugations, trace});
+                  conjugations, trace, headwords});
 }
 
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes,
-                         const TreeRuleIndex* index, TransferTrace* trace) {
+                         const TreeRuleIndex* index, TransferTrace* trace,
+                         NodeHeadwords* headwords) {
   ApplyTreeRules(tables, tables.firstRules, root,
                  static_cast<int32_t>(tables.firstRules.rules.size()),
                  {politeness, imperativePlurality, 1, false, classes, index,
-                  /*conjugations=*/nullptr, trace});
+                  /*conjugations=*/nullptr, trace, headwords});
   return true;
 }

@@ -7,6 +7,7 @@
 #include "grammar/TransferTables.h"
 
 class Conjugations;
+class NodeHeadwords;
 struct ParseNode;
 class SemanticClasses;
 class TransferTrace;
@@ -26,6 +27,9 @@ struct TreeRuleSettings {
   const Conjugations* conjugations = nullptr;
   // Told of every rule that applies, when tracing.
   TransferTrace* trace = nullptr;
+  // The headwords of the senses, worked out by an earlier run over the same tree and kept for
+  // the next (a headword depends on the entry alone); the run keeps its own without them.
+  NodeHeadwords* headwords = nullptr;
 };
 
 inline constexpr int32_t kNoTreeRuleLimit = 2147483647;
@@ -42,10 +46,11 @@ void ApplyMainTreeRules(const TransferTables& tables, ParseNode* root, uint32_t 
                         const SemanticClasses* classes = nullptr,
                         const TreeRuleIndex* index = nullptr,
                         const Conjugations* conjugations = nullptr,
-                        TransferTrace* trace = nullptr);
+                        TransferTrace* trace = nullptr, NodeHeadwords* headwords = nullptr);
 bool ApplyFirstTreeRules(const TransferTables& tables, ParseNode* root, uint32_t politeness,
                          uint32_t imperativePlurality, const SemanticClasses* classes = nullptr,
-                         const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr);
+                         const TreeRuleIndex* index = nullptr, TransferTrace* trace = nullptr,
+                         NodeHeadwords* headwords = nullptr);
 
 // A symbol-name pattern: "*" everything, a leading "*" any beginning, a trailing "*" any end.
 bool MatchNamePattern(std::string_view pattern, std::string_view name);

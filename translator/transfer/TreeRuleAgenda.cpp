@@ -16,25 +16,33 @@ size_t SymbolColumn(uint32_t symbol) {
 }  // namespace
 
 TreeRuleAgenda::TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index,
-                               NodeHeadwords& headwords, size_t ruleCount)
-    : index_(index),
-      ruleCount_(ruleCount),
-      headwords_(index.RulesWithoutHeadword()),
-      texts_(index.RulesWithoutText()),
-      symbols_(index.RulesWithoutFirstSymbol()),
-      firstMet_(headwords_.size(), 0),
-      secondMet_(headwords_.size(), 0),
-      needsMet_(headwords_.size(), 0),
-      heldBack_(headwords_.size(), 0),
-      symbolSeen_(static_cast<size_t>(kGrammarSymbolCount) + 1, 0),
-      met_(index.NeedCount(), 0) {
+                               NodeHeadwords& headwords, size_t ruleCount) {
+  Restart(root, index, headwords, ruleCount);
+}
+
+void TreeRuleAgenda::Restart(ParseNode* root, const TreeRuleIndex& index,
+                             NodeHeadwords& headwords, size_t ruleCount) {
+  index_ = &index;
+  ruleCount_ = ruleCount;
+  headwords_ = index.RulesWithoutHeadword();
+  texts_ = index.RulesWithoutText();
+  symbols_ = index.RulesWithoutFirstSymbol();
+  firstMet_.assign(headwords_.size(), 0);
+  secondMet_.assign(headwords_.size(), 0);
+  needsMet_.assign(headwords_.size(), 0);
+  heldBack_.assign(headwords_.size(), 0);
+  heldWords_.clear();
+  // Empty while the tree's nodes are noted (Set and the rest leave it to the end).
+  open_.clear();
+  symbolSeen_.assign(static_cast<size_t>(kGrammarSymbolCount) + 1, 0);
+  met_.assign(index.NeedCount(), 0);
   for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root)) {
     if (node->sense) {
       const std::string& headword = headwords.Of(*node);
-      if (const std::vector<uint32_t>* rules = index_.RulesWithHeadword(headword)) {
+      if (const std::vector<uint32_t>* rules = index_->RulesWithHeadword(headword)) {
         for (const uint32_t r : *rules) Set(headwords_, r);
       }
-      Meet(index_.NeedOfHeadword(headword));
+      Meet(index_->NeedOfHeadword(headword));
     }
     NoteText(*node);
     NoteSymbol(node->symbol);
@@ -59,8 +67,8 @@ void TreeRuleAgenda::Meet(int32_t need) {
       }
     }
   };
-  meet(index_.RulesKeepingFirst(static_cast<size_t>(need)), firstMet_);
-  meet(index_.RulesKeepingSecond(static_cast<size_t>(need)), secondMet_);
+  meet(index_->RulesKeepingFirst(static_cast<size_t>(need)), firstMet_);
+  meet(index_->RulesKeepingSecond(static_cast<size_t>(need)), secondMet_);
 }
 
 void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
@@ -90,18 +98,18 @@ void TreeRuleAgenda::Release() {
 void TreeRuleAgenda::NoteText(const ParseNode& node) {
   if (!node.text) return;
   const std::string_view text = node.TextView();
-  if (const std::vector<uint32_t>* rules = index_.RulesWithText(text)) {
+  if (const std::vector<uint32_t>* rules = index_->RulesWithText(text)) {
     for (const uint32_t r : *rules) Set(texts_, r);
   }
-  Meet(index_.NeedOfText(text));
+  Meet(index_->NeedOfText(text));
 }
 
 void TreeRuleAgenda::NoteSymbol(uint32_t symbol) {
   uint8_t& seen = symbolSeen_[SymbolColumn(symbol)];
   if (seen != 0) return;
   seen = 1;
-  Meet(index_.NeedOfSymbol(symbol));
-  for (const TreeRuleIndex::RuleBits& part : index_.RulesFirstOpenedBySymbol(symbol)) {
+  Meet(index_->NeedOfSymbol(symbol));
+  for (const TreeRuleIndex::RuleBits& part : index_->RulesFirstOpenedBySymbol(symbol)) {
     symbols_[part.word] |= part.bits;
     // The constructor works open_ out once at its end.
     if (!open_.empty()) open_[part.word] = Open(part.word);

@@ -22,6 +22,10 @@ class TreeRuleAgenda {
  public:
   TreeRuleAgenda(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
                  size_t ruleCount);
+  // Starts afresh on another tree (or index), keeping the room of the rule bits: runs follow one
+  // another on every sentence.
+  void Restart(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords,
+               size_t ruleCount);
 
   // Rules changed the fields of these nodes (or inserted them).
   void Touched(std::span<ParseNode* const> nodes);
@@ -78,8 +82,8 @@ class TreeRuleAgenda {
     return headwords_[word] & texts_[word] & symbols_[word] & needsMet_[word] & ~heldBack_[word];
   }
 
-  const TreeRuleIndex& index_;
-  size_t ruleCount_;
+  const TreeRuleIndex* index_ = nullptr;
+  size_t ruleCount_ = 0;
   // By rule, one bit each: the rule's headword is there (or it asks for none); its text has been
   // (or it asks for none); its first symbol test has been passed (or it has none).
   std::vector<uint64_t> headwords_;
@@ -91,8 +95,8 @@ class TreeRuleAgenda {
   std::vector<uint64_t> secondMet_;
   std::vector<uint64_t> needsMet_;
   void WorkOutNeedsMet(size_t word) {
-    needsMet_[word] = index_.RulesWithoutNeeds()[word] |
-                      (firstMet_[word] & (secondMet_[word] | index_.RulesWithOneNeed()[word]));
+    needsMet_[word] = index_->RulesWithoutNeeds()[word] |
+                      (firstMet_[word] & (secondMet_[word] | index_->RulesWithOneNeed()[word]));
   }
   std::vector<uint64_t> heldBack_;  // by HoldBack, until Release
   std::vector<uint32_t> heldWords_;  // the words of heldBack_ that are not 0

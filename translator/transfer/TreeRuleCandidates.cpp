@@ -9,11 +9,25 @@
 #include "translator/transfer/TreeWalk.h"
 
 TreeRuleCandidates::TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index,
-                                       NodeHeadwords& headwords)
-    : root_(root), index_(index), headwords_(headwords), lists_(index.OpeningCount()) {
-  // Reading no field, a list never goes out of date.
-  std::fill(std::begin(changed_), std::end(changed_), uint64_t{1});
-  changed_[0] = 0;
+                                       NodeHeadwords& headwords) {
+  Restart(root, index, headwords);
+}
+
+void TreeRuleCandidates::Restart(ParseNode* root, const TreeRuleIndex& index,
+                                 NodeHeadwords& headwords) {
+  root_ = root;
+  index_ = &index;
+  headwords_ = &headwords;
+  if (lists_.size() < index.OpeningCount()) lists_.resize(index.OpeningCount());
+  // Every list kept is older than this: out of date for every reader, those of no field too,
+  // which then stay current for the whole tree.
+  ++stamp_;
+  std::fill(std::begin(changed_), std::end(changed_), stamp_);
+  shapeStamp_ = stamp_;
+  passing_.clear();
+  passingPositions_.clear();
+  changes_.clear();
+  touched_.clear();
 }
 
 void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const> touched) {
@@ -41,9 +55,9 @@ void TreeRuleCandidates::TreeChanged(uint8_t fields, std::span<ParseNode* const>
 std::span<ParseNode* const> TreeRuleCandidates::WorkOut(size_t opening) {
   if (passing_.size() > kMaxListedNodes) TreeChanged(kEveryNodeField);
   List& list = lists_[opening];
-  if (!Current(list.stamp, index_.FieldsReadBy(opening))) {
+  if (!Current(list.stamp, index_->FieldsReadBy(opening))) {
     // No node passes the parent's tests: none passes this one's, and there is nothing to mend.
-    const int32_t parent = index_.ParentOf(opening);
+    const int32_t parent = index_->ParentOf(opening);
     if (parent >= 0 && Passing(static_cast<size_t>(parent)).empty()) {
       list = {stamp_, 0, 0};
       return {};
@@ -57,7 +71,7 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
   // An opening adds one test to its parent's: its nodes are those of the parent's list that
   // pass it.
   // The parent's list is current (Passing saw to it).
-  const int32_t parent = index_.ParentOf(opening);
+  const int32_t parent = index_->ParentOf(opening);
   // Only a chain's first opening looks at every node.
   const std::vector<ParseNode*>* const nodes = parent >= 0 ? nullptr : &Nodes();
   const size_t count = parent >= 0 ? lists_[static_cast<size_t>(parent)].size : nodes->size();
@@ -82,19 +96,19 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
                                                           : static_cast<uint32_t>(i));
     }
   };
-  if (index_.IsSymbolOpening(opening)) {
-    const TreeRuleIndex::OpeningVerdicts verdicts(index_, opening);
+  if (index_->IsSymbolOpening(opening)) {
+    const TreeRuleIndex::OpeningVerdicts verdicts(*index_, opening);
     filter([&](const ParseNode* node) { return verdicts.Passes(node->symbol); });
-  } else if (index_.IsBeginningOpening(opening)) {
-    const TreeRuleItem& condition = index_.Opening(opening);
-    const size_t item = index_.OpeningItem(opening);
+  } else if (index_->IsBeginningOpening(opening)) {
+    const TreeRuleItem& condition = index_->Opening(opening);
+    const size_t item = index_->OpeningItem(opening);
     filter([&](const ParseNode* node) {
-      return BeginsAncestorNamed(condition.text, node, &index_, item);
+      return BeginsAncestorNamed(condition.text, node, index_, item);
     });
   } else {
     // The tests most openings hold, each in a loop of its own with its pattern taken apart once;
     // NodeAloneHolds gives the same verdicts.
-    const TreeRuleItem& condition = index_.Opening(opening);
+    const TreeRuleItem& condition = index_->Opening(opening);
     switch (condition.kind) {
       case 11: {
         // Most phrases carry no features: the empty string's verdict is worked out once. Words
@@ -127,7 +141,7 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
         bool verdict = false;
         filter([&](const ParseNode* node) {
           if (!node->sense) return false;
-          const std::string& headword = headwords_.Of(*node);
+          const std::string& headword = headwords_->Of(*node);
           if (&headword != tested) {
             verdict = pattern.Matches(headword);
             tested = &headword;
@@ -137,7 +151,7 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
         break;
       }
       default:
-        filter([&](const ParseNode* node) { return NodeAloneHolds(condition, node, headwords_); });
+        filter([&](const ParseNode* node) { return NodeAloneHolds(condition, node, *headwords_); });
         break;
     }
   }
@@ -147,9 +161,9 @@ void TreeRuleCandidates::Rebuild(size_t opening, List& list) {
 bool TreeRuleCandidates::Mend(size_t opening, List& list) {
   // Only a list made since the tree last changed its shape, and changes that name their nodes;
   // where a node begins depends on other nodes than the touched ones.
-  if (list.stamp < shapeStamp_ || list.stamp == 0 || index_.IsBeginningOpening(opening))
+  if (list.stamp < shapeStamp_ || list.stamp == 0 || index_->IsBeginningOpening(opening))
     return false;
-  const uint8_t fields = index_.FieldsReadBy(opening);
+  const uint8_t fields = index_->FieldsReadBy(opening);
   const auto later = std::partition_point(changes_.begin(), changes_.end(),
                                           [&](const Change& c) { return c.stamp <= list.stamp; });
   mending_.clear();
@@ -189,13 +203,13 @@ bool TreeRuleCandidates::Mend(size_t opening, List& list) {
 }
 
 bool TreeRuleCandidates::PassesChain(size_t opening, const ParseNode* node) {
-  for (int32_t o = static_cast<int32_t>(opening); o >= 0; o = index_.ParentOf(static_cast<size_t>(o))) {
+  for (int32_t o = static_cast<int32_t>(opening); o >= 0; o = index_->ParentOf(static_cast<size_t>(o))) {
     const size_t at = static_cast<size_t>(o);
     const bool holds =
-        index_.IsSymbolOpening(at)      ? index_.SymbolPasses(at, node->symbol)
-        : index_.IsBeginningOpening(at) ? BeginsAncestorNamed(index_.Opening(at).text, node,
-                                                              &index_, index_.OpeningItem(at))
-                                        : NodeAloneHolds(index_.Opening(at), node, headwords_);
+        index_->IsSymbolOpening(at)      ? index_->SymbolPasses(at, node->symbol)
+        : index_->IsBeginningOpening(at) ? BeginsAncestorNamed(index_->Opening(at).text, node,
+                                                              index_, index_->OpeningItem(at))
+                                        : NodeAloneHolds(index_->Opening(at), node, *headwords_);
     if (!holds) return false;
   }
   return true;
@@ -235,7 +249,7 @@ void TreeRuleCandidates::IndexTexts() {
 void TreeRuleCandidates::IndexHeadwords() {
   byHeadword_.Clear();
   for (ParseNode* node : Nodes()) {
-    if (node->sense) byHeadword_.Add(headwords_.Of(*node), node);
+    if (node->sense) byHeadword_.Add(headwords_->Of(*node), node);
   }
   headwordsStamp_ = stamp_;
 }

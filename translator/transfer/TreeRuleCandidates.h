@@ -24,6 +24,11 @@ class TreeRuleCandidates {
  public:
   TreeRuleCandidates(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords);
 
+  // Turns to another tree (or index), with nothing carried over but the room of the lists:
+  // runs follow one another on every sentence, and the openings' list records alone are
+  // thousands.
+  void Restart(ParseNode* root, const TreeRuleIndex& index, NodeHeadwords& headwords);
+
   // Rules changed these node fields (NodeField bits): at the touched nodes only when they are
   // given and the tree kept its shape, else anywhere in the tree.
   void TreeChanged(uint8_t fields, std::span<ParseNode* const> touched = {});
@@ -32,7 +37,7 @@ class TreeRuleCandidates {
   // current: asked for nearly every rule tried.
   std::span<ParseNode* const> Passing(size_t opening) {
     const List& list = lists_[opening];
-    if (passing_.size() <= kMaxListedNodes && Current(list.stamp, index_.FieldsReadBy(opening)))
+    if (passing_.size() <= kMaxListedNodes && Current(list.stamp, index_->FieldsReadBy(opening)))
       return {passing_.data() + list.start, list.size};
     return WorkOut(opening);
   }
@@ -81,14 +86,15 @@ class TreeRuleCandidates {
 
   const std::vector<ParseNode*>& Nodes();
 
-  ParseNode* root_;
-  const TreeRuleIndex& index_;
-  NodeHeadwords& headwords_;
-  // Counts changes; changed_ holds, by set of fields (NodeField bits), the count at the last
-  // change of any of them, so that a list's readers are checked in one step.
-  uint64_t stamp_ = 1;
+  ParseNode* root_ = nullptr;
+  const TreeRuleIndex* index_ = nullptr;
+  NodeHeadwords* headwords_ = nullptr;
+  // Counts changes, on from one tree to the next; changed_ holds, by set of fields (NodeField
+  // bits), the count at the last change of any of them, so that a list's readers are checked in
+  // one step. A tree starts as a change of everything: no list of an earlier one is current.
+  uint64_t stamp_ = 0;
   uint64_t changed_[size_t{kEveryNodeField} + 1];
-  uint64_t shapeStamp_ = 1;  // the count at the last change of the tree's shape
+  uint64_t shapeStamp_ = 0;  // the count at the last change of the tree's shape
   uint64_t nodesStamp_ = 0;
   uint64_t positionsStamp_ = 0;
   uint64_t headwordsStamp_ = 0;
@@ -98,7 +104,7 @@ class TreeRuleCandidates {
   // past a bound.
   std::vector<ParseNode*> passing_;
   std::vector<uint32_t> passingPositions_;  // beside passing_: each node's place in Nodes()
-  std::vector<List> lists_;                 // by opening
+  std::vector<List> lists_;                 // by opening (maybe more: room kept from other indexes)
   std::vector<Change> changes_;             // since shapeStamp_, in order
   std::vector<ParseNode*> touched_;
   std::vector<std::pair<const ParseNode*, uint32_t>> positions_;  // Nodes() by address

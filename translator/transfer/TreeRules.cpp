@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -743,6 +744,12 @@ class RuleSettingsGate {
   uint8_t refusedB_ = 0;
 };
 
+// What a run keeps of its work for the next run on the thread: the room of its lists.
+struct KeptRunParts {
+  std::unique_ptr<TreeRuleCandidates> candidates;
+  std::unique_ptr<TreeRuleAgenda> agenda;
+};
+
 ParseNode* LeftmostLeaf(ParseNode* node) {
   while (node->firstChild != nullptr) node = node->firstChild;
   return node;
@@ -767,11 +774,31 @@ void ApplyTreeRules(const TransferTables& tables, const TreeRuleTable& table, Pa
       settings.headwords != nullptr ? *settings.headwords : ownHeadwords.emplace();
   PresenceBitmap bitmap;
   BuildPresenceBitmap(tables, settings.classes, root, bitmap, &headwords, index);
-  std::optional<TreeRuleCandidates> candidates;
-  std::optional<TreeRuleAgenda> agenda;
+  // The candidates and the agenda of the thread's last run are started afresh, keeping their
+  // room; a run started while another is under way makes its own.
+  thread_local KeptRunParts kept;
+  KeptRunParts parts;
+  std::swap(parts, kept);
+  const struct GiveBack {
+    KeptRunParts& from;
+    KeptRunParts& to;
+    ~GiveBack() { std::swap(from, to); }
+  } giveBack{parts, kept};
+  TreeRuleCandidates* candidates = nullptr;
+  TreeRuleAgenda* agenda = nullptr;
   if (index != nullptr) {
-    candidates.emplace(root, *index, headwords);
-    agenda.emplace(root, *index, headwords, table.rules.size());
+    if (parts.candidates) {
+      parts.candidates->Restart(root, *index, headwords);
+    } else {
+      parts.candidates = std::make_unique<TreeRuleCandidates>(root, *index, headwords);
+    }
+    if (parts.agenda) {
+      parts.agenda->Restart(root, *index, headwords, table.rules.size());
+    } else {
+      parts.agenda = std::make_unique<TreeRuleAgenda>(root, *index, headwords, table.rules.size());
+    }
+    candidates = parts.candidates.get();
+    agenda = parts.agenda.get();
   }
   // With the index, the rules that cannot match are stepped over without looking at them.
   std::optional<TreeRuleAgenda::Walk> walk;

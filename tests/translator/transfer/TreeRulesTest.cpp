@@ -952,6 +952,62 @@ TEST(TreeRuleIndex, TheNextTermIsTurnedAwayOnlyWhenNoNodeCanPassIt) {
   }
 }
 
+// A thread's runs keep the room of their lists from one to the next: nothing else of the tree
+// or the table before may reach the next run, whose nodes and openings are others.
+TEST(TreeRuleIndex, EachRunStartsAfreshOnItsTree) {
+  SpanishWord house("house", "N", {"casa"});
+  TransferTablesBuilder builder;
+  builder.FirstTable();
+  builder.Rule().Term().Condition(1, "ART").Condition(13, "el").Action(13, "la");
+  builder.MainTable();
+  builder.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "fem");
+  builder.Rule().Term().Condition(1, "N*").Condition(14, "house").Action(13, "hw");
+  builder.Rule().Term().Condition(13, "come").Action(13, "comer");
+  builder.Rule().Term().Condition(1, "VP").Condition(13, "c*").Action(13, "vp");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndexes indexes(tables);
+  struct Case {
+    const char* name;
+    const char* tree;
+    std::function<void(ParseNode*)> setup;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"feminine noun with a sense", kPhrase,
+       [&](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+         At(t, {0, 1})->sense = house.Sense();
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"la" N[1]"hw") VP[2]"vp"))"},
+      {"the same shape, nothing to pick out", kPhrase, nullptr,
+       R"(S1[0-2](NP[0-1](ART[0]"la" N[1]"casa") VP[2]"vp"))"},
+      {"other nodes where the lists had theirs", R"(NP(N"a" N"b" VP"cae"))",
+       [](ParseNode* t) { At(t, {1})->features = "NFP0_0_0"; },
+       R"(NP[0](N[0]"a" N[0]"fem" VP[0]"vp"))"},
+      {"the first tree again", kPhrase,
+       [&](ParseNode* t) {
+         At(t, {0, 1})->features = "NFS0_0_0";
+         At(t, {0, 1})->sense = house.Sense();
+       },
+       R"(S1[0-2](NP[0-1](ART[0]"la" N[1]"hw") VP[2]"vp"))"},
+  };
+  // Each tree is run through both tables, whose indexes have other openings, while the trees
+  // before it are still there.
+  std::vector<OwnedParseTree> trees;
+  for (const Case& c : cases) {
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    if (c.setup) c.setup(tree.get());
+    OwnedParseTree plain(CloneParseSubtree(tree.get()));
+    ApplyFirstTreeRules(tables, plain.get(), 5, 0);
+    ApplyMainTreeRules(tables, plain.get(), 5, 0, 0, false);
+    ApplyFirstTreeRules(tables, tree.get(), 5, 0, nullptr, &indexes.first);
+    ApplyMainTreeRules(tables, tree.get(), 5, 0, 0, false, nullptr, &indexes.main);
+    EXPECT_EQ(DumpParseTree(tree.get()), DumpParseTree(plain.get())) << c.name;
+    EXPECT_EQ(DumpParseTree(tree.get()), c.expected) << c.name;
+    trees.push_back(std::move(tree));
+  }
+}
+
 TEST(TreeRuleIndex, AnIndexOfAnotherTableIsNotUsed) {
   TransferTablesBuilder builder;
   builder.Rule().Term().Condition(1, "VP").Action(13, "x");

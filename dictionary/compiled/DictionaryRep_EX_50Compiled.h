@@ -99,6 +99,9 @@ class DictionaryRep_EX_50Compiled : public DictionaryRep_EX {
   // A new entry for the entry record at offset.
   Entry_EX MakeEntry(uint32_t record);
 
+  // A number that no other compiled dictionary of the process has had.
+  uint64_t Serial() const { return serial_; }
+
  private:
   // The first key position not smaller than the word over its length (the key count when there
   // is none), through the one-entry cache.

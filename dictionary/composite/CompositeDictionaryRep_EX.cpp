@@ -10,8 +10,11 @@
 #include "core/handles/EmptyForwardIteratorRep_.h"
 #include "dictionary/composite/CompositeIteratorRep.h"
 #include "dictionary/composite/CompositeLookupIteratorRep.h"
-#include "dictionary/composite/NothingFoundTexts.h"
+#include "dictionary/compiled/DictionaryRep_EX_50Compiled.h"
+#include "dictionary/composite/LookupMemo.h"
+#include "dictionary/model/IteratorElements.h"
 #include "dictionary/model/NotSupportedOnDictionary.h"
+#include "dictionary/rulesets/RebuildAttempts.h"
 #include "dictionary/lookups/WordListLookupFactory.h"
 
 namespace {
@@ -65,13 +68,13 @@ void CompositeDictionaryRep_EX::SetCategoryMask(const CategoryMask&) {
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, uint32_t length,
                                                             MaybeAnyLongerCallback* callback) {
-  if (!nothingFound_ || !nothingFound_->Usable()) {
+  if (!memo_ || !memo_->Usable()) {
     return ForwardIterator<Entry_EX>(
         new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
             Self(), GetMembers(), std::string(text, length), callback)));
   }
   const std::string_view word(text, length);
-  if (const std::optional<bool> toldLonger = nothingFound_->Find(word)) {
+  if (const std::optional<bool> toldLonger = memo_->FindNothing(word)) {
     if (*toldLonger && callback != nullptr) callback->MaybeAnyLonger();
     return ForwardIterator<Entry_EX>(new EmptyForwardIteratorRep_<Entry_EX>);
   }
@@ -81,8 +84,40 @@ ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::Lookup(const char* text, ui
       new CompositeIteratorRep<Entry_EX>(new CompositeLookupIteratorRep<Dictionary_EX>(
           Self(), GetMembers(), std::string(word), recorder.get(), recorder)));
   // An iterator at its end has looked up every member: the lookup has done all it will do.
-  if (result.AtEnd()) nothingFound_->Remember(word, recorder->told);
+  if (result.AtEnd()) memo_->RememberNothing(word, recorder->told);
   return result;
+}
+
+std::vector<Entry_EX> CompositeDictionaryRep_EX::LookupEveryEntry(
+    const char* text, uint32_t length, MaybeAnyLongerCallback* callback) {
+  if (!memo_ || !memo_->Usable()) return IteratorElements(Lookup(text, length, callback));
+  const std::string_view word(text, length);
+  if (const std::optional<LookupMemo::Outcome> known = memo_->Find(word)) {
+    if (known->toldLonger && callback != nullptr) callback->MaybeAnyLonger();
+    // Each lookup hands out entries of its own, as the compiled dictionaries make them.
+    std::vector<Entry_EX> entries;
+    entries.reserve(known->entries.size());
+    for (const LookupMemo::FoundEntry& found : known->entries) {
+      entries.push_back(found.dictionary->MakeEntry(found.record));
+    }
+    return entries;
+  }
+  // The iterator is read to its end here, so the recorder outlives it.
+  ToldLongerRecorder recorder(callback);
+  const uint64_t rebuildsBefore = RebuildAttempts();
+  std::vector<Entry_EX> entries =
+      IteratorElements(ForwardIterator<Entry_EX>(new CompositeIteratorRep<Entry_EX>(
+          new CompositeLookupIteratorRep<Dictionary_EX>(Self(), GetMembers(), std::string(word),
+                                                        &recorder))));
+  // What found nothing is kept as Lookup keeps it. Entries are kept only when no acceptor built
+  // anything (and the memo keeps only the compiled dictionaries' own): a later lookup would find
+  // them again and change nothing, so skipping it leaves the temporary dictionaries as it would.
+  if (entries.empty()) {
+    memo_->RememberNothing(word, recorder.told);
+  } else if (RebuildAttempts() == rebuildsBefore) {
+    memo_->Remember(word, entries, recorder.told);
+  }
+  return entries;
 }
 
 ForwardIterator<Entry_EX> CompositeDictionaryRep_EX::LookupByPrefix(const std::string&) {

@@ -11,7 +11,7 @@
 #include "core/model/Dictionary_EX.h"
 #include "dictionary/composite/CompositeDictionaryRep_.h"
 
-class NothingFoundTexts;
+class LookupMemo;
 
 // A lookup yields the first member's entries in that member's order, then the second member's,
 // and so on; members without results are skipped and nothing is removed as a duplicate. A member
@@ -26,9 +26,16 @@ class CompositeDictionaryRep_EX : public CompositeDictionaryRep_<Dictionary_EX> 
   explicit CompositeDictionaryRep_EX(std::vector<Dictionary_EX> members);
   ~CompositeDictionaryRep_EX() override;
 
-  // A lookup of a text that the memo has is answered from it; any other that finds nothing is
-  // added to it. Null for none.
-  void SetNothingFoundTexts(std::shared_ptr<NothingFoundTexts> memo) { nothingFound_ = std::move(memo); }
+  // A lookup of a text that the memo has as finding nothing is answered from it; any other that
+  // finds nothing is added to it. Null for none.
+  void SetLookupMemo(std::shared_ptr<LookupMemo> memo) { memo_ = std::move(memo); }
+
+  // Every entry a lookup of the text finds, in the order of Lookup's iterator, read to its end;
+  // the callback is told whether Lookup's iterator told it that a longer text may exist. A text
+  // that the memo has is answered from it, and the lookup of any other is added to it when the
+  // memo takes it.
+  std::vector<Entry_EX> LookupEveryEntry(const char* text, uint32_t length,
+                                         MaybeAnyLongerCallback* callback);
 
   CompositeDictionaryRep_EX(const CompositeDictionaryRep_EX&) = delete;
   CompositeDictionaryRep_EX& operator=(const CompositeDictionaryRep_EX&) = delete;
@@ -61,7 +68,7 @@ class CompositeDictionaryRep_EX : public CompositeDictionaryRep_<Dictionary_EX> 
   // The composite's own lookup objects, by special-word name; they point back at this object and
   // are destroyed before the members are released.
   std::array<std::unique_ptr<DictionaryInterface_>, 7> lookups_;
-  std::shared_ptr<NothingFoundTexts> nothingFound_;
+  std::shared_ptr<LookupMemo> memo_;
 };
 
 // A composite over copies of the member handles, in the given order.

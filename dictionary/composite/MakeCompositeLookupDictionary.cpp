@@ -11,9 +11,9 @@ Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& di
 }
 
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries,
-                                            std::shared_ptr<NothingFoundTexts> nothingFound) {
+                                            std::shared_ptr<LookupMemo> memo) {
   auto* composite = new CompositeDictionaryRep_EX(WrapInRewritingDictionaries(dictionaries));
   Dictionary_EX result(composite);
-  composite->SetNothingFoundTexts(std::move(nothingFound));
+  composite->SetLookupMemo(std::move(memo));
   return result;
 }

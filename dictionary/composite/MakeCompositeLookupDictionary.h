@@ -11,7 +11,7 @@
 // special-word capabilities judge a word by every member; without dictionaries it answers none.
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries);
 
-class NothingFoundTexts;
-// The same, answering the texts that the memo has from it and adding those that find nothing.
+class LookupMemo;
+// The same, answering the texts that the memo has from it and adding what lookups find to it.
 Dictionary_EX MakeCompositeLookupDictionary(const std::vector<Dictionary_EX>& dictionaries,
-                                            std::shared_ptr<NothingFoundTexts> nothingFound);
+                                            std::shared_ptr<LookupMemo> memo);

@@ -20,6 +20,7 @@
 #include "dictionary/model/IteratorElements.h"
 #include "dictionary/model/PooledAllocator.h"
 #include "dictionary/temporary/RebuiltFormMemo.h"
+#include "dictionary/rulesets/RebuildAttempts.h"
 #include "dictionary/rulesets/RebuiltFormMerging.h"
 #include "dictionary/model/SameFinePOS.h"
 
@@ -162,6 +163,7 @@ bool AffixEntryAcceptorRep::AddFormFromTemplate(const Entry_EX& target, const Fi
 
 void AffixEntryAcceptorRep::AddFittingForm(const Entry_EX& target, const FinePOS_EX& found,
                                            const std::string& headword) {
+  NoteRebuildAttempt();
   auto* entry = dynamic_cast<EntryRep_EX_Temporary*>(target.GetRep());
   auto* reading = found.GetRep()->AsCompiled();
   if (entry == nullptr || reading == nullptr || !RebuiltFormReuse()) {

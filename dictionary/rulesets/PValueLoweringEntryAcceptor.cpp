@@ -14,6 +14,7 @@
 #include "dictionary/model/FindOrAddEntry.h"
 #include "dictionary/model/IteratorElements.h"
 #include "dictionary/temporary/RebuiltFormMemo.h"
+#include "dictionary/rulesets/RebuildAttempts.h"
 #include "dictionary/rulesets/RebuiltFormMerging.h"
 #include "dictionary/model/SameFinePOS.h"
 
@@ -91,6 +92,7 @@ int16_t LowerPValue(int16_t value) {
 
 bool PValueLoweringEntryAcceptor::PValueLoweringEntryAcceptorRep::Accept(
     Entry_EX& entry, const Dictionary_EX& temporaryDictionary) {
+  NoteRebuildAttempt();
   // An entry that an inner acceptor rebuilt is itself in the temporary dictionary under this
   // headword. The lowered copies go to another entry of that headword: written into the found
   // one, they would be found and lowered again on every later acceptance, and lookups of the word

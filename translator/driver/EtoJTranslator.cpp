@@ -476,8 +476,8 @@ bool EtoJTranslator::TranslateSentence(std::vector<TokenId>& outputTokens,
   const TranslationParams& params = GetTranslationParams();
   const uint32_t variant = DictionaryVariantOfPoliteness(params.politeness);
   for (const Dictionary_EX& dictionary : GetDictionaries()) dictionary.SetUserValue(variant);
-  nothingFound_->KeepFor(GetDictionaries(), variant);
-  Dictionary_EX dictionary = MakeCompositeLookupDictionary(GetDictionaries(), nothingFound_);
+  lookupMemo_->KeepFor(GetDictionaries(), variant);
+  Dictionary_EX dictionary = MakeCompositeLookupDictionary(GetDictionaries(), lookupMemo_);
 
   SentenceState state(params);
   state.conjugations = Conjugations(GetDictionaries());

@@ -12,7 +12,7 @@
 
 #include "core/records/AlternateRecord.h"
 #include "core/records/POSSetting.h"
-#include "dictionary/composite/NothingFoundTexts.h"
+#include "dictionary/composite/LookupMemo.h"
 #include "dictionary/model/FeatureMask.h"
 #include "translator/CoreTranslator.h"
 #include "translator/driver/NarrowStandIns.h"
@@ -204,7 +204,7 @@ class EtoJTranslator : public CoreTranslator {
   std::vector<POSSetting> posSpans_;
   std::vector<SentenceText20> unknownWords_;
   FeatureMask carriedFeatures_;
-  // The texts that the sentences' lookups answered with nothing, kept across sentences.
-  std::shared_ptr<NothingFoundTexts> nothingFound_ = std::make_shared<NothingFoundTexts>();
+  // What the sentences' lookups found, kept across sentences.
+  std::shared_ptr<LookupMemo> lookupMemo_ = std::make_shared<LookupMemo>();
   SentenceCoreSteps* steps_;
 };

@@ -1,9 +1,11 @@
 // Chart items, and the dictionary lookup of a sentence's words and prepared phrases.
 #include <cstring>
 
+#include "core/model/DictionaryHandleForwarding.h"
 #include "core/model/DictionaryLearningInterface_.h"
 #include "core/features/HitLimitException.h"
 #include "core/pipeline/TokenKind.h"
+#include "dictionary/composite/CompositeDictionaryRep_EX.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
@@ -109,6 +111,19 @@ void BuildKey(LookupKey& key, const std::vector<SentenceWord>& words, uint16_t f
   }
 }
 
+// Every entry the dictionary finds for the key; the lookup dictionary's composite (when the
+// dictionary is one) answers texts it has looked up before from its memo.
+std::vector<Entry_EX> LookUpEveryEntry(const Dictionary_EX& dictionary,
+                                       CompositeDictionaryRep_EX* composite, const LookupKey& key,
+                                       MaybeAnyLongerCallback* callback) {
+  // Measured as Dictionary_EX::Lookup measures it.
+  const std::size_t length = std::strlen(key.Text());
+  if (composite == nullptr || length > kMaxLookupTextLength) {
+    return IteratorElements(dictionary.Lookup(key.Text(), callback));
+  }
+  return composite->LookupEveryEntry(key.Text(), static_cast<uint32_t>(length), callback);
+}
+
 }  // namespace
 
 void LexicalAnalysisContext::AddLexicalItem(const FinePOS_EX& reading, uint16_t start,
@@ -138,6 +153,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   const uint16_t count = WordCount();
   LookupKey key;
   ReasonForFurtherLookupsHelper reason;
+  auto* composite = dynamic_cast<CompositeDictionaryRep_EX*>(mainDictionary.GetRep());
   for (uint16_t first = 0; first < count; ++first) {
     // An address, a path, an option or a piece of code is read as written, never as a word or
     // as part of a phrase ("or -C" is no "orc").
@@ -146,8 +162,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
       if (words[last].Kind() == TokenKind::InternetName) break;
       BuildKey(key, words, first, last);
       reason.maybeLonger = false;
-      const std::vector<Entry_EX> entries =
-          IteratorElements(mainDictionary.Lookup(key.Text(), &reason));
+      const std::vector<Entry_EX> entries = LookUpEveryEntry(mainDictionary, composite, key, &reason);
       for (const Entry_EX& entry : entries) {
         // A word written with a capital after a small letter ("PostScript", "LaTeX") is a name
         // unless the dictionary has it in just that case. The names of marks ("zxqHYPHEN") are

@@ -82,7 +82,9 @@ void EnglishQuoteCloser::Emit(TokenId token, bool blank) {
       return;
     }
   }
-  output_.insert(output_.end(), held_.begin(), held_.end());
+  // One by one: a range inserted into an empty deque goes in at its front, which takes a new
+  // block for every token.
+  for (const TokenId kept : held_) output_.push_back(kept);
   held_.assign(1, token);
   previousIsBlank_ = blank;
   const int kind = GetTokenKind(token);

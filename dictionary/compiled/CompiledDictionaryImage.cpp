@@ -328,6 +328,11 @@ CompiledDialectRecord CompiledDictionaryImage::ReadDialect(uint32_t offset) cons
   return r;
 }
 
+uint8_t CompiledDictionaryImage::ReadDialectNumber(uint32_t offset) const {
+  CheckRecord(offset, fmt::kDialectRecordSize, "a dialect record");
+  return static_cast<uint8_t>(fmt::LoadU32(bytes_.data() + offset) & fmt::kDialectNumberMask);
+}
+
 const uint8_t* CompiledDictionaryImage::ArgumentFrameBytes(uint32_t offset) const {
   CheckRecord(offset, fmt::kArgumentFrameSize, "an argument frame");
   return bytes_.data() + offset;

@@ -168,6 +168,8 @@ public:
   // The count-1 rule: with one dialect the list offset is the record itself.
   uint32_t DialectRecordOffsetAt(const CompiledParaphraseRecord& paraphrase, uint32_t index) const;
   CompiledDialectRecord ReadDialect(uint32_t offset) const;
+  // The dialect number of the dialect record at offset, checked as ReadDialect checks it.
+  uint8_t ReadDialectNumber(uint32_t offset) const;
   CompiledArgumentFrame ReadArgumentFrame(uint32_t offset) const;
   const uint8_t* ArgumentFrameBytes(uint32_t offset) const;  // 126 checked bytes
   CompiledWordMask ReadBitset(uint32_t offset) const;

@@ -177,31 +177,24 @@ FinePOS_EX EntryRep_EX_50Compiled::GetParaphraseFinePOS(uint32_t p) {
 
 std::optional<CompiledDialectRecord> EntryRep_EX_50Compiled::ChosenRendering(uint32_t p) {
   const CompiledParaphraseRecord paraphrase = image_->ReadParaphrase(p);
-  // Read for every translation the engine looks at: the usual few renderings stay on the stack.
+  // Read for every translation the engine looks at: the dialect numbers alone are read to choose,
+  // the usual few on the stack, and only the chosen record whole.
   constexpr uint32_t kKeptOnStack = 8;
-  std::array<CompiledDialectRecord, kKeptOnStack> kept;
   std::array<uint32_t, kKeptOnStack> keptDialects{};
-  std::vector<CompiledDialectRecord> many;
   std::vector<uint32_t> manyDialects;
   const bool few = paraphrase.dialectCount <= kKeptOnStack;
-  if (!few) {
-    many.resize(paraphrase.dialectCount);
-    manyDialects.resize(paraphrase.dialectCount);
-  }
-  const std::span<CompiledDialectRecord> records =
-      few ? std::span<CompiledDialectRecord>(kept.data(), paraphrase.dialectCount)
-          : std::span<CompiledDialectRecord>(many);
+  if (!few) manyDialects.resize(paraphrase.dialectCount);
   const std::span<uint32_t> dialects =
       few ? std::span<uint32_t>(keptDialects.data(), paraphrase.dialectCount)
           : std::span<uint32_t>(manyDialects);
   for (uint32_t i = 0; i < paraphrase.dialectCount; ++i) {
-    records[i] = image_->ReadDialect(image_->DialectRecordOffsetAt(paraphrase, i));
-    dialects[i] = records[i].dialect;
+    dialects[i] = image_->ReadDialectNumber(image_->DialectRecordOffsetAt(paraphrase, i));
   }
   const uint32_t wanted = Owner()->GetUserValue();
   const std::size_t chosen = ChooseDialectRendering(dialects, wanted);
   if (chosen == kNoDialectRendering) return std::nullopt;
-  return records[chosen];
+  return image_->ReadDialect(
+      image_->DialectRecordOffsetAt(paraphrase, static_cast<uint32_t>(chosen)));
 }
 
 std::string EntryRep_EX_50Compiled::GetStoredTranslationInflection(uint32_t p, uint32_t key) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "dictionary/EntryDump.h"
 #include "dictionary/CompiledDictionaryFixture.h"
 #include "dictionary/composite/CompositeDictionaryRep_EX.h"
+#include "dictionary/composite/LookupMemo.h"
+#include "dictionary/composite/MakeCompositeLookupDictionary.h"
 #include "dictionary/composite/RewritingCompositeDictionaryRep_XX.h"
 #include "support/TempDirectory.h"
 #include "support/TestEntryBuilder.h"
@@ -101,6 +104,59 @@ TEST(ConcurrentLookups, EightThreadsSeeWhatOneThreadSees) {
   // The stack found something for the words it should.
   EXPECT_NE(expected[1].find("station"), std::string::npos);
   EXPECT_EQ(expected[19].substr(0, 2), "|1");
+}
+
+// Every word's entries as the lookup dictionary over the memo reads them all, from word `first`
+// on and wrapping around.
+std::vector<std::string> EveryEntryAnswers(const Dictionary_EX& system,
+                                           const Dictionary_EX& technical,
+                                           const std::shared_ptr<LookupMemo>& memo,
+                                           std::size_t first) {
+  const Dictionary_EX lookup = MakeCompositeLookupDictionary({system, technical}, memo);
+  auto& composite = dynamic_cast<CompositeDictionaryRep_EX&>(*lookup.GetRep());
+  std::vector<std::string> answers(kWords.size());
+  for (std::size_t i = 0; i < kWords.size(); ++i) {
+    const std::size_t w = (first + i) % kWords.size();
+    const std::string& word = kWords[w];
+    for (const Entry_EX& entry : composite.LookupEveryEntry(
+             word.data(), static_cast<uint32_t>(word.size()), nullptr)) {
+      answers[w] += DumpWholeEntry(entry) + "\n";
+    }
+  }
+  return answers;
+}
+
+TEST(ConcurrentLookups, ThreadsSharingALookupMemoSeeWhatALookupWithoutItFinds) {
+  TempDirectory directory;
+  const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
+  const Dictionary_EX technical =
+      OpenCompiledSource(directory, "dictionary-number 100\n" + Noun("network printer") +
+                                        Noun("printer") + Noun("toy store"));
+  const std::shared_ptr<LookupMemo> none;
+  const std::vector<std::string> expected = EveryEntryAnswers(system, technical, none, 0);
+
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 20;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      // Each thread's memo of its own; kept for the same dictionaries and variant, they share
+      // what they keep.
+      auto memo = std::make_shared<LookupMemo>();
+      memo->KeepFor({system, technical}, 0);
+      for (int round = 0; round < kRounds; ++round) {
+        const std::vector<std::string> answers = EveryEntryAnswers(
+            system, technical, memo, static_cast<std::size_t>(t * 3 + round));
+        for (std::size_t w = 0; w < answers.size(); ++w) {
+          if (answers[w] != expected[w]) ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+  EXPECT_NE(expected[1].find("station"), std::string::npos);
 }
 
 }  // namespace

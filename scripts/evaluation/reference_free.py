@@ -191,6 +191,13 @@ def prose_of(line):
 # - a past with a capital inside a line that is neither in capitals nor in title case, before a
 #   capitalised word or a quotation, which is a participle in a name or a label ("Copyright and
 #   Related Rights", 'sections Entitled "History"'): a finite verb inside a sentence has no capital.
+# - a bare present after a form of "be", adverbs and "not" between, which is no verb of its own
+#   ("this is like parenthesizing", "which is either E to use the locale's alternate ...", the
+#   tagger reading the possessive "'s" as "is");
+# - "like" other than after a subject pronoun, which is the preposition or the conjunction
+#   ("commands like sort", "a leading zero like 00755", "do not behave like they should");
+# - "provided" after a comma before a subject pronoun, or before the conjunction "that", which is
+#   the conjunction "provided (that)" (", provided you insert ...", "provided that you do not").
 ARTICLES = {"the", "a", "an"}
 WORDS_AFTER_EXCEPT = {"as", "that", "to", "for", "in", "when", "where", "if"}
 AUXILIARY_TAGS = {"vbser", "vbhaver"}
@@ -266,6 +273,14 @@ def plainly_not_finite(units, position, capitals=False):
     if first_tag(governor) == "vaux" and first_tag(unit) != "vaux":
         return True
     if lemma_of(governor) == "to" or governor.endswith(" to"):
+        return True
+    if first_tag(unit) == "vblex" and "pres" in tags and first_tag(governor) == "vbser":
+        return True
+    if lemma_of(unit) == "like" and not (first_tag(governor) == "prn" and "subj" in instruments.tags_of(governor)):
+        return True
+    if (lemma_of(unit) == "provide" and "past" in tags
+            and (first_tag(after) == "cnjsub" and lemma_of(after) == "that"
+                 or lemma_of(before) == "," and "subj" in instruments.tags_of(after))):
         return True
     if "past" in tags and lemma_of(after) == "by" and first_tag(before) in ("n", "np"):
         return True

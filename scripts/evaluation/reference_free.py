@@ -185,6 +185,19 @@ def prose_of(line):
 # - a lexical verb in the present, not third person singular, that opens the line or follows "(",
 #   ";" or ":", with no subject before it, which is an imperative ("Interpret PATTERNS as ...",
 #   "(see below)"); imperatives are not counted, and the tagger reads most of them as infinitives.
+# - a bare verb joined by a comma, "and", "or" or "and/or" to the infinitive of a list after "to",
+#   which is that list's next infinitive ("to copy, modify, sublicense, or distribute",
+#   "to run, modify and propagate");
+# - a past with a capital inside a line that is neither in capitals nor in title case, before a
+#   capitalised word or a quotation, which is a participle in a name or a label ("Copyright and
+#   Related Rights", 'sections Entitled "History"'): a finite verb inside a sentence has no capital.
+# - a bare present after a form of "be", adverbs and "not" between, which is no verb of its own
+#   ("this is like parenthesizing", "which is either E to use the locale's alternate ...", the
+#   tagger reading the possessive "'s" as "is");
+# - "like" other than after a subject pronoun, which is the preposition or the conjunction
+#   ("commands like sort", "a leading zero like 00755", "do not behave like they should");
+# - "provided" after a comma before a subject pronoun, or before the conjunction "that", which is
+#   the conjunction "provided (that)" (", provided you insert ...", "provided that you do not").
 ARTICLES = {"the", "a", "an"}
 WORDS_AFTER_EXCEPT = {"as", "that", "to", "for", "in", "when", "where", "if"}
 AUXILIARY_TAGS = {"vbser", "vbhaver"}
@@ -200,7 +213,47 @@ def first_tag(unit):
     return tags[0] if tags else ""
 
 
-def plainly_not_finite(units, position):
+LIST_JOINERS = {",", "and", "or", "and/or"}
+
+
+def joined_to_an_infinitive_list(units, position):
+    """The bare verb at position follows, past commas and conjunctions only, a bare verb that is an
+    infinitive after "to" (adverbs between) or is itself such a list's member."""
+    while True:
+        before = position - 1
+        while before >= 0 and (lemma_of(units[before]) in LIST_JOINERS
+                               or first_tag(units[before]) in ("cm", "cnjcoo")):
+            before -= 1
+        if before == position - 1 or before < 0:
+            return False
+        unit = units[before]
+        tags = instruments.tags_of(unit)
+        if first_tag(unit) != "vblex" or not {"inf", "pres"} & set(tags) or "p3" in tags:
+            return False
+        governor = before - 1
+        while governor >= 0 and first_tag(units[governor]) in ("adv", "preadv"):
+            governor -= 1
+        if governor >= 0 and lemma_of(units[governor]) == "to":
+            return True
+        position = before
+
+
+OPENING_MARKS = {"\"", "'", "(", "[", "“", "‘", "«"}
+SENTENCE_MARKS = {".", "!", "?", ":", ";"}
+
+
+def capitalised_participle(units, position, capitals):
+    unit, tags = units[position], instruments.tags_of(units[position])
+    if capitals or position == 0 or "past" not in tags or not unit[:1].isupper():
+        return False
+    before = lemma_of(units[position - 1])
+    if before in SENTENCE_MARKS or before in OPENING_MARKS or first_tag(units[position - 1]) == "sent":
+        return False
+    after = units[position + 1] if position + 1 < len(units) else ""
+    return after[:1].isupper() or lemma_of(after) in OPENING_MARKS
+
+
+def plainly_not_finite(units, position, capitals=False):
     unit = units[position]
     tags = instruments.tags_of(unit)
     before = units[position - 1] if position > 0 else ""
@@ -221,18 +274,54 @@ def plainly_not_finite(units, position):
         return True
     if lemma_of(governor) == "to" or governor.endswith(" to"):
         return True
+    if first_tag(unit) == "vblex" and "pres" in tags and first_tag(governor) == "vbser":
+        return True
+    if lemma_of(unit) == "like" and not (first_tag(governor) == "prn" and "subj" in instruments.tags_of(governor)):
+        return True
+    if (lemma_of(unit) == "provide" and "past" in tags
+            and (first_tag(after) == "cnjsub" and lemma_of(after) == "that"
+                 or lemma_of(before) == "," and "subj" in instruments.tags_of(after))):
+        return True
     if "past" in tags and lemma_of(after) == "by" and first_tag(before) in ("n", "np"):
         return True
-    return (first_tag(unit) == "vblex" and "pres" in tags and "p3" not in tags
-            and (position == 0 or lemma_of(before) in MARKS_BEFORE_AN_IMPERATIVE))
+    if (first_tag(unit) == "vblex" and "pres" in tags and "p3" not in tags
+            and (position == 0 or lemma_of(before) in MARKS_BEFORE_AN_IMPERATIVE)):
+        return True
+    if (first_tag(unit) == "vblex" and {"inf", "pres"} & set(tags) and "p3" not in tags
+            and joined_to_an_infinitive_list(units, position)):
+        return True
+    return capitalised_participle(units, position, capitals)
+
+
+# The Spanish clitics that may stand between "se" and its verb ("se lo", "se le").
+CLITICS = {"me", "te", "lo", "la", "los", "las", "le", "les", "nos", "os"}
+
+
+def after_proclitic_se(units, position):
+    """The word follows the pronoun "se" (other clitics between), which only a finite verb
+    follows: a word there that the Spanish tagger does not know ("se desactiva", "se
+    formatearía", whose unit it marks with "*") is counted as the finite verb it must be."""
+    before = position - 1
+    while before >= 0 and lemma_of(units[before]) in CLITICS and first_tag(units[before]) == "prn":
+        before -= 1
+    return before >= 0 and lemma_of(units[before]) == "se" and first_tag(units[before]) == "prn"
 
 
 def finite_counts(lines, language):
     counts = []
-    for units in instruments.tag([prose_of(line) for line in lines], language):
-        counts.append(sum(1 for position, unit in enumerate(units)
-                          if instruments.is_finite_verb(unit, language)
-                          and not (language == "en" and plainly_not_finite(units, position))))
+    prose = [prose_of(line) for line in lines]
+    tagged = instruments.tag(prose, language)
+    for line, units in zip(lines, tagged):
+        if language == "en":
+            capitals = mostly_upper_case(line) or title_case(line)
+            counts.append(sum(1 for position, unit in enumerate(units)
+                              if instruments.is_finite_verb(unit, language)
+                              and not plainly_not_finite(units, position, capitals)))
+        else:
+            counts.append(sum(1 for position, unit in enumerate(units)
+                              if instruments.is_finite_verb(unit, language)
+                              or (unit.startswith("*") and unit[1:].isalpha()
+                                  and unit[1:].islower() and after_proclitic_se(units, position))))
     return counts
 
 

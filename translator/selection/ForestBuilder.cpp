@@ -317,7 +317,7 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
   for (const Paraphrase_EX& p : taken) {
     InitScoredItem(scratch, d, b, a, cellFlags);
     scratch.flags |= kScoredLexicalFlag;
-    scratch.readings = std::make_unique<HandlePair>(HandlePair{reading, p});
+    scratch.readings.emplace(HandlePair{reading, p});
     scratch.length = static_cast<uint8_t>(b + 1);
     const float score = ScoreItem(context, scratch, nullptr, nullptr, rule);
     // scratch is made again for the next translation: a new node takes its readings.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -123,6 +124,30 @@ std::string HeadwordOf(const FinePOS_EX& reading) {
 
 }  // namespace
 
+float ScoringContext::WorkOutRuleLogProbability(uint16_t rule) const {
+  const GrammarTables& tables = *grammar;
+  const GrammarRule& record = tables.Rule(rule);
+  const auto& probabilities = tables.Contents().ruleProbabilities;
+  const RuleProbability probability = record.transferCode < probabilities.size()
+                                          ? probabilities[record.transferCode]
+                                          : RuleProbability{};
+  int16_t w = probability.logProbability;
+  if ((record.flags & 0x80) != 0 && *dialogDomainFlag_ != 0) {
+    const int16_t dialog = DialogLogProbability(tables, probability.grammarLine);
+    if (dialog != kNoDialogValue) w = dialog;
+  }
+  const float r = static_cast<float>(w) / kLogProbabilityUnit;
+  if (*dialogDomainFlag_ != ruleLogProbabilitiesDialog_) {
+    ruleLogProbabilities_.clear();
+    ruleLogProbabilitiesDialog_ = *dialogDomainFlag_;
+  }
+  if (rule >= ruleLogProbabilities_.size()) {
+    ruleLogProbabilities_.resize(tables.Rules().size(), std::numeric_limits<float>::quiet_NaN());
+  }
+  ruleLogProbabilities_[rule] = r;
+  return r;
+}
+
 uint32_t ScoringSymbol(const char* name) {
   const int code = FindGrammarSymbol(name);
   return code < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(code);
@@ -133,29 +158,9 @@ float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const Fo
   return RuleProbabilityOf(context, item.symbol, item.flags, rule);
 }
 
-float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
-                        uint16_t rule) {
+uint32_t CapsSequenceSymbol() {
   static const uint32_t capsSequence = ScoringSymbol("CAPSEQ");
-  float r = 0.0f;
-  const uint16_t skip = kScoredLexicalFlag | kScoredAuxiliaryFlag | kScoredRawWordsFlag;
-  if ((flags & skip) == 0 && rule != kNoRule) {
-    const GrammarTables& grammar = *context.grammar;
-    const GrammarRule& record = grammar.Rule(rule);
-    const auto& probabilities = grammar.Contents().ruleProbabilities;
-    const RuleProbability probability = record.transferCode < probabilities.size()
-                                            ? probabilities[record.transferCode]
-                                            : RuleProbability{};
-    int16_t w = probability.logProbability;
-    if ((record.flags & 0x80) != 0 && context.state->dialogDomainFlag != 0) {
-      const int16_t dialog = DialogLogProbability(grammar, probability.grammarLine);
-      if (dialog != kNoDialogValue) w = dialog;
-    }
-    r = static_cast<float>(w) / kLogProbabilityUnit;
-  }
-  if (symbol == capsSequence) r = r + 2.0f;
-  if ((flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
-  if ((flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
-  return r;
+  return capsSequence;
 }
 
 float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,

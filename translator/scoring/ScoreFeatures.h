@@ -15,10 +15,21 @@ uint32_t ScoringSymbol(const char* name);
 
 float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                              const ForestNode* right, uint16_t rule);
+// The symbol of a run of capitalised words, which the rule-probability feature favours.
+uint32_t CapsSequenceSymbol();
 // The same for an item known only by its symbol and scored-item flags: what the chart parser
-// asks for every item it builds, without making a scored item.
-float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
-                        uint16_t rule);
+// asks for every item it builds, without making a scored item. In line: the forest asks for
+// every derivation it scores.
+inline float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
+                               uint16_t rule) {
+  float r = 0.0f;
+  const uint16_t skip = kScoredLexicalFlag | kScoredAuxiliaryFlag | kScoredRawWordsFlag;
+  if ((flags & skip) == 0 && rule != kNoRule) r = context.RuleLogProbability(rule);
+  if (symbol == context.capsSequenceSymbol) r = r + 2.0f;
+  if ((flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
+  if ((flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
+  return r;
+}
 // Also sets the item's length and coordination summary. More than 100 conjuncts raise
 // HitLimitException.
 float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,

@@ -2,6 +2,7 @@
 #include "translator/scoring/ScoringContext.h"
 
 #include "grammar/GrammarTables.h"
+#include "translator/scoring/ScoreFeatures.h"
 #include "translator/sentence/SentenceState.h"
 
 ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& grammar)
@@ -9,8 +10,10 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       sentenceFeatures(&state.features),
       dictionaryScores(&state.dictionaryScores),
       grammar(&grammar),
+      capsSequenceSymbol(CapsSequenceSymbol()),
       ownClasses_(std::make_unique<const SemanticClasses>(grammar.Contents())),
-      classes(*ownClasses_) {}
+      classes(*ownClasses_),
+      dialogDomainFlag_(&state.dialogDomainFlag) {}
 
 ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& grammar,
                                const SemanticClasses& sharedClasses)
@@ -18,4 +21,6 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       sentenceFeatures(&state.features),
       dictionaryScores(&state.dictionaryScores),
       grammar(&grammar),
-      classes(sharedClasses) {}
+      capsSequenceSymbol(CapsSequenceSymbol()),
+      classes(sharedClasses),
+      dialogDomainFlag_(&state.dialogDomainFlag) {}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/model/FinePOS_EX.h"
 #include "translator/scoring/SemanticClasses.h"
@@ -24,6 +25,7 @@ struct ScoringContext {
   const FeatureVector* sentenceFeatures;
   const DictionaryScoreTable* dictionaryScores;
   const GrammarTables* grammar;
+  uint32_t capsSequenceSymbol;  // CapsSequenceSymbol()
 
  private:
   std::unique_ptr<const SemanticClasses> ownClasses_;  // before classes, which may refer to it
@@ -39,6 +41,25 @@ struct ScoringContext {
   float similarity = 0.0f;
   uint16_t frameClass = 0;
   float frameDepth = 0.0f;
+
+  // The rule's log probability as the rule-probability feature reads it (the dialog domain's
+  // value for a dialog rule when the sentence asks for it). Throws std::out_of_range for a rule
+  // the grammar lacks.
+  float RuleLogProbability(uint16_t rule) const {
+    if (rule < ruleLogProbabilities_.size() && *dialogDomainFlag_ == ruleLogProbabilitiesDialog_) {
+      const float known = ruleLogProbabilities_[rule];
+      if (known == known) return known;  // not the NaN of a rule not yet asked for
+    }
+    return WorkOutRuleLogProbability(rule);
+  }
+
+ private:
+  const uint8_t* dialogDomainFlag_;  // the sentence's
+  // The value depends on the rule and the sentence's dialog-domain flag alone, and every
+  // derivation scored asks: known values are kept, with the flag they were worked out for.
+  mutable std::vector<float> ruleLogProbabilities_;
+  mutable uint8_t ruleLogProbabilitiesDialog_ = 0;
+  [[gnu::noinline]] float WorkOutRuleLogProbability(uint16_t rule) const;
 };
 
 // The small record that the lexical features read when only a reading is at hand.

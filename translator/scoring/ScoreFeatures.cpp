@@ -284,9 +284,15 @@ std::array<float, 2> DictionaryPreferences(const ScoringContext& context,
 std::array<float, 2> LexicalDictionaryFeatures(const ScoringContext& context,
                                                const ScoredItem& item) {
   if (!item.IsLexical() || !item.readings) return {0.0f, 0.0f};
+  return TranslationDictionaryFeatures(
+      context, item,
+      DictionaryPreferences(context, {item.lengthMinusOne, item.lastWord, item.readings->reading}));
+}
+
+std::array<float, 2> TranslationDictionaryFeatures(const ScoringContext& context,
+                                                   const ScoredItem& item,
+                                                   std::array<float, 2> features) {
   const Paraphrase_EX& translation = item.readings->translation;
-  std::array<float, 2> features =
-      DictionaryPreferences(context, {item.lengthMinusOne, item.lastWord, item.readings->reading});
   const float paraphrase =
       static_cast<float>(translation.GetRep()->GetParaphrasePValue(translation.GetIndex())) /
       kLogProbabilityUnit;

@@ -42,6 +42,10 @@ std::array<float, 2> DictionaryPreferences(const ScoringContext& context,
 // DictionaryFeature and SecondDictionaryFeature at once.
 std::array<float, 2> LexicalDictionaryFeatures(const ScoringContext& context,
                                                const ScoredItem& item);
+// LexicalDictionaryFeatures of a lexical item with its readings, from its reading's preferences.
+std::array<float, 2> TranslationDictionaryFeatures(const ScoringContext& context,
+                                                   const ScoredItem& item,
+                                                   std::array<float, 2> preferences);
 float DictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                         const ForestNode* right, uint16_t rule);
 float SecondDictionaryFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,

@@ -1,6 +1,8 @@
 // The scoring context of one sentence.
 #include "translator/scoring/ScoringContext.h"
 
+#include <algorithm>
+
 #include "grammar/GrammarTables.h"
 #include "translator/scoring/ScoreFeatures.h"
 #include "translator/sentence/SentenceState.h"
@@ -24,3 +26,11 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       capsSequenceSymbol(CapsSequenceSymbol()),
       classes(sharedClasses),
       dialogDomainFlag_(&state.dialogDomainFlag) {}
+
+void ScoringContext::KeepReadingParts(uint32_t readingIndex, uint16_t lengthMinusOne,
+                                      uint16_t lastWord, const ReadingScoreParts& parts) {
+  if (readingIndex >= knownReadings_.size()) {
+    knownReadings_.resize(std::max<size_t>(size_t{readingIndex} + 1, state->readings.size()));
+  }
+  knownReadings_[readingIndex] = {parts, lengthMinusOne, lastWord, true};
+}

@@ -312,14 +312,19 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
       }
     }
   }
+  if (taken.empty()) return;
   const auto rule = static_cast<uint16_t>(d.ruleIndex & ~kOpenCommaListRuleBit);
+  // The reading's own features, as the parser scored it, shared by its translations.
+  const ReadingScoreParts* known = context.KnownReadingParts(d.firstIndex, b, a);
+  const ReadingScoreParts parts =
+      known != nullptr ? *known : ReadingScorePartsOf(context, reading, b, a);
   ScoredItem scratch;
   for (const Paraphrase_EX& p : taken) {
     InitScoredItem(scratch, d, b, a, cellFlags);
     scratch.flags |= kScoredLexicalFlag;
     scratch.readings.emplace(HandlePair{reading, p});
     scratch.length = static_cast<uint8_t>(b + 1);
-    const float score = ScoreItem(context, scratch, nullptr, nullptr, rule);
+    const float score = ScoreLeaf(context, scratch, rule, parts);
     // scratch is made again for the next translation: a new node takes its readings.
     AddDerivation(*FindOrAddNode(list.head, std::move(scratch)), score, nullptr, nullptr, 0);
   }

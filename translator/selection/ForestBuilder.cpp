@@ -78,8 +78,12 @@ const FragmentCostTable& CheapestFragmentRows() {
   return *table;
 }
 
+uint8_t CheapestFragmentRow(const FragmentCostTable& rows, const ChartItem& item) {
+  return rows[(item.flags & kItemVariantFlag) != 0 ? 1 : 0][item.grammarSymbol];
+}
+
 uint8_t CheapestFragmentRow(const ChartItem& item) {
-  return CheapestFragmentRows()[(item.flags & kItemVariantFlag) != 0 ? 1 : 0][item.grammarSymbol];
+  return CheapestFragmentRow(CheapestFragmentRows(), item);
 }
 
 template <class Handle>
@@ -443,10 +447,11 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
 }
 
 uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+  const FragmentCostTable& rows = CheapestFragmentRows();
   uint16_t c = 21;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
-    const uint8_t cost = CheapestFragmentRow(item);
+    const uint8_t cost = CheapestFragmentRow(rows, item);
     if (cost < c) {
       c = cost;
       if (c == 1) return 1;

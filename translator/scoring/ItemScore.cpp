@@ -181,8 +181,10 @@ float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const Cha
                             const ForestNode* left, const ForestNode* right,
                             uint16_t lengthMinusOne, uint16_t lastWord, uint16_t cellFlags) {
   StartScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
-  return ScoreItem(context, item, left, right,
-                   static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit));
+  // ScoreItem in line: this runs for every derivation of the forest.
+  return ScoreWithReading(context, item, left, right,
+                          static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit),
+                          nullptr);
 }
 
 float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& reading,

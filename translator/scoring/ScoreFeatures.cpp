@@ -122,6 +122,23 @@ std::string HeadwordOf(const FinePOS_EX& reading) {
   return Entry_EX(reading.GetRep()).GetHeadword();
 }
 
+// The least conjunct weight (at most 0) of a coordination read through its inner levels. Out of
+// line: few derivations flatten, and its list of conjuncts made every call save registers.
+[[gnu::noinline]] float FlattenedImbalance(const ScoringContext& context, const ForestNode* left,
+                                           const ForestNode* right, uint16_t rule) {
+  float m = 0.0f;
+  ConjunctList list;
+  list.Flatten(left, right, rule);
+  const auto conjuncts = list.Conjuncts();
+  uint16_t shortestLater = kNotCounted;
+  for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
+    shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
+    const float v = ConjunctWeight(context, conjuncts[i], shortestLater);
+    if (v < m) m = v;
+  }
+  return m;
+}
+
 }  // namespace
 
 float ScoringContext::WorkOutRuleLogProbability(uint16_t rule) const {
@@ -163,12 +180,16 @@ uint32_t CapsSequenceSymbol() {
   return capsSequence;
 }
 
+uint32_t ChainTopSymbol() {
+  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  return glomTop;
+}
+
 float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                                const ForestNode* right, uint16_t rule) {
-  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
   item.conjunctCount = 0;
   item.balance = 0.0f;
-  if (left == nullptr || item.symbol == glomTop) return 0.0f;
+  if (left == nullptr || item.symbol == context.chainTopSymbol) return 0.0f;
   item.length = left->item.length;
   if (right == nullptr) return 0.0f;
   item.length = static_cast<uint8_t>(left->item.length + right->item.length);
@@ -206,15 +227,7 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
     const float v = ConjunctWeight(context, first, second.length);
     if (v < m) m = v;
   } else {
-    ConjunctList list;
-    list.Flatten(left, right, rule);
-    const auto conjuncts = list.Conjuncts();
-    uint16_t shortestLater = kNotCounted;
-    for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
-      shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
-      const float v = ConjunctWeight(context, conjuncts[i], shortestLater);
-      if (v < m) m = v;
-    }
+    m = FlattenedImbalance(context, left, right, rule);
   }
   const float t = m * (-1.0f / 6.0f);
   const float cube = t * t * t;

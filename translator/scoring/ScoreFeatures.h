@@ -17,6 +17,8 @@ float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const Fo
                              const ForestNode* right, uint16_t rule);
 // The symbol of a run of capitalised words, which the rule-probability feature favours.
 uint32_t CapsSequenceSymbol();
+// The symbol of the top of a fragment chain, which has no coordination balance.
+uint32_t ChainTopSymbol();
 // The same for an item known only by its symbol and scored-item flags: what the chart parser
 // asks for every item it builds, without making a scored item. In line: the forest asks for
 // every derivation it scores.

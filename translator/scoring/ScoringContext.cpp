@@ -13,6 +13,7 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       dictionaryScores(&state.dictionaryScores),
       grammar(&grammar),
       capsSequenceSymbol(CapsSequenceSymbol()),
+      chainTopSymbol(ChainTopSymbol()),
       ownClasses_(std::make_unique<const SemanticClasses>(grammar.Contents())),
       classes(*ownClasses_),
       dialogDomainFlag_(&state.dialogDomainFlag) {}
@@ -24,6 +25,7 @@ ScoringContext::ScoringContext(SentenceState& state, const GrammarTables& gramma
       dictionaryScores(&state.dictionaryScores),
       grammar(&grammar),
       capsSequenceSymbol(CapsSequenceSymbol()),
+      chainTopSymbol(ChainTopSymbol()),
       classes(sharedClasses),
       dialogDomainFlag_(&state.dialogDomainFlag) {}
 

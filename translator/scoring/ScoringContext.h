@@ -34,6 +34,7 @@ struct ScoringContext {
   const DictionaryScoreTable* dictionaryScores;
   const GrammarTables* grammar;
   uint32_t capsSequenceSymbol;  // CapsSequenceSymbol()
+  uint32_t chainTopSymbol;      // ChainTopSymbol()
 
  private:
   std::unique_ptr<const SemanticClasses> ownClasses_;  // before classes, which may refer to it

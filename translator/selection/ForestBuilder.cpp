@@ -270,7 +270,7 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
         for (ForestNode* l = left; l != nullptr; l = l->next) {
           for (ForestNode* r = right; r != nullptr; r = r->next) {
             const float score = ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
-            AddDerivation(*FindOrAddNode(list.head, scratch), score, l, r, rule);
+            AddDerivationInLine(*FindOrAddNode(list.head, scratch), score, l, r, rule);
           }
         }
       }
@@ -279,7 +279,7 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
       for (ForestNode* part = child; part != nullptr; part = part->next) {
         const float score =
             ScoreItemWithChildren(context, scratch, d, part, nullptr, b, a, cell.Flags);
-        AddDerivation(*FindOrAddNode(list.head, scratch), score, part, nullptr, rule);
+        AddDerivationInLine(*FindOrAddNode(list.head, scratch), score, part, nullptr, rule);
       }
     } else if (d.split == kLexicalItemSplit) {
       AddLeaves(d, b, a, cell.Flags, list, context);
@@ -360,6 +360,11 @@ ForestNode* ForestBuilder::FindOrAddNode(ForestNode*& list, ScoredItem&& item) {
 
 void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* left,
                                   ForestNode* right, uint16_t rule) {
+  AddDerivationInLine(node, score, left, right, rule);
+}
+
+inline void ForestBuilder::AddDerivationInLine(ForestNode& node, float score, ForestNode* left,
+                                               ForestNode* right, uint16_t rule) {
   if (SingleBest()) {
     float total = score;
     if (left != nullptr) {

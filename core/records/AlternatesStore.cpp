@@ -1,8 +1,10 @@
 // The alternate-translation records of a chain's sentences, kept per sentence.
 #include "core/records/AlternatesStore.h"
 
-void AlternatesStore::Add(uint32_t key, const std::vector<AlternateRecord>& records) {
-  records_.insert_or_assign(key, records);
+#include <utility>
+
+void AlternatesStore::Add(uint32_t key, std::vector<AlternateRecord> records) {
+  records_.insert_or_assign(key, std::move(records));
 }
 
 bool AlternatesStore::Lookup(uint32_t key, std::vector<AlternateRecord>& out) const {

@@ -12,8 +12,9 @@
 // translator chain and is used on the thread that runs the chain, so it has no lock.
 class AlternatesStore {
  public:
-  // Stores a copy of records under key; whatever the key held before is dropped.
-  void Add(uint32_t key, const std::vector<AlternateRecord>& records);
+  // Stores records under key; whatever the key held before is dropped. A caller done with its
+  // list moves it in: a copy costs two allocations a record.
+  void Add(uint32_t key, std::vector<AlternateRecord> records);
 
   // Replaces out with a copy of what key holds and answers true; false, with out untouched,
   // when the key holds nothing. The entry stays in the store.

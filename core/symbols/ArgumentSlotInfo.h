@@ -31,7 +31,18 @@ struct ArgumentSlotInfo {
 
   // Copies the value: flag bits 0 to 2 (this slot keeps its other bits), the codes up to and
   // including the first 0, the first word, and the second word only when the first is not empty.
-  ArgumentSlotInfo& operator=(const ArgumentSlotInfo& other);
+  // In line: the parse forest copies four slots into every node it makes.
+  ArgumentSlotInfo& operator=(const ArgumentSlotInfo& other) {
+    if (this == &other) return *this;
+    flags = static_cast<uint8_t>((flags & ~kValueFlags) | (other.flags & kValueFlags));
+    for (size_t i = 0; i < kMaxCodes; ++i) {
+      codes[i] = other.codes[i];
+      if (other.codes[i] == 0) break;
+    }
+    std::memcpy(words[0], other.words[0], kWordSize);
+    if (other.words[0][0] != '\0') std::memcpy(words[1], other.words[1], kWordSize);
+    return *this;
+  }
 
   // What assigning a new slot does, without making one: clears the flag bits 0 to 2, the first
   // code and the first word.

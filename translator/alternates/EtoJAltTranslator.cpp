@@ -93,7 +93,7 @@ bool EtoJAltTranslator::EmitNextAlternative() {
     std::vector<AlternateRecord> alternates;
     EmitTarget(outputTokens, alternates, target, std::move(records), coreTokens_);
     RestoreSourceTokens(alternates);
-    StoreAlternates(sentenceTokens_.back(), alternates);
+    StoreAlternates(sentenceTokens_.back(), std::move(alternates));
     std::deque<TokenId>& output = OutputQueue();
     output.insert(output.end(), outputTokens.begin(), outputTokens.end());
     output.push_back(sentenceTokens_.back());

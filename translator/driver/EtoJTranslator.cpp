@@ -189,7 +189,7 @@ void EtoJTranslator::FillOutput() {
   if (translatable) {
     if (TranslateCollected(tokens, outputTokens, alternates, /*continues=*/false)) {
       ReportSentence(true, tokens, outputTokens, alternates);
-      StoreAlternates(tokens.back(), alternates);
+      StoreAlternates(tokens.back(), std::move(alternates));
       for (TokenId token : tokens) {
         if (!IsBlankToken(token, GetTokenTextStore())) break;
         output_.push_back(token);
@@ -333,7 +333,9 @@ void EtoJTranslator::TranslateInPieces(const std::vector<TokenId>& tokens,
   } else {
     ReportSentence(false, tokens, {}, {});
   }
-  if (GetAnalysisOnly() == 0 || counts.translated != 0) StoreAlternates(endToken, alternates);
+  if (GetAnalysisOnly() == 0 || counts.translated != 0) {
+    StoreAlternates(endToken, std::move(alternates));
+  }
   output_.insert(output_.end(), output.begin(), output.end());
   output_.push_back(endToken);
 
@@ -647,6 +649,8 @@ void EtoJTranslator::RecordUndefinedWords(const std::vector<TokenId>& tokens) {
   unknownWords_.clear();
 }
 
-void EtoJTranslator::StoreAlternates(TokenId endToken, const std::vector<AlternateRecord>& list) {
-  if (GetAlternatesStore() != nullptr) GetAlternatesStore()->Add(GetTokenSerial(endToken), list);
+void EtoJTranslator::StoreAlternates(TokenId endToken, std::vector<AlternateRecord> list) {
+  if (GetAlternatesStore() != nullptr) {
+    GetAlternatesStore()->Add(GetTokenSerial(endToken), std::move(list));
+  }
 }

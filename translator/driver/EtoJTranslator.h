@@ -122,8 +122,8 @@ class EtoJTranslator : public CoreTranslator {
   // (when one is attached) and forgets the unknown words. Substitutes of the stand-in names
   // count as the tokens they stand for.
   void RecordUndefinedWords(const std::vector<TokenId>& tokens);
-  // Stores a copy of list under the end token's serial in the chain's alternates store.
-  void StoreAlternates(TokenId endToken, const std::vector<AlternateRecord>& list);
+  // Stores list under the end token's serial in the chain's alternates store.
+  void StoreAlternates(TokenId endToken, std::vector<AlternateRecord> list);
 
   // The part-of-speech spans of the sentence collected last.
   const std::vector<POSSetting>& POSSpans() const { return posSpans_; }

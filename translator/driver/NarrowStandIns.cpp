@@ -1,5 +1,6 @@
 #include "translator/driver/NarrowStandIns.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/pipeline/TokenIdAllocator.h"
@@ -41,6 +42,12 @@ bool BecomesSpecialWord(int kind) {
 }
 
 bool CodePage1252Holds(std::u16string_view text) {
+  // Units below 0x80 and from 0xA0 to 0xFF are their own bytes in the code page: nearly every
+  // token is answered here, without a converted copy.
+  const bool latin1 = std::all_of(text.begin(), text.end(), [](char16_t unit) {
+    return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF);
+  });
+  if (latin1) return true;
   bool usedDefault = false;
   platform::WideToMultiByte(platform::CP_WINDOWS_1252, text, &usedDefault);
   return !usedDefault;

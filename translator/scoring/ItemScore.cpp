@@ -124,10 +124,15 @@ void InitScoredItem(ScoredItem& item, const ChartItem& chartItem, uint16_t lengt
   StartScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
 }
 
-// The features are asked for directly, not through their uniform wrappers: the forest scores
+namespace {
+
+// ScoreItem, with the reading's parts of a lexical item known (or null: worked out here). The
+// features are asked for directly, not through their uniform wrappers: the forest scores
 // hundreds of thousands of derivations a text, and a call layer per feature showed.
-float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* left,
-                const ForestNode* right, uint16_t rule) {
+[[gnu::always_inline]] inline float ScoreWithReading(ScoringContext& context, ScoredItem& item,
+                                                     const ForestNode* left,
+                                                     const ForestNode* right, uint16_t rule,
+                                                     const ReadingScoreParts* reading) {
   float s = RuleProbabilityOf(context, item.symbol, item.flags, rule) *
             ScoreFeatureWeight(kRulepRow);
   if (left != nullptr) {
@@ -135,10 +140,15 @@ float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* lef
         StructuralBalanceFeature(context, item, left, right, rule) * ScoreFeatureWeight(kSbalRow);
   }
   if (item.IsLexical()) {
-    const std::array<float, 2> dictionary = LexicalDictionaryFeatures(context, item);
+    const std::array<float, 2> dictionary =
+        reading != nullptr ? TranslationDictionaryFeatures(context, item, reading->preferences)
+                           : LexicalDictionaryFeatures(context, item);
     s = s + dictionary[0] * ScoreFeatureWeight(kDictpRow);
     s = s + dictionary[1] * ScoreFeatureWeight(kDictp2Row);
-    s = s + CapitalisationFeature(context, item, left, right, rule) * ScoreFeatureWeight(kCapsRow);
+    const float capitalisation = reading != nullptr
+                                     ? reading->capitalisation
+                                     : CapitalisationFeature(context, item, left, right, rule);
+    s = s + capitalisation * ScoreFeatureWeight(kCapsRow);
   }
   // SelectionalRestrictionFeature, SecondRestrictionFeature and ClosenessFeature.
   context.selres = 0.0f;
@@ -155,21 +165,43 @@ float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* lef
   return s;
 }
 
+}  // namespace
+
+float ScoreItem(ScoringContext& context, ScoredItem& item, const ForestNode* left,
+                const ForestNode* right, uint16_t rule) {
+  return ScoreWithReading(context, item, left, right, rule, nullptr);
+}
+
+float ScoreLeaf(ScoringContext& context, ScoredItem& item, uint16_t rule,
+                const ReadingScoreParts& reading) {
+  return ScoreWithReading(context, item, nullptr, nullptr, rule, &reading);
+}
+
 float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const ChartItem& chartItem,
                             const ForestNode* left, const ForestNode* right,
                             uint16_t lengthMinusOne, uint16_t lastWord, uint16_t cellFlags) {
   StartScoredItem(item, chartItem, lengthMinusOne, lastWord, cellFlags);
-  return ScoreItem(context, item, left, right,
-                   static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit));
+  // ScoreItem in line: this runs for every derivation of the forest.
+  return ScoreWithReading(context, item, left, right,
+                          static_cast<uint16_t>(chartItem.ruleIndex & ~kOpenCommaListRuleBit),
+                          nullptr);
 }
 
 float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& reading,
                           uint16_t lengthMinusOne, uint16_t lastWord) {
+  return WeightedReadingScore(ReadingScorePartsOf(context, reading, lengthMinusOne, lastWord));
+}
+
+ReadingScoreParts ReadingScorePartsOf(const ScoringContext& context, const FinePOS_EX& reading,
+                                      uint16_t lengthMinusOne, uint16_t lastWord) {
   const SpanReading span{lengthMinusOne, lastWord, reading};
-  const std::array<float, 2> preference = DictionaryPreferences(context, span);
-  float s = preference[0] * ScoreFeatureWeight(kDictpRow);
-  s = s + preference[1] * ScoreFeatureWeight(kDictp2Row);
-  s = s + ReadingCapitalisation(context, span) * ScoreFeatureWeight(kCapsRow);
+  return {DictionaryPreferences(context, span), ReadingCapitalisation(context, span)};
+}
+
+float WeightedReadingScore(const ReadingScoreParts& parts) {
+  float s = parts.preferences[0] * ScoreFeatureWeight(kDictpRow);
+  s = s + parts.preferences[1] * ScoreFeatureWeight(kDictp2Row);
+  s = s + parts.capitalisation * ScoreFeatureWeight(kCapsRow);
   return s;
 }
 

@@ -27,8 +27,16 @@ float ScoreItemWithChildren(ScoringContext& context, ScoredItem& item, const Cha
                             const ForestNode* left, const ForestNode* right,
                             uint16_t lengthMinusOne, uint16_t lastWord, uint16_t cellFlags);
 
+// ScoreItem of a lexical item with its readings (a leaf of the forest), its reading's parts known.
+float ScoreLeaf(ScoringContext& context, ScoredItem& item, uint16_t rule,
+                const ReadingScoreParts& reading);
+
 float ScoreLexicalReading(const ScoringContext& context, const FinePOS_EX& reading,
                           uint16_t lengthMinusOne, uint16_t lastWord);
+// The features ScoreLexicalReading weighs, and their weighted sum.
+ReadingScoreParts ReadingScorePartsOf(const ScoringContext& context, const FinePOS_EX& reading,
+                                      uint16_t lengthMinusOne, uint16_t lastWord);
+float WeightedReadingScore(const ReadingScoreParts& parts);
 
 // The rule's prior score for the chart item: its rule probability feature, weighted.
 float RulePriorScore(ScoringContext& context, const ChartItem& chartItem);

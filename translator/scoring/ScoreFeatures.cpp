@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -121,7 +122,48 @@ std::string HeadwordOf(const FinePOS_EX& reading) {
   return Entry_EX(reading.GetRep()).GetHeadword();
 }
 
+// The least conjunct weight (at most 0) of a coordination read through its inner levels. Out of
+// line: few derivations flatten, and its list of conjuncts made every call save registers.
+[[gnu::noinline]] float FlattenedImbalance(const ScoringContext& context, const ForestNode* left,
+                                           const ForestNode* right, uint16_t rule) {
+  float m = 0.0f;
+  ConjunctList list;
+  list.Flatten(left, right, rule);
+  const auto conjuncts = list.Conjuncts();
+  uint16_t shortestLater = kNotCounted;
+  for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
+    shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
+    const float v = ConjunctWeight(context, conjuncts[i], shortestLater);
+    if (v < m) m = v;
+  }
+  return m;
+}
+
 }  // namespace
+
+float ScoringContext::WorkOutRuleLogProbability(uint16_t rule) const {
+  const GrammarTables& tables = *grammar;
+  const GrammarRule& record = tables.Rule(rule);
+  const auto& probabilities = tables.Contents().ruleProbabilities;
+  const RuleProbability probability = record.transferCode < probabilities.size()
+                                          ? probabilities[record.transferCode]
+                                          : RuleProbability{};
+  int16_t w = probability.logProbability;
+  if ((record.flags & 0x80) != 0 && *dialogDomainFlag_ != 0) {
+    const int16_t dialog = DialogLogProbability(tables, probability.grammarLine);
+    if (dialog != kNoDialogValue) w = dialog;
+  }
+  const float r = static_cast<float>(w) / kLogProbabilityUnit;
+  if (*dialogDomainFlag_ != ruleLogProbabilitiesDialog_) {
+    ruleLogProbabilities_.clear();
+    ruleLogProbabilitiesDialog_ = *dialogDomainFlag_;
+  }
+  if (rule >= ruleLogProbabilities_.size()) {
+    ruleLogProbabilities_.resize(tables.Rules().size(), std::numeric_limits<float>::quiet_NaN());
+  }
+  ruleLogProbabilities_[rule] = r;
+  return r;
+}
 
 uint32_t ScoringSymbol(const char* name) {
   const int code = FindGrammarSymbol(name);
@@ -133,37 +175,21 @@ float RuleProbabilityFeature(ScoringContext& context, ScoredItem& item, const Fo
   return RuleProbabilityOf(context, item.symbol, item.flags, rule);
 }
 
-float RuleProbabilityOf(const ScoringContext& context, uint32_t symbol, uint16_t flags,
-                        uint16_t rule) {
+uint32_t CapsSequenceSymbol() {
   static const uint32_t capsSequence = ScoringSymbol("CAPSEQ");
-  float r = 0.0f;
-  const uint16_t skip = kScoredLexicalFlag | kScoredAuxiliaryFlag | kScoredRawWordsFlag;
-  if ((flags & skip) == 0 && rule != kNoRule) {
-    const GrammarTables& grammar = *context.grammar;
-    const GrammarRule& record = grammar.Rule(rule);
-    const auto& probabilities = grammar.Contents().ruleProbabilities;
-    const RuleProbability probability = record.transferCode < probabilities.size()
-                                            ? probabilities[record.transferCode]
-                                            : RuleProbability{};
-    int16_t w = probability.logProbability;
-    if ((record.flags & 0x80) != 0 && context.state->dialogDomainFlag != 0) {
-      const int16_t dialog = DialogLogProbability(grammar, probability.grammarLine);
-      if (dialog != kNoDialogValue) w = dialog;
-    }
-    r = static_cast<float>(w) / kLogProbabilityUnit;
-  }
-  if (symbol == capsSequence) r = r + 2.0f;
-  if ((flags & kScoredOpenCommaListFlag) != 0) r = r - 5.0f;
-  if ((flags & kScoredHyphenBoundaryFlag) != 0) r = r - 5.0f;
-  return r;
+  return capsSequence;
+}
+
+uint32_t ChainTopSymbol() {
+  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
+  return glomTop;
 }
 
 float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const ForestNode* left,
                                const ForestNode* right, uint16_t rule) {
-  static const uint32_t glomTop = ScoringSymbol("GLOMTOP");
   item.conjunctCount = 0;
   item.balance = 0.0f;
-  if (left == nullptr || item.symbol == glomTop) return 0.0f;
+  if (left == nullptr || item.symbol == context.chainTopSymbol) return 0.0f;
   item.length = left->item.length;
   if (right == nullptr) return 0.0f;
   item.length = static_cast<uint8_t>(left->item.length + right->item.length);
@@ -201,15 +227,7 @@ float StructuralBalanceFeature(ScoringContext& context, ScoredItem& item, const 
     const float v = ConjunctWeight(context, first, second.length);
     if (v < m) m = v;
   } else {
-    ConjunctList list;
-    list.Flatten(left, right, rule);
-    const auto conjuncts = list.Conjuncts();
-    uint16_t shortestLater = kNotCounted;
-    for (size_t i = conjuncts.size() >= 2 ? conjuncts.size() - 1 : 0; i-- > 0;) {
-      shortestLater = std::min(shortestLater, conjuncts[i + 1].length);
-      const float v = ConjunctWeight(context, conjuncts[i], shortestLater);
-      if (v < m) m = v;
-    }
+    m = FlattenedImbalance(context, left, right, rule);
   }
   const float t = m * (-1.0f / 6.0f);
   const float cube = t * t * t;
@@ -279,9 +297,15 @@ std::array<float, 2> DictionaryPreferences(const ScoringContext& context,
 std::array<float, 2> LexicalDictionaryFeatures(const ScoringContext& context,
                                                const ScoredItem& item) {
   if (!item.IsLexical() || !item.readings) return {0.0f, 0.0f};
+  return TranslationDictionaryFeatures(
+      context, item,
+      DictionaryPreferences(context, {item.lengthMinusOne, item.lastWord, item.readings->reading}));
+}
+
+std::array<float, 2> TranslationDictionaryFeatures(const ScoringContext& context,
+                                                   const ScoredItem& item,
+                                                   std::array<float, 2> features) {
   const Paraphrase_EX& translation = item.readings->translation;
-  std::array<float, 2> features =
-      DictionaryPreferences(context, {item.lengthMinusOne, item.lastWord, item.readings->reading});
   const float paraphrase =
       static_cast<float>(translation.GetRep()->GetParaphrasePValue(translation.GetIndex())) /
       kLogProbabilityUnit;

@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 #include "core/symbols/ArgumentSlotInfo.h"
 #include "core/model/HandlePair.h"
@@ -27,7 +27,9 @@ struct ScoredItem {
   uint32_t symbol = 0;
   uint16_t featureOffset = 0;
   uint16_t flags = 0;
-  std::unique_ptr<HandlePair> readings;  // lexical items only
+  // Lexical items only. Held in place: every leaf of the forest has one, and one on the heap cost
+  // an allocation each.
+  std::optional<HandlePair> readings;
   uint16_t lengthMinusOne = 0;
   uint16_t lastWord = 0;
   uint8_t length = 0;
@@ -44,7 +46,7 @@ struct ScoredItem {
     symbol = other.symbol;
     featureOffset = other.featureOffset;
     flags = other.flags;
-    readings = other.readings ? std::make_unique<HandlePair>(*other.readings) : nullptr;
+    readings = other.readings;
     lengthMinusOne = other.lengthMinusOne;
     lastWord = other.lastWord;
     length = other.length;

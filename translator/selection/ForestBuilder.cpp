@@ -78,8 +78,12 @@ const FragmentCostTable& CheapestFragmentRows() {
   return *table;
 }
 
+uint8_t CheapestFragmentRow(const FragmentCostTable& rows, const ChartItem& item) {
+  return rows[(item.flags & kItemVariantFlag) != 0 ? 1 : 0][item.grammarSymbol];
+}
+
 uint8_t CheapestFragmentRow(const ChartItem& item) {
-  return CheapestFragmentRows()[(item.flags & kItemVariantFlag) != 0 ? 1 : 0][item.grammarSymbol];
+  return CheapestFragmentRow(CheapestFragmentRows(), item);
 }
 
 template <class Handle>
@@ -266,7 +270,7 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
         for (ForestNode* l = left; l != nullptr; l = l->next) {
           for (ForestNode* r = right; r != nullptr; r = r->next) {
             const float score = ScoreItemWithChildren(context, scratch, d, l, r, b, a, cell.Flags);
-            AddDerivation(*FindOrAddNode(list.head, scratch), score, l, r, rule);
+            AddDerivationInLine(*FindOrAddNode(list.head, scratch), score, l, r, rule);
           }
         }
       }
@@ -275,7 +279,7 @@ ForestNode* ForestBuilder::BuildItemForest(uint16_t b, uint16_t a, uint16_t i,
       for (ForestNode* part = child; part != nullptr; part = part->next) {
         const float score =
             ScoreItemWithChildren(context, scratch, d, part, nullptr, b, a, cell.Flags);
-        AddDerivation(*FindOrAddNode(list.head, scratch), score, part, nullptr, rule);
+        AddDerivationInLine(*FindOrAddNode(list.head, scratch), score, part, nullptr, rule);
       }
     } else if (d.split == kLexicalItemSplit) {
       AddLeaves(d, b, a, cell.Flags, list, context);
@@ -312,14 +316,19 @@ void ForestBuilder::AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16
       }
     }
   }
+  if (taken.empty()) return;
   const auto rule = static_cast<uint16_t>(d.ruleIndex & ~kOpenCommaListRuleBit);
+  // The reading's own features, as the parser scored it, shared by its translations.
+  const ReadingScoreParts* known = context.KnownReadingParts(d.firstIndex, b, a);
+  const ReadingScoreParts parts =
+      known != nullptr ? *known : ReadingScorePartsOf(context, reading, b, a);
   ScoredItem scratch;
   for (const Paraphrase_EX& p : taken) {
     InitScoredItem(scratch, d, b, a, cellFlags);
     scratch.flags |= kScoredLexicalFlag;
-    scratch.readings = std::make_unique<HandlePair>(HandlePair{reading, p});
+    scratch.readings.emplace(HandlePair{reading, p});
     scratch.length = static_cast<uint8_t>(b + 1);
-    const float score = ScoreItem(context, scratch, nullptr, nullptr, rule);
+    const float score = ScoreLeaf(context, scratch, rule, parts);
     // scratch is made again for the next translation: a new node takes its readings.
     AddDerivation(*FindOrAddNode(list.head, std::move(scratch)), score, nullptr, nullptr, 0);
   }
@@ -351,6 +360,11 @@ ForestNode* ForestBuilder::FindOrAddNode(ForestNode*& list, ScoredItem&& item) {
 
 void ForestBuilder::AddDerivation(ForestNode& node, float score, ForestNode* left,
                                   ForestNode* right, uint16_t rule) {
+  AddDerivationInLine(node, score, left, right, rule);
+}
+
+inline void ForestBuilder::AddDerivationInLine(ForestNode& node, float score, ForestNode* left,
+                                               ForestNode* right, uint16_t rule) {
   if (SingleBest()) {
     float total = score;
     if (left != nullptr) {
@@ -438,10 +452,11 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
 }
 
 uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+  const FragmentCostTable& rows = CheapestFragmentRows();
   uint16_t c = 21;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
-    const uint8_t cost = CheapestFragmentRow(item);
+    const uint8_t cost = CheapestFragmentRow(rows, item);
     if (cost < c) {
       c = cost;
       if (c == 1) return 1;

@@ -51,6 +51,9 @@ class ForestBuilder {
   // derivation are shared with others and built before, and the call cost more than the look.
   ForestNode* ItemForest(uint16_t b, uint16_t a, uint16_t i, ScoringContext& context);
   ForestDerivation& TakeDerivation();
+  // AddDerivation, in line where the forest adds a derivation for every pair of parts.
+  void AddDerivationInLine(ForestNode& node, float score, ForestNode* left, ForestNode* right,
+                           uint16_t rule);
   void AddLeaves(const ChartItem& d, uint16_t b, uint16_t a, uint16_t cellFlags, ItemNodeList& list,
                  ScoringContext& context);
   bool SingleBest() const;

@@ -72,8 +72,10 @@ void SentenceParseServices::MarkPhraseBoundaries(ChartParseState& state) {
 
 float SentenceParseServices::ScoreLexicalReading(uint32_t readingIndex, uint16_t lengthMinusOne,
                                                  uint16_t lastWord) {
-  return ::ScoreLexicalReading(context_, state_->EntryOfWord(readingIndex), lengthMinusOne,
-                               lastWord);
+  const ReadingScoreParts parts = ReadingScorePartsOf(context_, state_->EntryOfWord(readingIndex),
+                                                      lengthMinusOne, lastWord);
+  context_.KeepReadingParts(readingIndex, lengthMinusOne, lastWord, parts);
+  return WeightedReadingScore(parts);
 }
 
 float SentenceParseServices::RulePriorScore(const ChartItem& item) {

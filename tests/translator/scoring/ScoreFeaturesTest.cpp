@@ -100,8 +100,7 @@ class ScoreFeaturesTest : public ::testing::Test {
     entry.FinePOS("N").PValues(p0, p1).Paraphrase().Rendering(0, "x");
     entry.Entry().GetRep()->SetParaphrasePValue(entry.CurrentParaphrase().GetIndex(), translationP);
     ScoredItem item = Item("N", kScoredLexicalFlag | kScoredContentFlag);
-    item.readings =
-        std::make_unique<HandlePair>(HandlePair{entry.CurrentFinePOS(), entry.CurrentParaphrase()});
+    item.readings.emplace(HandlePair{entry.CurrentFinePOS(), entry.CurrentParaphrase()});
     item.length = 1;
     return item;
   }

@@ -37,7 +37,7 @@ TEST(ScoredItem, ClearLeavesWhatAssigningANewRecordLeaves) {
   EXPECT_EQ(cleared.symbol, assigned.symbol);
   EXPECT_EQ(cleared.featureOffset, assigned.featureOffset);
   EXPECT_EQ(cleared.flags, assigned.flags);
-  EXPECT_EQ(cleared.readings, nullptr);
+  EXPECT_FALSE(cleared.readings.has_value());
   EXPECT_EQ(cleared.lengthMinusOne, assigned.lengthMinusOne);
   EXPECT_EQ(cleared.lastWord, assigned.lastWord);
   EXPECT_EQ(cleared.length, assigned.length);

@@ -115,8 +115,12 @@ TEST(RightListJumps, FeatureFreeRulesAskAndGiveNoFeature) {
   const struct {
     const char* tag;
     bool featureFree;
-  } cases[] = {{"plain", true},           {"plain unary", true},      {"program ends at once", true},
-               {"left constraint", false}, {"right constraint", false}, {"result value", false},
+  } cases[] = {{"plain", true},
+               {"plain unary", true},
+               {"program ends at once", true},
+               {"left constraint", false},
+               {"right constraint", false},
+               {"result value", false},
                {"program", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(jumps.FeatureFree(b.RuleNumber(c.tag)), c.featureFree) << c.tag;

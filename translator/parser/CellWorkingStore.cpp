@@ -357,31 +357,36 @@ void CompactCell(ParseContext& context) {
       context.state->sentence.chartArena.Allocate(total * sizeof(ChartItem)));
   size_t at = 0;
   uint8_t flags = 0;
+  uint16_t groupsWritten = 0;
   for (SymbolGroup& group : context.groups) {
     const size_t groupFirst = at;
+    const auto grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       const size_t first = at;
-      ForEachItem(context, entry, [&](ChartItem& source) {
+      const bool single = entry.Single();
+      const float score = entry.best.score;
+      ForEachItem(context, entry, [&](const ChartItem& source) {
         if ((source.flags & kItemExcludedFlag) != 0) return;
-        ChartItem item = source;
-        if (!entry.Single()) item.score = entry.best.score;
-        item.grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
-        if (at != first) item.flags |= kItemExcludedFlag;
-        item.flags |= kItemMoreAlternativesFlag;
-        if (item.split == kUnaryItemSplit) {
-          const ChartEntry* part = EntryBySerial(context, item.firstIndex, item.secondIndex);
-          item.firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
-          item.secondIndex = ParseContext::kNone;
+        ChartItem* const item = new (&items[at]) ChartItem(source);
+        if (!single) item->score = score;
+        item->grammarSymbol = grammarSymbol;
+        item->flags = static_cast<uint8_t>(source.flags | kItemMoreAlternativesFlag |
+                                           (at != first ? kItemExcludedFlag : 0));
+        if (source.split == kUnaryItemSplit) {
+          const ChartEntry* part = EntryBySerial(context, source.firstIndex, source.secondIndex);
+          item->firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
+          item->secondIndex = ParseContext::kNone;
         }
-        flags |= item.flags;
-        new (&items[at++]) ChartItem(item);
+        flags |= item->flags;
+        ++at;
       });
       if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreAlternativesFlag);
     }
     group.outputCount = static_cast<uint16_t>(at - groupFirst);
-    context.compactedGroups = static_cast<uint16_t>(context.compactedGroups + (at != groupFirst));
+    groupsWritten = static_cast<uint16_t>(groupsWritten + (at != groupFirst));
   }
+  context.compactedGroups = groupsWritten;
   cell.Items = items;
   cell.ItemCount = static_cast<uint16_t>(total);
   cell.ItemCapacity = 0;

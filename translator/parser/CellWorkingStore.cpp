@@ -405,6 +405,7 @@ bool GroupsDescribe(const ParseContext& context, const ChartCell& cell) {
 
 void PreferMarkedItems(ParseContext& context) {
   ChartCell& cell = *context.cell;
+  if (cell.ItemCount == 0) return;
   // Compaction saw every item's flags: with no preferred item there is nothing to do.
   if (GroupsDescribe(context, cell) && (context.compactedFlags & kItemPreferredFlag) == 0) return;
   std::span<ChartItem> items(cell.Items, cell.ItemCount);

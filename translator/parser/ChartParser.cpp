@@ -109,6 +109,37 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
           item, bundle, /*forced=*/false);
 }
 
+// The pairs of a rule that asks for features: each part's constraint, then the unification.
+// Apart from the joins without features, which are most, so that theirs stay lean.
+[[gnu::noinline]] void JoinWithFeatures(ParseContext& context, const GrammarRule& rule, uint16_t r,
+                                        std::span<const uint16_t> lefts,
+                                        std::span<const uint16_t> rights) {
+  const GrammarTables& grammar = *context.grammar;
+  const FeatureTables& features = grammar.Features();
+  const ChartCell& leftCell = *context.leftCell;
+  const ChartCell& rightCell = *context.rightCell;
+  for (const uint16_t l : lefts) {
+    const ChartItem& left = leftCell.Items[l];
+    const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
+    if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle)) continue;
+    for (const uint16_t rr : rights) {
+      const ChartItem& right = rightCell.Items[rr];
+      const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
+      if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
+        continue;
+      }
+      FeatureResultSlots slots;
+      if (!FeatureBundle::Unify(features, slots, rule.features, grammar.Operations(), leftBundle,
+                                rightBundle)) {
+        continue;
+      }
+      std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
+      BuildBinaryItem(context, rule, r, left, l, right, rr,
+                      FeatureBundle::Merge(features, slots, rule.features, out));
+    }
+  }
+}
+
 void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount,
                       const LiveItems& leftLive, std::span<const uint16_t> leftGroup,
                       const LiveItems& rightLive, std::span<const uint16_t> rightGroup) {
@@ -131,35 +162,15 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
     const std::span<const uint16_t> lefts = parts.Items(leftLive, rule.LeftMarked());
     const std::span<const uint16_t> rights = parts.Items(rightLive, rule.RightMarked());
     if (lefts.empty() || rights.empty()) continue;
-    if (featureFree) {
-      // Every pair joins, with no bundle: no test, no unification.
-      for (const uint16_t l : lefts) {
-        for (const uint16_t rr : rights) {
-          BuildBinaryItem(context, rule, static_cast<uint16_t>(r), leftCell.Items[l], l,
-                          rightCell.Items[rr], rr, {});
-        }
-      }
+    if (!featureFree) {
+      JoinWithFeatures(context, rule, static_cast<uint16_t>(r), lefts, rights);
       continue;
     }
+    // Every pair joins, with no bundle: no test, no unification.
     for (const uint16_t l : lefts) {
-      const ChartItem& left = leftCell.Items[l];
-      const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
-      if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
-        continue;
       for (const uint16_t rr : rights) {
-        const ChartItem& right = rightCell.Items[rr];
-        const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
-        if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
-          continue;
-        }
-        FeatureResultSlots slots;
-        if (!FeatureBundle::Unify(features, slots, rule.features, grammar.Operations(), leftBundle,
-                                  rightBundle)) {
-          continue;
-        }
-        std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
-        BuildBinaryItem(context, rule, static_cast<uint16_t>(r), left, l, right, rr,
-                        FeatureBundle::Merge(features, slots, rule.features, out));
+        BuildBinaryItem(context, rule, static_cast<uint16_t>(r), leftCell.Items[l], l,
+                        rightCell.Items[rr], rr, {});
       }
     }
   }

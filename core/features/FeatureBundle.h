@@ -70,14 +70,21 @@ public:
                     const GrammarRuleRecord& rule, std::span<const uint16_t> ruleComponents,
                     std::span<const uint16_t> left, std::span<const uint16_t> right,
                     bool* codeMatch = nullptr) {
-    const size_t start = size_t{rule.operationStart} * FeatureTables::kGranuleWords;
-    if (start <= ruleComponents.size() && rule.operationCount <= ruleComponents.size() - start &&
-        (rule.operationCount == 0 || EndsProgram(ruleComponents[start]))) {
+    if (ProgramIsEmpty(rule, ruleComponents)) {
       if (codeMatch != nullptr) *codeMatch = false;
       result = FeatureResultSlots{};
       return true;
     }
     return RunProgram(tables, result, rule, ruleComponents, left, right, codeMatch);
+  }
+
+  // Whether the rule's feature program does nothing: Unify then clears the result and succeeds
+  // whatever the bundles.
+  static bool ProgramIsEmpty(const GrammarRuleRecord& rule,
+                             std::span<const uint16_t> ruleComponents) {
+    const size_t start = size_t{rule.operationStart} * FeatureTables::kGranuleWords;
+    return start <= ruleComponents.size() && rule.operationCount <= ruleComponents.size() - start &&
+           (rule.operationCount == 0 || EndsProgram(ruleComponents[start]));
   }
 
   // Packs the result into out, applying the rule's result values, and returns the packed words;

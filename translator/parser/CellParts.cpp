@@ -49,6 +49,7 @@ void CellParts::Read(const RightListJumps& jumps, uint32_t index, const ChartCel
   record.rightBegin = static_cast<uint32_t>(right_.size());
   uint32_t first = 0;
   bool ascending = true;
+  uint32_t lastSymbol = 0;  // 1 + the symbol of the last right part; 0: none yet
   uint64_t fold = 0;
   if (cell.SymbolList != nullptr) {
     for (const SymbolListEntry* s = cell.SymbolList; s->symbol != kEnd; first += s->count, ++s) {
@@ -56,7 +57,8 @@ void CellParts::Read(const RightListJumps& jumps, uint32_t index, const ChartCel
       // A symbol with no live item joins nothing: it is no part.
       const LiveItems live = ReadLiveItems(cell.Items, first, s->count, items_);
       if (live.unmarked == 0 && live.marked == 0) continue;
-      if (right_.size() > record.rightBegin && right_.back().symbol >= s->symbol) ascending = false;
+      if (lastSymbol > s->symbol) ascending = false;
+      lastSymbol = s->symbol + 1u;
       const RightListJumps::SymbolParts* parts = jumps.PartsOf(s->symbol);
       const uint16_t column = parts != nullptr ? parts->column : jumps.ColumnOf(s->symbol);
       right_.push_back({s->symbol, s->bundle, column, live});

@@ -127,6 +127,7 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
     SetChanged(context, g, e);
   }
   const float entryScore = entry.best.score;
+  const uint16_t bundleOffset = entry.best.bundleOffset;  // the class's, for every derivation
   ChartItem* slot = nullptr;
   if (ClosureRuns(context)) {
     if (entry.Single()) {
@@ -153,6 +154,7 @@ void MergeIntoEntry(ParseContext& context, size_t g, size_t e, const ChartItem& 
     slot = &context.derivationLists[entry.derivations].emplace_back();
   }
   *slot = item;
+  slot->bundleOffset = bundleOffset;
   if (required) {
     if (forced) {
       slot->flags |= kItemRequiredCategoryFlag;
@@ -191,10 +193,9 @@ void ForEachItem(ParseContext& context, ChartEntry& entry, Visit visit) {
 
 }  // namespace
 
-void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& given,
+void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& item,
              std::span<const uint16_t> bundle, bool forced) {
   if (++context.state->sentence.itemsAdded > context.itemLimit) throw HitLimitException();
-  ChartItem item = given;
   const size_t g = FindGroup(context, encodedSymbol);
   if (!HasGroup(context, g, encodedSymbol)) {
     context.groups.Insert(g, encodedSymbol);
@@ -208,11 +209,15 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
   bool found = false;
   const size_t e = group.entries.empty() ? 0 : FindEntry(context, group, item.flags, bundle, found);
   if (found) {
-    item.bundleOffset = group.entries[e].best.bundleOffset;
     MergeIntoEntry(context, g, e, item, forced);
     return;
   }
-  group.entries.insert(group.entries.begin() + static_cast<std::ptrdiff_t>(e), ChartEntry{});
+  // Most groups have one entry, and a new group none before it.
+  if (e == group.entries.size()) {
+    group.entries.emplace_back();
+  } else {
+    group.entries.insert(group.entries.begin() + static_cast<std::ptrdiff_t>(e), ChartEntry{});
+  }
   if (ClosureRuns(context)) {
     for (int d = 0; d <= context.closureDepth; ++d) {
       ClosurePosition& position = context.closureStack[d];
@@ -221,7 +226,8 @@ void AddItem(ParseContext& context, uint16_t encodedSymbol, const ChartItem& giv
     SetChanged(context, g, e);
   }
   if (group.entries.size() == 1) {
-    group.unionBundle.assign(bundle.begin(), bundle.end());
+    // A new group, whose union bundle is empty: most items have no bundle.
+    if (!bundle.empty()) group.unionBundle.assign(bundle.begin(), bundle.end());
   } else if (!bundle.empty()) {
     for (size_t w = 1; w < group.unionBundle.size() && w < bundle.size(); ++w) {
       group.unionBundle[w] = static_cast<uint16_t>(group.unionBundle[w] | bundle[w]);
@@ -345,35 +351,42 @@ void CompactCell(ParseContext& context) {
   }
   cell.FreeItems();
   context.compactedItems = nullptr;
+  context.compactedGroups = 0;
   if (total == 0) return;
   auto* items = static_cast<ChartItem*>(
       context.state->sentence.chartArena.Allocate(total * sizeof(ChartItem)));
   size_t at = 0;
   uint8_t flags = 0;
+  uint16_t groupsWritten = 0;
   for (SymbolGroup& group : context.groups) {
     const size_t groupFirst = at;
+    const auto grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
     for (ChartEntry& entry : group.entries) {
       if ((entry.entryFlags & ChartEntry::kExcluded) != 0) continue;
       const size_t first = at;
-      ForEachItem(context, entry, [&](ChartItem& source) {
+      const bool single = entry.Single();
+      const float score = entry.best.score;
+      ForEachItem(context, entry, [&](const ChartItem& source) {
         if ((source.flags & kItemExcludedFlag) != 0) return;
-        ChartItem item = source;
-        if (!entry.Single()) item.score = entry.best.score;
-        item.grammarSymbol = static_cast<uint16_t>(group.symbol / 2);
-        if (at != first) item.flags |= kItemExcludedFlag;
-        item.flags |= kItemMoreAlternativesFlag;
-        if (item.split == kUnaryItemSplit) {
-          const ChartEntry* part = EntryBySerial(context, item.firstIndex, item.secondIndex);
-          item.firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
-          item.secondIndex = ParseContext::kNone;
+        ChartItem* const item = new (&items[at]) ChartItem(source);
+        if (!single) item->score = score;
+        item->grammarSymbol = grammarSymbol;
+        item->flags = static_cast<uint8_t>(source.flags | kItemMoreAlternativesFlag |
+                                           (at != first ? kItemExcludedFlag : 0));
+        if (source.split == kUnaryItemSplit) {
+          const ChartEntry* part = EntryBySerial(context, source.firstIndex, source.secondIndex);
+          item->firstIndex = part != nullptr ? part->firstOutput : ParseContext::kNone;
+          item->secondIndex = ParseContext::kNone;
         }
-        flags |= item.flags;
-        new (&items[at++]) ChartItem(item);
+        flags |= item->flags;
+        ++at;
       });
       if (at != first) items[at - 1].flags &= static_cast<uint8_t>(~kItemMoreAlternativesFlag);
     }
     group.outputCount = static_cast<uint16_t>(at - groupFirst);
+    groupsWritten = static_cast<uint16_t>(groupsWritten + (at != groupFirst));
   }
+  context.compactedGroups = groupsWritten;
   cell.Items = items;
   cell.ItemCount = static_cast<uint16_t>(total);
   cell.ItemCapacity = 0;
@@ -392,6 +405,7 @@ bool GroupsDescribe(const ParseContext& context, const ChartCell& cell) {
 
 void PreferMarkedItems(ParseContext& context) {
   ChartCell& cell = *context.cell;
+  if (cell.ItemCount == 0) return;
   // Compaction saw every item's flags: with no preferred item there is nothing to do.
   if (GroupsDescribe(context, cell) && (context.compactedFlags & kItemPreferredFlag) == 0) return;
   std::span<ChartItem> items(cell.Items, cell.ItemCount);
@@ -443,20 +457,20 @@ void BuildSymbolList(ParseContext& context, ChartCell& cell) {
   // group in the groups' order (symbols ascending and unique): each group that wrote items is
   // one entry of the list, without a look at its items.
   if (!required && GroupsDescribe(context, cell)) {
+    // Compaction counted the groups with items: the list is written in place.
+    const size_t symbols = context.compactedGroups;
+    if (symbols > ParseContext::kMaxSymbolsPerCell) throw HitLimitException();
+    auto* stored = static_cast<SymbolListEntry*>(
+        context.state->sentence.chartArena.Allocate((symbols + 1) * sizeof(SymbolListEntry)));
+    SymbolListEntry* next = stored;
     for (SymbolGroup& group : context.groups) {
       if (group.outputCount == 0) continue;
-      if (list.size() == ParseContext::kMaxSymbolsPerCell) throw HitLimitException();
-      SymbolListEntry entry;
-      entry.symbol = group.symbol;
-      entry.count = group.outputCount;
-      entry.flags = SymbolListEntry::kUsable;
-      if (!group.unionBundle.empty()) entry.bundle = Store(context).Store(group.unionBundle);
-      list.push_back(entry);
+      const uint16_t bundle =
+          group.unionBundle.empty() ? 0 : Store(context).Store(group.unionBundle);
+      new (next++)
+          SymbolListEntry{group.symbol, group.outputCount, bundle, SymbolListEntry::kUsable};
     }
-    list.push_back({GrammarTables::kEndOfSymbolList, 0, 0, 0});
-    auto* stored = static_cast<SymbolListEntry*>(
-        context.state->sentence.chartArena.Allocate(list.size() * sizeof(SymbolListEntry)));
-    for (size_t k = 0; k < list.size(); ++k) new (&stored[k]) SymbolListEntry(list[k]);
+    new (next) SymbolListEntry{GrammarTables::kEndOfSymbolList, 0, 0, 0};
     cell.SymbolList = stored;
     return;
   }

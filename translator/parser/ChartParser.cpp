@@ -90,9 +90,10 @@ void StartCell(ParseContext& context) {
   }
 }
 
+// bundle: the item's, empty for none.
 void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ruleIndex,
                      const ChartItem& left, uint16_t leftIndex, const ChartItem& right,
-                     uint16_t rightIndex, const FeatureResultSlots& slots) {
+                     uint16_t rightIndex, std::span<const uint16_t> bundle) {
   ChartItem item;
   item.grammarSymbol = rule.resultSymbol;
   item.flags = static_cast<uint8_t>((rule.ResultVariant() ? kItemVariantFlag : 0) |
@@ -104,10 +105,39 @@ void BuildBinaryItem(ParseContext& context, const GrammarRule& rule, uint16_t ru
   if (context.state->sentence.beamWidth != 0) {
     item.score = context.services->RulePriorScore(item) + left.score + right.score;
   }
-  std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
-  const auto bundle = FeatureBundle::Merge(context.grammar->Features(), slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, /*forced=*/false);
+}
+
+// The pairs of a rule that asks for features: each part's constraint, then the unification.
+// Apart from the joins without features, which are most, so that theirs stay lean.
+[[gnu::noinline]] void JoinWithFeatures(ParseContext& context, const GrammarRule& rule, uint16_t r,
+                                        std::span<const uint16_t> lefts,
+                                        std::span<const uint16_t> rights) {
+  const GrammarTables& grammar = *context.grammar;
+  const FeatureTables& features = grammar.Features();
+  const ChartCell& leftCell = *context.leftCell;
+  const ChartCell& rightCell = *context.rightCell;
+  for (const uint16_t l : lefts) {
+    const ChartItem& left = leftCell.Items[l];
+    const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
+    if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle)) continue;
+    for (const uint16_t rr : rights) {
+      const ChartItem& right = rightCell.Items[rr];
+      const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
+      if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
+        continue;
+      }
+      FeatureResultSlots slots;
+      if (!FeatureBundle::Unify(features, slots, rule.features, grammar.Operations(), leftBundle,
+                                rightBundle)) {
+        continue;
+      }
+      std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
+      BuildBinaryItem(context, rule, r, left, l, right, rr,
+                      FeatureBundle::Merge(features, slots, rule.features, out));
+    }
+  }
 }
 
 void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCount,
@@ -123,30 +153,24 @@ void ApplyBinaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCo
     const GrammarRule& rule = grammar.Rule(r);
     if (rule.firstWordIndex > firstWord) continue;
     if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
-    if (!FeatureBundle::Subsumes(features, rule.features.leftConstraint, leftGroup) ||
-        !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup)) {
+    const bool featureFree = context.rightListJumps->FeatureFree(r);
+    if (!featureFree &&
+        (!FeatureBundle::Subsumes(features, rule.features.leftConstraint, leftGroup) ||
+         !FeatureBundle::Subsumes(features, rule.features.rightConstraint, rightGroup))) {
       continue;
     }
     const std::span<const uint16_t> lefts = parts.Items(leftLive, rule.LeftMarked());
     const std::span<const uint16_t> rights = parts.Items(rightLive, rule.RightMarked());
     if (lefts.empty() || rights.empty()) continue;
+    if (!featureFree) {
+      JoinWithFeatures(context, rule, static_cast<uint16_t>(r), lefts, rights);
+      continue;
+    }
+    // Every pair joins, with no bundle: no test, no unification.
     for (const uint16_t l : lefts) {
-      const ChartItem& left = leftCell.Items[l];
-      const auto leftBundle = ItemBundle(leftCell, left.bundleOffset);
-      if (!FeatureBundle::IsCompatible(features, rule.features.leftConstraint, leftBundle))
-        continue;
       for (const uint16_t rr : rights) {
-        const ChartItem& right = rightCell.Items[rr];
-        const auto rightBundle = ItemBundle(rightCell, right.bundleOffset);
-        if (!FeatureBundle::IsCompatible(features, rule.features.rightConstraint, rightBundle)) {
-          continue;
-        }
-        FeatureResultSlots slots;
-        if (!FeatureBundle::Unify(features, slots, rule.features, grammar.Operations(), leftBundle,
-                                  rightBundle)) {
-          continue;
-        }
-        BuildBinaryItem(context, rule, static_cast<uint16_t>(r), left, l, right, rr, slots);
+        BuildBinaryItem(context, rule, static_cast<uint16_t>(r), leftCell.Items[l], l,
+                        rightCell.Items[rr], rr, {});
       }
     }
   }
@@ -209,9 +233,10 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
                     uint16_t partSymbol, const ChartItem& part, uint16_t partSerial, bool forced) {
   const FeatureTables& features = context.grammar->Features();
   FeatureResultSlots slots;
-  const auto partBundle = ItemBundle(*context.cell, part.bundleOffset);
-  if (!FeatureBundle::Unify(features, slots, rule.features, context.grammar->Operations(),
-                            partBundle, {})) {
+  const bool featureFree = context.rightListJumps->FeatureFree(ruleIndex);
+  if (!featureFree &&
+      !FeatureBundle::Unify(features, slots, rule.features, context.grammar->Operations(),
+                            ItemBundle(*context.cell, part.bundleOffset), {})) {
     return;
   }
   ChartItem item;
@@ -226,7 +251,8 @@ void BuildUnaryItem(ParseContext& context, const GrammarRule& rule, uint16_t rul
     item.score = context.services->RulePriorScore(item) + part.score;
   }
   std::array<uint16_t, kMaxBundleWords> out;  // Merge fills what it returns
-  const auto bundle = FeatureBundle::Merge(features, slots, rule.features, out);
+  const auto bundle = featureFree ? std::span<const uint16_t>()
+                                  : FeatureBundle::Merge(features, slots, rule.features, out);
   AddItem(context, static_cast<uint16_t>(rule.resultSymbol * 2 + (rule.ResultVariant() ? 1 : 0)),
           item, bundle, forced);
 }
@@ -265,7 +291,8 @@ void ApplyUnaryRules(ParseContext& context, uint32_t firstRule, uint32_t ruleCou
     const uint16_t partSerial = entry.serial;
     if (!MarkedAs(part.flags, rule.LeftMarked())) continue;
     if (rule.SpanFlagOnly() && (context.cell->Flags & kCellSequenceSpanFlag) == 0) continue;
-    if (!FeatureBundle::IsCompatible(grammar.Features(), rule.features.leftConstraint,
+    if (!context.rightListJumps->FeatureFree(r) &&
+        !FeatureBundle::IsCompatible(grammar.Features(), rule.features.leftConstraint,
                                      ItemBundle(*context.cell, part.bundleOffset))) {
       continue;
     }

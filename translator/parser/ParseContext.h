@@ -184,6 +184,7 @@ struct ParseContext {
   // and the preference pass read these instead of every item when they are that cell's items.
   const ChartItem* compactedItems = nullptr;
   uint8_t compactedFlags = 0;
+  uint16_t compactedGroups = 0;  // the groups that compaction wrote items of
   uint16_t serial = 0;
   // Items one sentence may add; tests lower it.
   uint32_t itemLimit = kMaxItemsPerSentence;

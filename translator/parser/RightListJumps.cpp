@@ -1,10 +1,22 @@
 #include "translator/parser/RightListJumps.h"
 
 #include <algorithm>
+#include <array>
+
+#include "core/features/FeatureBundle.h"
 
 RightListJumps::RightListJumps(const GrammarTables& grammar)
     : RightListJumps(grammar.Contents().rightLists) {
   BuildSymbolParts(grammar.Contents().leftSymbols, grammar.Contents().rightLists.size());
+  const std::span<const GrammarRule> rules = grammar.Rules();
+  featureFree_.resize(rules.size());
+  for (size_t r = 0; r < rules.size(); ++r) {
+    const GrammarRuleRecord& features = rules[r].features;
+    featureFree_[r] = features.leftConstraint == FeatureConstraint{} &&
+                      features.rightConstraint == FeatureConstraint{} &&
+                      features.resultValues == std::array<uint16_t, 3>{} &&
+                      FeatureBundle::ProgramIsEmpty(features, grammar.Operations());
+  }
 }
 
 RightListJumps::RightListJumps(const std::vector<RightListEntry>& lists) : lists_(lists.data()) {

@@ -65,6 +65,14 @@ class RightListJumps {
     return symbol < symbolParts_.size() ? &symbolParts_[symbol] : nullptr;
   }
 
+  // Whether a rule asks nothing of its parts' features and gives its result none: no
+  // constraint, an empty feature program, no result value. Such a rule joins every pair of
+  // items it is offered, into an item with no bundle. False for every rule when the jumps were
+  // made from a right-list table alone.
+  bool FeatureFree(uint32_t rule) const {
+    return rule < featureFree_.size() && featureFree_[rule] != 0;
+  }
+
   // The binary rules of the list before entry (inside the same list as start, at or after it)
   // counted from start.
   uint32_t RulesBetween(const RightListEntry* start, const RightListEntry* entry) const {
@@ -100,4 +108,5 @@ class RightListJumps {
   std::vector<uint16_t> entryAt_;       // rows of rowLength_ places
   std::vector<uint64_t> folds_;         // per row, its fold
   std::vector<SymbolParts> symbolParts_;  // by encoded symbol
+  std::vector<uint8_t> featureFree_;      // by rule index
 };

@@ -7,6 +7,8 @@
 #include <bit>
 #include <vector>
 
+#include "grammar/GrammarBuilder.h"
+
 namespace {
 
 constexpr uint16_t kEnd = GrammarTables::kEndOfSymbolList;
@@ -83,6 +85,49 @@ TEST(RightListJumps, ListOutOfOrderHasNoRow) {
   const RightListJumps jumps(lists);
   EXPECT_EQ(jumps.RowOf(&lists[1]).entryAt, nullptr);
   EXPECT_NE(jumps.RowOf(&lists[4]).entryAt, nullptr);
+}
+
+// Only a rule that reads and writes no feature may skip the feature work: a constraint on
+// either part, a result value or a program that does anything needs it. A program whose first
+// word ends it does nothing.
+TEST(RightListJumps, FeatureFreeRulesAskAndGiveNoFeature) {
+  constexpr auto Op = [](unsigned operation, unsigned mode) {
+    return static_cast<uint16_t>(operation << 12 | mode << 7);
+  };
+  GrammarBuilder b;
+  b.SetSymbolSets("ART", {3, 0, 0});
+  b.SetPosition(3, 2, 2, 1, "S=2 P=1");
+  const uint16_t plural = b.AddValue(3, {0x2000}, {});
+  b.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "plain"});
+  b.AddRule({.result = "NP", .left = "N", .tag = "plain unary"});
+  b.AddRule({.result = "NP", .left = "ADJ", .right = "N", .operations = {Op(1, 5)},
+             .tag = "program ends at once"});
+  b.AddRule({.result = "NP", .left = "ART", .right = "NP", .leftConstraint = {plural, 0, 0},
+             .tag = "left constraint"});
+  b.AddRule({.result = "NP", .left = "NP", .right = "ART", .rightConstraint = {0, 0, plural},
+             .tag = "right constraint"});
+  b.AddRule({.result = "NP", .left = "PRN", .resultValues = {0, plural, 0},
+             .tag = "result value"});
+  b.AddRule({.result = "NP", .left = "NP", .right = "N", .operations = {Op(2, 0)},
+             .tag = "program"});
+  const auto grammar = b.Build();
+  const RightListJumps jumps(*grammar);
+  const struct {
+    const char* tag;
+    bool featureFree;
+  } cases[] = {{"plain", true},
+               {"plain unary", true},
+               {"program ends at once", true},
+               {"left constraint", false},
+               {"right constraint", false},
+               {"result value", false},
+               {"program", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(jumps.FeatureFree(b.RuleNumber(c.tag)), c.featureFree) << c.tag;
+  }
+  // Jumps made from the right lists alone know no rule.
+  const RightListJumps listsOnly(grammar->Contents().rightLists);
+  EXPECT_FALSE(listsOnly.FeatureFree(b.RuleNumber("plain")));
 }
 
 }  // namespace

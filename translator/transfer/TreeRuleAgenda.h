@@ -5,7 +5,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "translator/transfer/TreeRuleIndex.h"
@@ -68,6 +72,26 @@ class TreeRuleAgenda {
   };
 
  private:
+  // What the agenda learns from a headword or from features: a sentence meets the same few over
+  // and over, and the patterns that needs ask for are hundreds. Kept for the thread's runs with
+  // the same index (by its serial), a few indexes at a time.
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  struct HeadwordNeeds {
+    const std::vector<uint32_t>* rules;  // those that ask for this exact headword, or null
+    std::vector<uint32_t> needs;
+  };
+  struct KnownStrings {
+    uint64_t serial = 0;
+    std::unordered_map<std::string, HeadwordNeeds, StringHash, std::equal_to<>> headwords;
+    std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> features;
+  };
+  KnownStrings& KnownFor(const TreeRuleIndex& index);
+
+  void NoteHeadword(const std::string& headword);
+  void NoteFeatures(const std::string& features);
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
   // A node met the need (-1: none): the rules whose last unmet need it was are no longer held.
@@ -104,4 +128,7 @@ class TreeRuleAgenda {
   std::vector<uint64_t> open_;
   std::vector<uint8_t> symbolSeen_;     // by symbol column
   std::vector<uint8_t> met_;            // by need
+  std::vector<KnownStrings> known_;
+  size_t nextKnown_ = 0;  // the one given up next for another index
+  KnownStrings* strings_ = nullptr;  // of index_
 };

@@ -299,6 +299,12 @@ void TreeRuleIndex::IndexNeeds() {
           own.push_back(needOf(needByHeadword_, item.text));
         } else if (item.kind == 13 && IsExactPattern(item.text)) {
           own.push_back(needOf(needByText_, item.text));
+        } else if (item.kind == 11 && !FeaturesMatch(item.text, {})) {
+          // Patterns that the empty string passes are left out: a deleted or inserted node has
+          // no features, and the agenda notes no empty string.
+          own.push_back(needOf(needByFeatures_, item.text));
+        } else if ((item.kind == 14 || item.kind == 15) && !NamePattern(item.text).Matches({})) {
+          own.push_back(needOf(needByHeadwordPattern_, item.text));
         }
       }
     }
@@ -307,6 +313,14 @@ void TreeRuleIndex::IndexNeeds() {
     ownNeeds.insert(ownNeeds.end(), own.begin(), own.end());
   }
   ownStarts[ruleCount_] = static_cast<uint32_t>(ownNeeds.size());
+  // The patterns, by need: the agenda tests each on every new string it meets.
+  featuresNeeds_.assign(needByFeatures_.begin(), needByFeatures_.end());
+  headwordPatternNeeds_.clear();
+  for (const auto& [pattern, need] : needByHeadwordPattern_)
+    headwordPatternNeeds_.emplace_back(NamePattern(pattern), need);
+  const auto byNeed = [](const auto& a, const auto& b) { return a.second < b.second; };
+  std::sort(featuresNeeds_.begin(), featuresNeeds_.end(), byNeed);
+  std::sort(headwordPatternNeeds_.begin(), headwordPatternNeeds_.end(), byNeed);
   // One unmet need holds a rule back, and meeting a need visits every rule that has it: each rule
   // keeps the two of its needs that the fewest rules share, which hold it back about as often as
   // all of them would, while a need most rules have (a common symbol) is met at a small cost.
@@ -539,4 +553,25 @@ bool TreeRuleIndex::WorkOut(size_t opening, size_t slot, size_t column) const {
   const bool match = MatchNamePattern(openings_[opening].item->text, name);
   std::atomic_ref(verdicts_[slot]).store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
+}
+
+void TreeRuleIndex::NeedsMetByFeatures(std::string_view features,
+                                       std::vector<uint32_t>& needs) const {
+  for (const auto& [pattern, need] : featuresNeeds_) {
+    if (FeaturesMatch(pattern, features)) needs.push_back(need);
+  }
+}
+
+void TreeRuleIndex::NeedsMetByHeadword(std::string_view headword,
+                                       std::vector<uint32_t>& needs) const {
+  if (const int32_t exact = NeedOfHeadword(headword); exact >= 0)
+    needs.push_back(static_cast<uint32_t>(exact));
+  for (const auto& [pattern, need] : headwordPatternNeeds_) {
+    if (pattern.Matches(headword)) needs.push_back(need);
+  }
+}
+
+uint64_t TreeRuleIndex::NextSerial() {
+  static std::atomic<uint64_t> serials{0};
+  return ++serials;
 }

@@ -76,10 +76,12 @@ class NamePattern {
         return true;
       case kPart:
         return name.find(core_) != std::string_view::npos;
+      // The core is never empty here: the character at its far end turns most names away
+      // before they are compared.
       case kEnd:
-        return name.ends_with(core_);
+        return !name.empty() && name.back() == core_.back() && name.ends_with(core_);
       case kStart:
-        return name.starts_with(core_);
+        return !name.empty() && name.front() == core_.front() && name.starts_with(core_);
       case kWhole:
         break;
     }

@@ -70,6 +70,15 @@ class NamePattern {
     }
   }
 
+  // The character that every name the pattern matches ends with, and the one it begins with; -1
+  // when names may end, or begin, with any.
+  int LastCharacter() const {
+    return form_ == kEnd || form_ == kWhole ? Character(core_.empty() ? -1 : core_.back()) : -1;
+  }
+  int FirstCharacter() const {
+    return form_ == kStart || form_ == kWhole ? Character(core_.empty() ? -1 : core_.front()) : -1;
+  }
+
   bool Matches(std::string_view name) const {
     switch (form_) {
       case kAny:
@@ -89,6 +98,8 @@ class NamePattern {
   }
 
  private:
+  static int Character(int c) { return c < 0 ? -1 : static_cast<unsigned char>(c); }
+
   enum Form : uint8_t { kAny, kPart, kEnd, kStart, kWhole };
   Form form_;
   std::string_view core_;

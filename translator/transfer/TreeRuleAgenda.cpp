@@ -50,9 +50,8 @@ void TreeRuleAgenda::Restart(ParseNode* root, const TreeRuleIndex& index,
   }
 }
 
-void TreeRuleAgenda::Meet(int32_t need) {
-  if (need < 0 || met_[static_cast<size_t>(need)] != 0) return;
-  met_[static_cast<size_t>(need)] = 1;
+void TreeRuleAgenda::MeetNew(size_t need) {
+  met_[need] = 1;
   const auto meet = [&](std::span<const TreeRuleIndex::RuleBits> rules, std::vector<uint64_t>& met) {
     for (const TreeRuleIndex::RuleBits& part : rules) {
       met[part.word] |= part.bits;
@@ -63,8 +62,8 @@ void TreeRuleAgenda::Meet(int32_t need) {
       }
     }
   };
-  meet(index_->RulesKeepingFirst(static_cast<size_t>(need)), firstMet_);
-  meet(index_->RulesKeepingSecond(static_cast<size_t>(need)), secondMet_);
+  meet(index_->RulesKeepingFirst(need), firstMet_);
+  meet(index_->RulesKeepingSecond(need), secondMet_);
 }
 
 TreeRuleAgenda::KnownStrings& TreeRuleAgenda::KnownFor(const TreeRuleIndex& index) {

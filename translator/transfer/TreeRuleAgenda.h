@@ -95,7 +95,11 @@ class TreeRuleAgenda {
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
   // A node met the need (-1: none): the rules whose last unmet need it was are no longer held.
-  void Meet(int32_t need);
+  // Inline down to the needs met before, which most nodes meet.
+  void Meet(int32_t need) {
+    if (need >= 0 && met_[static_cast<size_t>(need)] == 0) MeetNew(static_cast<size_t>(need));
+  }
+  void MeetNew(size_t need);
   void Set(std::vector<uint64_t>& bits, uint32_t rule) {
     const size_t word = rule / 64;
     bits[word] |= uint64_t{1} << (rule % 64);

@@ -315,12 +315,21 @@ void TreeRuleIndex::IndexNeeds() {
   ownStarts[ruleCount_] = static_cast<uint32_t>(ownNeeds.size());
   // The patterns, by need: the agenda tests each on every new string it meets.
   featuresNeeds_.assign(needByFeatures_.begin(), needByFeatures_.end());
-  headwordPatternNeeds_.clear();
-  for (const auto& [pattern, need] : needByHeadwordPattern_)
-    headwordPatternNeeds_.emplace_back(NamePattern(pattern), need);
+  // Headword patterns by the character their names end with, else begin with: a headword is
+  // tested against those of its own characters and the few that have neither.
+  headwordPatternNeeds_.assign(kCharacterRows + 1, {});
+  for (const auto& [text, need] : needByHeadwordPattern_) {
+    const NamePattern pattern(text);
+    const int last = pattern.LastCharacter();
+    const int first = pattern.FirstCharacter();
+    const size_t row = last >= 0    ? static_cast<size_t>(last)
+                       : first >= 0 ? 256 + static_cast<size_t>(first)
+                                    : kCharacterRows;
+    headwordPatternNeeds_[row].emplace_back(pattern, need);
+  }
   const auto byNeed = [](const auto& a, const auto& b) { return a.second < b.second; };
   std::sort(featuresNeeds_.begin(), featuresNeeds_.end(), byNeed);
-  std::sort(headwordPatternNeeds_.begin(), headwordPatternNeeds_.end(), byNeed);
+  for (auto& row : headwordPatternNeeds_) std::sort(row.begin(), row.end(), byNeed);
   // One unmet need holds a rule back, and meeting a need visits every rule that has it: each rule
   // keeps the two of its needs that the fewest rules share, which hold it back about as often as
   // all of them would, while a need most rules have (a common symbol) is met at a small cost.
@@ -566,9 +575,15 @@ void TreeRuleIndex::NeedsMetByHeadword(std::string_view headword,
                                        std::vector<uint32_t>& needs) const {
   if (const int32_t exact = NeedOfHeadword(headword); exact >= 0)
     needs.push_back(static_cast<uint32_t>(exact));
-  for (const auto& [pattern, need] : headwordPatternNeeds_) {
-    if (pattern.Matches(headword)) needs.push_back(need);
-  }
+  if (headword.empty()) return;  // no pattern need matches it
+  const auto test = [&](size_t row) {
+    for (const auto& [pattern, need] : headwordPatternNeeds_[row]) {
+      if (pattern.Matches(headword)) needs.push_back(need);
+    }
+  };
+  test(static_cast<unsigned char>(headword.back()));
+  test(256 + static_cast<size_t>(static_cast<unsigned char>(headword.front())));
+  test(kCharacterRows);
 }
 
 uint64_t TreeRuleIndex::NextSerial() {

@@ -354,7 +354,10 @@ class TreeRuleIndex {
   std::unordered_map<std::string_view, uint32_t> needByFeatures_;
   std::unordered_map<std::string_view, uint32_t> needByHeadwordPattern_;
   std::vector<std::pair<std::string_view, uint32_t>> featuresNeeds_;  // pattern and need
-  std::vector<std::pair<NamePattern, uint32_t>> headwordPatternNeeds_;
+  // Rows 0-255 by the last character of the names a pattern matches, 256-511 by the first when
+  // they may end with any; the last row for the rest.
+  static constexpr size_t kCharacterRows = 512;
+  std::vector<std::vector<std::pair<NamePattern, uint32_t>>> headwordPatternNeeds_;
   static uint64_t NextSerial();
   uint64_t serial_ = NextSerial();
   std::vector<uint32_t> needStarts_;

@@ -741,6 +741,7 @@ TEST(TreeRuleIndex, FeaturesAndHeadwordPatternsAreNeeds) {
   builder.Rule().Term().Condition(1, "N").Term().Condition(14, "*ing").Action(13, "G");
   builder.Rule().Term().Condition(11, "*").Condition(14, "*").Condition(22, "5").Action(13, "E");
   builder.Rule().Term().Condition(11, "NF?*").Condition(15, "hous*").Action(13, "H");
+  builder.Rule().Term().Condition(14, "*ous*").Condition(22, "5").Action(13, "P");
   const TransferTables tables = builder.Build();
   const TreeRuleIndex index(tables.mainRules);
   EXPECT_EQ(index.NeedsByRule()[2], 0u) << "patterns that the empty string passes";
@@ -756,7 +757,7 @@ TEST(TreeRuleIndex, FeaturesAndHeadwordPatternsAreNeeds) {
     return rules;
   };
   EXPECT_EQ(met("NFS0_0_0", "garden"), 0b1001u);
-  EXPECT_EQ(met("NMS0_0_0", "housing"), 0b1010u);
+  EXPECT_EQ(met("NMS0_0_0", "housing"), 0b11010u) << "by the end, the start and the middle";
   EXPECT_EQ(met("", ""), 0u);
   EXPECT_EQ(met("N", "in"), 0u) << "too short for either pattern";
 

@@ -70,16 +70,27 @@ class NamePattern {
     }
   }
 
+  // The character that every name the pattern matches ends with, and the one it begins with; -1
+  // when names may end, or begin, with any.
+  int LastCharacter() const {
+    return form_ == kEnd || form_ == kWhole ? Character(core_.empty() ? -1 : core_.back()) : -1;
+  }
+  int FirstCharacter() const {
+    return form_ == kStart || form_ == kWhole ? Character(core_.empty() ? -1 : core_.front()) : -1;
+  }
+
   bool Matches(std::string_view name) const {
     switch (form_) {
       case kAny:
         return true;
       case kPart:
         return name.find(core_) != std::string_view::npos;
+      // The core is never empty here: the character at its far end turns most names away
+      // before they are compared.
       case kEnd:
-        return name.ends_with(core_);
+        return !name.empty() && name.back() == core_.back() && name.ends_with(core_);
       case kStart:
-        return name.starts_with(core_);
+        return !name.empty() && name.front() == core_.front() && name.starts_with(core_);
       case kWhole:
         break;
     }
@@ -87,6 +98,8 @@ class NamePattern {
   }
 
  private:
+  static int Character(int c) { return c < 0 ? -1 : static_cast<unsigned char>(c); }
+
   enum Form : uint8_t { kAny, kPart, kEnd, kStart, kWhole };
   Form form_;
   std::string_view core_;

@@ -36,14 +36,10 @@ void TreeRuleAgenda::Restart(ParseNode* root, const TreeRuleIndex& index,
   open_.clear();
   symbolSeen_.assign(static_cast<size_t>(kGrammarSymbolCount) + 1, 0);
   met_.assign(index.NeedCount(), 0);
+  strings_ = &KnownFor(index);
   for (ParseNode* node = root; node != nullptr; node = NextInPreOrder(node, root)) {
-    if (node->sense) {
-      const std::string& headword = headwords.Of(*node);
-      if (const std::vector<uint32_t>* rules = index_->RulesWithHeadword(headword)) {
-        for (const uint32_t r : *rules) Set(headwords_, r);
-      }
-      Meet(index_->NeedOfHeadword(headword));
-    }
+    if (node->sense) NoteHeadword(headwords.Of(*node));
+    NoteFeatures(node->features);
     NoteText(*node);
     NoteSymbol(node->symbol);
   }
@@ -54,9 +50,8 @@ void TreeRuleAgenda::Restart(ParseNode* root, const TreeRuleIndex& index,
   }
 }
 
-void TreeRuleAgenda::Meet(int32_t need) {
-  if (need < 0 || met_[static_cast<size_t>(need)] != 0) return;
-  met_[static_cast<size_t>(need)] = 1;
+void TreeRuleAgenda::MeetNew(size_t need) {
+  met_[need] = 1;
   const auto meet = [&](std::span<const TreeRuleIndex::RuleBits> rules, std::vector<uint64_t>& met) {
     for (const TreeRuleIndex::RuleBits& part : rules) {
       met[part.word] |= part.bits;
@@ -67,12 +62,61 @@ void TreeRuleAgenda::Meet(int32_t need) {
       }
     }
   };
-  meet(index_->RulesKeepingFirst(static_cast<size_t>(need)), firstMet_);
-  meet(index_->RulesKeepingSecond(static_cast<size_t>(need)), secondMet_);
+  meet(index_->RulesKeepingFirst(need), firstMet_);
+  meet(index_->RulesKeepingSecond(need), secondMet_);
+}
+
+TreeRuleAgenda::KnownStrings& TreeRuleAgenda::KnownFor(const TreeRuleIndex& index) {
+  for (KnownStrings& known : known_) {
+    if (known.serial == index.Serial()) return known;
+  }
+  // A thread meets the two indexes of a grammar, or a few more in tests.
+  constexpr size_t kIndexesKept = 4;
+  if (known_.size() < kIndexesKept) {
+    known_.emplace_back();
+    nextKnown_ = known_.size() - 1;
+  }
+  KnownStrings& known = known_[nextKnown_];
+  nextKnown_ = (nextKnown_ + 1) % kIndexesKept;
+  known.headwords.clear();
+  known.features.clear();
+  known.serial = index.Serial();
+  return known;
+}
+
+void TreeRuleAgenda::NoteHeadword(const std::string& headword) {
+  // A bound on what a long text leaves behind.
+  constexpr size_t kStringsKept = size_t{1} << 16;
+  auto found = strings_->headwords.find(headword);
+  if (found == strings_->headwords.end()) {
+    if (strings_->headwords.size() >= kStringsKept) strings_->headwords.clear();
+    HeadwordNeeds learnt{index_->RulesWithHeadword(headword), {}};
+    index_->NeedsMetByHeadword(headword, learnt.needs);
+    found = strings_->headwords.emplace(headword, std::move(learnt)).first;
+  }
+  if (const std::vector<uint32_t>* rules = found->second.rules) {
+    for (const uint32_t r : *rules) Set(headwords_, r);
+  }
+  for (const uint32_t need : found->second.needs) Meet(static_cast<int32_t>(need));
+}
+
+void TreeRuleAgenda::NoteFeatures(const std::string& features) {
+  // The empty string meets no need.
+  if (features.empty()) return;
+  constexpr size_t kStringsKept = size_t{1} << 16;
+  auto found = strings_->features.find(features);
+  if (found == strings_->features.end()) {
+    if (strings_->features.size() >= kStringsKept) strings_->features.clear();
+    std::vector<uint32_t> needs;
+    index_->NeedsMetByFeatures(features, needs);
+    found = strings_->features.emplace(features, std::move(needs)).first;
+  }
+  for (const uint32_t need : found->second) Meet(static_cast<int32_t>(need));
 }
 
 void TreeRuleAgenda::Touched(std::span<ParseNode* const> nodes) {
   for (const ParseNode* node : nodes) {
+    NoteFeatures(node->features);
     NoteText(*node);
     NoteSymbol(node->symbol);
   }

@@ -5,7 +5,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "translator/transfer/TreeRuleIndex.h"
@@ -68,10 +72,34 @@ class TreeRuleAgenda {
   };
 
  private:
+  // What the agenda learns from a headword or from features: a sentence meets the same few over
+  // and over, and the patterns that needs ask for are hundreds. Kept for the thread's runs with
+  // the same index (by its serial), a few indexes at a time.
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  struct HeadwordNeeds {
+    const std::vector<uint32_t>* rules;  // those that ask for this exact headword, or null
+    std::vector<uint32_t> needs;
+  };
+  struct KnownStrings {
+    uint64_t serial = 0;
+    std::unordered_map<std::string, HeadwordNeeds, StringHash, std::equal_to<>> headwords;
+    std::unordered_map<std::string, std::vector<uint32_t>, StringHash, std::equal_to<>> features;
+  };
+  KnownStrings& KnownFor(const TreeRuleIndex& index);
+
+  void NoteHeadword(const std::string& headword);
+  void NoteFeatures(const std::string& features);
   void NoteText(const ParseNode& node);
   void NoteSymbol(uint32_t symbol);
   // A node met the need (-1: none): the rules whose last unmet need it was are no longer held.
-  void Meet(int32_t need);
+  // Inline down to the needs met before, which most nodes meet.
+  void Meet(int32_t need) {
+    if (need >= 0 && met_[static_cast<size_t>(need)] == 0) MeetNew(static_cast<size_t>(need));
+  }
+  void MeetNew(size_t need);
   void Set(std::vector<uint64_t>& bits, uint32_t rule) {
     const size_t word = rule / 64;
     bits[word] |= uint64_t{1} << (rule % 64);
@@ -104,4 +132,7 @@ class TreeRuleAgenda {
   std::vector<uint64_t> open_;
   std::vector<uint8_t> symbolSeen_;     // by symbol column
   std::vector<uint8_t> met_;            // by need
+  std::vector<KnownStrings> known_;
+  size_t nextKnown_ = 0;  // the one given up next for another index
+  KnownStrings* strings_ = nullptr;  // of index_
 };

@@ -299,6 +299,12 @@ void TreeRuleIndex::IndexNeeds() {
           own.push_back(needOf(needByHeadword_, item.text));
         } else if (item.kind == 13 && IsExactPattern(item.text)) {
           own.push_back(needOf(needByText_, item.text));
+        } else if (item.kind == 11 && !FeaturesMatch(item.text, {})) {
+          // Patterns that the empty string passes are left out: a deleted or inserted node has
+          // no features, and the agenda notes no empty string.
+          own.push_back(needOf(needByFeatures_, item.text));
+        } else if ((item.kind == 14 || item.kind == 15) && !NamePattern(item.text).Matches({})) {
+          own.push_back(needOf(needByHeadwordPattern_, item.text));
         }
       }
     }
@@ -307,6 +313,23 @@ void TreeRuleIndex::IndexNeeds() {
     ownNeeds.insert(ownNeeds.end(), own.begin(), own.end());
   }
   ownStarts[ruleCount_] = static_cast<uint32_t>(ownNeeds.size());
+  // The patterns, by need: the agenda tests each on every new string it meets.
+  featuresNeeds_.assign(needByFeatures_.begin(), needByFeatures_.end());
+  // Headword patterns by the character their names end with, else begin with: a headword is
+  // tested against those of its own characters and the few that have neither.
+  headwordPatternNeeds_.assign(kCharacterRows + 1, {});
+  for (const auto& [text, need] : needByHeadwordPattern_) {
+    const NamePattern pattern(text);
+    const int last = pattern.LastCharacter();
+    const int first = pattern.FirstCharacter();
+    const size_t row = last >= 0    ? static_cast<size_t>(last)
+                       : first >= 0 ? 256 + static_cast<size_t>(first)
+                                    : kCharacterRows;
+    headwordPatternNeeds_[row].emplace_back(pattern, need);
+  }
+  const auto byNeed = [](const auto& a, const auto& b) { return a.second < b.second; };
+  std::sort(featuresNeeds_.begin(), featuresNeeds_.end(), byNeed);
+  for (auto& row : headwordPatternNeeds_) std::sort(row.begin(), row.end(), byNeed);
   // One unmet need holds a rule back, and meeting a need visits every rule that has it: each rule
   // keeps the two of its needs that the fewest rules share, which hold it back about as often as
   // all of them would, while a need most rules have (a common symbol) is met at a small cost.
@@ -539,4 +562,31 @@ bool TreeRuleIndex::WorkOut(size_t opening, size_t slot, size_t column) const {
   const bool match = MatchNamePattern(openings_[opening].item->text, name);
   std::atomic_ref(verdicts_[slot]).store(match ? kMatch : kNoMatch, std::memory_order_relaxed);
   return match;
+}
+
+void TreeRuleIndex::NeedsMetByFeatures(std::string_view features,
+                                       std::vector<uint32_t>& needs) const {
+  for (const auto& [pattern, need] : featuresNeeds_) {
+    if (FeaturesMatch(pattern, features)) needs.push_back(need);
+  }
+}
+
+void TreeRuleIndex::NeedsMetByHeadword(std::string_view headword,
+                                       std::vector<uint32_t>& needs) const {
+  if (const int32_t exact = NeedOfHeadword(headword); exact >= 0)
+    needs.push_back(static_cast<uint32_t>(exact));
+  if (headword.empty()) return;  // no pattern need matches it
+  const auto test = [&](size_t row) {
+    for (const auto& [pattern, need] : headwordPatternNeeds_[row]) {
+      if (pattern.Matches(headword)) needs.push_back(need);
+    }
+  };
+  test(static_cast<unsigned char>(headword.back()));
+  test(256 + static_cast<size_t>(static_cast<unsigned char>(headword.front())));
+  test(kCharacterRows);
+}
+
+uint64_t TreeRuleIndex::NextSerial() {
+  static std::atomic<uint64_t> serials{0};
+  return ++serials;
 }

@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/symbols/GrammarSymbolNames.h"
 #include "grammar/TransferTables.h"
+#include "translator/transfer/NodeAloneTests.h"
 
 // Built once per table and kept as long as the table. The conditions that open a rule's first
 // term and test the node alone (NodeAloneTests.h), and a test of where the node begins that
@@ -210,7 +212,8 @@ class TreeRuleIndex {
 
   // What a match of a rule needs somewhere in the tree: every term but a repeated one (which may
   // match no node) holds only at a node, so each exact symbol name, headword or text that one of
-  // those terms tests for must be on some node. These needs of all the rules are numbered; a rule
+  // those terms tests for must be on some node, and so must features and a headword that pass
+  // each of their patterns. These needs of all the rules are numbered; a rule
   // can match only once all of its own have been met, and the index keeps for each rule the two
   // that the fewest rules share. The need of a node with this symbol, headword or text (-1 when
   // no rule has it); a need's rules, ascending; how many needs each rule keeps; bits by rule (64
@@ -226,6 +229,14 @@ class TreeRuleIndex {
     const auto found = needByText_.find(text);
     return found != needByText_.end() ? static_cast<int32_t>(found->second) : -1;
   }
+  // The needs that a node with these features, or a node whose sense has this headword, meets:
+  // its exact headword's and those of the features tests (kind 11) and headword patterns (kinds
+  // 14 and 15) that the rules' terms hold, but for patterns that the empty string passes. Each
+  // pattern is tested: the caller keeps the answers for the strings it meets again.
+  void NeedsMetByFeatures(std::string_view features, std::vector<uint32_t>& needs) const;
+  void NeedsMetByHeadword(std::string_view headword, std::vector<uint32_t>& needs) const;
+  // Tells this index apart from every other made in the process, for those who keep answers.
+  uint64_t Serial() const { return serial_; }
   size_t NeedCount() const { return needStarts_.empty() ? 0 : needStarts_.size() - 1; }
   std::span<const uint32_t> RulesWithNeed(size_t need) const {
     return {needRules_.data() + needStarts_[need], needStarts_[need + 1] - needStarts_[need]};
@@ -340,6 +351,15 @@ class TreeRuleIndex {
   std::vector<int32_t> needBySymbol_;
   std::unordered_map<std::string_view, uint32_t> needByHeadword_;  // keys view the items' texts
   std::unordered_map<std::string_view, uint32_t> needByText_;
+  std::unordered_map<std::string_view, uint32_t> needByFeatures_;
+  std::unordered_map<std::string_view, uint32_t> needByHeadwordPattern_;
+  std::vector<std::pair<std::string_view, uint32_t>> featuresNeeds_;  // pattern and need
+  // Rows 0-255 by the last character of the names a pattern matches, 256-511 by the first when
+  // they may end with any; the last row for the rest.
+  static constexpr size_t kCharacterRows = 512;
+  std::vector<std::vector<std::pair<NamePattern, uint32_t>>> headwordPatternNeeds_;
+  static uint64_t NextSerial();
+  uint64_t serial_ = NextSerial();
   std::vector<uint32_t> needStarts_;
   std::vector<uint32_t> needRules_;
   std::vector<uint16_t> ruleNeedCounts_;

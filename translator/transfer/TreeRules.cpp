@@ -359,6 +359,29 @@ class RuleRun {
   FollowingNodes following_;  // forgotten at every application
   std::vector<const ParseNode*> ancestors_;
   std::string ancestorText_;
+  // The lexicon's verb form last worked out, with all it was worked out from (a node's text and
+  // features, and the description): a rule that asks whether a node has a form mostly gives it
+  // that form next. The conjugations are the run's.
+  struct VerbFormMemo {
+    bool known = false;
+    std::string description;
+    std::string text;
+    std::string features;
+    std::string form;
+  };
+  VerbFormMemo verbForm_;
+  const std::string& VerbForm(const ParseNode& node, std::string_view description) {
+    VerbFormMemo& memo = verbForm_;
+    if (!memo.known || memo.description != description || memo.text != node.TextView() ||
+        memo.features != node.features) {
+      memo.known = true;
+      memo.description.assign(description);
+      memo.text.assign(node.TextView());
+      memo.features = node.features;
+      memo.form = LexiconVerbForm(node, description, settings_.conjugations);
+    }
+    return memo.form;
+  }
   std::array<Capture, 5> captures_;
   // Nodes that a "GONE" action deleted during this application, and the node that deleted each,
   // so that no later action or the traversal touches them.
@@ -470,7 +493,7 @@ bool RuleRun::Condition(const TreeRuleItem& item, ParseNode* node) {
       return settings_.classes != nullptr &&
              FrameClassesPresent(*settings_.classes, node->slots[item.kind - 50u], text.data());
     case 55:
-      return !LexiconVerbForm(*node, text, settings_.conjugations).empty();
+      return !VerbForm(*node, text).empty();
     default:
       return false;
   }
@@ -692,7 +715,7 @@ void RuleRun::Action(const TreeRuleItem& item, ParseNode* node) {
       ApplyAgreementForm(*node, text);
       return;
     case 55: {
-      const std::string form = LexiconVerbForm(*node, text, settings_.conjugations);
+      const std::string form = VerbForm(*node, text);
       if (form.empty()) return;
       SetNodeString(node->text, form.c_str());
       Feed(ClassifierKind::Text, form);

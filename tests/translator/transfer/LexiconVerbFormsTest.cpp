@@ -151,4 +151,24 @@ TEST_F(LexiconVerbFormsTest, RulesTakeTheFormOnlyWhereTheLexiconListsIt) {
   EXPECT_EQ(At(alone.get(), {0})->TextView(), "reconocer");
 }
 
+// A rule that asks whether a node has a form and then gives it one, after an action changed the
+// features the form is read from, gives the form of the new features.
+TEST_F(LexiconVerbFormsTest, AFormGivenAfterTheFeaturesChangedFollowsThem) {
+  TransferTablesBuilder builder;
+  builder.Rule()
+      .Term()
+      .Condition(1, "V*")
+      .Condition(55, "tense")
+      .Action(11, "??3*")
+      .Action(55, "tense");
+  const TransferTables tables = builder.Build();
+  OwnedParseTree tree = ParseTreeFromNotation(R"(S1(VT01"reconocer"))");
+  At(tree.get(), {0})->features = "V_1S0_000000";
+  TreeRuleSettings settings;
+  settings.conjugations = &conjugations_;
+  ApplyTreeRules(tables, tables.mainRules, tree.get(), kNoTreeRuleLimit, settings);
+  EXPECT_EQ(At(tree.get(), {0})->features, "V_3S0_000000");
+  EXPECT_EQ(At(tree.get(), {0})->TextView(), "reconoce");
+}
+
 }  // namespace

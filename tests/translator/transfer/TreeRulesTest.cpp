@@ -733,6 +733,59 @@ TEST(TreeRuleIndex, EveryTermButARepeatedOneNeedsItsExactNames) {
   EXPECT_EQ(RunMain(tables, tree.get()), R"(NP[0](ART[0]"la" N[0]"X"))");
 }
 
+// Features and headwords that pass a term's patterns are needs too, but for the patterns that the
+// empty string passes: deleted and inserted nodes have no features.
+TEST(TreeRuleIndex, FeaturesAndHeadwordPatternsAreNeeds) {
+  TransferTablesBuilder builder;
+  builder.Rule().Term().Condition(1, "N").Condition(11, "NF?*").Action(13, "F");
+  builder.Rule().Term().Condition(1, "N").Term().Condition(14, "*ing").Action(13, "G");
+  builder.Rule().Term().Condition(11, "*").Condition(14, "*").Condition(22, "5").Action(13, "E");
+  builder.Rule().Term().Condition(11, "NF?*").Condition(15, "hous*").Action(13, "H");
+  builder.Rule().Term().Condition(14, "*ous*").Condition(22, "5").Action(13, "P");
+  const TransferTables tables = builder.Build();
+  const TreeRuleIndex index(tables.mainRules);
+  EXPECT_EQ(index.NeedsByRule()[2], 0u) << "patterns that the empty string passes";
+  EXPECT_EQ(index.NeedsByRule()[3], 2u);
+  const auto met = [&](std::string_view features, std::string_view headword) {
+    std::vector<uint32_t> needs;
+    index.NeedsMetByFeatures(features, needs);
+    index.NeedsMetByHeadword(headword, needs);
+    uint64_t rules = 0;
+    for (const uint32_t need : needs) {
+      for (const uint32_t r : index.RulesWithNeed(need)) rules |= uint64_t{1} << r;
+    }
+    return rules;
+  };
+  EXPECT_EQ(met("NFS0_0_0", "garden"), 0b1001u);
+  EXPECT_EQ(met("NMS0_0_0", "housing"), 0b11010u) << "by the end, the start and the middle";
+  EXPECT_EQ(met("", ""), 0u);
+  EXPECT_EQ(met("N", "in"), 0u) << "too short for either pattern";
+
+  struct Case {
+    const char* name;
+    std::function<void(ParseNode*)> setup;
+    const char* expected;
+  };
+  SpanishWord running("running", "VP", {"corriendo"});
+  SpanishWord house("house", "N", {"casa"});
+  const Case cases[] = {
+      {"no node has them", nullptr, R"(NP[0](N[0]"casa" VP[0]"corre"))"},
+      {"each on a node",
+       [&](ParseNode* t) {
+         At(t, {0})->features = "NFS0_0_0";
+         At(t, {0})->sense = house.Sense();
+         At(t, {1})->sense = running.Sense();
+       },
+       R"(NP[0](N[0]"H" VP[0]"G"))"},
+  };
+  for (const Case& c : cases) {
+    OwnedParseTree tree = ParseTreeFromNotation(R"(NP(N"casa" VP"corre"))");
+    if (c.setup) c.setup(tree.get());
+    // RunMain checks that the index changes nothing.
+    EXPECT_EQ(RunMain(tables, tree.get()), c.expected) << c.name;
+  }
+}
+
 // The index lets a run step over rules and keeps lists of starting nodes; what earlier rules
 // bring into the tree must reach both.
 TEST(TreeRuleIndex, LaterRulesSeeWhatEarlierRulesBringIn) {

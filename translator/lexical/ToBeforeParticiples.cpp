@@ -1,8 +1,7 @@
 // "to" before a past participle is a preposition, not the mark of an infinitive: "applies to
-// extended regular expressions" (grep(1)), "Connect to given D-Bus address" (a message),
-// "including but not limited to compiled object code" (Apache-2.0), "links to shared libraries".
+// compressed files", "links to shared libraries", "is limited to signed packages".
 // An infinitive takes the base form, so no participle can follow the mark; the participle reads
-// as the adjective of the noun after it ("a expresiones regulares extendidas"). A word with a
+// as the adjective of the noun after it ("a archivos comprimidos"). A word with a
 // base reading ("to set", "to shed"), one that an adverb or "not" may open, a gerund ("to
 // using"), a word that is also a noun and a participle that no noun or adjective follows
 // ("right to left") are left to the parse.

@@ -104,6 +104,12 @@ class LexicalAnalysisContext {
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with
   // an infinitive of purpose (PassiveUsedTo.cpp).
   void DropHabitualReadingsOfPassiveUsedTo();
+  // Drops the infinitive-mark reading of "to" before a past participle that is no noun: there
+  // "to" is the preposition (ToBeforeParticiples.cpp).
+  void DropInfinitiveReadingsOfToBeforeParticiples();
+  // Whether the word reads as a past participle, and otherwise only as an adjective or a word
+  // that opens no infinitive (no base verb, gerund, noun, adverb, "not", "be" or auxiliary).
+  bool ReadsOnlyAsParticipleOrAdjective(uint16_t word) const;
   // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
   void DropNounReadingsOf(uint16_t word);
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one

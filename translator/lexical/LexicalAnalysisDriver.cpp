@@ -27,6 +27,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();
   DropHabitualReadingsOfPassiveUsedTo();
+  DropInfinitiveReadingsOfToBeforeParticiples();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

@@ -74,6 +74,32 @@ std::vector<std::string> AllAnswers(const Dictionary_EX& system, const Dictionar
   return answers;
 }
 
+// Runs `answersOf(thread, round)` on eight threads for twenty rounds each and counts, per thread,
+// the words whose answers differ from `expected`. Each thread and round starts elsewhere, so the
+// threads' searches interleave differently every time.
+template <typename AnswersOf>
+std::vector<int> MismatchesOnEightThreads(const std::vector<std::string>& expected,
+                                          AnswersOf answersOf) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 20;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      auto answersOfRound = answersOf(t);
+      for (int round = 0; round < kRounds; ++round) {
+        const std::vector<std::string> answers =
+            answersOfRound(static_cast<std::size_t>(t * 3 + round));
+        for (std::size_t w = 0; w < answers.size(); ++w) {
+          if (answers[w] != expected[w]) ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  return mismatches;
+}
+
 TEST(ConcurrentLookups, EightThreadsSeeWhatOneThreadSees) {
   TempDirectory directory;
   const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
@@ -82,25 +108,10 @@ TEST(ConcurrentLookups, EightThreadsSeeWhatOneThreadSees) {
                                         Noun("printer") + Noun("toy store"));
   const std::vector<std::string> expected = AllAnswers(system, technical, 0);
 
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 20;
-  std::vector<int> mismatches(kThreads, 0);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int round = 0; round < kRounds; ++round) {
-        // Each thread and round starts elsewhere, so the threads' searches interleave
-        // differently every time.
-        const std::vector<std::string> answers =
-            AllAnswers(system, technical, static_cast<std::size_t>(t * 3 + round));
-        for (std::size_t w = 0; w < answers.size(); ++w) {
-          if (answers[w] != expected[w]) ++mismatches[t];
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+  const std::vector<int> mismatches = MismatchesOnEightThreads(expected, [&](int) {
+    return [&](std::size_t first) { return AllAnswers(system, technical, first); };
+  });
+  EXPECT_EQ(mismatches, std::vector<int>(8, 0));
   // The stack found something for the words it should.
   EXPECT_NE(expected[1].find("station"), std::string::npos);
   EXPECT_EQ(expected[19].substr(0, 2), "|1");
@@ -135,27 +146,16 @@ TEST(ConcurrentLookups, ThreadsSharingALookupMemoSeeWhatALookupWithoutItFinds) {
   const std::shared_ptr<LookupMemo> none;
   const std::vector<std::string> expected = EveryEntryAnswers(system, technical, none, 0);
 
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 20;
-  std::vector<int> mismatches(kThreads, 0);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      // Each thread's memo of its own; kept for the same dictionaries and variant, they share
-      // what they keep.
-      auto memo = std::make_shared<LookupMemo>();
-      memo->KeepFor({system, technical}, 0);
-      for (int round = 0; round < kRounds; ++round) {
-        const std::vector<std::string> answers = EveryEntryAnswers(
-            system, technical, memo, static_cast<std::size_t>(t * 3 + round));
-        for (std::size_t w = 0; w < answers.size(); ++w) {
-          if (answers[w] != expected[w]) ++mismatches[t];
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+  const std::vector<int> mismatches = MismatchesOnEightThreads(expected, [&](int) {
+    // Each thread's memo of its own; kept for the same dictionaries and variant, they share
+    // what they keep.
+    auto memo = std::make_shared<LookupMemo>();
+    memo->KeepFor({system, technical}, 0);
+    return [&, memo](std::size_t first) {
+      return EveryEntryAnswers(system, technical, memo, first);
+    };
+  });
+  EXPECT_EQ(mismatches, std::vector<int>(8, 0));
   EXPECT_NE(expected[1].find("station"), std::string::npos);
 }
 

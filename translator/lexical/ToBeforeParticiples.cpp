@@ -23,6 +23,8 @@ bool IsLexicalVerbSymbol(std::string_view symbol) {
   return symbol.starts_with("VT") || symbol.starts_with("VI");
 }
 
+bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
+
 // Symbols of readings that an infinitive may begin with, other than the lexical verbs.
 bool MayOpenInfinitive(std::string_view symbol) {
   return symbol == "BE" || symbol == "HAVE" || symbol.starts_with("AUX") || symbol == "NEG" ||
@@ -61,14 +63,8 @@ void LexicalAnalysisContext::DropInfinitiveReadingsOfToBeforeParticiples() {
         !HasReadingWhere(static_cast<uint16_t>(to + 2), IsNounOrAdjectiveSymbol))
       continue;
     if (!ReadsOnlyAsParticipleOrAdjective(static_cast<uint16_t>(to + 1))) continue;
+    if (!HasReadingWhere(to, IsPrepositionSymbol)) continue;
     ChartCell& cell = Cell(0, to);
-    bool preposition = false;
-    for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      preposition = preposition || (name != nullptr && std::string_view(name) == "PREP");
-    }
-    if (!preposition) continue;
     for (uint16_t k = cell.ItemCount; k-- > 0;) {
       if (!cell.Items[k].IsLexical()) continue;
       const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));

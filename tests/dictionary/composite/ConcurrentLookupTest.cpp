@@ -100,12 +100,17 @@ std::vector<int> MismatchesOnEightThreads(const std::vector<std::string>& expect
   return mismatches;
 }
 
-TEST(ConcurrentLookups, EightThreadsSeeWhatOneThreadSees) {
+// A system dictionary and a technical one, compiled from source into a directory of their own.
+class ConcurrentLookups : public ::testing::Test {
+ protected:
   TempDirectory directory;
   const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
   const Dictionary_EX technical =
       OpenCompiledSource(directory, "dictionary-number 100\n" + Noun("network printer") +
                                         Noun("printer") + Noun("toy store"));
+};
+
+TEST_F(ConcurrentLookups, EightThreadsSeeWhatOneThreadSees) {
   const std::vector<std::string> expected = AllAnswers(system, technical, 0);
 
   const std::vector<int> mismatches = MismatchesOnEightThreads(expected, [&](int) {
@@ -137,12 +142,7 @@ std::vector<std::string> EveryEntryAnswers(const Dictionary_EX& system,
   return answers;
 }
 
-TEST(ConcurrentLookups, ThreadsSharingALookupMemoSeeWhatALookupWithoutItFinds) {
-  TempDirectory directory;
-  const Dictionary_EX system = OpenCompiledSource(directory, SystemSource());
-  const Dictionary_EX technical =
-      OpenCompiledSource(directory, "dictionary-number 100\n" + Noun("network printer") +
-                                        Noun("printer") + Noun("toy store"));
+TEST_F(ConcurrentLookups, ThreadsSharingALookupMemoSeeWhatALookupWithoutItFinds) {
   const std::shared_ptr<LookupMemo> none;
   const std::vector<std::string> expected = EveryEntryAnswers(system, technical, none, 0);
 

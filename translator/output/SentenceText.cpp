@@ -129,6 +129,7 @@ class SentenceWriter {
     }
     if (piece == "'s") return false;
     if (node.symbol == kSymbolCloseQ) return false;
+    if (JoinsNumberBeforeColon(node, piece)) return false;
     // Currency signs before an amount: "$", "£", "¤", "¥".
     if ((last == '$' || last == '\xA3' || last == '\xA4' || last == '\xA5') && IsDigit(piece.front())) {
       return false;
@@ -139,6 +140,19 @@ class SentenceWriter {
       return false;
     }
     return true;
+  }
+
+  // A number that the source writes right after a colon and a number, with no blank between
+  // them: a clock time or a ratio ("02:34:56", "16:9"), which must come out as written.
+  bool JoinsNumberBeforeColon(const ParseNode& node, std::string_view piece) const {
+    if (!IsDigit(piece.front()) || out_.size() < 2 || out_.back() != ':' ||
+        !IsDigit(out_[out_.size() - 2]) || (node.flags & kNodeSourceWordsFlag) == 0) {
+      return false;
+    }
+    const size_t first = node.FirstWord();
+    if (first == 0 || first > sourceWords_.size()) return false;
+    const SentenceWord& colon = sourceWords_[first - 1];
+    return colon.text == ":" && !colon.followedByBlank;
   }
 
   std::string out_;

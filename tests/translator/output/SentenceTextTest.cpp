@@ -93,6 +93,28 @@ TEST(SentenceTextTest, QuotedWordsKeepTheSourcesSmallLetters) {
   }
 }
 
+// A clock time keeps its colons without blanks where the source has none; a colon that the source
+// follows with a blank keeps it.
+TEST(SentenceTextTest, ClockTimesKeepTheirColonsTight) {
+  struct TimeCase {
+    bool blankAfterColon;
+    const char* expected;
+  };
+  const TimeCase cases[] = {{false, "A las 10:30"}, {true, "A las 10: 30"}};
+  for (const TimeCase& c : cases) {
+    std::vector<SentenceWord> words;
+    for (const char* text : {"at", "10", ":", "30"}) {
+      SentenceWord word;
+      word.text = text;
+      words.push_back(std::move(word));
+    }
+    words[2].followedByBlank = c.blankAfterColon;
+    OwnedParseTree tree = ParseTreeFromNotation(
+        R"~(N[0]@0-2"a las" N[1]@3-5"10" CMA[2]@5-6":" N[3]@6-8"30")~");
+    EXPECT_EQ(GenerateSentenceText(tree.get(), true, words), c.expected);
+  }
+}
+
 std::pair<int, int> Span(const ParseNode& node) { return {node.targetStart, node.targetEnd}; }
 std::pair<int, int> Span(int start, int end) { return {start, end}; }
 

@@ -1,8 +1,8 @@
-# The translate command with a grammar (a source, an image file, or without GRAMMAR the built-in
-# one) and optionally a technical dictionary: each English line of SET comes out as exactly the
-# Spanish beside it.
-#   cmake -DTOOL=... -DDICTIONARY=... [-DGRAMMAR=english.grammar] [-DTECHNICAL=terms.tdes]
-#         -DSET=cases.tsv -DWORK=dir -P GrammarTranslations.cmake
+# translate-lines with a grammar (a source, an image file, or without GRAMMAR the built-in one)
+# and optionally a technical dictionary: each English line of SET, translated as a document of
+# its own, comes out as exactly the Spanish beside it.
+#   cmake -DTOOL=translate-lines -DDICTIONARY=... [-DGRAMMAR=english.grammar]
+#         [-DTECHNICAL=terms.tdes] -DSET=cases.tsv -DWORK=dir -P GrammarTranslations.cmake
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SET} lines ENCODING UTF-8)
 set(input "")
@@ -30,7 +30,7 @@ endif()
 execute_process(COMMAND ${TOOL} --dictionary ${DICTIONARY} ${grammar_arguments} ${WORK}/input.txt
                 OUTPUT_FILE ${WORK}/output.txt RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "translate exited with ${result}: ${errors}")
+  message(FATAL_ERROR "translate-lines exited with ${result}: ${errors}")
 endif()
 file(STRINGS ${WORK}/output.txt output_lines ENCODING UTF-8)
 set(output "")

@@ -97,6 +97,14 @@ class LexicalAnalysisContext {
   // Drops the plural noun readings of a present in "-s" after "this" or ", which", the verb of
   // that pronoun (DemonstrativeSubjectVerbs.cpp).
   void DropNounReadingsAfterDemonstrativeSubjects();
+  // Drops the question readings of "which" after a comma or a noun, before a finite verb: there
+  // it is the relative pronoun (RelativeWhichReadings.cpp).
+  void DropQuestionReadingsOfRelativeWhich();
+  // Whether the word reads as a finite verb: a past, a tensed auxiliary, "be" or "have", or a
+  // present of a word that is no noun.
+  bool HasFiniteVerbReading(uint16_t word) const;
+  // Whether the word has readings and every one has a grammar symbol that passes the test.
+  bool ReadsOnlyAs(uint16_t word, bool (*test)(std::string_view symbol)) const;
   // Adds a name reading to a command named by its verb: a lower-case first word that only verbs
   // or adjectives read, before a third person verb, and a bare verb after a preposition
   // (CommandNameReadings.cpp).

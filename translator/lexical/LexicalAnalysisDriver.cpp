@@ -26,6 +26,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfClosingVerbs();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();
+  DropQuestionReadingsOfRelativeWhich();
   DropHabitualReadingsOfPassiveUsedTo();
   DropInfinitiveReadingsOfToBeforeParticiples();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });

@@ -41,15 +41,7 @@ bool IsAgreeingPresent(const FinePOS_EX& reading, char code) {
 }  // namespace
 
 bool LexicalAnalysisContext::ReadsOnlyAsVerb(uint16_t word) const {
-  const ChartCell& cell = Cell(0, word);
-  bool any = false;
-  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-    if (!cell.Items[k].IsLexical()) continue;
-    const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-    if (name == nullptr || !IsVerbSymbol(name)) return false;
-    any = true;
-  }
-  return any;
+  return ReadsOnlyAs(word, IsVerbSymbol);
 }
 
 void LexicalAnalysisContext::DropNounReadingsAfterSubjectPronouns() {

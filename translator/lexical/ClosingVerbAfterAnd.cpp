@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsVerbSymbol(std::string_view symbol) {
-  return symbol.starts_with("VT") || symbol.starts_with("VI");
-}
-
 bool IsClauseEndSymbol(std::string_view symbol) {
   return symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" || symbol == "EOSMARK" ||
          symbol == "SEMICOLON";
@@ -32,10 +28,9 @@ bool LexicalAnalysisContext::HasThirdPersonPresentReading(uint16_t word, bool in
     if (!cell.Items[k].IsLexical()) continue;
     const FinePOS_EX reading = ReadingOf(cell.Items[k]);
     const char* name = GrammarSymbolName(CategoryValueOf(reading));
-    if (name == nullptr || !IsVerbSymbol(name)) continue;
+    if (name == nullptr || !IsLexicalVerbSymbol(name)) continue;
     if (intransitive && !std::string_view(name).starts_with("VI")) continue;
-    const FinePOSCodes codes = GrammarCodesOf(reading);
-    if (!codes.Get(0).empty() && codes.Get(0).front() == 'S') return true;
+    if (FormCodeOf(reading) == 'S') return true;
   }
   return false;
 }
@@ -46,8 +41,7 @@ bool LexicalAnalysisContext::HasPluralNounReading(uint16_t word) const {
     if (!cell.Items[k].IsLexical()) continue;
     const FinePOS_EX reading = ReadingOf(cell.Items[k]);
     if (CategoryValueOf(reading) != kNounCategoryValue) continue;
-    const FinePOSCodes codes = GrammarCodesOf(reading);
-    if (!codes.Get(0).empty() && codes.Get(0).front() == 'P') return true;
+    if (FormCodeOf(reading) == 'P') return true;
   }
   return false;
 }

@@ -80,9 +80,7 @@ bool IsBareVerb(const FinePOS_EX& reading) {
   const char* name = GrammarSymbolName(CategoryValueOf(reading));
   if (name == nullptr) return false;
   const std::string_view symbol(name);
-  if (!symbol.starts_with("VT") && !symbol.starts_with("VI")) return false;
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  return !codes.Get(0).empty() && codes.Get(0).front() == 'P';
+  return IsLexicalVerbSymbol(symbol) && FormCodeOf(reading) == 'P';
 }
 
 }  // namespace

@@ -61,9 +61,6 @@ bool LexicalAnalysisContext::HasNounReading(uint16_t word) const {
 void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterGerundSubjects() {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
-  const auto isVerb = [](std::string_view symbol) {
-    return symbol.starts_with("VT") || symbol.starts_with("VI");
-  };
   // A present in "-s" after a word that may end the gerund's object.
   const auto isCandidate = [&](uint16_t w) {
     return words[w].text.ends_with('s') && !words[w - 1].text.ends_with("ing") &&
@@ -73,7 +70,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterGerundSubjects() {
   };
   for (uint16_t g = 0; g + 2 < count; ++g) {
     if (g > 0 && !OpensClauseAfter(words[g - 1].text)) continue;
-    if (!words[g].text.ends_with("ing") || !HasReadingWhere(g, isVerb)) continue;
+    if (!words[g].text.ends_with("ing") || !HasReadingWhere(g, IsLexicalVerbSymbol)) continue;
     for (uint16_t w = static_cast<uint16_t>(g + 1); w < count; ++w) {
       if (HasReadingWhere(w, EndsGerundPhrase) || ReadsOnlyAsVerb(w)) break;
       if (w < g + 2 || !isCandidate(w)) continue;

@@ -25,6 +25,15 @@ FinePOSCodes GrammarCodesOf(const FinePOS_EX& reading) {
   return reading.GetRep()->GetCodes(reading.GetIndex());
 }
 
+char FormCodeOf(const FinePOS_EX& reading) {
+  const FinePOSCodes codes = GrammarCodesOf(reading);
+  return codes.Get(0).empty() ? '\0' : codes.Get(0).front();
+}
+
+bool IsLexicalVerbSymbol(std::string_view symbol) {
+  return symbol.starts_with("VT") || symbol.starts_with("VI");
+}
+
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading) {
   return IteratorElements(reading.GetRep()->GetParaphrases(reading.GetIndex()));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/model/FinePOS_EX.h"
@@ -28,6 +29,14 @@ int16_t CategoryValueOf(const FinePOS_EX& reading);
 
 // The three grammar codes: the stored ones, else a copy.
 FinePOSCodes GrammarCodesOf(const FinePOS_EX& reading);
+
+// The first letter of the reading's first grammar code, which names a verb's form: "C" a past,
+// "S" the third person singular present, "P" the present without person marks, "0" a participle
+// alone; '\0' when that code is empty.
+char FormCodeOf(const FinePOS_EX& reading);
+
+// Whether a grammar symbol names a lexical verb, transitive or intransitive.
+bool IsLexicalVerbSymbol(std::string_view symbol);
 
 // The reading's translations in their order.
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading);

@@ -22,19 +22,7 @@ bool IsAuxiliarySymbol(std::string_view symbol) {
   return symbol.starts_with("AUX") || symbol == "BE" || symbol == "HAVE";
 }
 
-bool IsLexicalVerbSymbol(std::string_view symbol) {
-  return symbol.starts_with("VT") || symbol.starts_with("VI");
-}
-
 bool IsQuestionWordSymbol(std::string_view symbol) { return symbol == "DET" || symbol == "WHQ"; }
-
-// The lexicon's first grammar code starts with the form: "C" a past, "S" the third person
-// singular present, "P" the present without person marks; a participle alone starts with "0"
-// and a gerund or base form with other letters.
-char FormCodeOf(const FinePOS_EX& reading) {
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  return codes.Get(0).empty() ? '\0' : codes.Get(0).front();
-}
 
 }  // namespace
 

@@ -34,8 +34,7 @@ char PresentCodeAfter(std::string_view word) {
 bool IsAgreeingPresent(const FinePOS_EX& reading, char code) {
   const char* name = GrammarSymbolName(CategoryValueOf(reading));
   if (name == nullptr || !IsVerbSymbol(name)) return false;
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  return !codes.Get(0).empty() && codes.Get(0).front() == code;
+  return FormCodeOf(reading) == code;
 }
 
 }  // namespace

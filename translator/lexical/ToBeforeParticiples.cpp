@@ -19,10 +19,6 @@ bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return symbol == "N" || symbol.starts_with("ADJ");
 }
 
-bool IsLexicalVerbSymbol(std::string_view symbol) {
-  return symbol.starts_with("VT") || symbol.starts_with("VI");
-}
-
 bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 
 // Symbols of readings that an infinitive may begin with, other than the lexical verbs.

@@ -115,6 +115,18 @@ class LexicalAnalysisContext {
   // Drops the infinitive-mark reading of "to" before a past participle that is no noun: there
   // "to" is the preposition (ToBeforeParticiples.cpp).
   void DropInfinitiveReadingsOfToBeforeParticiples();
+  // Drops the verb readings of an adjective after "it is not" and before a clause-opening word
+  // ("it is not clear whether"): there it is the adjective (ImpersonalAdjectiveReadings.cpp).
+  void DropVerbReadingsOfAdjectivesAfterItIsNot();
+  // Drops the noun readings of a word that is also a base verb after a verb of telling or
+  // asking, its object and "to" ("warned residents to stay"): there it is the infinitive
+  // (InfinitivesAfterTellingObjects.cpp).
+  void DropNounReadingsOfInfinitivesAfterTellingObjects();
+  // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
+  // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
+  void DropAdverbReadingsOfTimeWordsInsideClauses();
+  // Whether a reading of the word alone is a lexical verb in the base form.
+  bool HasBaseVerbReading(uint16_t word) const;
   // Whether the word reads as a past participle, and otherwise only as an adjective or a word
   // that opens no infinitive (no base verb, gerund, noun, adverb, "not", "be" or auxiliary).
   bool ReadsOnlyAsParticipleOrAdjective(uint16_t word) const;

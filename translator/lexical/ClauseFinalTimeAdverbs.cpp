@@ -16,6 +16,7 @@
 namespace {
 
 bool IsTimeWordWithAdverbReading(std::string_view word) {
+  if (word.size() != 5 && word.size() != 6) return false;
   return EqualsNoCaseAscii(word, "before") || EqualsNoCaseAscii(word, "after") ||
          EqualsNoCaseAscii(word, "since");
 }

@@ -38,7 +38,7 @@ void LexicalAnalysisContext::DropVerbReadingsOfAdjectivesAfterItIsNot() {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   for (uint16_t it = 0; it + 4 < count; ++it) {
-    if (!EqualsNoCaseAscii(words[it].text, "it")) continue;
+    if (words[it].text.size() != 2 || !EqualsNoCaseAscii(words[it].text, "it")) continue;
     if (!HasReadingWhere(static_cast<uint16_t>(it + 1), IsBeSymbol)) continue;
     if (!ReadsOnlyAs(static_cast<uint16_t>(it + 2), IsNegationSymbol)) continue;
     uint16_t adjective = static_cast<uint16_t>(it + 3);

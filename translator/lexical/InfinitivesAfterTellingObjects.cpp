@@ -19,6 +19,10 @@ namespace {
 constexpr uint16_t kLongestObject = 4;
 
 bool IsTellingVerb(std::string_view word) {
+  // Most words are far from these; their first letter tells them apart cheaply.
+  if (word.size() < 3) return false;
+  const char first = static_cast<char>(word[0] | 0x20);
+  if (first != 't' && first != 'a' && first != 'w' && first != 'u' && first != 'i') return false;
   static constexpr std::array<std::string_view, 24> kVerbs = {
       "tell",   "tells",   "told",     "telling",   "ask",     "asks",      "asked",  "asking",
       "warn",   "warns",   "warned",   "warning",   "urge",    "urges",     "urged",  "urging",

@@ -123,6 +123,14 @@ class LexicalAnalysisContext {
   void DropVerbReadingsOfLastOutsideVerbGroups();
   // Whether the word follows an auxiliary or a modal, or such a "to", with "not" between or not.
   bool StandsWhereBaseVerbStands(uint16_t word) const;
+  // Drops the adjective readings of a participle after "was" or "were" and before the point in
+  // time when it happened: the passive of an event (DatedPassiveParticiples.cpp).
+  void DropAdjectiveReadingsOfDatedPassives();
+  // Whether a reading of the word alone is a lexical verb's past participle.
+  bool HasParticipleReading(uint16_t word) const;
+  // Whether the word is "in", "on" or "during" before a year, a number, a version or the name
+  // of a month or a day.
+  bool OpensPointInTime(uint16_t word) const;
   // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
   void DropNounReadingsOf(uint16_t word);
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one

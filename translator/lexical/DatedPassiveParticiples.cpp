@@ -23,9 +23,9 @@ bool IsYearOrNumberSymbol(std::string_view symbol) {
 }
 
 constexpr std::array<std::string_view, 19> kNamesOfTime = {
-    "january", "february", "march",  "april",   "may",       "june",     "july",
-    "august",  "september", "october", "november", "december", "monday",  "tuesday",
-    "wednesday", "thursday", "friday", "saturday", "sunday"};
+    "january",   "february",  "march",   "april",    "may",      "june",   "july",
+    "august",    "september", "october", "november", "december", "monday", "tuesday",
+    "wednesday", "thursday",  "friday",  "saturday", "sunday"};
 
 bool IsNameOfTime(std::string_view text) {
   for (std::string_view name : kNamesOfTime) {

@@ -130,6 +130,19 @@ class LexicalAnalysisContext {
   // Whether the word reads as a past participle, and otherwise only as an adjective or a word
   // that opens no infinitive (no base verb, gerund, noun, adverb, "not", "be" or auxiliary).
   bool ReadsOnlyAsParticipleOrAdjective(uint16_t word) const;
+  // Drops the verb readings of "last" except after an auxiliary or a modal, or after the "to"
+  // of an infinitive that a verb or an adjective governs (VerbReadingsOfLast.cpp).
+  void DropVerbReadingsOfLastOutsideVerbGroups();
+  // Whether the word follows an auxiliary or a modal, or such a "to", with "not" between or not.
+  bool StandsWhereBaseVerbStands(uint16_t word) const;
+  // Drops the adjective readings of a participle after "was" or "were" and before the point in
+  // time when it happened: the passive of an event (DatedPassiveParticiples.cpp).
+  void DropAdjectiveReadingsOfDatedPassives();
+  // Whether a reading of the word alone is a lexical verb's past participle.
+  bool HasParticipleReading(uint16_t word) const;
+  // Whether the word is "in", "on" or "during" before a year, a number, a version or the name
+  // of a month or a day.
+  bool OpensPointInTime(uint16_t word) const;
   // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
   void DropNounReadingsOf(uint16_t word);
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one

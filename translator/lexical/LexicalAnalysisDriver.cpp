@@ -32,6 +32,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropVerbReadingsOfAdjectivesAfterItIsNot();
   DropNounReadingsOfInfinitivesAfterTellingObjects();
   DropAdverbReadingsOfTimeWordsInsideClauses();
+  DropVerbReadingsOfLastOutsideVerbGroups();
+  DropAdjectiveReadingsOfDatedPassives();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

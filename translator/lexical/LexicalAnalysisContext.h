@@ -115,6 +115,9 @@ class LexicalAnalysisContext {
   // Drops the infinitive-mark reading of "to" before a past participle that is no noun: there
   // "to" is the preposition (ToBeforeParticiples.cpp).
   void DropInfinitiveReadingsOfToBeforeParticiples();
+  // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the
+  // word after it (GerundReadingsAfterPrepositions.cpp).
+  void SettleGerundReadingsAfterPrepositions();
   // Whether the word reads as a past participle, and otherwise only as an adjective or a word
   // that opens no infinitive (no base verb, gerund, noun, adverb, "not", "be" or auxiliary).
   bool ReadsOnlyAsParticipleOrAdjective(uint16_t word) const;

@@ -29,6 +29,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropQuestionReadingsOfRelativeWhich();
   DropHabitualReadingsOfPassiveUsedTo();
   DropInfinitiveReadingsOfToBeforeParticiples();
+  SettleGerundReadingsAfterPrepositions();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

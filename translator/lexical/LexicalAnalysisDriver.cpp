@@ -30,6 +30,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropHabitualReadingsOfPassiveUsedTo();
   DropInfinitiveReadingsOfToBeforeParticiples();
   SettleGerundReadingsAfterPrepositions();
+  SettleAdjectiveReadingsOfInfinitives();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

@@ -11,7 +11,8 @@
 //   the adjective is by far the commoner reading.
 // - A word that is a noun too, with nothing after it but the end of its clause, is that noun:
 //   "agreed to in writing" (Apache-2.0), "reach testing after ten days", "open for reading." A
-//   gerund there would have no object, and the noun is the name of the activity.
+//   gerund there would have no object, and the noun is the name of the activity. Before "and"
+//   or "or" and a second word in "-ing" the parse decides.
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -65,7 +66,11 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     }
     if (!gerund) continue;
     const uint16_t next = static_cast<uint16_t>(w + 1);
-    const bool atEnd = next >= count || ReadsOnlyAs(next, EndsPhrase);
+    // A conjunction before a second word in "-ing" may join two gerunds ("after reading and
+    // changing the file"), which the parse tells apart from two nouns.
+    const bool atEnd = next >= count ||
+                       (ReadsOnlyAs(next, EndsPhrase) &&
+                        !(next + 1 < count && words[next + 1].text.ends_with("ing")));
     // Which readings give way: the adjectives and nouns before a determiner, the gerund before
     // a bare noun (when an adjective reading is there to take its place) or at the end.
     bool dropOthers = false;

@@ -1,18 +1,18 @@
 // A word in "-ing" after a preposition reads as a gerund, an adjective or a noun; the word after
 // it tells which.
-// - Before an article, a determiner or a number it is the gerund with its object: "despite losing
-//   two players", "without reading a new line of input" (sed manual), "by asserting a patent
-//   infringement claim" (MPL-2.0), "the cost of processing each tuple". An adjective or a noun
+// - Before an article, a determiner or a number it is the gerund with its object: "without
+//   reading a new line of input" (sed manual), "by asserting a patent infringement claim"
+//   (MPL-2.0), "by setting the LC_ALL environment variable" (grep manual). An adjective or a noun
 //   takes no determiner after it, yet read so ("perdedor", "lectura") it made a compound of the
 //   phrase after it.
 // - A word that is an adjective too, before a bare noun or adjective, is that adjective: "from
-//   existing variable values" (bash manual), "lines of leading context" (grep manual), "with
-//   matching lines". Its object would need a determiner or be a plain noun in this place, and
-//   the adjective is by far the commoner reading.
+//   existing variable values" (bash manual), "lines of leading context" (grep manual), "the
+//   varying numbers of leading blanks in fields" (the coreutils manual). Its object would need a
+//   determiner or be a plain noun in this place, and the adjective is by far the commoner reading.
 // - A word that is a noun too, with nothing after it but the end of its clause, is that noun:
-//   "agreed to in writing" (Apache-2.0), "reach testing after ten days", "open for reading." A
-//   gerund there would have no object, and the noun is the name of the activity. Before "and"
-//   or "or" and a second word in "-ing" the parse decides.
+//   "agreed to in writing" (Apache-2.0), "reach testing after ten days" (a base system's FAQ),
+//   "open for reading". A gerund there would have no object, and the noun is the name of the
+//   activity. Before "and" or "or" and a second word in "-ing" the parse decides.
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -38,8 +38,7 @@ bool IsBareNounOrAdjectiveSymbol(std::string_view symbol) {
 bool EndsPhrase(std::string_view symbol) {
   return symbol == "CMA" || symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" ||
          symbol == "EOSMARK" || symbol == "SEMICOLON" || symbol == "COLON" ||
-         symbol == "CLOSEPAREN" || symbol.starts_with("CONJ") || symbol == "OR" ||
-         symbol == "BUT";
+         symbol == "CLOSEPAREN" || symbol.starts_with("CONJ") || symbol == "OR" || symbol == "BUT";
 }
 
 // A verb reading marked as the gerund: the third letter of the first grammar code ("0_G...").
@@ -68,9 +67,9 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     const uint16_t next = static_cast<uint16_t>(w + 1);
     // A conjunction before a second word in "-ing" may join two gerunds ("after reading and
     // changing the file"), which the parse tells apart from two nouns.
-    const bool atEnd = next >= count ||
-                       (ReadsOnlyAs(next, EndsPhrase) &&
-                        !(next + 1 < count && words[next + 1].text.ends_with("ing")));
+    const bool atEnd =
+        next >= count || (ReadsOnlyAs(next, EndsPhrase) &&
+                          !(next + 1 < count && words[next + 1].text.ends_with("ing")));
     // Which readings give way: the adjectives and nouns before a determiner, the gerund before
     // a bare noun (when an adjective reading is there to take its place) or at the end.
     bool dropOthers = false;

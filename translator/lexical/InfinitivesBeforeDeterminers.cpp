@@ -52,8 +52,7 @@ void LexicalAnalysisContext::SettleAdjectiveReadingsOfInfinitives() {
       verb = cell.Items[k].IsLexical() && IsBaseVerbReading(ReadingOf(cell.Items[k]));
     }
     if (!verb) continue;
-    const bool infinitive = w > 0 && w + 1 < count &&
-                            EqualsNoCaseAscii(words[w - 1].text, "to") &&
+    const bool infinitive = w > 0 && w + 1 < count && EqualsNoCaseAscii(words[w - 1].text, "to") &&
                             HasReadingWhere(static_cast<uint16_t>(w - 1), IsInfinitiveMarkSymbol) &&
                             HasReadingWhere(static_cast<uint16_t>(w + 1), IsDeterminerSymbol);
     for (uint16_t k = cell.ItemCount; k-- > 0;) {

@@ -127,6 +127,13 @@ class LexicalAnalysisContext {
   void DropAdverbReadingsOfTimeWordsInsideClauses();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
+  // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the
+  // word after it (GerundReadingsAfterPrepositions.cpp).
+  void SettleGerundReadingsAfterPrepositions();
+  // Drops the adjective readings of a word after "to" that is a verb too, before an article or
+  // a determiner: there it is the infinitive; elsewhere drops the verb readings that the lexicon
+  // keeps for that place alone (InfinitivesBeforeDeterminers.cpp).
+  void SettleAdjectiveReadingsOfInfinitives();
   // Whether the word reads as a past participle, and otherwise only as an adjective or a word
   // that opens no infinitive (no base verb, gerund, noun, adverb, "not", "be" or auxiliary).
   bool ReadsOnlyAsParticipleOrAdjective(uint16_t word) const;

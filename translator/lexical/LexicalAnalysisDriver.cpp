@@ -34,6 +34,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
+  SettleGerundReadingsAfterPrepositions();
+  SettleAdjectiveReadingsOfInfinitives();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });
   MarkWordCells();
   return unknownCount;

@@ -76,13 +76,6 @@ bool TakesBareVerb(std::string_view word) {
   return false;
 }
 
-bool IsBareVerb(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
-  if (name == nullptr) return false;
-  const std::string_view symbol(name);
-  return IsLexicalVerbSymbol(symbol) && FormCodeOf(reading) == 'P';
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForms) {
@@ -112,11 +105,6 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
         !HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) {
       continue;
     }
-    const ChartCell& cell = Cell(0, w);
-    bool bare = false;
-    for (uint16_t k = 0; k < cell.ItemCount && !bare; ++k) {
-      bare = cell.Items[k].IsLexical() && IsBareVerb(ReadingOf(cell.Items[k]));
-    }
-    if (bare) addName(w);
+    if (HasBaseVerbReading(w)) addName(w);
   }
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
 
 bool IsYearOrNumberSymbol(std::string_view symbol) {
   return symbol == "YEAR" || symbol == "DECINUMBER";
@@ -34,20 +33,20 @@ bool IsNameOfTime(std::string_view text) {
   return false;
 }
 
+// A lexical verb's past participle: a past or a participle alone whose fourth code letter marks
+// the participle.
+bool IsPastParticipleReading(const FinePOS_EX& reading) {
+  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
+  const FinePOSCodes codes = GrammarCodesOf(reading);
+  const std::string_view form = codes.Get(0);
+  return form.size() >= 4 && (form[0] == 'C' || form[0] == '0') && form[3] == 'D';
+}
+
 }  // namespace
 
 bool LexicalAnalysisContext::HasParticipleReading(uint16_t word) const {
-  const ChartCell& cell = Cell(0, word);
-  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-    if (!cell.Items[k].IsLexical()) continue;
-    const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-    const char* name = GrammarSymbolName(CategoryValueOf(reading));
-    if (name == nullptr || !IsLexicalVerbSymbol(name)) continue;
-    const FinePOSCodes codes = GrammarCodesOf(reading);
-    const std::string_view form = codes.Get(0);
-    if (form.size() >= 4 && (form[0] == 'C' || form[0] == '0') && form[3] == 'D') return true;
-  }
-  return false;
+  return HasLexicalReadingWhere(word, IsPastParticipleReading);
 }
 
 bool LexicalAnalysisContext::OpensPointInTime(uint16_t word) const {

@@ -24,7 +24,6 @@ namespace {
 
 bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 
-bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
 
 bool OpensNounPhraseWithDeterminer(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET" || symbol == "NUMBER";

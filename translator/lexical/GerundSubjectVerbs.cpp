@@ -49,6 +49,19 @@ bool LexicalAnalysisContext::HasReadingWhere(uint16_t word,
   return false;
 }
 
+bool LexicalAnalysisContext::HasLexicalReadingWhere(uint16_t word,
+                                                    bool (*test)(const FinePOS_EX& reading)) const {
+  const ChartCell& cell = Cell(0, word);
+  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+    if (cell.Items[k].IsLexical() && test(ReadingOf(cell.Items[k]))) return true;
+  }
+  return false;
+}
+
+bool LexicalAnalysisContext::HasBaseVerbReading(uint16_t word) const {
+  return HasLexicalReadingWhere(word, IsBaseVerbReading);
+}
+
 bool LexicalAnalysisContext::HasNounReading(uint16_t word) const {
   const ChartCell& cell = Cell(0, word);
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {

@@ -22,7 +22,6 @@ bool IsNegationSymbol(std::string_view symbol) { return symbol == "NEG"; }
 
 bool IsAdverbSymbol(std::string_view symbol) { return symbol.starts_with("ADV"); }
 
-bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
 
 bool OpensContentClause(std::string_view word) {
   static constexpr std::array<std::string_view, 10> kOpeners = {

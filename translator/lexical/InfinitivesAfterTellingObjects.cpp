@@ -40,20 +40,8 @@ bool IsObjectWordSymbol(std::string_view symbol) {
 
 bool IsObjectHeadSymbol(std::string_view symbol) { return symbol == "N" || symbol == "PRN"; }
 
-bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
 
 }  // namespace
-
-bool LexicalAnalysisContext::HasBaseVerbReading(uint16_t word) const {
-  const ChartCell& cell = Cell(0, word);
-  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-    if (!cell.Items[k].IsLexical()) continue;
-    const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-    const char* name = GrammarSymbolName(CategoryValueOf(reading));
-    if (name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P') return true;
-  }
-  return false;
-}
 
 void LexicalAnalysisContext::DropNounReadingsOfInfinitivesAfterTellingObjects() {
   const std::vector<SentenceWord>& words = State->words;

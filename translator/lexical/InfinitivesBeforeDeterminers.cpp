@@ -20,17 +20,8 @@
 
 namespace {
 
-bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
 
-bool IsDeterminerSymbol(std::string_view symbol) { return symbol == "ART" || symbol == "DET"; }
 
-bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
-
-// A verb reading in the base form: "P", the present without person marks.
-bool IsBaseVerbReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
-  return name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P';
-}
 
 // A verb reading that the lexicon scores at the floor: the verb of an adjective that is a verb
 // only after "to" and before a determiner.
@@ -46,12 +37,8 @@ void LexicalAnalysisContext::SettleAdjectiveReadingsOfInfinitives() {
   const uint16_t count = WordCount();
   for (uint16_t w = 0; w < count; ++w) {
     if (!HasReadingWhere(w, IsAdjectiveSymbol)) continue;
+    if (!HasBaseVerbReading(w)) continue;
     ChartCell& cell = Cell(0, w);
-    bool verb = false;
-    for (uint16_t k = 0; k < cell.ItemCount && !verb; ++k) {
-      verb = cell.Items[k].IsLexical() && IsBaseVerbReading(ReadingOf(cell.Items[k]));
-    }
-    if (!verb) continue;
     const bool infinitive = w > 0 && w + 1 < count && EqualsNoCaseAscii(words[w - 1].text, "to") &&
                             HasReadingWhere(static_cast<uint16_t>(w - 1), IsInfinitiveMarkSymbol) &&
                             HasReadingWhere(static_cast<uint16_t>(w + 1), IsDeterminerSymbol);

@@ -155,6 +155,8 @@ class LexicalAnalysisContext {
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one
   // is a noun.
   bool HasReadingWhere(uint16_t word, bool (*test)(std::string_view symbol)) const;
+  // Whether a reading of the word alone passes the test.
+  bool HasLexicalReadingWhere(uint16_t word, bool (*test)(const FinePOS_EX& reading)) const;
   bool HasNounReading(uint16_t word) const;
   // A verb reading of the word alone in the third person singular present; with intransitive,
   // of a verb that takes no object.

@@ -1,5 +1,6 @@
 #include "translator/lexical/ReadingFacts.h"
 
+#include "core/symbols/GrammarSymbolNames.h"
 #include "dictionary/model/DictionaryRep_.h"
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
@@ -32,6 +33,11 @@ char FormCodeOf(const FinePOS_EX& reading) {
 
 bool IsLexicalVerbSymbol(std::string_view symbol) {
   return symbol.starts_with("VT") || symbol.starts_with("VI");
+}
+
+bool IsBaseVerbReading(const FinePOS_EX& reading) {
+  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  return name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P';
 }
 
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading) {

@@ -38,6 +38,17 @@ char FormCodeOf(const FinePOS_EX& reading);
 // Whether a grammar symbol names a lexical verb, transitive or intransitive.
 bool IsLexicalVerbSymbol(std::string_view symbol);
 
+// Whether a grammar symbol names an adjective, the "to" of an infinitive, or an article or a
+// determiner.
+inline bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
+inline bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
+inline bool IsDeterminerSymbol(std::string_view symbol) {
+  return symbol == "ART" || symbol == "DET";
+}
+
+// Whether the reading is a lexical verb in the base form: the present without person marks.
+bool IsBaseVerbReading(const FinePOS_EX& reading);
+
 // The reading's translations in their order.
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading);
 

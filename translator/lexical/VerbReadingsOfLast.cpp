@@ -16,7 +16,6 @@ namespace {
 
 bool IsAuxiliaryOrModalSymbol(std::string_view symbol) { return symbol.starts_with("AUX"); }
 
-bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
 
 bool GovernsInfinitive(std::string_view symbol) {
   return IsLexicalVerbSymbol(symbol) || symbol.starts_with("ADJ");

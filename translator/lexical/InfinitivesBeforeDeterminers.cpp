@@ -6,7 +6,7 @@
 // a noun phrase that made no sense ("a libre los mineros"). Nouns stay: "from time to time the"
 // is no infinitive.
 // Some adjectives are verbs only there: the lexicon gives their verb reading the lowest score
-// there is ("free": "free software", "feel free to", "not enough free memory" are never the
+// there is ("free": "free software", "feel free to", "free disk space" are never the
 // verb), and that reading is dropped wherever the place above does not ask for the verb.
 #include <cstdint>
 #include <string_view>

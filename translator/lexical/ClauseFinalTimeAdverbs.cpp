@@ -42,11 +42,6 @@ void LexicalAnalysisContext::DropAdverbReadingsOfTimeWordsInsideClauses() {
     if (!IsTimeWordWithAdverbReading(words[w].text)) continue;
     if (ReadsOnlyAs(static_cast<uint16_t>(w + 1), EndsClauseOrPhrase)) continue;
     if (ReadsOnlyAs(w, IsAdverbSymbol)) continue;
-    ChartCell& cell = Cell(0, w);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsAdverbSymbol(name)) cell.RemoveItem(k);
-    }
+    DropReadingsWhere(w, IsAdverbSymbol);
   }
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool IsYearOrNumberSymbol(std::string_view symbol) {
   return symbol == "YEAR" || symbol == "DECINUMBER";
 }
@@ -71,11 +70,6 @@ void LexicalAnalysisContext::DropAdjectiveReadingsOfDatedPassives() {
     if (!EqualsNoCaseAscii(be, "was") && !EqualsNoCaseAscii(be, "were")) continue;
     if (!HasReadingWhere(word, IsAdjectiveSymbol) || !HasParticipleReading(word)) continue;
     if (!OpensPointInTime(static_cast<uint16_t>(word + 1))) continue;
-    ChartCell& cell = Cell(0, word);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsAdjectiveSymbol(name)) cell.RemoveItem(k);
-    }
+    DropReadingsWhere(word, IsAdjectiveSymbol);
   }
 }

@@ -24,7 +24,6 @@ namespace {
 
 bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 
-
 bool OpensNounPhraseWithDeterminer(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET" || symbol == "NUMBER";
 }
@@ -57,12 +56,7 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
   for (uint16_t w = 1; w < count; ++w) {
     if (!words[w].text.ends_with("ing")) continue;
     if (!HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) continue;
-    ChartCell& cell = Cell(0, w);
-    bool gerund = false;
-    for (uint16_t k = 0; k < cell.ItemCount && !gerund; ++k) {
-      gerund = cell.Items[k].IsLexical() && IsGerundReading(ReadingOf(cell.Items[k]));
-    }
-    if (!gerund) continue;
+    if (!HasLexicalReadingWhere(w, IsGerundReading)) continue;
     const uint16_t next = static_cast<uint16_t>(w + 1);
     // A conjunction before a second word in "-ing" may join two gerunds ("after reading and
     // changing the file"), which the parse tells apart from two nouns.
@@ -82,6 +76,7 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
       dropGerund = true;
     }
     if (!dropOthers && !dropGerund) continue;
+    ChartCell& cell = Cell(0, w);
     for (uint16_t k = cell.ItemCount; k-- > 0;) {
       if (!cell.Items[k].IsLexical()) continue;
       const FinePOS_EX reading = ReadingOf(cell.Items[k]);

@@ -49,6 +49,16 @@ bool LexicalAnalysisContext::HasReadingWhere(uint16_t word,
   return false;
 }
 
+void LexicalAnalysisContext::DropReadingsWhere(uint16_t word,
+                                               bool (*test)(std::string_view symbol)) {
+  ChartCell& cell = Cell(0, word);
+  for (uint16_t k = cell.ItemCount; k-- > 0;) {
+    if (!cell.Items[k].IsLexical()) continue;
+    const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
+    if (name != nullptr && test(name)) cell.RemoveItem(k);
+  }
+}
+
 bool LexicalAnalysisContext::HasLexicalReadingWhere(uint16_t word,
                                                     bool (*test)(const FinePOS_EX& reading)) const {
   const ChartCell& cell = Cell(0, word);

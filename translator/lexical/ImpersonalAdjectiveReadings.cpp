@@ -44,11 +44,6 @@ void LexicalAnalysisContext::DropVerbReadingsOfAdjectivesAfterItIsNot() {
     while (adjective + 1 < count && ReadsOnlyAs(adjective, IsAdverbSymbol)) ++adjective;
     if (adjective + 1 >= count || !OpensContentClause(words[adjective + 1].text)) continue;
     if (!HasReadingWhere(adjective, IsAdjectiveSymbol)) continue;
-    ChartCell& cell = Cell(0, adjective);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsLexicalVerbSymbol(name)) cell.RemoveItem(k);
-    }
+    DropReadingsWhere(adjective, IsLexicalVerbSymbol);
   }
 }

@@ -40,7 +40,6 @@ bool IsObjectWordSymbol(std::string_view symbol) {
 
 bool IsObjectHeadSymbol(std::string_view symbol) { return symbol == "N" || symbol == "PRN"; }
 
-
 }  // namespace
 
 void LexicalAnalysisContext::DropNounReadingsOfInfinitivesAfterTellingObjects() {

@@ -20,9 +20,6 @@
 
 namespace {
 
-
-
-
 // A verb reading that the lexicon scores at the floor: the verb of an adjective that is a verb
 // only after "to" and before a determiner.
 bool IsVerbOnlyAsInfinitiveReading(const FinePOS_EX& reading) {

@@ -152,6 +152,8 @@ class LexicalAnalysisContext {
   bool OpensPointInTime(uint16_t word) const;
   // Drops the word's lexical noun readings, leaving its others (SubjectPronounReadings.cpp).
   void DropNounReadingsOf(uint16_t word);
+  // Drops the word's lexical readings whose grammar symbol passes the test.
+  void DropReadingsWhere(uint16_t word, bool (*test)(std::string_view symbol));
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one
   // is a noun.
   bool HasReadingWhere(uint16_t word, bool (*test)(std::string_view symbol)) const;

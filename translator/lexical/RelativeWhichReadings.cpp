@@ -53,12 +53,7 @@ void LexicalAnalysisContext::DropQuestionReadingsOfRelativeWhich() {
     uint16_t verb = w + 1;
     while (verb + 1 < count && ReadsOnlyAs(verb, IsAdverbSymbol)) ++verb;
     if (!HasFiniteVerbReading(verb)) continue;
-    ChartCell& cell = Cell(0, w);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsQuestionWordSymbol(name)) cell.RemoveItem(k);
-    }
+    DropReadingsWhere(w, IsQuestionWordSymbol);
   }
 }
 

@@ -60,11 +60,6 @@ void LexicalAnalysisContext::DropInfinitiveReadingsOfToBeforeParticiples() {
       continue;
     if (!ReadsOnlyAsParticipleOrAdjective(static_cast<uint16_t>(to + 1))) continue;
     if (!HasReadingWhere(to, IsPrepositionSymbol)) continue;
-    ChartCell& cell = Cell(0, to);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && std::string_view(name) == "TO") cell.RemoveItem(k);
-    }
+    DropReadingsWhere(to, IsInfinitiveMarkSymbol);
   }
 }

@@ -40,11 +40,6 @@ void LexicalAnalysisContext::DropVerbReadingsOfLastOutsideVerbGroups() {
   for (uint16_t word = 0; word < WordCount(); ++word) {
     if (!EqualsNoCaseAscii(words[word].text, "last")) continue;
     if (StandsWhereBaseVerbStands(word)) continue;
-    ChartCell& cell = Cell(0, word);
-    for (uint16_t k = cell.ItemCount; k-- > 0;) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsLexicalVerbSymbol(name)) cell.RemoveItem(k);
-    }
+    DropReadingsWhere(word, IsLexicalVerbSymbol);
   }
 }

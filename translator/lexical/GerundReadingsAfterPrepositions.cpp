@@ -13,10 +13,6 @@
 //   "agreed to in writing" (Apache-2.0), "reach testing after ten days" (a base system's FAQ),
 //   "open for reading". A gerund there would have no object, and the noun is the name of the
 //   activity. Before "and" or "or" and a second word in "-ing" the parse decides.
-// - A particle that ends a phrasal verb of the dictionary is no preposition here: "gave up
-//   smoking", "ended up paying", "carried on talking", "put off buying". The gerund is the
-//   object of the whole verb ("dejó de fumar"), and read as a preposition ("dio arriba de fumar")
-//   the particle split the verb from it.
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -43,31 +39,7 @@ bool EndsPhrase(std::string_view symbol) {
          symbol == "CLOSEPAREN" || symbol.starts_with("CONJ") || symbol == "OR" || symbol == "BUT";
 }
 
-// A verb reading marked as the gerund: the third letter of the first grammar code ("0_G...").
-bool IsGerundReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
-  if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  const std::string_view form = codes.Get(0);
-  return form.size() > 2 && form[2] == 'G';
-}
-
-// The most words before a particle that a phrasal verb of the dictionary has ("look forward to").
-constexpr uint16_t kMaxWordsBeforeParticle = 2;
-
 }  // namespace
-
-bool LexicalAnalysisContext::EndsPhrasalVerb(uint16_t word) const {
-  for (uint16_t extra = 1; extra <= kMaxWordsBeforeParticle && extra <= word; ++extra) {
-    const ChartCell& cell = Cell(extra, word);
-    for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-      if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      if (name != nullptr && IsLexicalVerbSymbol(name)) return true;
-    }
-  }
-  return false;
-}
 
 void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
   const std::vector<SentenceWord>& words = State->words;
@@ -82,14 +54,6 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     const bool atEnd =
         next >= count || (ReadsOnlyAs(next, EndsPhrase) &&
                           !(next + 1 < count && words[next + 1].text.ends_with("ing")));
-    const uint16_t particle = static_cast<uint16_t>(w - 1);
-    if (EndsPhrasalVerb(particle)) {
-      DropReadingsWhere(particle, IsPrepositionSymbol);
-      // Closing the clause after the phrasal verb the word is what goes on or ends ("kept on
-      // working"), not an adjective of the subject.
-      if (atEnd) DropReadingsWhere(w, IsAdjectiveSymbol);
-      continue;
-    }
     // Which readings give way: the adjectives and nouns before a determiner, the gerund before
     // a bare noun (when an adjective reading is there to take its place) or at the end.
     bool dropOthers = false;

@@ -13,6 +13,10 @@
 //   "agreed to in writing" (Apache-2.0), "reach testing after ten days" (a base system's FAQ),
 //   "open for reading". A gerund there would have no object, and the noun is the name of the
 //   activity. Before "and" or "or" and a second word in "-ing" the parse decides.
+// - A word that is a noun too, before a noun of aim or cause, is that noun: "for debugging
+//   purposes" (a debugger's manual), "for testing purposes" (a test suite's notes), "for
+//   licensing reasons" (a package's changelog). The gerund would take the aim for its object
+//   ("para depurar propósitos").
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -30,6 +34,13 @@ bool OpensNounPhraseWithDeterminer(std::string_view symbol) {
 
 bool IsBareNounOrAdjectiveSymbol(std::string_view symbol) {
   return symbol == "N" || symbol.starts_with("ADJ");
+}
+
+// Nouns of the aim or the cause of something, which a word in "-ing" before them names the
+// activity of rather than takes for its object: "for debugging purposes", "for testing
+// purposes", "for licensing reasons".
+bool NamesAnAim(std::string_view text) {
+  return text == "purpose" || text == "purposes" || text == "reason" || text == "reasons";
 }
 
 // Marks after which the gerund's phrase is over: punctuation and the conjunctions.
@@ -58,7 +69,9 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     // a bare noun (when an adjective reading is there to take its place) or at the end.
     bool dropOthers = false;
     bool dropGerund = false;
-    if (!atEnd && HasReadingWhere(next, OpensNounPhraseWithDeterminer)) {
+    if (!atEnd && NamesAnAim(words[next].text) && HasNounReading(w)) {
+      dropGerund = true;
+    } else if (!atEnd && HasReadingWhere(next, OpensNounPhraseWithDeterminer)) {
       dropOthers = true;
     } else if (!atEnd && HasReadingWhere(w, IsAdjectiveSymbol) &&
                HasReadingWhere(next, IsBareNounOrAdjectiveSymbol)) {

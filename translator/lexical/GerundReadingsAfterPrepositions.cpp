@@ -13,6 +13,10 @@
 //   "agreed to in writing" (Apache-2.0), "reach testing after ten days" (a base system's FAQ),
 //   "open for reading". A gerund there would have no object, and the noun is the name of the
 //   activity. Before "and" or "or" and a second word in "-ing" the parse decides.
+// - A word that is a noun too, before a noun of aim or cause, is that noun: "for debugging
+//   purposes" (a debugger's manual), "for testing purposes" (a test suite's notes), "for
+//   licensing reasons" (a package's changelog). The gerund would take the aim for its object
+//   ("para depurar propósitos").
 #include <string_view>
 
 #include "core/symbols/GrammarSymbolNames.h"
@@ -32,20 +36,18 @@ bool IsBareNounOrAdjectiveSymbol(std::string_view symbol) {
   return symbol == "N" || symbol.starts_with("ADJ");
 }
 
+// Nouns of the aim or the cause of something, which a word in "-ing" before them names the
+// activity of rather than takes for its object: "for debugging purposes", "for testing
+// purposes", "for licensing reasons".
+bool NamesAnAim(std::string_view text) {
+  return text == "purpose" || text == "purposes" || text == "reason" || text == "reasons";
+}
+
 // Marks after which the gerund's phrase is over: punctuation and the conjunctions.
 bool EndsPhrase(std::string_view symbol) {
   return symbol == "CMA" || symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" ||
          symbol == "EOSMARK" || symbol == "SEMICOLON" || symbol == "COLON" ||
          symbol == "CLOSEPAREN" || symbol.starts_with("CONJ") || symbol == "OR" || symbol == "BUT";
-}
-
-// A verb reading marked as the gerund: the third letter of the first grammar code ("0_G...").
-bool IsGerundReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
-  if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  const std::string_view form = codes.Get(0);
-  return form.size() > 2 && form[2] == 'G';
 }
 
 }  // namespace
@@ -67,7 +69,9 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     // a bare noun (when an adjective reading is there to take its place) or at the end.
     bool dropOthers = false;
     bool dropGerund = false;
-    if (!atEnd && HasReadingWhere(next, OpensNounPhraseWithDeterminer)) {
+    if (!atEnd && NamesAnAim(words[next].text) && HasNounReading(w)) {
+      dropGerund = true;
+    } else if (!atEnd && HasReadingWhere(next, OpensNounPhraseWithDeterminer)) {
       dropOthers = true;
     } else if (!atEnd && HasReadingWhere(w, IsAdjectiveSymbol) &&
                HasReadingWhere(next, IsBareNounOrAdjectiveSymbol)) {

@@ -130,6 +130,10 @@ class LexicalAnalysisContext {
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the
   // word after it (GerundReadingsAfterPrepositions.cpp).
   void SettleGerundReadingsAfterPrepositions();
+  // Keeps a word in "-ing" after a phrasal verb that takes an object as that verb's gerund
+  // object: the particle alone and the verb's intransitive readings give way
+  // (GerundReadingsAfterPhrasalVerbs.cpp).
+  void SettleReadingsOfGerundsAfterPhrasalVerbs();
   // Drops the adjective readings of a word after "to" that is a verb too, before an article or
   // a determiner: there it is the infinitive; elsewhere drops the verb readings that the lexicon
   // keeps for that place alone (InfinitivesBeforeDeterminers.cpp).

@@ -34,6 +34,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
+  SettleReadingsOfGerundsAfterPhrasalVerbs();
   SettleGerundReadingsAfterPrepositions();
   SettleAdjectiveReadingsOfInfinitives();
   ForEachCell([](ChartCell& cell, uint16_t, uint16_t) { cell.ShrinkItems(); });

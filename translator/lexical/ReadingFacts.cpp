@@ -40,6 +40,14 @@ bool IsBaseVerbReading(const FinePOS_EX& reading) {
   return name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P';
 }
 
+bool IsGerundReading(const FinePOS_EX& reading) {
+  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
+  const FinePOSCodes codes = GrammarCodesOf(reading);
+  const std::string_view form = codes.Get(0);
+  return form.size() > 2 && form[2] == 'G';
+}
+
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading) {
   return IteratorElements(reading.GetRep()->GetParaphrases(reading.GetIndex()));
 }

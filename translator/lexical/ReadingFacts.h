@@ -49,6 +49,10 @@ inline bool IsDeterminerSymbol(std::string_view symbol) {
 // Whether the reading is a lexical verb in the base form: the present without person marks.
 bool IsBaseVerbReading(const FinePOS_EX& reading);
 
+// Whether the reading is a lexical verb marked as the gerund: the third letter of its first
+// grammar code ("0_G...").
+bool IsGerundReading(const FinePOS_EX& reading);
+
 // The reading's translations in their order.
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading);
 

@@ -24,6 +24,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   UnmarkPunctuationDashes();
   UnmarkCompoundHyphens();
   DropNounReadingsOfClosingVerbs();
+  DropNounReadingsOfJoinedVerbsBeforeBareObjects();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();
   DropQuestionReadingsOfRelativeWhich();
@@ -31,6 +32,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropInfinitiveReadingsOfToBeforeParticiples();
   DropVerbReadingsOfAdjectivesAfterItIsNot();
   DropNounReadingsOfInfinitivesAfterTellingObjects();
+  DropNounReadingsOfVerbsBeforeGerundObjects();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();

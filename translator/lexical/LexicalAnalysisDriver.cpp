@@ -25,6 +25,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   UnmarkCompoundHyphens();
   DropNounReadingsOfClosingVerbs();
   DropNounReadingsOfJoinedVerbsBeforeBareObjects();
+  DropNounReadingsOfVerbsEndingShortClauses();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();
   DropQuestionReadingsOfRelativeWhich();

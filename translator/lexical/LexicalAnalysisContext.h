@@ -122,6 +122,18 @@ class LexicalAnalysisContext {
   // asking, its object and "to" ("warned residents to stay"): there it is the infinitive
   // (InfinitivesAfterTellingObjects.cpp).
   void DropNounReadingsOfInfinitivesAfterTellingObjects();
+  // Drops the noun readings of a present in "-s" of a verb that takes a gerund for its object,
+  // right before a gerund ("permits copying"): there it is the verb
+  // (verbs-not-plural-nouns/VerbsBeforeGerundObjects.cpp).
+  void DropNounReadingsOfVerbsBeforeGerundObjects();
+  // Drops the noun readings of a present in "-s" after "and" and before a bare plural noun, a
+  // second verb of a third person subject and its object ("and sets permissions")
+  // (verbs-not-plural-nouns/JoinedVerbsBeforeBareObjects.cpp).
+  void DropNounReadingsOfJoinedVerbsBeforeBareObjects();
+  // Drops the noun readings of a present in "-s" that ends a clause opened by a subordinating
+  // word, a determiner and one word ("when the program exits")
+  // (verbs-not-plural-nouns/VerbsEndingShortClauses.cpp).
+  void DropNounReadingsOfVerbsEndingShortClauses();
   // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
   // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
   void DropAdverbReadingsOfTimeWordsInsideClauses();

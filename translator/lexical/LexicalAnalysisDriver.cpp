@@ -24,6 +24,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   UnmarkPunctuationDashes();
   UnmarkCompoundHyphens();
   DropNounReadingsOfClosingVerbs();
+  DropNounReadingsOfJoinedVerbsBeforeBareObjects();
+  DropNounReadingsOfVerbsEndingShortClauses();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();
   DropQuestionReadingsOfRelativeWhich();
@@ -31,6 +33,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropInfinitiveReadingsOfToBeforeParticiples();
   DropVerbReadingsOfAdjectivesAfterItIsNot();
   DropNounReadingsOfInfinitivesAfterTellingObjects();
+  DropNounReadingsOfVerbsBeforeGerundObjects();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();

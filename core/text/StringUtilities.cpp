@@ -79,6 +79,13 @@ bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool EqualsAnyNoCaseAscii(std::string_view word, std::span<const std::string_view> words) {
+  for (const std::string_view candidate : words) {
+    if (EqualsNoCaseAscii(word, candidate)) return true;
+  }
+  return false;
+}
+
 bool EqualsNoCaseWide(const char16_t* a, int32_t aLength, const char16_t* b, int32_t bLength) {
   const std::u16string_view aView =
       aLength < 0 ? std::u16string_view(a) : std::u16string_view(a, std::size_t(aLength));
@@ -131,12 +138,7 @@ bool IsAllWhiteSpace(std::string_view s) {
   return true;
 }
 
-bool IsCommonWord(std::string_view word) {
-  for (const std::string_view common : CommonWords()) {
-    if (EqualsNoCaseAscii(word, common)) return true;
-  }
-  return false;
-}
+bool IsCommonWord(std::string_view word) { return EqualsAnyNoCaseAscii(word, CommonWords()); }
 
 bool IsCommonWordWide(const char16_t* word) { return IsCommonWord(WideToNarrowString(word)); }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@
 // Same length, and each pair of bytes equal or ASCII letters equal after upper-casing. A byte of
 // 0x80 or above matches only itself.
 bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
+
+// word equals one of words, compared with EqualsNoCaseAscii: the test behind short word lists.
+bool EqualsAnyNoCaseAscii(std::string_view word, std::span<const std::string_view> words);
 
 // Equal lengths and each pair of units equal, or equal after wide lower-casing. aLength is the
 // number of units of a; a negative bLength means b is zero-terminated and is counted (a negative

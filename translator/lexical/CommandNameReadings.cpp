@@ -54,10 +54,7 @@ bool IsThirdPersonAuxiliary(std::string_view word) {
 bool OpensClauseWithSubject(std::string_view word) {
   static constexpr std::string_view kConjunctions[] = {
       "if", "when", "unless", "because", "while", "since", "whether", "until", "once", "although"};
-  for (const std::string_view conjunction : kConjunctions) {
-    if (EqualsNoCaseAscii(word, conjunction)) return true;
-  }
-  return false;
+  return EqualsAnyNoCaseAscii(word, kConjunctions);
 }
 
 bool IsVerbOrAdjectiveSymbol(std::string_view symbol) {
@@ -70,10 +67,7 @@ bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 // omit the last digits" (date(1)), "rather than copy".
 bool TakesBareVerb(std::string_view word) {
   static constexpr std::string_view kPrepositions[] = {"to", "except", "than", "but"};
-  for (const std::string_view preposition : kPrepositions) {
-    if (EqualsNoCaseAscii(word, preposition)) return true;
-  }
-  return false;
+  return EqualsAnyNoCaseAscii(word, kPrepositions);
 }
 
 }  // namespace

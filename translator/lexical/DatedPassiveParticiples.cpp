@@ -25,12 +25,7 @@ constexpr std::array<std::string_view, 19> kNamesOfTime = {
     "august",    "september", "october", "november", "december", "monday", "tuesday",
     "wednesday", "thursday",  "friday",  "saturday", "sunday"};
 
-bool IsNameOfTime(std::string_view text) {
-  for (std::string_view name : kNamesOfTime) {
-    if (EqualsNoCaseAscii(text, name)) return true;
-  }
-  return false;
-}
+bool IsNameOfTime(std::string_view text) { return EqualsAnyNoCaseAscii(text, kNamesOfTime); }
 
 // A lexical verb's past participle: a past or a participle alone whose fourth code letter marks
 // the participle.

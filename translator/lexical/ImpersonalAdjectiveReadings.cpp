@@ -22,13 +22,10 @@ bool IsNegationSymbol(std::string_view symbol) { return symbol == "NEG"; }
 
 bool IsAdverbSymbol(std::string_view symbol) { return symbol.starts_with("ADV"); }
 
-
 bool OpensContentClause(std::string_view word) {
   static constexpr std::array<std::string_view, 10> kOpeners = {
       "when", "whether", "if", "how", "that", "why", "what", "where", "who", "which"};
-  for (std::string_view opener : kOpeners)
-    if (EqualsNoCaseAscii(word, opener)) return true;
-  return false;
+  return EqualsAnyNoCaseAscii(word, kOpeners);
 }
 
 }  // namespace

@@ -24,13 +24,11 @@ bool IsTellingVerb(std::string_view word) {
   const char first = static_cast<char>(word[0] | 0x20);
   if (first != 't' && first != 'a' && first != 'w' && first != 'u' && first != 'i') return false;
   static constexpr std::array<std::string_view, 24> kVerbs = {
-      "tell",   "tells",   "told",     "telling",   "ask",     "asks",      "asked",  "asking",
-      "warn",   "warns",   "warned",   "warning",   "urge",    "urges",     "urged",  "urging",
-      "advise", "advises", "advised",  "advising",  "instruct", "instructs", "instructed",
-      "instructing"};
-  for (std::string_view verb : kVerbs)
-    if (EqualsNoCaseAscii(word, verb)) return true;
-  return false;
+      "tell",    "tells",    "told",     "telling",   "ask",        "asks",
+      "asked",   "asking",   "warn",     "warns",     "warned",     "warning",
+      "urge",    "urges",    "urged",    "urging",    "advise",     "advises",
+      "advised", "advising", "instruct", "instructs", "instructed", "instructing"};
+  return EqualsAnyNoCaseAscii(word, kVerbs);
 }
 
 bool IsObjectWordSymbol(std::string_view symbol) {

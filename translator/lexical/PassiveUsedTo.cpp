@@ -14,10 +14,9 @@
 namespace {
 
 bool IsFormOfBe(std::string_view word) {
-  for (const std::string_view be : {"be", "is", "are", "am", "was", "were", "been", "being"}) {
-    if (EqualsNoCaseAscii(word, be)) return true;
-  }
-  return false;
+  static constexpr std::string_view kFormsOfBe[] = {"be",  "is",   "are",  "am",
+                                                    "was", "were", "been", "being"};
+  return EqualsAnyNoCaseAscii(word, kFormsOfBe);
 }
 
 bool BeginsNounPhrase(std::string_view symbol) {

@@ -22,9 +22,7 @@ bool TakesGerundObject(std::string_view word) {
   static constexpr std::array<std::string_view, 10> kVerbs = {
       "permits", "supports", "stops",   "starts", "means",
       "needs",   "risks",    "resumes", "favors", "favours"};
-  for (std::string_view verb : kVerbs)
-    if (EqualsNoCaseAscii(word, verb)) return true;
-  return false;
+  return EqualsAnyNoCaseAscii(word, kVerbs);
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ namespace {
 bool OpensSubordinateClause(std::string_view word) {
   static constexpr std::array<std::string_view, 9> kOpeners = {
       "when", "whenever", "if", "unless", "once", "while", "because", "which", "whom"};
-  for (std::string_view opener : kOpeners)
-    if (EqualsNoCaseAscii(word, opener)) return true;
-  return false;
+  return EqualsAnyNoCaseAscii(word, kOpeners);
 }
 
 bool EndsShortClause(std::string_view symbol) {

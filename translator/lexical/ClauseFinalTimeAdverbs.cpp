@@ -4,10 +4,8 @@
 // after them they are the preposition or the conjunction ("before switching": "antes de
 // cambiar"); an adverb reading there let the parse take them for "antes" with a gerund or a noun
 // phrase of time after it.
-#include <array>
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
@@ -23,12 +21,7 @@ bool IsTimeWordWithAdverbReading(std::string_view word) {
 
 // Marks that end a clause or the phrase it stands in.
 bool EndsClauseOrPhrase(std::string_view symbol) {
-  static constexpr std::array<std::string_view, 10> kEnds = {
-      "PRD", "EXMRK", "QMARK", "EOSMARK", "SEMICOLON", "CMA", "COLON", "CLOSEPAREN", "CLOSEQ",
-      "DASH"};
-  for (std::string_view end : kEnds)
-    if (symbol == end) return true;
-  return false;
+  return IsPhraseEndMarkSymbol(symbol) || symbol == "CLOSEQ" || symbol == "DASH";
 }
 
 bool IsAdverbSymbol(std::string_view symbol) { return symbol == "ADV"; }

@@ -8,26 +8,16 @@
 // ("It copies the files and links"); one that takes none ("exits", "returns") does not.
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
-
-namespace {
-
-bool IsClauseEndSymbol(std::string_view symbol) {
-  return symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" || symbol == "EOSMARK" ||
-         symbol == "SEMICOLON";
-}
-
-}  // namespace
 
 bool LexicalAnalysisContext::HasThirdPersonPresentReading(uint16_t word, bool intransitive) const {
   const ChartCell& cell = Cell(0, word);
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     if (!cell.Items[k].IsLexical()) continue;
     const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-    const char* name = GrammarSymbolName(CategoryValueOf(reading));
+    const char* name = SymbolNameOf(reading);
     if (name == nullptr || !IsLexicalVerbSymbol(name)) continue;
     if (intransitive && !std::string_view(name).starts_with("VI")) continue;
     if (FormCodeOf(reading) == 'S') return true;
@@ -52,8 +42,8 @@ bool LexicalAnalysisContext::OnlyClauseEndsFrom(uint16_t word) const {
     bool end = cell.ItemCount > 0;
     for (uint16_t k = 0; k < cell.ItemCount && end; ++k) {
       if (!cell.Items[k].IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
-      end = name != nullptr && IsClauseEndSymbol(name);
+      const char* name = SymbolNameOf(ReadingOf(cell.Items[k]));
+      end = name != nullptr && IsSentenceEndSymbol(name);
     }
     if (!end) return false;
   }

@@ -20,7 +20,6 @@
 // "to", "except", "than" and "but" are left out: a bare verb after them is a verb.
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"

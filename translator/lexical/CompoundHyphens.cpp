@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "dictionary/rulesets/AffixEntryAcceptorRep.h"
 #include "dictionary/unknown/SurfaceFormTranslation.h"
@@ -57,7 +56,7 @@ void LexicalAnalysisContext::UnmarkCompoundHyphens() {
       for (uint16_t k = 0; k < cell.ItemCount; ++k) {
         ChartItem& item = cell.Items[k];
         if (!item.IsLexical()) continue;
-        const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(item)));
+        const char* name = SymbolNameOf(ReadingOf(item));
         if (name == nullptr || std::string_view(name) != "HYPHEN") continue;
         if (translated) {
           item.flags &= ~kItemRuleMatchFlag;

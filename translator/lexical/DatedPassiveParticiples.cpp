@@ -30,7 +30,7 @@ bool IsNameOfTime(std::string_view text) { return EqualsAnyNoCaseAscii(text, kNa
 // A lexical verb's past participle: a past or a participle alone whose fourth code letter marks
 // the participle.
 bool IsPastParticipleReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  const char* name = SymbolNameOf(reading);
   if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
   const FinePOSCodes codes = GrammarCodesOf(reading);
   const std::string_view form = codes.Get(0);

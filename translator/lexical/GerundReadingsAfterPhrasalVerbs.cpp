@@ -14,7 +14,6 @@
 //   adjective ("clean up existing files"), where the gerund gives way instead.
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
@@ -36,10 +35,6 @@ bool IsParticleSymbol(std::string_view symbol) {
 
 bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return symbol == "N" || IsAdjectiveSymbol(symbol);
-}
-
-const char* SymbolNameOf(const FinePOS_EX& reading) {
-  return GrammarSymbolName(CategoryValueOf(reading));
 }
 
 }  // namespace
@@ -85,11 +80,7 @@ void LexicalAnalysisContext::SettleReadingsOfGerundsAfterPhrasalVerbs() {
     const uint16_t next = static_cast<uint16_t>(w + 1);
     if (next < count && HasReadingWhere(w, IsAdjectiveSymbol) &&
         HasReadingWhere(next, IsNounOrAdjectiveSymbol)) {
-      ChartCell& cell = Cell(0, w);
-      for (uint16_t k = cell.ItemCount; k-- > 0;) {
-        if (cell.Items[k].IsLexical() && IsGerundReading(ReadingOf(cell.Items[k])))
-          cell.RemoveItem(k);
-      }
+      DropLexicalReadingsWhere(w, IsGerundReading);
     } else {
       DropReadingsWhere(w, IsNounOrAdjectiveSymbol);
     }

@@ -19,7 +19,6 @@
 //   ("para depurar propósitos").
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
@@ -45,9 +44,8 @@ bool NamesAnAim(std::string_view text) {
 
 // Marks after which the gerund's phrase is over: punctuation and the conjunctions.
 bool EndsPhrase(std::string_view symbol) {
-  return symbol == "CMA" || symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" ||
-         symbol == "EOSMARK" || symbol == "SEMICOLON" || symbol == "COLON" ||
-         symbol == "CLOSEPAREN" || symbol.starts_with("CONJ") || symbol == "OR" || symbol == "BUT";
+  return IsPhraseEndMarkSymbol(symbol) || symbol.starts_with("CONJ") || symbol == "OR" ||
+         symbol == "BUT";
 }
 
 }  // namespace
@@ -84,7 +82,7 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     for (uint16_t k = cell.ItemCount; k-- > 0;) {
       if (!cell.Items[k].IsLexical()) continue;
       const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-      const char* name = GrammarSymbolName(CategoryValueOf(reading));
+      const char* name = SymbolNameOf(reading);
       if (name == nullptr) continue;
       const bool other = CategoryValueOf(reading) == kNounCategoryValue || IsAdjectiveSymbol(name);
       if ((dropOthers && other) || (dropGerund && IsGerundReading(reading))) cell.RemoveItem(k);

@@ -8,11 +8,11 @@
 // never it ("Reading files helps"); of two such words in a row the second is the verb, the first
 // a noun of the object ("Using the file names works"). A word that ends the clause, or that a
 // conjunction follows, is left alone, for a progress message is a gerund phrase without a verb
-// ("Copying the configuration files", "Sharing network names or addresses"); so is a word after "and"
-// or "or", which may join a second gerund or noun ("Checking the links and not statting files").
+// ("Copying the configuration files", "Sharing network names or addresses"); so is a word after
+// "and" or "or", which may join a second gerund or noun ("Checking the links and not statting
+// files").
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
@@ -26,9 +26,7 @@ bool OpensClauseAfter(std::string_view previous) {
 }
 
 bool IsPunctuationSymbol(std::string_view symbol) {
-  return symbol == "CMA" || symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" ||
-         symbol == "EOSMARK" || symbol == "SEMICOLON" || symbol == "COLON" ||
-         symbol == "OPENPAREN" || symbol == "CLOSEPAREN";
+  return IsPhraseEndMarkSymbol(symbol) || symbol == "OPENPAREN";
 }
 
 // Where the gerund's phrase may end without a verb: punctuation, or a conjunction.
@@ -43,7 +41,7 @@ bool LexicalAnalysisContext::HasReadingWhere(uint16_t word,
   const ChartCell& cell = Cell(0, word);
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     if (!cell.Items[k].IsLexical()) continue;
-    const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
+    const char* name = SymbolNameOf(ReadingOf(cell.Items[k]));
     if (name != nullptr && test(name)) return true;
   }
   return false;
@@ -54,8 +52,16 @@ void LexicalAnalysisContext::DropReadingsWhere(uint16_t word,
   ChartCell& cell = Cell(0, word);
   for (uint16_t k = cell.ItemCount; k-- > 0;) {
     if (!cell.Items[k].IsLexical()) continue;
-    const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
+    const char* name = SymbolNameOf(ReadingOf(cell.Items[k]));
     if (name != nullptr && test(name)) cell.RemoveItem(k);
+  }
+}
+
+void LexicalAnalysisContext::DropLexicalReadingsWhere(uint16_t word,
+                                                      bool (*test)(const FinePOS_EX& reading)) {
+  ChartCell& cell = Cell(0, word);
+  for (uint16_t k = cell.ItemCount; k-- > 0;) {
+    if (cell.Items[k].IsLexical() && test(ReadingOf(cell.Items[k]))) cell.RemoveItem(k);
   }
 }
 
@@ -75,7 +81,8 @@ bool LexicalAnalysisContext::HasBaseVerbReading(uint16_t word) const {
 bool LexicalAnalysisContext::HasNounReading(uint16_t word) const {
   const ChartCell& cell = Cell(0, word);
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-    if (cell.Items[k].IsLexical() && CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue)
+    if (cell.Items[k].IsLexical() &&
+        CategoryValueOf(ReadingOf(cell.Items[k])) == kNounCategoryValue)
       return true;
   }
   return false;
@@ -87,8 +94,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterGerundSubjects() {
   // A present in "-s" after a word that may end the gerund's object.
   const auto isCandidate = [&](uint16_t w) {
     return words[w].text.ends_with('s') && !words[w - 1].text.ends_with("ing") &&
-           HasThirdPersonPresentReading(w, false) &&
-           HasNounReading(static_cast<uint16_t>(w - 1)) &&
+           HasThirdPersonPresentReading(w, false) && HasNounReading(static_cast<uint16_t>(w - 1)) &&
            w + 1 < count && !HasReadingWhere(static_cast<uint16_t>(w + 1), EndsGerundPhrase);
   };
   for (uint16_t g = 0; g + 2 < count; ++g) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"

@@ -42,7 +42,7 @@ void LexicalAnalysisContext::SettleAdjectiveReadingsOfInfinitives() {
     for (uint16_t k = cell.ItemCount; k-- > 0;) {
       if (!cell.Items[k].IsLexical()) continue;
       const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-      const char* name = GrammarSymbolName(CategoryValueOf(reading));
+      const char* name = SymbolNameOf(reading);
       if (name == nullptr) continue;
       if (infinitive ? IsAdjectiveSymbol(name) : IsVerbOnlyAsInfinitiveReading(reading))
         cell.RemoveItem(k);

@@ -173,6 +173,8 @@ class LexicalAnalysisContext {
   // Whether a reading of the word alone has a grammar symbol that passes the test; whether one
   // is a noun.
   bool HasReadingWhere(uint16_t word, bool (*test)(std::string_view symbol)) const;
+  // Drops the word's lexical readings that pass the test.
+  void DropLexicalReadingsWhere(uint16_t word, bool (*test)(const FinePOS_EX& reading));
   // Whether a reading of the word alone passes the test.
   bool HasLexicalReadingWhere(uint16_t word, bool (*test)(const FinePOS_EX& reading)) const;
   bool HasNounReading(uint16_t word) const;

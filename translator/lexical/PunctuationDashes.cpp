@@ -6,7 +6,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/preparation/SpecialWords.h"
@@ -34,7 +33,7 @@ void LexicalAnalysisContext::UnmarkPunctuationDashes() {
     for (uint16_t k = 0; k < cell.ItemCount; ++k) {
       ChartItem& item = cell.Items[k];
       if (!item.IsLexical()) continue;
-      const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(item)));
+      const char* name = SymbolNameOf(ReadingOf(item));
       if (name != nullptr && std::string_view(name) == "DASH") item.flags &= ~kItemRuleMatchFlag;
     }
   }

@@ -35,13 +35,17 @@ bool IsLexicalVerbSymbol(std::string_view symbol) {
   return symbol.starts_with("VT") || symbol.starts_with("VI");
 }
 
+const char* SymbolNameOf(const FinePOS_EX& reading) {
+  return GrammarSymbolName(CategoryValueOf(reading));
+}
+
 bool IsBaseVerbReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  const char* name = SymbolNameOf(reading);
   return name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P';
 }
 
 bool IsGerundReading(const FinePOS_EX& reading) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  const char* name = SymbolNameOf(reading);
   if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
   const FinePOSCodes codes = GrammarCodesOf(reading);
   const std::string_view form = codes.Get(0);

@@ -35,6 +35,10 @@ FinePOSCodes GrammarCodesOf(const FinePOS_EX& reading);
 // alone; '\0' when that code is empty.
 char FormCodeOf(const FinePOS_EX& reading);
 
+// The name of the reading's grammar symbol ("N", "VT01", "PREP"); null for a category the
+// grammar does not name.
+const char* SymbolNameOf(const FinePOS_EX& reading);
+
 // Whether a grammar symbol names a lexical verb, transitive or intransitive.
 bool IsLexicalVerbSymbol(std::string_view symbol);
 
@@ -44,6 +48,18 @@ inline bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_wi
 inline bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
 inline bool IsDeterminerSymbol(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET";
+}
+
+// Whether a grammar symbol is a mark that ends a sentence or an independent clause (full stop,
+// "!", "?", end of sentence, semicolon), or any mark that ends a phrase: those, a comma, a colon
+// or a closing parenthesis.
+inline bool IsSentenceEndSymbol(std::string_view symbol) {
+  return symbol == "PRD" || symbol == "EXMRK" || symbol == "QMARK" || symbol == "EOSMARK" ||
+         symbol == "SEMICOLON";
+}
+inline bool IsPhraseEndMarkSymbol(std::string_view symbol) {
+  return IsSentenceEndSymbol(symbol) || symbol == "CMA" || symbol == "COLON" ||
+         symbol == "CLOSEPAREN";
 }
 
 // Whether the reading is a lexical verb in the base form: the present without person marks.

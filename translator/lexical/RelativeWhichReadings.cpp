@@ -9,7 +9,6 @@
 // ("decide which was better") "which" stays the question word.
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
@@ -32,7 +31,7 @@ bool LexicalAnalysisContext::HasFiniteVerbReading(uint16_t word) const {
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     if (!cell.Items[k].IsLexical()) continue;
     const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-    const char* name = GrammarSymbolName(CategoryValueOf(reading));
+    const char* name = SymbolNameOf(reading);
     if (name == nullptr) continue;
     const char form = FormCodeOf(reading);
     const bool tensed = form == 'C' || form == 'S' || form == 'P';
@@ -57,12 +56,13 @@ void LexicalAnalysisContext::DropQuestionReadingsOfRelativeWhich() {
   }
 }
 
-bool LexicalAnalysisContext::ReadsOnlyAs(uint16_t word, bool (*test)(std::string_view symbol)) const {
+bool LexicalAnalysisContext::ReadsOnlyAs(uint16_t word,
+                                         bool (*test)(std::string_view symbol)) const {
   const ChartCell& cell = Cell(0, word);
   bool any = false;
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     if (!cell.Items[k].IsLexical()) continue;
-    const char* name = GrammarSymbolName(CategoryValueOf(ReadingOf(cell.Items[k])));
+    const char* name = SymbolNameOf(ReadingOf(cell.Items[k]));
     if (name == nullptr || !test(name)) return false;
     any = true;
   }

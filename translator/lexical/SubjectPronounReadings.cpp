@@ -6,7 +6,6 @@
 // noun stays.
 #include <string_view>
 
-#include "core/symbols/GrammarSymbolNames.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
@@ -14,8 +13,7 @@
 namespace {
 
 bool IsVerbSymbol(std::string_view symbol) {
-  return symbol.starts_with("V") || symbol.starts_with("AUX") || symbol == "BE" ||
-         symbol == "HAVE";
+  return symbol.starts_with("V") || symbol.starts_with("AUX") || symbol == "BE" || symbol == "HAVE";
 }
 
 // The first letter of the lexicon's first grammar code of the present that agrees with the
@@ -32,7 +30,7 @@ char PresentCodeAfter(std::string_view word) {
 }
 
 bool IsAgreeingPresent(const FinePOS_EX& reading, char code) {
-  const char* name = GrammarSymbolName(CategoryValueOf(reading));
+  const char* name = SymbolNameOf(reading);
   if (name == nullptr || !IsVerbSymbol(name)) return false;
   return FormCodeOf(reading) == code;
 }

@@ -35,7 +35,7 @@ bool LexicalAnalysisContext::ReadsOnlyAsParticipleOrAdjective(uint16_t word) con
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     if (!cell.Items[k].IsLexical()) continue;
     const FinePOS_EX reading = ReadingOf(cell.Items[k]);
-    const char* name = GrammarSymbolName(CategoryValueOf(reading));
+    const char* name = SymbolNameOf(reading);
     if (name == nullptr || MayOpenInfinitive(name) ||
         CategoryValueOf(reading) == kNounCategoryValue)
       return false;

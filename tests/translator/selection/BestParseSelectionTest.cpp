@@ -211,6 +211,39 @@ TEST_F(BestParseSelectionTest, ANounPhraseEndingInAPresentVerbGivesWayToTheVerbP
   EXPECT_EQ(segments(), (std::vector<uint16_t>{2, 3}));
 }
 
+// A cut inside a noun group leaves its article and adjective in a piece of their own, in English
+// order and agreeing with nothing: "the actual cover and keep the rest" is cut as "the actual
+// cover" | "and" | "keep the rest", not "the actual" | "cover and keep the rest" with "cover"
+// read as a verb, though that takes one piece less.
+TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
+  builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+  builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
+  builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
+  builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+  builder_.AddRule({.result = "VP", .left = "VP", .flags = 1, .tag = "vp-piece"});
+  auto grammar = builder_.Build();
+  AddUserReading("actual", "ADJ", 0, "real");
+  AddUserReading("cover", "N", 0, "portada");
+  AddUserReading("cover", "VT01", 0, "cubrir");
+  AddUserReading("and", "CONJ", 0, "y");
+  AddUserReading("keep", "VT01", 0, "guardar");
+  AddUserReading("rest", "N", 0, "resto");
+  AnalyseWords(Sentence({"the", "actual", "cover", "and", "keep", "the", "rest"}));
+  parse_ = std::make_unique<ChartParseState>(*state);
+  services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
+  context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
+  SweepChart(*context_);
+  ForestBuilder builder(*state);
+  builder.BestSegmentation(0, 7);
+  builder.CollectSegments(0, 7);
+  EXPECT_EQ(builder.Segments(), (std::vector<uint16_t>{3, 1, 3}));
+}
+
 TEST_F(BestParseSelectionTest, PruningThresholds) {
   params.topParseCount = 1;
   AnalyseWords(Sentence({"we", "saw", "the", "river", "in", "the", "river", "we", "saw", "the"}));

@@ -221,6 +221,7 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
   builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
   builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
   builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
   builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
   builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
   builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Counts(const ChartItem& item) { return (item.flags & kItemExcludedFlag) == 0; }
+bool NotExcluded(const ChartItem& item) { return (item.flags & kItemExcludedFlag) == 0; }
 
 // Words that only ever open a noun group; "those", "this" or "that" may stand for one (they
 // have pronoun readings too) and end a piece.
@@ -17,7 +17,7 @@ bool OnlyOpensNounGroup(const ChartCell& word) {
   bool any = false;
   for (uint16_t i = 0; i < word.ItemCount; ++i) {
     const ChartItem& item = word.Items[i];
-    if (!Counts(item) || !item.IsLexical()) continue;
+    if (!NotExcluded(item) || !item.IsLexical()) continue;
     if (item.grammarSymbol != article && item.grammarSymbol != determiner &&
         item.grammarSymbol != adjective) {
       return false;
@@ -32,7 +32,7 @@ bool CanBeNounGroup(const ChartCell& span) {
   static const uint32_t nounGroup = ScoringSymbol("Nom");
   for (uint16_t i = 0; i < span.ItemCount; ++i) {
     const ChartItem& item = span.Items[i];
-    if (Counts(item) && (item.grammarSymbol == nounPhrase || item.grammarSymbol == nounGroup))
+    if (NotExcluded(item) && (item.grammarSymbol == nounPhrase || item.grammarSymbol == nounGroup))
       return true;
   }
   return false;

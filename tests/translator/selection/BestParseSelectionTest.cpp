@@ -64,6 +64,21 @@ class BestParseSelectionTest : public testing::Test, public LexicalFixture {
     return RunParse(*context_);
   }
 
+  // The lengths of the pieces that the words are cut into when no parse covers them whole.
+  std::vector<uint16_t> Segments(const GrammarTables& grammar,
+                                 const std::vector<std::string>& texts) {
+    AnalyseWords(Sentence(texts));
+    parse_ = std::make_unique<ChartParseState>(*state);
+    services_ = std::make_unique<SentenceParseServices>(*state, grammar);
+    context_ = std::make_unique<ParseContext>(*parse_, grammar, *services_, names_);
+    SweepChart(*context_);
+    ForestBuilder builder(*state);
+    const auto n = static_cast<uint16_t>(texts.size());
+    builder.BestSegmentation(0, n);
+    builder.CollectSegments(0, n);
+    return builder.Segments();
+  }
+
   // The rule that built the verb phrase of the first best parse.
   uint16_t VerbPhraseRule() const {
     const ForestNode* s = state->bestParses;
@@ -192,17 +207,7 @@ TEST_F(BestParseSelectionTest, ANounPhraseEndingInAPresentVerbGivesWayToTheVerbP
   AddUserReading("book", "N", 0, "libro");
   AddUserReading("end", "N", 0, "fin");
   AddUserReading("means", "N", 0, "medio");
-  const auto segments = [&] {
-    AnalyseWords(Sentence({"the", "book", "means", "the", "end"}));
-    parse_ = std::make_unique<ChartParseState>(*state);
-    services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
-    context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
-    SweepChart(*context_);
-    ForestBuilder builder(*state);
-    builder.BestSegmentation(0, 5);
-    builder.CollectSegments(0, 5);
-    return builder.Segments();
-  };
+  const auto segments = [&] { return Segments(*grammar, {"the", "book", "means", "the", "end"}); };
   // "means" only a noun: "the book means" | "the end".
   EXPECT_EQ(segments(), (std::vector<uint16_t>{3, 2}));
   // "means" also the verb's third person: "the book" | "means the end".
@@ -234,15 +239,8 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
   AddUserReading("and", "CONJ", 0, "y");
   AddUserReading("keep", "VT01", 0, "guardar");
   AddUserReading("rest", "N", 0, "resto");
-  AnalyseWords(Sentence({"the", "actual", "cover", "and", "keep", "the", "rest"}));
-  parse_ = std::make_unique<ChartParseState>(*state);
-  services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
-  context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
-  SweepChart(*context_);
-  ForestBuilder builder(*state);
-  builder.BestSegmentation(0, 7);
-  builder.CollectSegments(0, 7);
-  EXPECT_EQ(builder.Segments(), (std::vector<uint16_t>{3, 1, 3}));
+  EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),
+            (std::vector<uint16_t>{3, 1, 3}));
 }
 
 TEST_F(BestParseSelectionTest, PruningThresholds) {

@@ -494,7 +494,7 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   std::vector<uint16_t> byFirst((n + 1) * (n + 1), 0);  // [from][to]
   std::vector<uint16_t> byEnd((n + 1) * (n + 1), 0);    // [to][from]
   // What a cut before each word costs: 10, and 50 more inside a noun group, which a cut leaves
-  // in English order and without agreement; more pieces cut at other places cost less.
+  // in English order and without agreement: two or three more pieces cut elsewhere are better.
   std::vector<uint16_t> cutCosts(n + 1, kPieceCutCost);
   for (size_t m = 1; m < n; ++m) {
     const auto word = static_cast<uint32_t>(start + m);

@@ -19,6 +19,7 @@
 #include "translator/scoring/ScoreFeatures.h"
 #include "translator/scoring/ScoringTables.h"
 #include "translator/selection/EntryCandidate.h"
+#include "translator/selection/NounGroupCuts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -35,6 +36,10 @@ constexpr char kNameNounOrigin = 'U';
 // A verb reading's first grammar code starts with S for the third person of the present
 // ("means", "applies").
 constexpr char kThirdPersonFormLetter = 'S';
+
+// What a cut between two pieces costs, and what it costs more inside a noun group.
+constexpr uint16_t kPieceCutCost = 10;
+constexpr uint16_t kNounGroupCutCost = 50;
 
 // The cost of a piece of the symbol in the fragment table (0 when it has no row).
 uint16_t PieceCost(std::string_view symbol) {
@@ -483,10 +488,18 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   // The table is kept twice, by first word and by end, so that the costs of the two parts of
   // every split of a span lie side by side in the order of the split words: the search for the
   // cheapest split is then one pass over two rows, which the compiler does several splits at a
-  // time. A span costs at most 20 a word, so the sums stay far inside 16 bits.
+  // time. A span costs at most 20 a word and a cut at most 60, so the sums stay far inside 16
+  // bits.
   const size_t n = static_cast<size_t>(end - start);
   std::vector<uint16_t> byFirst((n + 1) * (n + 1), 0);  // [from][to]
   std::vector<uint16_t> byEnd((n + 1) * (n + 1), 0);    // [to][from]
+  // What a cut before each word costs: 10, and 50 more inside a noun group, which a cut leaves
+  // in English order and without agreement: two or three more pieces cut elsewhere are better.
+  std::vector<uint16_t> cutCosts(n + 1, kPieceCutCost);
+  for (size_t m = 1; m < n; ++m) {
+    const auto word = static_cast<uint32_t>(start + m);
+    if (CutsNounGroup(Cell(0, word - 1u), Cell(1, word))) cutCosts[m] += kNounGroupCutCost;
+  }
   const auto settle = [&](size_t from, size_t to, uint16_t cost) {
     byFirst[from * (n + 1) + to] = cost;
     byEnd[to * (n + 1) + from] = cost;
@@ -515,18 +528,20 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       }
       uint16_t first = words;
       if (c > 10 && length >= 2) {
-        // The cheapest split costs 10 more than its two parts; of equal ones the longest first
+        // The cheapest split costs its two parts and its cut; of equal ones the longest first
         // piece wins, and the span's own cost wins a tie with a split.
         const uint16_t* firstParts = &byFirst[from * (n + 1)];  // the words from..m - 1
         const uint16_t* lastParts = &byEnd[to * (n + 1)];       // the words m..to - 1
+        const uint16_t* cuts = cutCosts.data();
+        const auto split = [&](size_t m) {
+          return static_cast<uint16_t>(firstParts[m] + lastParts[m] + cuts[m]);
+        };
         uint16_t cheapest = UINT16_MAX;
-        for (size_t m = from + 1; m < to; ++m) {
-          cheapest = std::min(cheapest, static_cast<uint16_t>(firstParts[m] + lastParts[m]));
-        }
-        if (cheapest + 10 < c) {
+        for (size_t m = from + 1; m < to; ++m) cheapest = std::min(cheapest, split(m));
+        if (cheapest < c) {
           size_t m = to - 1;
-          while (static_cast<uint16_t>(firstParts[m] + lastParts[m]) != cheapest) --m;
-          c = static_cast<uint16_t>(cheapest + 10);
+          while (split(m) != cheapest) --m;
+          c = cheapest;
           first = static_cast<uint16_t>(m - from);
         }
       }

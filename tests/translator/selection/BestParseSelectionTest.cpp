@@ -64,6 +64,21 @@ class BestParseSelectionTest : public testing::Test, public LexicalFixture {
     return RunParse(*context_);
   }
 
+  // The lengths of the pieces that the words are cut into when no parse covers them whole.
+  std::vector<uint16_t> Segments(const GrammarTables& grammar,
+                                 const std::vector<std::string>& texts) {
+    AnalyseWords(Sentence(texts));
+    parse_ = std::make_unique<ChartParseState>(*state);
+    services_ = std::make_unique<SentenceParseServices>(*state, grammar);
+    context_ = std::make_unique<ParseContext>(*parse_, grammar, *services_, names_);
+    SweepChart(*context_);
+    ForestBuilder builder(*state);
+    const auto n = static_cast<uint16_t>(texts.size());
+    builder.BestSegmentation(0, n);
+    builder.CollectSegments(0, n);
+    return builder.Segments();
+  }
+
   // The rule that built the verb phrase of the first best parse.
   uint16_t VerbPhraseRule() const {
     const ForestNode* s = state->bestParses;
@@ -192,23 +207,40 @@ TEST_F(BestParseSelectionTest, ANounPhraseEndingInAPresentVerbGivesWayToTheVerbP
   AddUserReading("book", "N", 0, "libro");
   AddUserReading("end", "N", 0, "fin");
   AddUserReading("means", "N", 0, "medio");
-  const auto segments = [&] {
-    AnalyseWords(Sentence({"the", "book", "means", "the", "end"}));
-    parse_ = std::make_unique<ChartParseState>(*state);
-    services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
-    context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
-    SweepChart(*context_);
-    ForestBuilder builder(*state);
-    builder.BestSegmentation(0, 5);
-    builder.CollectSegments(0, 5);
-    return builder.Segments();
-  };
+  const auto segments = [&] { return Segments(*grammar, {"the", "book", "means", "the", "end"}); };
   // "means" only a noun: "the book means" | "the end".
   EXPECT_EQ(segments(), (std::vector<uint16_t>{3, 2}));
   // "means" also the verb's third person: "the book" | "means the end".
   TestEntryBuilder verb(user_, "means");
   verb.FinePOS("VT01").Codes("S1____0000______________").Paraphrase().Rendering(0, "significar");
   EXPECT_EQ(segments(), (std::vector<uint16_t>{2, 3}));
+}
+
+// A cut inside a noun group leaves its article and adjective in a piece of their own, in English
+// order and agreeing with nothing: "the actual cover and keep the rest" is cut as "the actual
+// cover" | "and" | "keep the rest", not "the actual" | "cover and keep the rest" with "cover"
+// read as a verb, though that takes one piece less.
+TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
+  builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+  builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
+  builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
+  builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+  builder_.AddRule({.result = "VP", .left = "VP", .flags = 1, .tag = "vp-piece"});
+  auto grammar = builder_.Build();
+  AddUserReading("actual", "ADJ", 0, "real");
+  AddUserReading("cover", "N", 0, "portada");
+  AddUserReading("cover", "VT01", 0, "cubrir");
+  AddUserReading("and", "CONJ", 0, "y");
+  AddUserReading("keep", "VT01", 0, "guardar");
+  AddUserReading("rest", "N", 0, "resto");
+  EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),
+            (std::vector<uint16_t>{3, 1, 3}));
 }
 
 TEST_F(BestParseSelectionTest, PruningThresholds) {

@@ -137,6 +137,10 @@ class LexicalAnalysisContext {
   // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
   // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
   void DropAdverbReadingsOfTimeWordsInsideClauses();
+  // Drops the noun readings of an "s" in parentheses that stands apart from the word before it:
+  // there it labels an item, and only "(s)" straight after a noun marks its plural
+  // (parentheses/PluralMarkReadings.cpp).
+  void DropNounReadingsOfLabelsInParentheses();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

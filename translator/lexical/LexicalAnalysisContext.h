@@ -142,6 +142,9 @@ class LexicalAnalysisContext {
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the
   // word after it (GerundReadingsAfterPrepositions.cpp).
   void SettleGerundReadingsAfterPrepositions();
+  // Drops the gerund readings of a word in "-ing" that is a noun too, right before "of": the
+  // name of an activity (gerund-nouns/GerundNounsBeforeOf.cpp).
+  void DropGerundReadingsOfNounsBeforeOf();
   // Keeps a word in "-ing" after a phrasal verb that takes an object as that verb's gerund
   // object: the particle alone and the verb's intransitive readings give way
   // (GerundReadingsAfterPhrasalVerbs.cpp).

@@ -192,8 +192,9 @@ class LexicalAnalysisContext {
   // Takes the option-prefix mark from a hyphen inside a compound, or the hyphen out of the chart
   // where a part of the compound has no translation (CompoundHyphens.cpp).
   void UnmarkCompoundHyphens();
-  // Whether a reading of the word alone has a translation other than the word as written.
-  bool HasOwnTranslation(uint16_t word);
+  // Whether a reading of the word alone (with a test, one whose grammar symbol passes it) has a
+  // translation other than the word as written.
+  bool HasOwnTranslation(uint16_t word, bool (*test)(std::string_view symbol) = nullptr);
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();

@@ -4,7 +4,8 @@
 // package manager's changelog), "Fixed printing of error messages" (a compiler cache's
 // changelog): "el procesamiento de", "la impresión de". A gerund takes its object without
 // "of", so read as one it said "procesar de". Verbs whose own complement is "of" keep their
-// gerund: "consisting of", "thinking of".
+// gerund: "consisting of", "thinking of"; so does a word whose noun the dictionary leaves in
+// English ("Licensing of Downstream Recipients").
 #include <array>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 #include "translator/sentence/SentenceState.h"
 
 namespace {
+
+bool IsNounSymbol(std::string_view symbol) { return symbol == "N"; }
 
 bool TakesOfComplement(std::string_view word) {
   static constexpr std::array<std::string_view, 8> kGerunds = {
@@ -31,6 +34,7 @@ void LexicalAnalysisContext::DropGerundReadingsOfNounsBeforeOf() {
     if (!words[w].text.ends_with("ing") || !EqualsNoCaseAscii(words[w + 1].text, "of")) continue;
     if (TakesOfComplement(words[w].text)) continue;
     if (!HasLexicalReadingWhere(w, IsGerundReading) || !HasNounReading(w)) continue;
+    if (!HasOwnTranslation(w, IsNounSymbol)) continue;
     DropLexicalReadingsWhere(w, IsGerundReading);
   }
 }

@@ -22,11 +22,16 @@ bool IsHyphenText(const std::string& text) { return text == "-"; }
 
 }  // namespace
 
-bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word) {
+bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word,
+                                               bool (*test)(std::string_view symbol)) {
   const ChartCell& cell = Cell(0, word);
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     const ChartItem& item = cell.Items[k];
     if (!item.IsLexical()) continue;
+    if (test != nullptr) {
+      const char* name = SymbolNameOf(ReadingOf(item));
+      if (name == nullptr || !test(name)) continue;
+    }
     for (const Paraphrase_EX& translation : TranslationsOf(ReadingOf(item))) {
       const std::string text = GetFinePOSTranslation(translation);
       // A name that Spanish writes as English does ("Unix") is no translation either.

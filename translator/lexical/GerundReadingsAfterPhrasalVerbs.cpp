@@ -12,6 +12,9 @@
 //   manual) keeps its readings; only the particle's reading as a preposition gives way.
 // - The word in "-ing" keeps its gerund reading, save as an adjective before a bare noun or
 //   adjective ("clean up existing files"), where the gerund gives way instead.
+// - "being" counts as a gerund too: "if it ends up being an issue" (a tool set's changelog), "the
+//   code ended up being nicely cleaner" (an awk's changelog), "ends up being a nop" (a TLS
+//   library's changelog): "acaba siendo", not "termina arriba de ser".
 #include <string_view>
 
 #include "translator/lexical/LexicalAnalysisContext.h"
@@ -37,6 +40,13 @@ bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return symbol == "N" || IsAdjectiveSymbol(symbol);
 }
 
+bool IsGerundOfBe(const FinePOS_EX& reading) {
+  const char* name = SymbolNameOf(reading);
+  if (name == nullptr || std::string_view(name) != "BE") return false;
+  const FinePOSCodes codes = GrammarCodesOf(reading);
+  return codes.Get(0).starts_with("0_G");
+}
+
 }  // namespace
 
 void LexicalAnalysisContext::SettleReadingsOfGerundsAfterPhrasalVerbs() {
@@ -44,7 +54,8 @@ void LexicalAnalysisContext::SettleReadingsOfGerundsAfterPhrasalVerbs() {
   const uint16_t count = WordCount();
   for (uint16_t w = 2; w < count; ++w) {
     if (!words[w].text.ends_with("ing")) continue;
-    if (!HasLexicalReadingWhere(w, IsGerundReading)) continue;
+    if (!HasLexicalReadingWhere(w, IsGerundReading) && !HasLexicalReadingWhere(w, IsGerundOfBe))
+      continue;
     const uint16_t particle = static_cast<uint16_t>(w - 1);
     // A particle is an adverb or a preposition alone ("up", "on", "to"); a verb's item that
     // ends at another word, such as the participle of a hyphenated compound

@@ -146,6 +146,9 @@ class LexicalAnalysisContext {
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the
   // word after it (GerundReadingsAfterPrepositions.cpp).
   void SettleGerundReadingsAfterPrepositions();
+  // Drops the gerund readings of a word in "-ing" that is a noun too, right before "of": the
+  // name of an activity (gerund-nouns/GerundNounsBeforeOf.cpp).
+  void DropGerundReadingsOfNounsBeforeOf();
   // Keeps a word in "-ing" after a phrasal verb that takes an object as that verb's gerund
   // object: the particle alone and the verb's intransitive readings give way
   // (GerundReadingsAfterPhrasalVerbs.cpp).
@@ -193,8 +196,9 @@ class LexicalAnalysisContext {
   // Takes the option-prefix mark from a hyphen inside a compound, or the hyphen out of the chart
   // where a part of the compound has no translation (CompoundHyphens.cpp).
   void UnmarkCompoundHyphens();
-  // Whether a reading of the word alone has a translation other than the word as written.
-  bool HasOwnTranslation(uint16_t word);
+  // Whether a reading of the word alone (with a test, one whose grammar symbol passes it) has a
+  // translation other than the word as written.
+  bool HasOwnTranslation(uint16_t word, bool (*test)(std::string_view symbol) = nullptr);
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;
   void MarkWordCells();

@@ -38,6 +38,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   DropNounReadingsOfLabelsInParentheses();
+  DropGerundReadingsOfNounsBeforeOf();
   SettleReadingsOfGerundsAfterPhrasalVerbs();
   SettleGerundReadingsAfterPrepositions();
   SettleAdjectiveReadingsOfInfinitives();

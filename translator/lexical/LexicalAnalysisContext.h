@@ -137,6 +137,13 @@ class LexicalAnalysisContext {
   // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
   // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
   void DropAdverbReadingsOfTimeWordsInsideClauses();
+  // Drops the third person present readings of a plural noun in "-s" right after "do", "does" or
+  // "did", which take the bare verb or an object (verb-agreement/NounsAfterAuxiliaryDo.cpp).
+  void DropVerbReadingsOfPluralsAfterDo();
+  // Drops the base verb readings of a noun after a clause-opening determiner and a singular noun,
+  // before a present in "-s": the subject's last noun, the present its verb
+  // (verb-agreement/NounsAfterSingularSubjects.cpp).
+  void DropBaseVerbReadingsAfterSingularSubjects();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

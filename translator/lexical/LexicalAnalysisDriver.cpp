@@ -35,6 +35,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfInfinitivesAfterTellingObjects();
   DropNounReadingsOfVerbsBeforeGerundObjects();
   DropAdverbReadingsOfTimeWordsInsideClauses();
+  DropVerbReadingsOfPluralsAfterDo();
+  DropBaseVerbReadingsAfterSingularSubjects();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   SettleReadingsOfGerundsAfterPhrasalVerbs();

@@ -144,6 +144,9 @@ class LexicalAnalysisContext {
   // before a present in "-s": the subject's last noun, the present its verb
   // (verb-agreement/NounsAfterSingularSubjects.cpp).
   void DropBaseVerbReadingsAfterSingularSubjects();
+  // Drops the base verb readings of a noun right after "have", "has" or "had", which take a
+  // participle, not the bare verb (verb-agreement/NounsAfterHave.cpp).
+  void DropBaseVerbReadingsAfterHave();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

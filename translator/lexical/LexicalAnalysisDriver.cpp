@@ -37,6 +37,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();
+  DropBaseVerbReadingsAfterHave();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   SettleReadingsOfGerundsAfterPhrasalVerbs();

@@ -141,6 +141,16 @@ class LexicalAnalysisContext {
   // there it labels an item, and only "(s)" straight after a noun marks its plural
   // (parentheses/PluralMarkReadings.cpp).
   void DropNounReadingsOfLabelsInParentheses();
+  // Drops the third person present readings of a plural noun in "-s" right after "do", "does" or
+  // "did", which take the bare verb or an object (verb-agreement/NounsAfterAuxiliaryDo.cpp).
+  void DropVerbReadingsOfPluralsAfterDo();
+  // Drops the base verb readings of a noun after a clause-opening determiner and a singular noun,
+  // before a present in "-s": the subject's last noun, the present its verb
+  // (verb-agreement/NounsAfterSingularSubjects.cpp).
+  void DropBaseVerbReadingsAfterSingularSubjects();
+  // Drops the base verb readings of a noun right after "have", "has" or "had", which take a
+  // participle, not the bare verb (verb-agreement/NounsAfterHave.cpp).
+  void DropBaseVerbReadingsAfterHave();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

@@ -35,6 +35,9 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfInfinitivesAfterTellingObjects();
   DropNounReadingsOfVerbsBeforeGerundObjects();
   DropAdverbReadingsOfTimeWordsInsideClauses();
+  DropVerbReadingsOfPluralsAfterDo();
+  DropBaseVerbReadingsAfterSingularSubjects();
+  DropBaseVerbReadingsAfterHave();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   DropNounReadingsOfLabelsInParentheses();

@@ -8,6 +8,7 @@
 // set between asterisks for emphasis ("*never*", apt-get(8)) and words joined by hyphens.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
@@ -58,6 +59,14 @@ bool IsWrittenNumber(std::string_view text) {
     if ((c < '0' || c > '9') && c != '.' && c != ',' && c != '-') return false;
   }
   return true;
+}
+
+// Whether a word after the first of the run opens a quote ("'C" of "LC_ALL='C'").
+bool OpensQuoteInside(const std::vector<SentenceWord>& words, uint16_t first, uint16_t last) {
+  for (uint16_t w = static_cast<uint16_t>(first + 1); w <= last; ++w) {
+    if (words[w].text.size() > 1 && words[w].text.front() == '\'') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -116,6 +125,11 @@ void LexicalAnalysisContext::AddGluedCodeRunReadings(Dictionary_EX recognisedFor
           !words[first - 1].followedByBlank && !words[last].followedByBlank &&
           words[last + 1].text == "zxjCLOSEQ") {
         --first;
+        ++last;
+      } else if (last + 1 < count && !words[last].followedByBlank &&
+                 words[last + 1].text == "zxjCLOSEQ" && OpensQuoteInside(words, first, last)) {
+        // A value quoted inside the name closes with it: "LC_ALL='C'" (grep(1)), "FMT='date'"
+        // (date(1)), "mathsize='big'" (eqn(1)).
         ++last;
       }
       const std::string written = WideToNarrowString(State->BracedSourceText(first, last).c_str());

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/StringUtilities.h"
 #include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -19,18 +21,15 @@ namespace {
 // The signs that join the parts of a piece of code.
 bool IsJoiningSign(std::string_view text) {
   static constexpr std::string_view kSigns[] = {"/", ";", "*", "%", "\\", "[",
-                                                "]", "=", ":", "|", "~", "^"};
-  for (const std::string_view sign : kSigns) {
-    if (text == sign) return true;
-  }
-  return false;
+                                                "]", "=", ":", "|", "~",  "^"};
+  return EqualsAnyNoCaseAscii(text, kSigns);
 }
 
 // Marks that never belong to a run: sentence and phrase punctuation, quotes, parentheses and the
 // special words the sentence stage writes for them ("zxjOPENQ").
 bool EndsRun(std::string_view text) {
-  return text.empty() || text == "." || text == "," || text == "(" || text == ")" ||
-         text == "?" || text == "!" || text == "'" || text == "\"" || text.starts_with("zxj");
+  return text.empty() || text == "." || text == "," || text == "(" || text == ")" || text == "?" ||
+         text == "!" || text == "'" || text == "\"" || text.starts_with(SpecialWord::kPrefix);
 }
 
 // Marks that may join inside a run but neither open nor close it: "Item:", "list;".
@@ -121,13 +120,14 @@ void LexicalAnalysisContext::AddGluedCodeRunReadings(Dictionary_EX recognisedFor
     while (last > first && IsInnerOnlySign(words[last].text)) --last;
     if (last > first && IsCodeRun(first, last)) {
       // Quotes right around the run are part of its name.
-      if (first > 0 && last + 1 < count && words[first - 1].text == "zxjOPENQ" &&
+      if (first > 0 && last + 1 < count && words[first - 1].text == SpecialWord::kOpenQuote &&
           !words[first - 1].followedByBlank && !words[last].followedByBlank &&
-          words[last + 1].text == "zxjCLOSEQ") {
+          words[last + 1].text == SpecialWord::kCloseQuote) {
         --first;
         ++last;
       } else if (last + 1 < count && !words[last].followedByBlank &&
-                 words[last + 1].text == "zxjCLOSEQ" && OpensQuoteInside(words, first, last)) {
+                 words[last + 1].text == SpecialWord::kCloseQuote &&
+                 OpensQuoteInside(words, first, last)) {
         // A value quoted inside the name closes with it: "LC_ALL='C'" (grep(1)), "FMT='date'"
         // (date(1)), "mathsize='big'" (eqn(1)).
         ++last;

@@ -109,6 +109,11 @@ class LexicalAnalysisContext {
   // or adjectives read, before a third person verb, and a bare verb after a preposition
   // (CommandNameReadings.cpp).
   void AddCommandNameReadings(Dictionary_EX recognisedForms);
+  // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",
+  // "38;5;0") as one name kept as written (code-text/GluedCodeRuns.cpp).
+  void AddGluedCodeRunReadings(Dictionary_EX recognisedForms);
+  // Whether the words first..last, written without a blank, are such a piece of code.
+  bool IsCodeRun(uint16_t first, uint16_t last) const;
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with
   // an infinitive of purpose (PassiveUsedTo.cpp).
   void DropHabitualReadingsOfPassiveUsedTo();

@@ -13,6 +13,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   const uint16_t unknownCount = LookUpSentenceWords(mainDictionary, recognisedForms, unknownWords);
   FindHyphenSequences();
   RecogniseCapitalisedSequences(recognisedForms);
+  AddGluedCodeRunReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();

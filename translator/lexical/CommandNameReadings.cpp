@@ -60,8 +60,6 @@ bool IsVerbOrAdjectiveSymbol(std::string_view symbol) {
   return symbol.starts_with("VT") || symbol.starts_with("VI") || symbol.starts_with("ADJ");
 }
 
-bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
-
 // The words read as prepositions that a bare verb may follow as a verb: "to remove", "except
 // omit the last digits" (date(1)), "rather than copy".
 bool TakesBareVerb(std::string_view word) {

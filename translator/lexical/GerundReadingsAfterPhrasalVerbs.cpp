@@ -31,13 +31,8 @@ bool IsTransitiveVerbSymbol(std::string_view symbol) { return symbol.starts_with
 bool IsIntransitiveVerbSymbol(std::string_view symbol) { return symbol.starts_with("VI"); }
 
 bool IsAnySymbol(std::string_view) { return true; }
-bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 bool IsParticleSymbol(std::string_view symbol) {
   return IsPrepositionSymbol(symbol) || symbol == "ADV";
-}
-
-bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
-  return symbol == "N" || IsAdjectiveSymbol(symbol);
 }
 
 bool IsGerundOfBe(const FinePOS_EX& reading) {

@@ -25,14 +25,8 @@
 
 namespace {
 
-bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
-
 bool OpensNounPhraseWithDeterminer(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET" || symbol == "NUMBER";
-}
-
-bool IsBareNounOrAdjectiveSymbol(std::string_view symbol) {
-  return symbol == "N" || symbol.starts_with("ADJ");
 }
 
 // Nouns of the aim or the cause of something, which a word in "-ing" before them names the
@@ -72,7 +66,7 @@ void LexicalAnalysisContext::SettleGerundReadingsAfterPrepositions() {
     } else if (!atEnd && HasReadingWhere(next, OpensNounPhraseWithDeterminer)) {
       dropOthers = true;
     } else if (!atEnd && HasReadingWhere(w, IsAdjectiveSymbol) &&
-               HasReadingWhere(next, IsBareNounOrAdjectiveSymbol)) {
+               HasReadingWhere(next, IsNounOrAdjectiveSymbol)) {
       dropGerund = true;
     } else if (atEnd && HasNounReading(w)) {
       dropGerund = true;

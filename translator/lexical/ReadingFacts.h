@@ -42,9 +42,14 @@ const char* SymbolNameOf(const FinePOS_EX& reading);
 // Whether a grammar symbol names a lexical verb, transitive or intransitive.
 bool IsLexicalVerbSymbol(std::string_view symbol);
 
-// Whether a grammar symbol names an adjective, the "to" of an infinitive, or an article or a
-// determiner.
+// Whether a grammar symbol names a noun, an adjective, either of them, a preposition, the "to"
+// of an infinitive, or an article or a determiner.
+inline bool IsNounSymbol(std::string_view symbol) { return symbol == "N"; }
 inline bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
+inline bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
+  return IsNounSymbol(symbol) || IsAdjectiveSymbol(symbol);
+}
+inline bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 inline bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
 inline bool IsDeterminerSymbol(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET";

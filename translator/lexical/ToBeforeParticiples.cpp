@@ -15,12 +15,6 @@
 
 namespace {
 
-bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
-  return symbol == "N" || symbol.starts_with("ADJ");
-}
-
-bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
-
 // Symbols of readings that an infinitive may begin with, other than the lexical verbs.
 bool MayOpenInfinitive(std::string_view symbol) {
   return symbol == "BE" || symbol == "HAVE" || symbol.starts_with("AUX") || symbol == "NEG" ||

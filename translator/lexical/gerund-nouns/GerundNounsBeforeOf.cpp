@@ -16,8 +16,6 @@
 
 namespace {
 
-bool IsNounSymbol(std::string_view symbol) { return symbol == "N"; }
-
 bool TakesOfComplement(std::string_view word) {
   static constexpr std::array<std::string_view, 8> kGerunds = {
       "consisting", "thinking", "speaking", "hearing",

@@ -29,10 +29,6 @@ bool EndsShortClause(std::string_view symbol) {
          symbol == "CONJ" || symbol == "OR" || symbol == "BUT";
 }
 
-bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
-  return symbol == "N" || IsAdjectiveSymbol(symbol);
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::DropNounReadingsOfVerbsEndingShortClauses() {

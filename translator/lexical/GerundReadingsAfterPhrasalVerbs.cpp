@@ -37,9 +37,7 @@ bool IsParticleSymbol(std::string_view symbol) {
 
 bool IsGerundOfBe(const FinePOS_EX& reading) {
   const char* name = SymbolNameOf(reading);
-  if (name == nullptr || std::string_view(name) != "BE") return false;
-  const FinePOSCodes codes = GrammarCodesOf(reading);
-  return codes.Get(0).starts_with("0_G");
+  return name != nullptr && std::string_view(name) == "BE" && HasGerundFormCode(reading);
 }
 
 }  // namespace

@@ -44,12 +44,15 @@ bool IsBaseVerbReading(const FinePOS_EX& reading) {
   return name != nullptr && IsLexicalVerbSymbol(name) && FormCodeOf(reading) == 'P';
 }
 
-bool IsGerundReading(const FinePOS_EX& reading) {
-  const char* name = SymbolNameOf(reading);
-  if (name == nullptr || !IsLexicalVerbSymbol(name)) return false;
+bool HasGerundFormCode(const FinePOS_EX& reading) {
   const FinePOSCodes codes = GrammarCodesOf(reading);
   const std::string_view form = codes.Get(0);
   return form.size() > 2 && form[2] == 'G';
+}
+
+bool IsGerundReading(const FinePOS_EX& reading) {
+  const char* name = SymbolNameOf(reading);
+  return name != nullptr && IsLexicalVerbSymbol(name) && HasGerundFormCode(reading);
 }
 
 std::vector<Paraphrase_EX> TranslationsOf(const FinePOS_EX& reading) {

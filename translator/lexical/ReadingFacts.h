@@ -70,8 +70,11 @@ inline bool IsPhraseEndMarkSymbol(std::string_view symbol) {
 // Whether the reading is a lexical verb in the base form: the present without person marks.
 bool IsBaseVerbReading(const FinePOS_EX& reading);
 
-// Whether the reading is a lexical verb marked as the gerund: the third letter of its first
-// grammar code ("0_G...").
+// Whether the reading's form is the gerund: the third letter of its first grammar code
+// ("0_G..."), of a lexical verb or of "be".
+bool HasGerundFormCode(const FinePOS_EX& reading);
+
+// Whether the reading is a lexical verb marked as the gerund.
 bool IsGerundReading(const FinePOS_EX& reading);
 
 // The reading's translations in their order.

@@ -67,13 +67,16 @@ class BestParseSelectionTest : public testing::Test, public LexicalFixture {
   // The lengths of the pieces that the words are cut into when no parse covers them whole.
   std::vector<uint16_t> Segments(const GrammarTables& grammar,
                                  const std::vector<std::string>& texts) {
-    AnalyseWords(Sentence(texts));
+    return Segments(grammar, Sentence(texts));
+  }
+  std::vector<uint16_t> Segments(const GrammarTables& grammar, std::vector<SentenceWord> words) {
+    const auto n = static_cast<uint16_t>(words.size());
+    AnalyseWords(std::move(words));
     parse_ = std::make_unique<ChartParseState>(*state);
     services_ = std::make_unique<SentenceParseServices>(*state, grammar);
     context_ = std::make_unique<ParseContext>(*parse_, grammar, *services_, names_);
     SweepChart(*context_);
     ForestBuilder builder(*state);
-    const auto n = static_cast<uint16_t>(texts.size());
     builder.BestSegmentation(0, n);
     builder.CollectSegments(0, n);
     return builder.Segments();
@@ -282,16 +285,8 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideAHyphenatedWord) {
   AddUserReading("base", "N", 0, "base");
   AddUserReading("files", "N", 0, "archivo");
   const auto segments = [&](bool joined) {
-    AnalyseWords({MakeWord("now", 0), MakeWord("base", 4, !joined), MakeWord("-", 8, !joined),
-                  MakeWord("files", 9)});
-    parse_ = std::make_unique<ChartParseState>(*state);
-    services_ = std::make_unique<SentenceParseServices>(*state, *grammar);
-    context_ = std::make_unique<ParseContext>(*parse_, *grammar, *services_, names_);
-    SweepChart(*context_);
-    ForestBuilder builder(*state);
-    builder.BestSegmentation(0, 4);
-    builder.CollectSegments(0, 4);
-    return builder.Segments();
+    return Segments(*grammar, {MakeWord("now", 0), MakeWord("base", 4, !joined),
+                               MakeWord("-", 8, !joined), MakeWord("files", 9)});
   };
   EXPECT_EQ(segments(false), (std::vector<uint16_t>{2, 2}));
   EXPECT_EQ(segments(true), (std::vector<uint16_t>{1, 3}));

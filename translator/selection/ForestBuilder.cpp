@@ -19,6 +19,7 @@
 #include "translator/scoring/ScoreFeatures.h"
 #include "translator/scoring/ScoringTables.h"
 #include "translator/selection/EntryCandidate.h"
+#include "translator/selection/HyphenatedWordCuts.h"
 #include "translator/selection/NounGroupCuts.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -40,6 +41,21 @@ constexpr char kThirdPersonFormLetter = 'S';
 // What a cut between two pieces costs, and what it costs more inside a noun group.
 constexpr uint16_t kPieceCutCost = 10;
 constexpr uint16_t kNounGroupCutCost = 50;
+constexpr uint16_t kHyphenatedWordCutCost = 50;
+// What a piece's parse score (a log-probability, about -0.05 for a short piece to -2 for a long
+// one) weighs against the costs of symbols and cuts: enough to settle a tie or a near tie of two
+// rows of pieces, not enough to outweigh a piece or a cut more on its own.
+constexpr float kPieceScoreWeight = 16.0f;
+// The segmentation weighs rows of pieces in quarters of a cost.
+constexpr uint16_t kWeightsPerCost = 4;
+// A piece's score counts at most this much (2,000 quarters, a score of about -31).
+constexpr float kMostScoreWeight = 2000.0f;
+
+// The weight of a piece's parse score, in quarters of a cost: 0 for a score of 0 or above.
+uint16_t ScoreWeight(float score) {
+  const float weight = -score * kPieceScoreWeight * kWeightsPerCost;
+  return static_cast<uint16_t>(std::clamp(weight, 0.0f, kMostScoreWeight) + 0.5f);
+}
 
 // The cost of a piece of the symbol in the fragment table (0 when it has no row).
 uint16_t PieceCost(std::string_view symbol) {
@@ -456,19 +472,28 @@ void ForestBuilder::PruneItemNodes(ForestNode*& list, uint16_t b) {
   }
 }
 
-uint16_t ForestBuilder::FragmentCost(const ChartCell& cell) const {
+std::pair<uint16_t, float> ForestBuilder::FragmentCostAndScore(const ChartCell& cell) const {
   const FragmentCostTable& rows = CheapestFragmentRows();
   uint16_t c = 21;
+  float pieceScore = 0.0f;
+  float wordScore = 0.0f;
+  bool anyPiece = false;
+  bool anyWord = false;
   for (uint16_t i = 0; i < cell.ItemCount; ++i) {
     const ChartItem& item = cell.Items[i];
     const uint8_t cost = CheapestFragmentRow(rows, item);
-    if (cost < c) {
-      c = cost;
-      if (c == 1) return 1;
-    }
+    if (cost < c) c = cost;
     if (c > 11 && item.grammarSymbol < kAuxiliaryFrom) c = 11;
+    if ((item.flags & kItemExcludedFlag) != 0) continue;
+    if (cost != kNoFragmentRow) {
+      pieceScore = anyPiece ? std::max(pieceScore, item.score) : item.score;
+      anyPiece = true;
+    } else if (item.grammarSymbol < kAuxiliaryFrom) {
+      wordScore = anyWord ? std::max(wordScore, item.score) : item.score;
+      anyWord = true;
+    }
   }
-  return c;
+  return {c, anyPiece ? pieceScore : wordScore};
 }
 
 bool ForestBuilder::IsFragmentSymbol(const ChartItem& item) const {
@@ -485,36 +510,57 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   // depends on its own cell and its parts alone, so the order changes no result; each span's
   // cell gets its cost and first-piece length as before.
   //
-  // The table is kept twice, by first word and by end, so that the costs of the two parts of
-  // every split of a span lie side by side in the order of the split words: the search for the
-  // cheapest split is then one pass over two rows, which the compiler does several splits at a
-  // time. A span costs at most 20 a word and a cut at most 60, so the sums stay far inside 16
-  // bits.
+  // A row of pieces is chosen by its weight: the cost of its symbols and cuts, and its pieces'
+  // parse scores (log-probabilities) times kPieceScoreWeight. The symbol costs decide between
+  // rows that differ by a piece or a cut; where they tie or nearly tie, the row whose pieces the
+  // parser scored better wins: a long piece read badly ("the standard compress | format was not
+  // designed", "compress" a verb) gives way to pieces read well. Weights are counted in quarters
+  // of a cost so that they stay in 16 bits: a span weighs at most 80 a word plus a capped score,
+  // and a cut at most 440.
+  //
+  // The weights are kept twice, by first word and by end, so that the weights of the two parts
+  // of every split of a span lie side by side in the order of the split words: the search for
+  // the lightest split is then one pass over two rows, which the compiler does several splits
+  // at a time.
   const size_t n = static_cast<size_t>(end - start);
   std::vector<uint16_t> byFirst((n + 1) * (n + 1), 0);  // [from][to]
   std::vector<uint16_t> byEnd((n + 1) * (n + 1), 0);    // [to][from]
   // What a cut before each word costs: 10, and 50 more inside a noun group, which a cut leaves
-  // in English order and without agreement: two or three more pieces cut elsewhere are better.
-  std::vector<uint16_t> cutCosts(n + 1, kPieceCutCost);
+  // in English order and without agreement: two or three more pieces cut elsewhere are better;
+  // 50 more inside a hyphenated word.
+  std::vector<uint16_t> cutWeights(n + 1, kPieceCutCost * kWeightsPerCost);
   for (size_t m = 1; m < n; ++m) {
     const auto word = static_cast<uint32_t>(start + m);
-    if (CutsNounGroup(Cell(0, word - 1u), Cell(1, word))) cutCosts[m] += kNounGroupCutCost;
+    if (CutsNounGroup(Cell(0, word - 1u), Cell(1, word))) {
+      cutWeights[m] += kNounGroupCutCost * kWeightsPerCost;
+    }
+    if (CutsHyphenatedWord(state_->words, word)) {
+      cutWeights[m] += kHyphenatedWordCutCost * kWeightsPerCost;
+    }
   }
-  const auto settle = [&](size_t from, size_t to, uint16_t cost) {
-    byFirst[from * (n + 1) + to] = cost;
-    byEnd[to * (n + 1) + from] = cost;
+  if (segmentWeights_.size() < state_->cells.size()) segmentWeights_.resize(state_->cells.size());
+  const auto settle = [&](size_t from, size_t to, uint16_t weight) {
+    byFirst[from * (n + 1) + to] = weight;
+    byEnd[to * (n + 1) + from] = weight;
+  };
+  const auto weightOf = [&](uint32_t cellIndex) {
+    const uint16_t weight = segmentWeights_[cellIndex];
+    // A span settled without a weight (its cost set by hand) weighs its cost.
+    return weight != 0 ? weight
+                       : static_cast<uint16_t>(state_->cells[cellIndex].SegmentCost * kWeightsPerCost);
   };
   for (size_t length = 1; length <= n; ++length) {
     for (size_t from = 0; from + length <= n; ++from) {
       const size_t to = from + length;
-      ChartCell& span =
-          Cell(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
+      const uint32_t cellIndex =
+          ChartCellIndex(static_cast<uint32_t>(length - 1), static_cast<uint32_t>(start + to - 1));
+      ChartCell& span = state_->cells.at(cellIndex);
       if (span.SegmentCost != 0) {
-        settle(from, to, span.SegmentCost);
+        settle(from, to, weightOf(cellIndex));
         continue;
       }
       const auto words = static_cast<uint16_t>(length);
-      uint16_t c = FragmentCost(span);
+      auto [c, score] = FragmentCostAndScore(span);
       const auto lastWord = static_cast<uint16_t>(start + to - 1);
       static const uint16_t nounPhraseCost = PieceCost("NP");
       if (c == nounPhraseCost && words >= 2 && lastWord + 1u < state_->wordCount &&
@@ -526,28 +572,36 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       } else if (c >= 11) {
         c = static_cast<uint16_t>(words * 10);
       }
+      auto weight = static_cast<uint16_t>(c * kWeightsPerCost + ScoreWeight(score));
       uint16_t first = words;
       if (c > 10 && length >= 2) {
-        // The cheapest split costs its two parts and its cut; of equal ones the longest first
-        // piece wins, and the span's own cost wins a tie with a split.
+        // The lightest split weighs its two parts and its cut; of equal ones the longest first
+        // piece wins, and the span's own weight wins a tie with a split.
         const uint16_t* firstParts = &byFirst[from * (n + 1)];  // the words from..m - 1
         const uint16_t* lastParts = &byEnd[to * (n + 1)];       // the words m..to - 1
-        const uint16_t* cuts = cutCosts.data();
+        const uint16_t* cuts = cutWeights.data();
         const auto split = [&](size_t m) {
           return static_cast<uint16_t>(firstParts[m] + lastParts[m] + cuts[m]);
         };
-        uint16_t cheapest = UINT16_MAX;
-        for (size_t m = from + 1; m < to; ++m) cheapest = std::min(cheapest, split(m));
-        if (cheapest < c) {
+        uint16_t lightest = UINT16_MAX;
+        for (size_t m = from + 1; m < to; ++m) lightest = std::min(lightest, split(m));
+        if (lightest < weight) {
           size_t m = to - 1;
-          while (split(m) != cheapest) --m;
-          c = cheapest;
+          while (split(m) != lightest) --m;
+          const ChartCell& head = Cell(static_cast<uint32_t>(m - from - 1),
+                                       static_cast<uint32_t>(start + m - 1));
+          const ChartCell& tail = Cell(static_cast<uint32_t>(to - m - 1),
+                                       static_cast<uint32_t>(start + to - 1));
+          c = static_cast<uint16_t>(head.SegmentCost + tail.SegmentCost +
+                                    cuts[m] / kWeightsPerCost);
+          weight = lightest;
           first = static_cast<uint16_t>(m - from);
         }
       }
       span.SegmentCost = c;
       span.SegmentFirstLength = first;
-      settle(from, to, c);
+      segmentWeights_[cellIndex] = weight;
+      settle(from, to, weight);
     }
   }
   ChartCell& stored = Cell(end - start - 1u, end - 1u);

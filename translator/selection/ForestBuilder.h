@@ -33,7 +33,10 @@ class ForestBuilder {
   void PruneItemNodes(ForestNode*& list, uint16_t b);
 
   void FragmentParse(ScoringContext& context);
-  uint16_t FragmentCost(const ChartCell& cell) const;
+  // The cost of the cheapest piece the cell makes (21 for none, 11 for none but a named symbol),
+  // and the parse score of its best piece, or where it makes none of its best named symbol's
+  // item (0 for none).
+  std::pair<uint16_t, float> FragmentCostAndScore(const ChartCell& cell) const;
   bool IsFragmentSymbol(const ChartItem& item) const;
   // (cost, first-piece length) of the words start..end - 1.
   std::pair<uint16_t, uint16_t> BestSegmentation(uint16_t start, uint16_t end);
@@ -79,6 +82,8 @@ class ForestBuilder {
   SentenceState* state_;
   ForestStore* store_;
   std::vector<uint16_t> segments_;
+  // The weight of each settled span's row of pieces, by chart cell; 0 for none.
+  std::vector<uint16_t> segmentWeights_;
   // The translations of a leaf's reading and those it takes, kept from leaf to leaf with their
   // memory.
   std::vector<Paraphrase_EX> readingTranslations_;

@@ -67,13 +67,16 @@ class BestParseSelectionTest : public testing::Test, public LexicalFixture {
   // The lengths of the pieces that the words are cut into when no parse covers them whole.
   std::vector<uint16_t> Segments(const GrammarTables& grammar,
                                  const std::vector<std::string>& texts) {
-    AnalyseWords(Sentence(texts));
+    return Segments(grammar, Sentence(texts));
+  }
+  std::vector<uint16_t> Segments(const GrammarTables& grammar, std::vector<SentenceWord> words) {
+    const auto n = static_cast<uint16_t>(words.size());
+    AnalyseWords(std::move(words));
     parse_ = std::make_unique<ChartParseState>(*state);
     services_ = std::make_unique<SentenceParseServices>(*state, grammar);
     context_ = std::make_unique<ParseContext>(*parse_, grammar, *services_, names_);
     SweepChart(*context_);
     ForestBuilder builder(*state);
-    const auto n = static_cast<uint16_t>(texts.size());
     builder.BestSegmentation(0, n);
     builder.CollectSegments(0, n);
     return builder.Segments();
@@ -241,6 +244,52 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
   AddUserReading("rest", "N", 0, "resto");
   EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),
             (std::vector<uint16_t>{3, 1, 3}));
+}
+
+// Of two rows of pieces that nearly tie on cost, the one whose pieces the parser scored better
+// wins: "now man | telescope" (an adverb phrase and a word) costs 25 against 23 for "now | man
+// telescope" (a word and a noun phrase), and the noun phrase wins unless its rule is so unlikely
+// that the adverb phrase reads better.
+TEST_F(BestParseSelectionTest, PiecesTheParserScoredBetterWinANearTie) {
+  AddUserReading("now", "ADV", 0, "ahora");
+  AddUserReading("man", "N", 0, "hombre");
+  AddUserReading("telescope", "N", 0, "telescopio");
+  const auto segments = [&](int16_t nounPhraseLogProbability) {
+    builder_ = GrammarBuilder{};
+    builder_.AddRule({.result = "ADVP", .left = "ADV", .right = "N", .tag = "advp"});
+    builder_.AddRule(
+        {.result = "NP", .left = "N", .right = "N", .transferCode = 1, .tag = "np-compound"});
+    builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+    builder_.AddRule({.result = "ADVP", .left = "ADVP", .flags = 1, .tag = "advp-piece"});
+    builder_.SetRuleProbability(1, 2, nounPhraseLogProbability);
+    auto grammar = builder_.Build();
+    return Segments(*grammar, {"now", "man", "telescope"});
+  };
+  EXPECT_EQ(segments(0), (std::vector<uint16_t>{1, 2}));
+  EXPECT_EQ(segments(-20000), (std::vector<uint16_t>{2, 1}));
+}
+
+// A cut beside a hyphen written between two words leaves the halves of one word in two pieces
+// ("base-files" as "basar -los archivos"). "now base - files" is cut as the adverb phrase "now
+// base" and the noun phrase "- files", one piece less than "now" | "base - files"; written
+// "now base-files", the hyphenated word stays whole.
+TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideAHyphenatedWord) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "ADVP", .left = "ADV", .right = "N", .tag = "advp"});
+  builder_.AddRule({.result = "NP", .left = "N", .right = "N", .tag = "np-compound"});
+  builder_.AddRule({.result = "NP", .left = "NP", .right = "N", .tag = "np-longer"});
+  builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+  builder_.AddRule({.result = "ADVP", .left = "ADVP", .flags = 1, .tag = "advp-piece"});
+  auto grammar = builder_.Build();
+  AddUserReading("now", "ADV", 0, "ahora");
+  AddUserReading("base", "N", 0, "base");
+  AddUserReading("files", "N", 0, "archivo");
+  const auto segments = [&](bool joined) {
+    return Segments(*grammar, {MakeWord("now", 0), MakeWord("base", 4, !joined),
+                               MakeWord("-", 8, !joined), MakeWord("files", 9)});
+  };
+  EXPECT_EQ(segments(false), (std::vector<uint16_t>{2, 2}));
+  EXPECT_EQ(segments(true), (std::vector<uint16_t>{1, 3}));
 }
 
 TEST_F(BestParseSelectionTest, PruningThresholds) {

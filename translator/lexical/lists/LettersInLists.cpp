@@ -1,5 +1,5 @@
 // A letter listed with other letters is the letter itself, a name kept as written: "Units are
-// K,M,G,T,P,E,Z,Y" (ls(1), du(1)), "and so on for M, G, T, P, E, Z, Y" (sort(1), "KB 1000, K
+// K,M,G,T,P,E,Z,Y" (ls(1), du(1)), "and so on for M, G, T, P, E, Z, Y" (sort(1)), "KB 1000, K
 // 1024, ... and so on for G, T, P, E, Z, Y" (df(1)), "option A, B or C", the section flags "a,
 // s, w, x" of an assembler's message. There "G" is no abbreviation of the gram ("g"), "A" and
 // "a" no article ("un"), "I" no pronoun: the letter keeps only its noun readings of its own
@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/model/Entry_EX.h"
-#include "dictionary/model/EntryRep_EX.h"
 #include "core/text/StringUtilities.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"

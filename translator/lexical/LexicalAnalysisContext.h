@@ -112,6 +112,9 @@ class LexicalAnalysisContext {
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",
   // "38;5;0") as one name kept as written (code-text/GluedCodeRuns.cpp).
   void AddGluedCodeRunReadings(Dictionary_EX recognisedForms);
+  // Keeps a letter listed with other letters ("K,M,G,T", "a, s, w") as the letter, a name
+  // written as it is: no "g" of the gram, no article "a" (lists/LettersInLists.cpp).
+  void KeepLettersInListsAsWritten(Dictionary_EX recognisedForms);
   // Whether the words first..last, written without a blank, are such a piece of code.
   bool IsCodeRun(uint16_t first, uint16_t last) const;
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with

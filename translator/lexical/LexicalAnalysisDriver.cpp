@@ -15,6 +15,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   RecogniseCapitalisedSequences(recognisedForms);
   AddGluedCodeRunReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
+  KeepLettersInListsAsWritten(recognisedForms);
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();
   // Alternates runs keep every class-4 reading open.

@@ -18,6 +18,17 @@
 // used in conjunction with install" (apt-get(8)), "use purge instead of remove" (apt-get(8)),
 // "like rm, but ..." (a manual's see-also note), "an alias for install --reinstall" (apt-get(8)).
 // "to", "except", "than" and "but" are left out: a bare verb after them is a verb.
+//
+// Before the possessive: a verb takes no "'s", so a lower-case word that reads only as a verb,
+// before "'s" and a noun, names a command: "it adds considerably to find's size" (findutils
+// README), "configure's output" (a build manual), "tar's own format" (a changelog). "let's" is
+// "let us" and stays a verb.
+//
+// The pager "less": the comparative always has a word to compare after it, so "less" after a
+// preposition and before a mark that ends the phrase, or before a verb it is the subject of, is
+// the program: "if a recent version of less is used as the pager" (man(1)), "further options for
+// less." (man(1)), "useful when used with less)" (a highlighter's changelog), "older versions of
+// less are not able" (another changelog).
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -67,6 +78,14 @@ bool TakesBareVerb(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kPrepositions);
 }
 
+// The finite forms of "be" that may follow a plural subject too.
+bool IsPluralFormOfBe(std::string_view word) {
+  static constexpr std::string_view kForms[] = {"are", "were", "aren", "weren"};
+  return EqualsAnyNoCaseAscii(word, kForms);
+}
+
+bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol); }
+
 }  // namespace
 
 void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForms) {
@@ -97,5 +116,25 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
       continue;
     }
     if (HasBaseVerbReading(w)) addName(w);
+  }
+  for (uint16_t w = 0; w + 2 < count; ++w) {
+    if (words[w + 1].text == "'s" && words[w].text != "let" &&
+        BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenEnds == 0 &&
+        ReadsOnlyAsVerb(w) && HasNounReading(static_cast<uint16_t>(w + 2))) {
+      DropReadingsWhere(w, IsAnySymbolButNoun);
+      addName(w);
+    }
+  }
+  for (uint16_t w = 1; w + 1 < count; ++w) {
+    if (words[w].text != "less" || words[w - 1].text == "than" ||
+        !HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) {
+      continue;
+    }
+    const uint16_t next = w + 1;
+    if (ReadsOnlyAs(next, IsPhraseEndMarkSymbol) || IsThirdPersonAuxiliary(words[next].text) ||
+        IsPluralFormOfBe(words[next].text)) {
+      DropReadingsWhere(w, IsAnySymbolButNoun);
+      addName(w);
+    }
   }
 }

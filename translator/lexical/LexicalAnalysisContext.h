@@ -156,9 +156,15 @@ class LexicalAnalysisContext {
   // before a present in "-s": the subject's last noun, the present its verb
   // (verb-agreement/NounsAfterSingularSubjects.cpp).
   void DropBaseVerbReadingsAfterSingularSubjects();
+  // Drops the noun readings of a word that is also a bare verb after a clause-opening
+  // determiner and a plural noun: the subject's verb (verb-agreement/VerbsAfterPluralSubjects.cpp).
+  void DropNounReadingsOfVerbsAfterPluralSubjects();
   // Drops the base verb readings of a noun right after "have", "has" or "had", which take a
   // participle, not the bare verb (verb-agreement/NounsAfterHave.cpp).
   void DropBaseVerbReadingsAfterHave();
+  // Drops the "is" readings of "'s" between a word that reads only as a noun and a noun, or an
+  // adjective and a noun: there it is the possessive (possessives/PossessiveReadingsOfS.cpp).
+  void DropBeReadingsOfPossessiveS();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

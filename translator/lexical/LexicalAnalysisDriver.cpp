@@ -39,7 +39,9 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();
+  DropNounReadingsOfVerbsAfterPluralSubjects();
   DropBaseVerbReadingsAfterHave();
+  DropBeReadingsOfPossessiveS();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   DropNounReadingsOfLabelsInParentheses();

@@ -13,6 +13,7 @@
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
+#include "translator/lexical/verb-agreement/ClauseOpenings.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -22,17 +23,6 @@ bool IsSingularDeterminer(std::string_view word) {
   static constexpr std::string_view kDeterminers[] = {
       "the", "a", "an", "this", "each", "every", "its", "his", "their", "your", "our", "my"};
   return EqualsAnyNoCaseAscii(word, kDeterminers);
-}
-
-bool OpensClause(std::string_view word) {
-  static constexpr std::string_view kOpeners[] = {
-      "and", "or", "but", "when", "whenever", "if", "unless", "because", "while",
-      "that", "whether", "since", "once", "where", "although", "so"};
-  return EqualsAnyNoCaseAscii(word, kOpeners);
-}
-
-bool IsMarkBeforeClause(std::string_view symbol) {
-  return IsPhraseEndMarkSymbol(symbol) || symbol == "OPENPAREN";
 }
 
 }  // namespace

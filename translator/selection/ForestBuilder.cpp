@@ -580,11 +580,8 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
         const uint16_t* firstParts = &byFirst[from * (n + 1)];  // the words from..m - 1
         const uint16_t* lastParts = &byEnd[to * (n + 1)];       // the words m..to - 1
         const uint16_t* cuts = cutWeights.data();
-        // The sum saturates: the pieces of a long line, each badly scored, must not wrap round
-        // to a light weight.
         const auto split = [&](size_t m) {
-          const unsigned sum = unsigned{firstParts[m]} + lastParts[m] + cuts[m];
-          return static_cast<uint16_t>(std::min(sum, unsigned{UINT16_MAX}));
+          return static_cast<uint16_t>(firstParts[m] + lastParts[m] + cuts[m]);
         };
         uint16_t lightest = UINT16_MAX;
         for (size_t m = from + 1; m < to; ++m) lightest = std::min(lightest, split(m));

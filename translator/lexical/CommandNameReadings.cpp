@@ -25,10 +25,11 @@
 // "let us" and stays a verb.
 //
 // The pager "less": the comparative always has a word to compare after it, so "less" after a
-// preposition and before a mark that ends the phrase, or before a verb it is the subject of, is
-// the program: "if a recent version of less is used as the pager" (man(1)), "further options for
-// less." (man(1)), "useful when used with less)" (a highlighter's changelog), "older versions of
-// less are not able" (another changelog).
+// preposition and before a verb it is the subject of, after "of" before a mark that ends the
+// phrase, or before a closing bracket, is the program: "if a recent version of less is used as
+// the pager" (man(1)), "useful when used with less)" (a highlighter's changelog), "older versions
+// of less are not able" (another changelog). After another preposition at the end of a sentence
+// it stays the comparative: "settle for less.", "do more with less.".
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -131,7 +132,9 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
       continue;
     }
     const uint16_t next = w + 1;
-    if (ReadsOnlyAs(next, IsPhraseEndMarkSymbol) || IsThirdPersonAuxiliary(words[next].text) ||
+    const bool endsPhrase = ReadsOnlyAs(next, IsPhraseEndMarkSymbol) &&
+                            (words[w - 1].text == "of" || words[next].text == ")");
+    if (endsPhrase || IsThirdPersonAuxiliary(words[next].text) ||
         IsPluralFormOfBe(words[next].text)) {
       DropReadingsWhere(w, IsAnySymbolButNoun);
       addName(w);

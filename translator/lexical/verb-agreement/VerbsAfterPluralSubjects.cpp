@@ -3,9 +3,10 @@
 // "the AFS libraries need -lucb on Solaris" (findutils README), "some C libraries use this"
 // (a build manual), "if the databases need to be upgraded" (a database manual), ", those
 // utilities need to" (a changelog). A plural noun ends a compound rarely, so the noun reading
-// ("las bibliotecas necesidad") lost the verb. A finite verb after the word leaves it a noun of
-// the subject ("the jobs table is"). One or two names or adjectives may stand between the
-// determiner and the noun ("the AFS libraries").
+// ("las bibliotecas necesidad") lost the verb. A finite verb after the word, or after it and one
+// more noun, leaves it a noun of the subject ("the jobs table is", "the packages build system
+// is"). One or two names or adjectives may stand between the determiner and the noun ("the AFS
+// libraries").
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -50,7 +51,13 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterPluralSubjects() {
         !ReadsOnlyAs(static_cast<uint16_t>(determiner - 1), IsMarkBeforeClause)) {
       continue;
     }
-    if (HasFiniteVerbReading(static_cast<uint16_t>(w + 1))) continue;
+    const auto after = static_cast<uint16_t>(w + 1);
+    if (HasFiniteVerbReading(after)) continue;
+    // Or after a noun of the compound: "the new packages build system is".
+    if (after + 1 < count && ReadsOnlyAs(after, IsNounSymbol) &&
+        HasFiniteVerbReading(static_cast<uint16_t>(after + 1))) {
+      continue;
+    }
     DropNounReadingsOf(w);
   }
 }

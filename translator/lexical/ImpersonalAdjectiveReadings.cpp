@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsBeSymbol(std::string_view symbol) { return symbol == "BE"; }
-
 bool IsNegationSymbol(std::string_view symbol) { return symbol == "NEG"; }
 
 bool IsAdverbSymbol(std::string_view symbol) { return symbol.starts_with("ADV"); }

@@ -50,6 +50,7 @@ inline bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return IsNounSymbol(symbol) || IsAdjectiveSymbol(symbol);
 }
 inline bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
+inline bool IsBeSymbol(std::string_view symbol) { return symbol == "BE"; }
 inline bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }
 inline bool IsDeterminerSymbol(std::string_view symbol) {
   return symbol == "ART" || symbol == "DET";

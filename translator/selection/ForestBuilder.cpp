@@ -546,8 +546,8 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
   const auto weightOf = [&](uint32_t cellIndex) {
     const uint16_t weight = segmentWeights_[cellIndex];
     // A span settled without a weight (its cost set by hand) weighs its cost.
-    return weight != 0 ? weight
-                       : static_cast<uint16_t>(state_->cells[cellIndex].SegmentCost * kWeightsPerCost);
+    if (weight != 0) return weight;
+    return static_cast<uint16_t>(state_->cells[cellIndex].SegmentCost * kWeightsPerCost);
   };
   for (size_t length = 1; length <= n; ++length) {
     for (size_t from = 0; from + length <= n; ++from) {

@@ -1,9 +1,9 @@
-// "'s" after a noun and before a noun, or an adjective and a noun, is the possessive, never "is": "%p locale's equivalent of
-// either AM or PM" (date(1)), "the file's size" (stat(1)), "a contributor's essential patent
-// claims" (a licence), "prior to man's command line" (man(1)). Read as "is", it made a clause of
-// them ("la configuración regional es equivalente"). The owner reads as a noun, and as a verb or
-// an adjective at most ("the file's size"); after a pronoun, a wh-word or "there" ("it's",
-// "what's new", "there's a file") "'s" keeps "is".
+// "'s" after a noun and before a noun, or an adjective and a noun, is the possessive, never
+// "is": "%p locale's equivalent of either AM or PM" (date(1)), "the file's size" (stat(1)), "a
+// contributor's essential patent claims" (a licence), "prior to man's command line" (man(1)).
+// Read as "is", it made a clause of them ("la configuración regional es equivalente"). The owner
+// reads as a noun, and as a verb or an adjective at most ("the file's size"); after a pronoun, a
+// wh-word or "there" ("it's", "what's new", "there's a file") "'s" keeps "is".
 #include <string_view>
 
 #include "translator/lexical/LexicalAnalysisContext.h"
@@ -11,8 +11,6 @@
 #include "translator/sentence/SentenceState.h"
 
 namespace {
-
-bool IsBeSymbol(std::string_view symbol) { return symbol == "BE"; }
 
 // A noun, or a word that is a verb or an adjective as well ("file", "set"); never a pronoun,
 // an adverb or a wh-word.

@@ -775,6 +775,23 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
   static const uint32_t nounPhrase = ScoringSymbol("NP");
   const bool nounPhraseOnly = prefer && NeighboursAskForNounPhrase(static_cast<uint16_t>(a - b), a);
   bool anyTaken = false;
+  // A word that opens the sentence alone, a verb without its object or a preposition, is the
+  // preposition: "Like clean, autoclean clears out ..." (apt-get(8)), "like verbose but report
+  // only when a change is made" (chmod --help): "Como ...", not "Gusta ...".
+  static const uint32_t preposition = ScoringSymbol("PREP");
+  static const uint32_t verbPhrase = ScoringSymbol("VP");
+  if (prefer && a == 0 && b == 0 && CellHas(cell, preposition, false) &&
+      CellHas(cell, verbPhrase, true)) {
+    for (uint16_t i = 0; i < cell.ItemCount; ++i) {
+      const ChartItem& item = cell.Items[i];
+      if ((item.flags & kItemExcludedFlag) != 0 || item.grammarSymbol != preposition) continue;
+      anyTaken = true;
+      for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
+        AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
+      }
+    }
+    if (top.head != nullptr) return top.head;
+  }
   for (const bool onlyNounPhrases : {nounPhraseOnly, false}) {
     for (uint16_t i = 0; i < cell.ItemCount; ++i) {
       const ChartItem& item = cell.Items[i];

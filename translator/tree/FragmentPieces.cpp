@@ -524,6 +524,33 @@ void UnwrapNegations(ParseNode* root, const Row& row) {
   }
 }
 
+// The verb's feature string makes it a command to "tú", as a verb that opens a sentence.
+void MarkCommand(const ParseNode* phrase) {
+  ParseNode* verb = const_cast<ParseNode*>(FirstVerb(phrase));
+  if (verb != nullptr && verb->features.size() > 2) verb->features[1] = 'O';
+}
+
+// A purpose that opens the sentence ("to" and its verb phrase, after opening adverbs and their
+// comma) and a verb phrase in the base form after it, with only the purpose's object or signs
+// between: the verb phrase is the command the purpose is for, as in a whole sentence ("To enable
+// this run 'configure'", "To destroy a group use ..."): "To include a literal ] | place it
+// first" is "Para incluir un literal ] colócalo primero", not "colocarlo".
+void ReadCommandAfterPurpose(const Row& row, const SentenceState& state) {
+  size_t at = 0;
+  while (at < row.size() && IsOneOf(Category(row[at]), {"ADVP", "CMA"})) ++at;
+  if (at + 2 >= row.size() || Category(row[at]) != "TO" || Category(row[at + 1]) != "VP") return;
+  for (size_t k = at + 2; k < row.size(); ++k) {
+    const std::string_view category = Category(row[k]);
+    if (category == "VP") {
+      const ParseNode* verb = FirstVerb(Content(row[k]));
+      if (verb != nullptr && FormOf(*verb, state) == VerbForm::kBase) MarkCommand(Content(row[k]));
+      return;
+    }
+    if (!IsOneOf(category, {"NP", "ADJP", "CMA", "CLOSEPAREN", "DASH", "HYPHEN", "MATHSYMBOL"}))
+      return;
+  }
+}
+
 }  // namespace
 
 void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
@@ -548,5 +575,6 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     row = RowOf(root);
     i = clause;
   }
+  ReadCommandAfterPurpose(row, state);
   UnwrapNegations(root, row);
 }

@@ -246,6 +246,66 @@ TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbo
   }
 }
 
+// "To include a literal ] | place it first": a base-form verb phrase after an opening purpose,
+// with only its object or signs between, is a command; after another phrase it is not.
+TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningPurposeIsACommand) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    uint16_t verb;
+    const char* features;
+  };
+  const std::vector<Case> cases = {
+      {"after the purpose and a sign",
+       {"to", "open", "it", "]", "use", "keys"},
+       "GLOMTOP[0-5](GLOM[0](TO[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](PRN[2]))) "
+       "GLOM[3](CLOSEPAREN[3]) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{1, kPlain}, {4, kPlain}},
+       4,
+       "VO0"},
+      {"after an opening adverb and its comma",
+       {"then", ",", "to", "open", "it", "-", "use", "keys"},
+       "GLOMTOP[0-7](GLOM[0](ADVP[0](ADV[0])) GLOM[1](CMA[1]) GLOM[2](TO[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](PRN[4]))) GLOM[5](DASH[5]) "
+       "GLOM[6-7](VP[6-7](VT01[6] NP[7](N[7]))))",
+       {{3, kPlain}, {6, kPlain}},
+       6,
+       "VO0"},
+      {"a third person is no command",
+       {"to", "open", "it", "]", "uses", "keys"},
+       "GLOMTOP[0-5](GLOM[0](TO[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](PRN[2]))) "
+       "GLOM[3](CLOSEPAREN[3]) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{1, kPlain}, {4, kThirdSingular}},
+       4,
+       "V_0"},
+      {"a purpose inside the sentence",
+       {"files", "to", "open", "]", "use", "keys"},
+       "GLOMTOP[0-5](GLOM[0](NP[0](N[0])) GLOM[1](TO[1]) GLOM[2](VP[2](VT01[2])) "
+       "GLOM[3](CLOSEPAREN[3]) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{2, kPlain}, {4, kPlain}},
+       4,
+       "V_0"},
+      {"a semicolon between",
+       {"to", "open", "it", ";", "use", "keys"},
+       "GLOMTOP[0-5](GLOM[0](TO[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](PRN[2]))) "
+       "GLOM[3](SEMICOLON[3]) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{1, kPlain}, {4, kPlain}},
+       4,
+       "V_0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    OwnedParseTree tree = Tree(c.notation, c.verbs);
+    JoinFragmentPieces(tree.get(), state_);
+    const ParseNode* verb = WordNode(tree.get(), c.verb);
+    ASSERT_NE(verb, nullptr);
+    EXPECT_EQ(verb->features.substr(0, 3), c.features);
+  }
+}
+
 // Pieces that stay apart: what is no subject, and verb phrases that are no predicate.
 TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
   struct Case {

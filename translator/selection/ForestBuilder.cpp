@@ -775,6 +775,12 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
   static const uint32_t nounPhrase = ScoringSymbol("NP");
   const bool nounPhraseOnly = prefer && NeighboursAskForNounPhrase(static_cast<uint16_t>(a - b), a);
   bool anyTaken = false;
+  const auto take = [&](uint16_t i) {
+    anyTaken = true;
+    for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
+      AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
+    }
+  };
   // A word that opens the sentence alone, a verb without its object or a preposition, is the
   // preposition: "Like clean, autoclean clears out ..." (apt-get(8)), "like verbose but report
   // only when a change is made" (chmod --help): "Como ...", not "Gusta ...".
@@ -784,11 +790,7 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
       CellHas(cell, verbPhrase, true)) {
     for (uint16_t i = 0; i < cell.ItemCount; ++i) {
       const ChartItem& item = cell.Items[i];
-      if ((item.flags & kItemExcludedFlag) != 0 || item.grammarSymbol != preposition) continue;
-      anyTaken = true;
-      for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
-        AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
-      }
+      if ((item.flags & kItemExcludedFlag) == 0 && item.grammarSymbol == preposition) take(i);
     }
     if (top.head != nullptr) return top.head;
   }
@@ -796,12 +798,8 @@ ForestNode* ForestBuilder::BuildSpanTop(uint16_t b, uint16_t a, ScoringContext& 
     for (uint16_t i = 0; i < cell.ItemCount; ++i) {
       const ChartItem& item = cell.Items[i];
       if ((item.flags & kItemExcludedFlag) != 0) continue;
-      const bool take = prefer ? IsFragmentSymbol(item) : item.grammarSymbol < kAuxiliaryFrom;
-      if (!take || (onlyNounPhrases && item.grammarSymbol != nounPhrase)) continue;
-      anyTaken = true;
-      for (ForestNode* m = BuildItemForest(b, a, i, context); m != nullptr; m = m->next) {
-        AddDerivation(*FindOrAddNode(top.head, scratch), 0.0f, m, nullptr, kNoRule);
-      }
+      const bool wanted = prefer ? IsFragmentSymbol(item) : item.grammarSymbol < kAuxiliaryFrom;
+      if (wanted && (!onlyNounPhrases || item.grammarSymbol == nounPhrase)) take(i);
     }
     if (top.head != nullptr || !onlyNounPhrases) break;
   }

@@ -352,11 +352,14 @@ ParseNode* NounPhraseAtEnd(ParseNode* piece) {
   return nullptr;
 }
 
-// The verb's feature string says it has no person, so that no subject rule gives it one.
-void MarkWithoutPerson(const ParseNode* phrase) {
+// Writes one field of the feature string of the phrase's first verb.
+void MarkFirstVerb(const ParseNode* phrase, size_t field, char value) {
   ParseNode* verb = const_cast<ParseNode*>(FirstVerb(phrase));
-  if (verb != nullptr && verb->features.size() > 2) verb->features[2] = 'N';
+  if (verb != nullptr && verb->features.size() > 2) verb->features[field] = value;
 }
+
+// The verb's feature string says it has no person, so that no subject rule gives it one.
+void MarkWithoutPerson(const ParseNode* phrase) { MarkFirstVerb(phrase, 2, 'N'); }
 
 // Joins a participle's verb phrase row[verb], with "not" or adverbs before it, to the noun phrase
 // that ends the piece right before them, as a clause that describes it ("key types | not |
@@ -525,10 +528,7 @@ void UnwrapNegations(ParseNode* root, const Row& row) {
 }
 
 // The verb's feature string makes it a command to "tú", as a verb that opens a sentence.
-void MarkCommand(const ParseNode* phrase) {
-  ParseNode* verb = const_cast<ParseNode*>(FirstVerb(phrase));
-  if (verb != nullptr && verb->features.size() > 2) verb->features[1] = 'O';
-}
+void MarkCommand(const ParseNode* phrase) { MarkFirstVerb(phrase, 1, 'O'); }
 
 // A purpose that opens the sentence ("to" and its verb phrase, after opening adverbs and their
 // comma) and a verb phrase in the base form after it, with only the purpose's object or signs

@@ -248,6 +248,29 @@ bool JoinVerbGroup(ParseNode* root, const Row& row, size_t first) {
   return true;
 }
 
+// A preposition cut off from what follows it, a noun phrase or an adjective used as a noun
+// ("uploaded for | unstable", "the effect | of | the change"), joins it again as one
+// prepositional phrase, so that the joins below see the phrase whole.
+bool JoinPrepositionalPhrase(ParseNode* root, const Row& row, size_t at) {
+  if (at + 1 >= row.size() || Category(row[at]) != "PREP" ||
+      Content(row[at])->firstChild != nullptr || !IsOneOf(Category(row[at + 1]), {"NP", "ADJP"}))
+    return false;
+  auto piece = std::make_unique<ParseNode>();
+  auto phrase = std::make_unique<ParseNode>();
+  piece->symbol = kSymbolGlom;
+  phrase->symbol = SymbolCode("PP");
+  Row parts;
+  parts.reserve(2);
+  // Nothing below allocates: the row changes whole or not at all.
+  ReplaceRun(root, row, at, at + 1, piece.get());
+  parts.push_back(TakeContent(row[at]));
+  parts.push_back(TakeContent(row[at + 1]));
+  Adopt(phrase.get(), parts);
+  AdoptOne(piece.get(), phrase.release());
+  piece.release();
+  return true;
+}
+
 // Pieces that may stand between a subject and its verb inside commas: no clause, finite verb or
 // mark that ends a clause. A verb phrase without person may ("The file, created by ..., is"),
 // and a conjunction before one ("The files, as shown in the list, are").
@@ -315,6 +338,9 @@ size_t SubjectStart(const Row& row, size_t end) {
     if (last == 0) return row.size();
     --last;
   }
+  // Prepositional phrases cut off from the noun phrase belong to it ("the effect | of the
+  // change | remains"); not inside quotes.
+  while (!quoted && last > 0 && Category(row[last]) == "PP") --last;
   if (Category(row[last]) != "NP") return row.size();
   size_t first = last;
   if (quoted) {
@@ -427,38 +453,66 @@ bool WantsNounPhrase(ParseNode* piece) {
 // after it that wants a subject or a word before it (adverbs apart) that wants a noun phrase, is
 // a noun phrase that the participle describes: "The licenses granted in this Section | are the
 // only rights", "Read | the books sold by the woman". The clause becomes that noun phrase.
-void ReadDescribedNoun(const Row& row, size_t at, const SentenceState& state) {
+// Returns whether pieces after it left the row.
+bool ReadDescribedNoun(const Row& row, size_t at, const SentenceState& state) {
   ParseNode* clause = Content(row[at]);
-  if (clause == nullptr || ParseNodeSymbolName(clause->symbol) != "S0") return;
+  if (clause == nullptr || ParseNodeSymbolName(clause->symbol) != "S0") return false;
   ParseNode* inner = clause;
   while (inner->firstChild != nullptr && inner->firstChild->next == nullptr &&
          ParseNodeSymbolName(inner->firstChild->symbol) == "S0")
     inner = inner->firstChild;
   ParseNode* noun = inner->firstChild;
-  if (noun == nullptr || ParseNodeSymbolName(noun->symbol) != "NP") return;
+  if (noun == nullptr || ParseNodeSymbolName(noun->symbol) != "NP") return false;
   ParseNode* phrase = noun->next;
   if (phrase == nullptr || phrase->next != nullptr || ParseNodeSymbolName(phrase->symbol) != "VP")
-    return;
-  if (!IsDescribingParticiple(phrase, state, false)) return;
+    return false;
+  if (!IsDescribingParticiple(phrase, state, false)) return false;
+  // Prepositional phrases cut off after the participle are its own ("Packages uploaded | for
+  // unstable | reach testing").
+  size_t after = at + 1;
+  while (after < row.size() && Category(row[after]) == "PP") ++after;
   const bool subjectWanted =
-      at + 1 < row.size() &&
-      ((Category(row[at + 1]) == "VP" && TakesSubject(Content(row[at + 1]), state, true)) ||
-       (IsAuxiliary(Category(row[at + 1])) && Content(row[at + 1])->firstChild == nullptr));
+      after < row.size() &&
+      ((Category(row[after]) == "VP" && TakesSubject(Content(row[after]), state, true)) ||
+       (IsAuxiliary(Category(row[after])) && Content(row[after])->firstChild == nullptr));
   size_t before = at;
   while (before > 0 && Category(row[before - 1]) == "ADVP") --before;
   const bool objectWanted = before > 0 && WantsNounPhrase(row[before - 1]);
-  if (!subjectWanted && !objectWanted) return;
+  if (!subjectWanted && !objectWanted) return false;
+  if (!subjectWanted) after = at + 1;
   auto described = std::make_unique<ParseNode>();
   described->symbol = SymbolCode("RC1");
+  auto extended = after > at + 1 ? std::make_unique<ParseNode>() : nullptr;
+  Row extendedParts;
+  if (extended) {
+    extended->symbol = SymbolCode("VP");
+    extendedParts.reserve(after - at);
+  }
   // Nothing below allocates.
   MarkWithoutPerson(phrase);
   noun->next = nullptr;
   ParseNodeSetNextSibling(noun, described.get());
-  AdoptOne(described.release(), phrase);
+  ParseNode* participle = phrase;
+  if (extended) {
+    ParseNodeSetNextSibling(row[at], after < row.size() ? row[after] : nullptr);
+    extendedParts.push_back(phrase);
+    for (size_t k = at + 1; k < after; ++k) extendedParts.push_back(TakeContent(row[k]));
+    Adopt(extended.get(), extendedParts);
+    participle = extended.release();
+  }
+  AdoptOne(described.release(), participle);
+  // The phrases from the piece down to the noun phrase now end where the participle does.
   for (ParseNode* node = clause;; node = node->firstChild) {
     node->symbol = SymbolCode("NP");
+    const uint16_t firstWord = node->FirstWord();
+    node->lastWord = participle->lastWord;
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
     if (node == inner) break;
   }
+  const uint16_t firstWord = row[at]->FirstWord();
+  row[at]->lastWord = participle->lastWord;
+  row[at]->lengthMinusOne = static_cast<uint16_t>(row[at]->lastWord - firstWord);
+  return after > at + 1;
 }
 
 // Joins the verb phrase row[verb] with its subject before it into one clause; returns the
@@ -561,7 +615,12 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
   for (size_t i = 0; i < row.size(); ++i) {
     if (JoinVerbGroup(root, row, i)) row = RowOf(root);
   }
-  for (size_t i = 0; i < row.size(); ++i) ReadDescribedNoun(row, i, state);
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (JoinPrepositionalPhrase(root, row, i)) row = RowOf(root);
+  }
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (ReadDescribedNoun(row, i, state)) row = RowOf(root);
+  }
   for (size_t i = 0; i < row.size(); ++i) {
     const size_t phrase = JoinParticiple(root, row, i, state);
     if (phrase == row.size()) continue;

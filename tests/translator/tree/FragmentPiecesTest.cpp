@@ -246,6 +246,47 @@ TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbo
   }
 }
 
+// "Packages uploaded | for | unstable | reach testing", "the effect | of | the change | remains":
+// a preposition cut off from its noun phrase or adjective joins it, and the phrase belongs to the
+// subject before it, so that the verb after them still has its subject.
+TEST_F(FragmentPiecesTest, APrepositionCutOffFromItsObjectStaysWithTheSubject) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    const char* joined;
+  };
+  const std::vector<Case> cases = {
+      {"after a participle, an adjective used as a noun",
+       {"packages", "uploaded", "for", "unstable", "reach", "testing"},
+       "GLOMTOP[0-5](GLOM[0-1](S0[0-1](NP[0](N[0]) VP[1](VT01[1]))) GLOM[2](PREP[2]) "
+       "GLOM[3](ADJP[3](ADJ[3])) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{1, kPastOrParticiple}, {4, kPlain}},
+       "GLOMTOP[0-5](GLOM[0-5](S0[0-5](NP[0-3](NP[0](N[0]) RC1[1-3](VP[1-3](VP[1](VT01[1]) "
+       "PP[2-3](PREP[2] ADJP[3](ADJ[3]))))) VP[4-5](VT01[4] NP[5](N[5])))))"},
+      {"after a noun phrase",
+       {"the", "effect", "of", "the", "change", "remains"},
+       "GLOMTOP[0-5](GLOM[0-1](NP[0-1](ART[0] N[1])) GLOM[2](PREP[2]) "
+       "GLOM[3-4](NP[3-4](ART[3] N[4])) GLOM[5](VP[5](VI01[5])))",
+       {{5, kThirdSingular}},
+       "GLOMTOP[0-5](GLOM[0-5](S0[0-5](NP[0-4](NP[0-1](ART[0] N[1]) "
+       "PP[2-4](PREP[2] NP[3-4](ART[3] N[4]))) VP[5](VI01[5]))))"},
+      {"no verb after: the participle's clause stays",
+       {"packages", "uploaded", "for", "unstable", "."},
+       "GLOMTOP[0-4](GLOM[0-1](S0[0-1](NP[0](N[0]) VP[1](VT01[1]))) GLOM[2](PREP[2]) "
+       "GLOM[3](ADJP[3](ADJ[3])) GLOM[4](PRD[4]))",
+       {{1, kPastOrParticiple}},
+       "GLOMTOP[0-4](GLOM[0-1](S0[0-1](NP[0](N[0]) VP[1](VT01[1]))) "
+       "GLOM[2-3](PP[2-3](PREP[2] ADJP[3](ADJ[3]))) GLOM[4](PRD[4]))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Words(c.words);
+    EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
+  }
+}
+
 // "To include a literal ] | place it first": a base-form verb phrase after an opening purpose,
 // with only its object or signs between, is a command; after another phrase it is not.
 TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningPurposeIsACommand) {
@@ -315,10 +356,11 @@ TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
     std::vector<std::pair<uint16_t, const char*>> verbs;
   };
   const std::vector<Case> cases = {
-      {"a noun phrase after a preposition is its object",
-       {"of", "the", "public", "is"},
-       "GLOMTOP[0-3](GLOM[0](PREP[0]) GLOM[1-2](NP[1-2](ART[1] N[2])) GLOM[3](VP[3](BE[3])))",
-       {{3, kThirdSingular}}},
+      {"a quoted noun phrase after a preposition is its object",
+       {"of", "\"", "users", "\"", "are"},
+       "GLOMTOP[0-4](GLOM[0](PREP[0]) GLOM[1](OPENQ[1]) GLOM[2](NP[2](N[2])) GLOM[3](CLOSEQ[3]) "
+       "GLOM[4](VP[4](BE[4])))",
+       {{4, kPlain}}},
       {"a past that is also the participle, without its object, after a comma",
        {"a", "copy", ",", "represented", "in", "XML"},
        "GLOMTOP[0-5](GLOM[0-1](NP[0-1](ART[0] N[1])) GLOM[2](CMA[2]) "
@@ -339,6 +381,11 @@ TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
        "GLOMTOP[0-3](GLOM[0-1](S0[0-1](NP[0](PRN[0]) VP[1](VI01[1]))) GLOM[2](CMA[2]) "
        "GLOM[3](VP[3](VI01[3])))",
        {{1, kThirdSingular}, {3, kPast}}},
+      {"a prepositional phrase after a command's object",
+       {"remove", "files", "of", "users", "need"},
+       "GLOMTOP[0-4](GLOM[0-1](VP[0-1](VT01[0] NP[1](N[1]))) "
+       "GLOM[2-3](PP[2-3](PREP[2] NP[3](N[3]))) GLOM[4](VP[4](VI01[4])))",
+       {{0, kPlain}, {4, kPlain}}},
       {"an unclosed parenthesis",
        {"files", "old", ")", "opened"},
        "GLOMTOP[0-3](GLOM[0](NP[0](N[0])) GLOM[1](ADJP[1](ADJ[1])) GLOM[2](CLOSEPAREN[2]) "

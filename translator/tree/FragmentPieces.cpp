@@ -271,6 +271,20 @@ bool JoinPrepositionalPhrase(ParseNode* root, const Row& row, size_t at) {
   return true;
 }
 
+// "be" alone before a colon is the verb of a clause whose complement the colon introduces
+// ("Valid values are: ...", "Possible values are: ..."): it becomes a verb phrase, which can then
+// join its subject.
+void ReadBeBeforeColon(const Row& row, size_t at) {
+  if (at + 1 >= row.size() || Category(row[at]) != "BE" ||
+      Content(row[at])->firstChild != nullptr || Category(row[at + 1]) != "COLON")
+    return;
+  auto phrase = std::make_unique<ParseNode>();
+  phrase->symbol = SymbolCode("VP");
+  // Nothing below allocates.
+  AdoptOne(phrase.get(), ParseNodeDetachFirstChild(row[at]));
+  ParseNodeSetFirstChild(row[at], phrase.release());
+}
+
 // Pieces that may stand between a subject and its verb inside commas: no clause, finite verb or
 // mark that ends a clause. A verb phrase without person may ("The file, created by ..., is"),
 // and a conjunction before one ("The files, as shown in the list, are").
@@ -627,6 +641,7 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     row = RowOf(root);
     i = phrase;
   }
+  for (size_t i = 0; i < row.size(); ++i) ReadBeBeforeColon(row, i);
   for (size_t i = 0; i < row.size(); ++i) {
     const size_t clause = JoinClause(root, row, i, state);
     if (clause == row.size()) continue;

@@ -287,6 +287,21 @@ TEST_F(FragmentPiecesTest, APrepositionCutOffFromItsObjectStaysWithTheSubject) {
   }
 }
 
+// "Valid values are: ...": "be" alone before a colon is its clause's verb and joins the subject;
+// before anything else it stays alone.
+TEST_F(FragmentPiecesTest, BeAloneBeforeAColonJoinsItsSubject) {
+  Words({"valid", "values", "are", ":", "on"});
+  EXPECT_EQ(Joined("GLOMTOP[0-4](GLOM[0-1](NP[0-1](ADJ[0] N[1])) GLOM[2](BE[2]) "
+                   "GLOM[3](COLON[3]) GLOM[4](NP[4](N[4])))",
+                   {{2, kPlain}}),
+            "GLOMTOP[0-4](GLOM[0-2](S0[0-2](NP[0-1](ADJ[0] N[1]) VP[2](BE[2]))) "
+            "GLOM[3](COLON[3]) GLOM[4](NP[4](N[4])))");
+  Words({"f", "is", "-", "on"});
+  const char* beforeADash =
+      "GLOMTOP[0-3](GLOM[0](NP[0](N[0])) GLOM[1](BE[1]) GLOM[2](DASH[2]) GLOM[3](NP[3](N[3])))";
+  EXPECT_EQ(Joined(beforeADash, {{1, kThirdSingular}}), beforeADash);
+}
+
 // "To include a literal ] | place it first": a base-form verb phrase after an opening purpose,
 // with only its object or signs between, is a command; after another phrase it is not.
 TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningPurposeIsACommand) {

@@ -538,6 +538,22 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       cutWeights[m] += kHyphenatedWordCutCost * kWeightsPerCost;
     }
   }
+  // Whether the word before each word reads only as a preposition.
+  static const uint32_t nounPhraseSymbol = ScoringSymbol("NP");
+  static const uint32_t prepositionSymbol = ScoringSymbol("PREP");
+  std::vector<bool> onlyPreposition(n + 1, false);
+  for (size_t m = 0; m < n; ++m) {
+    if (start + m == 0) continue;
+    const ChartCell& word = Cell(0, static_cast<uint32_t>(start + m - 1));
+    bool any = false;
+    bool other = false;
+    for (uint16_t i = 0; i < word.ItemCount; ++i) {
+      const ChartItem& item = word.Items[i];
+      if ((item.flags & kItemExcludedFlag) != 0 || !item.IsLexical()) continue;
+      (item.grammarSymbol == prepositionSymbol ? any : other) = true;
+    }
+    onlyPreposition[m] = any && !other;
+  }
   if (segmentWeights_.size() < state_->cells.size()) segmentWeights_.resize(state_->cells.size());
   const auto settle = [&](size_t from, size_t to, uint16_t weight) {
     byFirst[from * (n + 1) + to] = weight;
@@ -566,6 +582,14 @@ std::pair<uint16_t, uint16_t> ForestBuilder::BestSegmentation(uint16_t start, ui
       if (c == nounPhraseCost && words >= 2 && lastWord + 1u < state_->wordCount &&
           EndsInPresentVerb(span, Cell(0, lastWord)) && StartsVerbComplement(lastWord + 1u)) {
         c = NounPhraseBeforeVerbCost();
+      }
+      // A preposition cut off before a clause leaves its object inside the clause, read as its
+      // subject, and the clause's verb a word of the object ("on | the actual cover, and
+      // continue ..." with "cover" a verb): such a clause counts as no piece.
+      static const uint16_t clauseCost = PieceCost("S0");
+      if (c <= clauseCost && start + from > 0 && onlyPreposition[from] &&
+          !CellHas(span, nounPhraseSymbol, true)) {
+        c = 11;
       }
       if (c >= 21) {
         c = static_cast<uint16_t>(words * 20);

@@ -246,6 +246,40 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
             (std::vector<uint16_t>{3, 1, 3}));
 }
 
+// A clause right after a lone preposition holds the preposition's object as its subject, and a
+// word of the object as its verb: "on | the actual cover and keep the rest", with "cover" a verb,
+// gives way to "on the actual cover" | "and" | "keep the rest"; without the preposition the
+// clause stays one piece.
+TEST_F(BestParseSelectionTest, AClauseAfterALonePrepositionGivesWayToItsObject) {
+  builder_ = GrammarBuilder{};
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
+  builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
+  builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+  builder_.AddRule({.result = "PP", .left = "PREP", .right = "NP", .tag = "pp"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
+  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+  builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
+  builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
+  builder_.AddRule({.result = "S0", .left = "NP", .right = "VP", .tag = "clause"});
+  builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
+  builder_.AddRule({.result = "PP", .left = "PP", .flags = 1, .tag = "pp-piece"});
+  builder_.AddRule({.result = "VP", .left = "VP", .flags = 1, .tag = "vp-piece"});
+  builder_.AddRule({.result = "S0", .left = "S0", .flags = 1, .tag = "clause-piece"});
+  auto grammar = builder_.Build();
+  AddUserReading("on", "PREP", 0, "en");
+  AddUserReading("actual", "ADJ", 0, "real");
+  AddUserReading("cover", "N", 0, "portada");
+  AddUserReading("cover", "VT01", 0, "cubrir");
+  AddUserReading("and", "CONJ", 0, "y");
+  AddUserReading("keep", "VT01", 0, "guardar");
+  AddUserReading("rest", "N", 0, "resto");
+  EXPECT_EQ(Segments(*grammar, {"on", "the", "actual", "cover", "and", "keep", "the", "rest"}),
+            (std::vector<uint16_t>{4, 1, 3}));
+  EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),
+            (std::vector<uint16_t>{7}));
+}
+
 // Of two rows of pieces that nearly tie on cost, the one whose pieces the parser scored better
 // wins: "now man | telescope" (an adverb phrase and a word) costs 25 against 23 for "now | man
 // telescope" (a word and a noun phrase), and the noun phrase wins unless its rule is so unlikely

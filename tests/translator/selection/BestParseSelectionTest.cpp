@@ -82,6 +82,26 @@ class BestParseSelectionTest : public testing::Test, public LexicalFixture {
     return builder.Segments();
   }
 
+  // The rules and readings of "the actual cover and keep the rest", "cover" a noun or a verb;
+  // a test adds its piece rules and builds the grammar.
+  void CoverAndKeepRules() {
+    builder_ = GrammarBuilder{};
+    builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
+    builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
+    builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
+    builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+    builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
+    builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
+    builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
+    builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
+    AddUserReading("actual", "ADJ", 0, "real");
+    AddUserReading("cover", "N", 0, "portada");
+    AddUserReading("cover", "VT01", 0, "cubrir");
+    AddUserReading("and", "CONJ", 0, "y");
+    AddUserReading("keep", "VT01", 0, "guardar");
+    AddUserReading("rest", "N", 0, "resto");
+  }
+
   // The rule that built the verb phrase of the first best parse.
   uint16_t VerbPhraseRule() const {
     const ForestNode* s = state->bestParses;
@@ -224,24 +244,10 @@ TEST_F(BestParseSelectionTest, ANounPhraseEndingInAPresentVerbGivesWayToTheVerbP
 // cover" | "and" | "keep the rest", not "the actual" | "cover and keep the rest" with "cover"
 // read as a verb, though that takes one piece less.
 TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
-  builder_ = GrammarBuilder{};
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
-  builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
-  builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
-  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
-  builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
-  builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
+  CoverAndKeepRules();
   builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
   builder_.AddRule({.result = "VP", .left = "VP", .flags = 1, .tag = "vp-piece"});
   auto grammar = builder_.Build();
-  AddUserReading("actual", "ADJ", 0, "real");
-  AddUserReading("cover", "N", 0, "portada");
-  AddUserReading("cover", "VT01", 0, "cubrir");
-  AddUserReading("and", "CONJ", 0, "y");
-  AddUserReading("keep", "VT01", 0, "guardar");
-  AddUserReading("rest", "N", 0, "resto");
   EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),
             (std::vector<uint16_t>{3, 1, 3}));
 }
@@ -251,16 +257,8 @@ TEST_F(BestParseSelectionTest, PiecesAreNotCutInsideANounGroup) {
 // gives way to "on the actual cover" | "and" | "keep the rest"; without the preposition the
 // clause stays one piece.
 TEST_F(BestParseSelectionTest, AClauseAfterALonePrepositionGivesWayToItsObject) {
-  builder_ = GrammarBuilder{};
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "N", .tag = "np-det"});
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "ADJ", .tag = "np-adj"});
-  builder_.AddRule({.result = "Nom", .left = "ADJ", .right = "N", .tag = "nom"});
-  builder_.AddRule({.result = "NP", .left = "ART", .right = "Nom", .tag = "np-nom"});
+  CoverAndKeepRules();
   builder_.AddRule({.result = "PP", .left = "PREP", .right = "NP", .tag = "pp"});
-  builder_.AddRule({.result = "VP", .left = "VT01", .tag = "vp-intransitive"});
-  builder_.AddRule({.result = "VP", .left = "VT01", .right = "NP", .tag = "vp"});
-  builder_.AddRule({.result = "@and-vp", .left = "CONJ", .right = "VP", .tag = "and-vp"});
-  builder_.AddRule({.result = "VP", .left = "VP", .right = "@and-vp", .tag = "vp-and-vp"});
   builder_.AddRule({.result = "S0", .left = "NP", .right = "VP", .tag = "clause"});
   builder_.AddRule({.result = "NP", .left = "NP", .flags = 1, .tag = "np-piece"});
   builder_.AddRule({.result = "PP", .left = "PP", .flags = 1, .tag = "pp-piece"});
@@ -268,12 +266,6 @@ TEST_F(BestParseSelectionTest, AClauseAfterALonePrepositionGivesWayToItsObject) 
   builder_.AddRule({.result = "S0", .left = "S0", .flags = 1, .tag = "clause-piece"});
   auto grammar = builder_.Build();
   AddUserReading("on", "PREP", 0, "en");
-  AddUserReading("actual", "ADJ", 0, "real");
-  AddUserReading("cover", "N", 0, "portada");
-  AddUserReading("cover", "VT01", 0, "cubrir");
-  AddUserReading("and", "CONJ", 0, "y");
-  AddUserReading("keep", "VT01", 0, "guardar");
-  AddUserReading("rest", "N", 0, "resto");
   EXPECT_EQ(Segments(*grammar, {"on", "the", "actual", "cover", "and", "keep", "the", "rest"}),
             (std::vector<uint16_t>{4, 1, 3}));
   EXPECT_EQ(Segments(*grammar, {"the", "actual", "cover", "and", "keep", "the", "rest"}),

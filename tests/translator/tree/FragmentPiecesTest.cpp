@@ -53,6 +53,22 @@ class FragmentPiecesTest : public testing::Test {
     return DumpParseTree(tree.get());
   }
 
+  // A row of pieces with the verbs among its words, and the row the joins make of it.
+  struct JoinCase {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    const char* joined;
+  };
+  void ExpectJoined(const std::vector<JoinCase>& cases) {
+    for (const JoinCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      Words(c.words);
+      EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
+    }
+  }
+
  protected:
   static bool MarkVerb(ParseNode* node, uint16_t word, const char* code) {
     for (; node != nullptr; node = node->next) {
@@ -202,14 +218,7 @@ TEST_F(FragmentPiecesTest, AParticipleDescribesTheNounPhraseThatEndsThePieceBefo
 // clause whose verb is a participle without its object is the noun phrase it describes when a
 // verb phrase after it wants a subject or a verb before it wants an object; otherwise it stays.
 TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbourWantsOne) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> words;
-    const char* notation;
-    std::vector<std::pair<uint16_t, const char*>> verbs;
-    const char* joined;
-  };
-  const std::vector<Case> cases = {
+  ExpectJoined({
       {"before a verb phrase that wants a subject",
        {"files", "created", "by", "users", "are", "old"},
        "GLOMTOP[0-5](GLOM[0-3](S0[0-3](NP[0](N[0]) VP[1-3](VP[1](VT01[1]) "
@@ -238,26 +247,14 @@ TEST_F(FragmentPiecesTest, AClauseOfAParticipleIsTheNounItDescribesWhereANeighbo
        {{1, kPastOrParticiple}},
        "GLOMTOP[0-3](GLOM[0-2](S0[0-2](NP[0](N[0]) VP[1-2](VT01[1] ADVP[2](ADV[2])))) "
        "GLOM[3](PRD[3]))"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Words(c.words);
-    EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
-  }
+  });
 }
 
 // "Packages uploaded | for | unstable | reach testing", "the effect | of | the change | remains":
 // a preposition cut off from its noun phrase or adjective joins it, and the phrase belongs to the
 // subject before it, so that the verb after them still has its subject.
 TEST_F(FragmentPiecesTest, APrepositionCutOffFromItsObjectStaysWithTheSubject) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> words;
-    const char* notation;
-    std::vector<std::pair<uint16_t, const char*>> verbs;
-    const char* joined;
-  };
-  const std::vector<Case> cases = {
+  ExpectJoined({
       {"after a participle, an adjective used as a noun",
        {"packages", "uploaded", "for", "unstable", "reach", "testing"},
        "GLOMTOP[0-5](GLOM[0-1](S0[0-1](NP[0](N[0]) VP[1](VT01[1]))) GLOM[2](PREP[2]) "
@@ -279,12 +276,7 @@ TEST_F(FragmentPiecesTest, APrepositionCutOffFromItsObjectStaysWithTheSubject) {
        {{1, kPastOrParticiple}},
        "GLOMTOP[0-4](GLOM[0-1](S0[0-1](NP[0](N[0]) VP[1](VT01[1]))) "
        "GLOM[2-3](PP[2-3](PREP[2] ADJP[3](ADJ[3]))) GLOM[4](PRD[4]))"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Words(c.words);
-    EXPECT_EQ(Joined(c.notation, c.verbs), c.joined);
-  }
+  });
 }
 
 // "Valid values are: ...": "be" alone before a colon is its clause's verb and joins the subject;

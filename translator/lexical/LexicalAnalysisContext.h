@@ -165,6 +165,9 @@ class LexicalAnalysisContext {
   // Drops the "is" readings of "'s" between a word that reads only as a noun and a noun, or an
   // adjective and a noun: there it is the possessive (possessives/PossessiveReadingsOfS.cpp).
   void DropBeReadingsOfPossessiveS();
+  // Drops the object readings of "make sure" before a word that opens a clause's subject: there
+  // it takes the clause (clause-verbs/MakeSureBeforeClauses.cpp).
+  void DropObjectReadingsOfMakeSureBeforeClauses();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

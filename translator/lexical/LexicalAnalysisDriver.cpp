@@ -42,6 +42,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfVerbsAfterPluralSubjects();
   DropBaseVerbReadingsAfterHave();
   DropBeReadingsOfPossessiveS();
+  DropObjectReadingsOfMakeSureBeforeClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
   DropAdjectiveReadingsOfDatedPassives();
   DropNounReadingsOfLabelsInParentheses();

@@ -89,12 +89,14 @@ bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol);
 
 }  // namespace
 
+void LexicalAnalysisContext::AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms) {
+  const std::string name = WideToNarrowString(State->BracedSourceText(word, word).c_str());
+  AddWordReading(word, recognisedForms, name, "N_CODE_TEXT");
+}
+
 void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForms) {
   const std::vector<SentenceWord>& words = State->words;
-  const auto addName = [&](uint16_t word) {
-    const std::string name = WideToNarrowString(State->BracedSourceText(word, word).c_str());
-    AddWordReading(word, recognisedForms, name, "N_CODE_TEXT");
-  };
+  const auto addName = [&](uint16_t word) { AddCommandNameReading(word, recognisedForms); };
   const uint16_t count = WordCount();
   // The word that starts a clause, followed by a verb of the third person singular.
   const auto namesSubject = [&](uint16_t w) {

@@ -109,6 +109,11 @@ class LexicalAnalysisContext {
   // or adjectives read, before a third person verb, and a bare verb after a preposition
   // (CommandNameReadings.cpp).
   void AddCommandNameReadings(Dictionary_EX recognisedForms);
+  // Keeps a command named by its verb as a name where it is the object of "use", "run" or
+  // "invoke" (command-names/CommandNamesAfterUse.cpp).
+  void AddCommandNameReadingsAfterUse(Dictionary_EX recognisedForms);
+  // Adds the reading of a command's name, kept as written, to the word.
+  void AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms);
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",
   // "38;5;0") as one name kept as written (code-text/GluedCodeRuns.cpp).
   void AddGluedCodeRunReadings(Dictionary_EX recognisedForms);

@@ -6,7 +6,8 @@
 // names the command, kept as written. A word after them may begin a longer object ("use sort
 // order"), so the word after the name must show the object has ended: a mark, a conjunction, a
 // preposition, "to" or an adverb. "Use make to build it", "Compress the file" and "To locate a
-// file" keep their verbs: no such verb stands before them.
+// file" keep their verbs: no such verb stands before them. Nor does a noun "use" after an
+// article, an adjective or a preposition ("Files created for local use remain on the disk").
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -36,6 +37,11 @@ bool ClosesObjectSymbol(std::string_view symbol) {
 
 bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol); }
 
+// The words before "use" that make it the noun ("for local use", "the use", "in use").
+bool MakesNounOfNextSymbol(std::string_view symbol) {
+  return IsDeterminerSymbol(symbol) || IsAdjectiveSymbol(symbol) || IsPrepositionSymbol(symbol);
+}
+
 }  // namespace
 
 void LexicalAnalysisContext::AddCommandNameReadingsAfterUse(Dictionary_EX recognisedForms) {
@@ -47,7 +53,8 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterUse(Dictionary_EX recogn
     if (!IsLowerCaseWord(words[w].text) || words[w].hyphenStarts != 0 ||
         words[w].hyphenEnds != 0 || !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w) ||
         !TakesCommandObject(words[before].text) ||
-        !HasReadingWhere(before, IsLexicalVerbSymbol) || !ReadsOnlyAs(after, ClosesObjectSymbol)) {
+        !HasReadingWhere(before, IsLexicalVerbSymbol) || !ReadsOnlyAs(after, ClosesObjectSymbol) ||
+        (before > 0 && HasReadingWhere(before - 1, MakesNounOfNextSymbol))) {
       continue;
     }
     DropReadingsWhere(w, IsAnySymbolButNoun);

@@ -22,17 +22,14 @@
 
 namespace {
 
-bool BeginsWithAsciiLowerCase(std::string_view text) {
-  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
-}
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsAsciiLetter(char c) { return IsSmallLetter(c) || (c >= 'A' && c <= 'Z'); }
 
 // Two letters or more, none of them small ("NON-INFRINGEMENT", "FILE").
 bool IsWrittenInCapitals(std::string_view text) {
   int capitals = 0;
   for (const char c : text) {
-    if (c >= 'a' && c <= 'z') return false;
+    if (IsSmallLetter(c)) return false;
     if (c >= 'A' && c <= 'Z') ++capitals;
   }
   return capitals >= 2;
@@ -81,8 +78,8 @@ void LexicalAnalysisContext::KeepCapitalPlaceholdersAsWritten() {
   };
   // The first word of a sentence counts as small: prose capitalises it ("Copy SOURCE to DEST").
   const auto isSmallWord = [&](int w) {
-    return isWord(w) && (BeginsWithAsciiLowerCase(words[w].text) ||
-                         (w == 0 && BeginsWithAsciiLowerCase(std::string_view(words[w].text).substr(1))));
+    return isWord(w) && (IsSmallLetter(words[w].text.front()) ||
+                         (w == 0 && words[w].text.size() > 1 && IsSmallLetter(words[w].text[1])));
   };
   // The nearest word on one side, past marks: capitals there make a run of shouted words, also
   // across commas ("conditions of TITLE, NON-INFRINGEMENT, MERCHANTABILITY").

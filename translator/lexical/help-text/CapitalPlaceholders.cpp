@@ -52,6 +52,13 @@ bool IsStressedWordSymbol(std::string_view symbol) {
   return symbol.starts_with("AUX");
 }
 
+// The words after which only a verb stands: "not", the auxiliaries and modals ("do not
+// SHOUT", "you must COPY it"). "to" is left out: it is also the preposition ("a link to
+// TARGET", ln --help).
+bool IsMarkBeforeVerbSymbol(std::string_view symbol) {
+  return symbol == "NEG" || symbol.starts_with("AUX");
+}
+
 bool IsNotCapitalsNameSymbol(std::string_view symbol) { return !IsCapitalsNameSymbol(symbol); }
 
 }  // namespace
@@ -101,6 +108,11 @@ void LexicalAnalysisContext::KeepCapitalPlaceholdersAsWritten() {
     // participle follows in Spanish ("el formato dado").
     if (w > 0 && HasReadingWhere(static_cast<uint16_t>(w - 1), IsLexicalVerbSymbol) &&
         (words[w - 1].text.ends_with("ed") || words[w - 1].text.ends_with("en"))) {
+      continue;
+    }
+    // Where only a verb stands, a verb in capitals is stressed, not named.
+    if (w > 0 && HasReadingWhere(word, IsLexicalVerbSymbol) &&
+        HasReadingWhere(static_cast<uint16_t>(w - 1), IsMarkBeforeVerbSymbol)) {
       continue;
     }
     if (!HasReadingWhere(word, IsNounOrQuestionWordSymbol) ||

@@ -16,7 +16,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddGluedCodeRunReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
-  KeepCapitalPlaceholdersAsWritten();
+  ReadCapitalPlaceholdersAsNouns();
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();
   // Alternates runs keep every class-4 reading open.

@@ -1,10 +1,10 @@
 // A word in capitals that stands alone among small letters is the placeholder of a command's
-// help, the name of a value the reader supplies, kept as written: "WHEN is never, always, or
-// auto" (ls --help), "with -l, WORD determines which time to show" (ls --help), "copy all SOURCE
-// arguments into DIRECTORY" (cp --help), "prompt according to WHEN" (rm --help), "SIZE may be
-// followed by the following multiplicative suffixes" (sort --help), "Change the mode of each
-// FILE to MODE" (chmod --help). The dictionary's noun ("tamaño", "palabra") or question word
-// ("cuándo") would make a different thing of the name it is beside ("see SIZE format below").
+// help, the name of a value the reader supplies: "WHEN is never, always, or auto" (ls --help),
+// "with -l, WORD determines which time to show" (ls --help), "copy all SOURCE arguments into
+// DIRECTORY" (cp --help), "prompt according to WHEN" (rm --help), "SIZE may be followed by the
+// following multiplicative suffixes" (sort --help), "Change the mode of each FILE to MODE"
+// (chmod --help). It names a thing, so it reads as the dictionary's noun (or question word) and
+// nothing else; the output keeps its capitals ("ordena por PALABRA", "cada ARCHIVO").
 //
 // Only a word the dictionary does not spell in capitals, and only one with noun and question-word
 // readings: capitals for emphasis fall on other words ("at least ONE of", "should NOT", "ALL
@@ -61,6 +61,10 @@ bool IsMarkBeforeVerbSymbol(std::string_view symbol) {
 
 bool IsNotCapitalsNameSymbol(std::string_view symbol) { return !IsCapitalsNameSymbol(symbol); }
 
+bool IsNotNounOrQuestionWordSymbol(std::string_view symbol) {
+  return !IsNounOrQuestionWordSymbol(symbol);
+}
+
 }  // namespace
 
 // Whether the dictionary spells the word in capitals itself, as it does an acronym ("PDF").
@@ -76,7 +80,7 @@ bool LexicalAnalysisContext::HasCapitalsEntry(uint16_t word) const {
   return false;
 }
 
-void LexicalAnalysisContext::KeepCapitalPlaceholdersAsWritten() {
+void LexicalAnalysisContext::ReadCapitalPlaceholdersAsNouns() {
   const std::vector<SentenceWord>& words = State->words;
   const int count = WordCount();
   const auto isWord = [&](int w) {
@@ -127,6 +131,17 @@ void LexicalAnalysisContext::KeepCapitalPlaceholdersAsWritten() {
         (w < 2 || !HasReadingWhere(static_cast<uint16_t>(w - 2), IsDeterminerSymbol))) {
       continue;
     }
-    DropReadingsWhere(word, IsNotCapitalsNameSymbol);
+    // Beside a noun it is the name of the thing the noun is ("the LICENSE file", "see the file
+    // NEWS", "each SOURCE argument", "of type TYPE"): a file's or a value's name, kept as
+    // written, where the dictionary's noun would make a compound of the two ("el archivo de
+    // LICENCIA", "las NOTICIAS de archivo").
+    const auto isSmallNoun = [&](int n) {
+      return isSmallWord(n) && HasReadingWhere(static_cast<uint16_t>(n), IsNounSymbol);
+    };
+    if (isSmallNoun(w - 1) || isSmallNoun(w + 1)) {
+      DropReadingsWhere(word, IsNotCapitalsNameSymbol);
+      continue;
+    }
+    DropReadingsWhere(word, IsNotNounOrQuestionWordSymbol);
   }
 }

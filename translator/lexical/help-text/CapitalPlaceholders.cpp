@@ -138,7 +138,9 @@ void LexicalAnalysisContext::ReadCapitalPlaceholdersAsNouns() {
     const auto isSmallNoun = [&](int n) {
       return isSmallWord(n) && HasReadingWhere(static_cast<uint16_t>(n), IsNounSymbol);
     };
-    if (isSmallNoun(w - 1) || isSmallNoun(w + 1)) {
+    // So is a name that Spanish writes as English does ("PostScript or PDF designed for").
+    if (isSmallNoun(w - 1) || isSmallNoun(w + 1) ||
+        !HasOwnTranslation(word, IsNounOrQuestionWordSymbol)) {
       DropReadingsWhere(word, IsNotCapitalsNameSymbol);
       continue;
     }

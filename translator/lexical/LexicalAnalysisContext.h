@@ -120,6 +120,10 @@ class LexicalAnalysisContext {
   // Keeps a letter listed with other letters ("K,M,G,T", "a, s, w") as the letter, a name
   // written as it is: no "g" of the gram, no article "a" (lists/LettersInLists.cpp).
   void KeepLettersInListsAsWritten(Dictionary_EX recognisedForms);
+  // Reads a lone word in capitals among small letters ("WHEN is never", "by SIZE") as the
+  // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
+  void ReadCapitalPlaceholdersAsNouns();
+  bool HasCapitalsEntry(uint16_t word) const;
   // Whether the words first..last, written without a blank, are such a piece of code.
   bool IsCodeRun(uint16_t first, uint16_t last) const;
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with

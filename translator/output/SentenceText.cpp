@@ -1,9 +1,12 @@
 #include "translator/output/SentenceText.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/model/Entry_EX.h"
+#include "dictionary/model/EntryRep_EX.h"
 #include "platform/CodePage.h"
 #include "platform/SpanishCase.h"
 #include "platform/UnicodeChar.h"
@@ -45,10 +48,33 @@ bool IsCodeText(std::string_view piece) {
   return piece.find_first_of("0123456789_=/$%(~") != std::string_view::npos;
 }
 
+// A word without small letters, accented ones included.
+bool HasNoSmallLetter(std::string_view text) {
+  for (const char c : text) {
+    if ((c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0x80 && IsLowerCase1252(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A sentence shouted from end to end ("THERE IS NO WARRANTY FOR THE PROGRAM"): no small letter
+// anywhere and two words in capitals at least, so that a lone name ("GNU.") is not one.
+bool IsWrittenInCapitals(std::span<const SentenceWord> words) {
+  int capitalWords = 0;
+  for (const SentenceWord& word : words) {
+    if (!HasNoSmallLetter(word.text)) return false;
+    if ((word.wordFlags & kAllCapitalsFlag) != 0) ++capitalWords;
+  }
+  return capitalWords >= 2;
+}
+
 class SentenceWriter {
  public:
   SentenceWriter(bool capitalise, std::span<const SentenceWord> sourceWords)
-      : capitaliseNext_(capitalise), sourceWords_(sourceWords) {}
+      : capitaliseNext_(capitalise),
+        sourceWords_(sourceWords),
+        allCapitals_(IsWrittenInCapitals(sourceWords)) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -90,6 +116,13 @@ class SentenceWriter {
     const bool capitalising = capitaliseNext_;
     const size_t at = out_.size();
     out_ += piece;
+    // The Spanish of words in capitals keeps their capitals, the words a rule adds too when the
+    // whole sentence is shouted ("THERE IS NO WARRANTY FOR THE PROGRAM": "PARA EL PROGRAMA").
+    // A plural mark that the grammar writes after the word ("ARCHIVO(s)") stays as written.
+    if (allCapitals_ || TranslatesCapitalsWords(node)) {
+      const size_t end = allCapitals_ ? out_.size() : std::min(out_.size(), out_.find('(', at));
+      for (size_t i = at; i < end; ++i) out_[i] = platform::ToUpperSpanish1252(out_[i]);
+    }
     // Opening marks leave the capital for the first real word after them; a pattern that opens
     // with a bracket ("[0-9]", "{2,}") is a word of its own.
     const char first = piece.empty() ? '\0' : piece.front();
@@ -103,6 +136,39 @@ class SentenceWriter {
     // A quotation takes a capital; a quoted word that the source writes in small letters (a
     // value, a keyword: 'valid values are "on" and "off"') keeps them.
     if (node.symbol == kSymbolOpenQ) capitaliseNext_ = capitalising || !QuotesSmallLetters(node);
+  }
+
+  // The node's own text translates words in capitals ("should NOT", "sort by WORD"), and the
+  // dictionary does not spell the word in capitals itself: an acronym's entry gives its own
+  // spelling ("OK" is "Aceptar").
+  bool TranslatesCapitalsWords(const ParseNode& node) const {
+    if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lastWord >= sourceWords_.size()) {
+      return false;
+    }
+    bool capitals = false;
+    for (size_t w = node.FirstWord(); w <= node.lastWord; ++w) {
+      const SentenceWord& word = sourceWords_[w];
+      if (IsCapitalsWord(w)) {
+        capitals = true;
+      } else if (!HasNoSmallLetter(word.text)) {
+        return false;
+      }
+    }
+    if (!capitals || !node.sense) return capitals;
+    const std::string headword = Entry_EX(node.sense->reading.GetRep()).GetHeadword();
+    return !HasNoSmallLetter(headword) || headword.empty();
+  }
+
+  // A word in capitals, or a one-letter word among them ("FOR A PARTICULAR PURPOSE") but not
+  // the first word, which prose capitalises anyway ("A FILE is given").
+  bool IsCapitalsWord(size_t w) const {
+    const auto flagged = [&](size_t n) {
+      return n < sourceWords_.size() && (sourceWords_[n].wordFlags & kAllCapitalsFlag) != 0;
+    };
+    if (flagged(w)) return true;
+    const std::string& text = sourceWords_[w].text;
+    return w > 0 && text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z' &&
+           (flagged(w - 1) || flagged(w + 1));
   }
 
   // The source word after the opening quote node begins with a small letter.
@@ -158,6 +224,7 @@ class SentenceWriter {
   std::string out_;
   bool capitaliseNext_;
   std::span<const SentenceWord> sourceWords_;
+  bool allCapitals_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,48 @@ TEST(SentenceTextTest, ClockTimesKeepTheirColonsTight) {
     OwnedParseTree tree = ParseTreeFromNotation(
         R"~(N[0]@0-2"a las" N[1]@3-5"10" CMA[2]@5-6":" N[3]@6-8"30")~");
     EXPECT_EQ(GenerateSentenceText(tree.get(), true, words), c.expected);
+  }
+}
+
+// The Spanish of a word in capitals keeps them, accented letters included; a plural mark the
+// grammar writes after it does not, nor a word a rule adds among small letters. A sentence in
+// capitals from end to end comes out in capitals, the added words too.
+TEST(SentenceTextTest, WordsInCapitalsKeepThem) {
+  struct CapitalsCase {
+    std::vector<const char*> source;
+    const char* tree;
+    const char* expected;
+  };
+  const CapitalsCase cases[] = {
+      {{"you", "should", "NOT", "open", "it"},
+       "N[2]@0-1\"no\" N[1]@0-1\"deber\xED" "as\" N[3]@0-1\"abrir\" N\"lo\"",
+       "NO deber\xED" "as abrir lo"},
+      {{"for", "each", "YEAR", "(", "s", ")"},
+       "N[0]@0-1\"por\" N[1]@0-1\"cada\" N[2]@0-1\"a\xF1o(s)\"", "Por cada A\xD1O(s)"},
+      {{"A", "FILE", "is", "here"},
+       "N[0]@0-1\"un\" N[1]@0-1\"archivo\" N[2]@0-1\"est\xE1\" N[3]@0-1\"aqu\xED\"",
+       "Un ARCHIVO est\xE1 aqu\xED"},
+      {{"FOR", "A", "PURPOSE", "of", "it"},
+       "N[0]@0-1\"para\" N[1]@0-1\"un\" N[2]@0-1\"prop\xF3sito\" N[3]@0-1\"de\" N\"ello\"",
+       "PARA UN PROP\xD3SITO de ello"},
+      {{"THERE", "IS", "NO", "WARRANTY", "."},
+       "N\"no\" N[1]@0-1\"hay\" N[3]@0-1\"garant\xED" "a\" CMA[4]@0-1\".\"",
+       "NO HAY GARANT\xCD" "A."},
+      {{"GNU", "."}, "N[0]@0-1\"GNU\" N\"dice\" CMA[1]@0-1\".\"", "GNU dice."},
+  };
+  for (const CapitalsCase& c : cases) {
+    std::vector<SentenceWord> words;
+    for (const char* text : c.source) {
+      SentenceWord word;
+      word.text = text;
+      const bool capitals = word.text.size() >= 2 && std::ranges::all_of(word.text, [](char l) {
+                              return l >= 'A' && l <= 'Z';
+                            });
+      if (capitals) word.wordFlags = kAllCapitalsFlag;
+      words.push_back(std::move(word));
+    }
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    EXPECT_EQ(GenerateSentenceText(tree.get(), true, words), c.expected) << c.tree;
   }
 }
 

@@ -248,6 +248,108 @@ bool JoinVerbGroup(ParseNode* root, const Row& row, size_t first) {
   return true;
 }
 
+// ---- An article cut off from the participle after it ----
+
+// Transfer codes of the grammar's noun phrases: an article or determiner and its noun group, and
+// an adjective (or participle) with the noun group it describes, said noun first.
+constexpr uint16_t kArticleAndNounTransfer = 10;
+constexpr uint16_t kDescribedNounTransfer = 11;
+
+// The innermost of a chain of phrases of one symbol, each holding only the next.
+ParseNode* Innermost(ParseNode* node) {
+  while (node->firstChild != nullptr && node->firstChild->next == nullptr &&
+         node->firstChild->symbol == node->symbol)
+    node = node->firstChild;
+  return node;
+}
+
+// Whether the verb can be a participle that describes a noun: the past of a verb that takes an
+// object, when it is also the participle, or a form that is only the participle ("given").
+bool CanDescribeNoun(const ParseNode& verb, const SentenceState& state) {
+  if (!ParseNodeSymbolName(verb.symbol).starts_with("VT")) return false;
+  const std::string_view code = verb.codes[0];
+  if (code.size() <= 3 || code[3] != 'D') return false;
+  const VerbForm form = FormOf(verb, state);
+  return form == VerbForm::kPastOrPerfect || (form == VerbForm::kNone && code[0] == '0');
+}
+
+// The noun phrase that a piece is or that opens the clause it holds; null when none does.
+ParseNode* OpeningNounPhrase(ParseNode* piece) {
+  ParseNode* node = Content(piece);
+  while (node != nullptr && IsOneOf(ParseNodeSymbolName(node->symbol), {"S", "S0"}))
+    node = node->firstChild;
+  return node != nullptr && ParseNodeSymbolName(node->symbol) == "NP" ? node : nullptr;
+}
+
+// The noun group a noun phrase holds alone, without article or determiner: a noun, a name in
+// capitals or a noun group ("URL", "file name", "local file"); null otherwise.
+ParseNode* BareNounGroup(ParseNode* phrase) {
+  if (phrase == nullptr) return nullptr;
+  ParseNode* group = Innermost(phrase)->firstChild;
+  if (group == nullptr || group->next != nullptr) return nullptr;
+  return IsOneOf(ParseNodeSymbolName(group->symbol), {"N", "ALLCAPWORD", "Nom"}) ? group : nullptr;
+}
+
+// An article or a determiner alone before the verb phrase of a participle is the article of the
+// noun the participle describes: the participle's object in the same piece ("the | given URL")
+// or the noun phrase that opens the next piece ("the | requested | URL was not found"). They
+// become one noun phrase, as in a whole sentence: "el URL dado", "el URL pedido no se encontró".
+bool JoinArticleAndParticiple(ParseNode* root, const Row& row, size_t at,
+                              const SentenceState& state) {
+  if (at + 1 >= row.size() || !IsOneOf(Category(row[at]), {"ART", "DET"}) ||
+      Content(row[at])->firstChild != nullptr || Category(row[at + 1]) != "VP")
+    return false;
+  ParseNode* verbPhrase = Innermost(Content(row[at + 1]));
+  ParseNode* verb = verbPhrase->firstChild;
+  if (verb == nullptr || verb->firstChild != nullptr || !CanDescribeNoun(*verb, state))
+    return false;
+  const bool objectInPiece = verb->next != nullptr;
+  if (objectInPiece && verb->next->next != nullptr) return false;
+  if (!objectInPiece && at + 2 >= row.size()) return false;
+  const size_t host = objectInPiece ? at + 1 : at + 2;
+  ParseNode* nounPhrase = objectInPiece ? verb->next : OpeningNounPhrase(row[host]);
+  if (nounPhrase == nullptr || ParseNodeSymbolName(nounPhrase->symbol) != "NP") return false;
+  ParseNode* group = BareNounGroup(nounPhrase);
+  if (group == nullptr) return false;
+  auto described = std::make_unique<ParseNode>();
+  auto nounGroup = std::make_unique<ParseNode>();
+  described->symbol = SymbolCode("NP");
+  described->transferCode = kArticleAndNounTransfer;
+  nounGroup->symbol = SymbolCode("Nom");
+  nounGroup->transferCode = kDescribedNounTransfer;
+  Row groupParts;
+  Row phraseParts;
+  groupParts.reserve(2);
+  phraseParts.reserve(2);
+  // Nothing below allocates: the tree changes whole or not at all.
+  ParseNode* holder = Innermost(nounPhrase);
+  ParseNode* hostPiece = row[host];
+  ReplaceRun(root, row, at, host, hostPiece);
+  ParseNode* article = TakeContent(row[at]);
+  ParseNodeDetachFirstChild(verbPhrase);
+  ParseNodeDetachNext(verb);
+  ParseNode* oldVerbPhrase = ParseNodeDetachFirstChild(row[at + 1]);
+  if (objectInPiece) {
+    ParseNodeSetFirstChild(row[at + 1], nounPhrase);
+  } else {
+    delete row[at + 1];
+  }
+  DeleteParseNode(oldVerbPhrase);
+  ParseNodeDetachFirstChild(holder);
+  groupParts.push_back(verb);
+  groupParts.push_back(group);
+  Adopt(nounGroup.get(), groupParts);
+  phraseParts.push_back(article);
+  phraseParts.push_back(nounGroup.release());
+  Adopt(described.get(), phraseParts);
+  ParseNodeSetFirstChild(holder, described.release());
+  // The phrases from the noun phrase up to its piece now begin at the article.
+  const uint16_t firstWord = article->FirstWord();
+  for (ParseNode* node = holder; node != nullptr && node != root; node = ParseNodeParent(node))
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
+  return true;
+}
+
 // A preposition cut off from what follows it, a noun phrase or an adjective used as a noun
 // ("uploaded for | unstable", "the effect | of | the change"), joins it again as one
 // prepositional phrase, so that the joins below see the phrase whole.
@@ -628,6 +730,9 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
   Row row = RowOf(root);
   for (size_t i = 0; i < row.size(); ++i) {
     if (JoinVerbGroup(root, row, i)) row = RowOf(root);
+  }
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (JoinArticleAndParticiple(root, row, i, state)) row = RowOf(root);
   }
   for (size_t i = 0; i < row.size(); ++i) {
     if (JoinPrepositionalPhrase(root, row, i)) row = RowOf(root);

@@ -19,6 +19,7 @@ constexpr char kThirdSingular[] = "S1____0000______________";
 constexpr char kPlain[] = "P1I0__0000______________";
 constexpr char kPast[] = "C2____0000______________";
 constexpr char kPastOrParticiple[] = "C2_D110000______________";
+constexpr char kParticiple[] = "0__D110000______________";
 
 class FragmentPiecesTest : public testing::Test {
  protected:
@@ -412,6 +413,46 @@ TEST_F(FragmentPiecesTest, PiecesThatAreNoSubjectAndPredicateStayApart) {
     const std::string joined = Joined(c.notation, c.verbs);
     EXPECT_EQ(pieces(joined), pieces(c.notation)) << joined;
   }
+}
+
+// "the | given URL", "the | requested | URL was lost": an article cut off from the participle
+// after it is the article of the noun the participle describes, in the same piece or opening the
+// next; a participle with an object of its own, or a verb of another form, keeps its piece.
+TEST_F(FragmentPiecesTest, AnArticleJoinsTheNounItsParticipleDescribes) {
+  ExpectJoined({
+      {"the noun is the participle's object",
+       {"the", "given", "URL"},
+       "GLOMTOP[0-2](GLOM[0](ART[0]) GLOM[1-2](VP[1-2](VP[1-2](VT01[1] NP[2](N[2])))))",
+       {{1, kParticiple}},
+       "GLOMTOP[0-2](GLOM[0-2](NP[0-2](NP[0-2](ART[0] Nom[1-2](VT01[1] N[2])))))"},
+      {"the noun opens the next piece's clause",
+       {"the", "requested", "file", "was", "lost"},
+       "GLOMTOP[0-4](GLOM[0](ART[0]) GLOM[1](VP[1](VT01[1])) "
+       "GLOM[2-4](S0[2-4](NP[2](N[2]) VP[3-4](BE[3] VP[4](VT01[4])))))",
+       {{1, kPastOrParticiple}, {3, kPast}, {4, kPastOrParticiple}},
+       "GLOMTOP[0-4](GLOM[0-4](S0[0-4](NP[0-2](NP[0-2](ART[0] Nom[1-2](VT01[1] N[2]))) "
+       "VP[3-4](BE[3] VP[4](VT01[4])))))"},
+      {"a determiner and a noun group",
+       {"each", "chosen", "file", "name"},
+       "GLOMTOP[0-3](GLOM[0](DET[0]) GLOM[1-3](VP[1-3](VT01[1] NP[2-3](Nom[2-3](N[2] N[3])))))",
+       {{1, kParticiple}},
+       "GLOMTOP[0-3](GLOM[0-3](NP[0-3](NP[0-3](DET[0] Nom[1-3](VT01[1] Nom[2-3](N[2] N[3]))))))"},
+      {"the object has its own article",
+       {"the", "opened", "the", "door"},
+       "GLOMTOP[0-3](GLOM[0](ART[0]) GLOM[1-3](VP[1-3](VT01[1] NP[2-3](ART[2] N[3]))))",
+       {{1, kPastOrParticiple}},
+       "GLOMTOP[0-3](GLOM[0](ART[0]) GLOM[1-3](VP[1-3](VT01[1] NP[2-3](ART[2] N[3]))))"},
+      {"a third person is no participle",
+       {"the", "uses", "files"},
+       "GLOMTOP[0-2](GLOM[0](ART[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](N[2]))))",
+       {{1, kThirdSingular}},
+       "GLOMTOP[0-2](GLOM[0](ART[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](N[2]))))"},
+      {"a base form alone at the end",
+       {"a", "rewrite"},
+       "GLOMTOP[0-1](GLOM[0](ART[0]) GLOM[1](VP[1](VT01[1])))",
+       {{1, kPlain}},
+       "GLOMTOP[0-1](GLOM[0](ART[0]) GLOM[1](VP[1](VT01[1])))"},
+  });
 }
 
 }  // namespace

@@ -687,8 +687,7 @@ size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceSt
 void UnwrapNegations(ParseNode* root, const Row& row) {
   for (size_t i = 0; i < row.size(); ++i) {
     ParseNode* content = Content(row[i]);
-    if (content == nullptr || content->firstChild != nullptr ||
-        Category(row[i]) != "NEG") {
+    if (content == nullptr || content->firstChild != nullptr || Category(row[i]) != "NEG") {
       continue;
     }
     ParseNodeDetachFirstChild(row[i]);
@@ -719,6 +718,35 @@ void ReadCommandAfterPurpose(const Row& row, const SentenceState& state) {
     if (!IsOneOf(category, {"NP", "ADJP", "CMA", "CLOSEPAREN", "DASH", "HYPHEN", "MATHSYMBOL"}))
       return;
   }
+}
+
+// A verb phrase in the base form that opens the sentence after a bullet or a parenthesis (with
+// adverbs and commas) is a command, as one that opens the sentence itself: "(HTTP) Write the
+// headers to the file" is "(HTTP) Escribe los encabezados al archivo", "• Search for files ..."
+// is "• Busca archivos ...".
+void ReadCommandAfterOpening(const Row& row, const SentenceState& state) {
+  size_t at = 0;
+  bool opened = false;
+  while (at < row.size()) {
+    const std::string_view category = Category(row[at]);
+    if (category == "BULLET") {
+      opened = true;
+      ++at;
+    } else if (category == "OPENPAREN" && at == 0) {
+      size_t close = at + 1;
+      while (close < row.size() && Category(row[close]) != "CLOSEPAREN") ++close;
+      if (close == row.size()) return;
+      opened = true;
+      at = close + 1;
+    } else if (IsOneOf(category, {"ADVP", "CMA"})) {
+      ++at;
+    } else {
+      break;
+    }
+  }
+  if (!opened || at == row.size() || Category(row[at]) != "VP") return;
+  const ParseNode* verb = FirstVerb(Content(row[at]));
+  if (verb != nullptr && FormOf(*verb, state) == VerbForm::kBase) MarkCommand(Content(row[at]));
 }
 
 }  // namespace
@@ -755,5 +783,6 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     i = clause;
   }
   ReadCommandAfterPurpose(row, state);
+  ReadCommandAfterOpening(row, state);
   UnwrapNegations(root, row);
 }

@@ -70,6 +70,28 @@ class FragmentPiecesTest : public testing::Test {
     }
   }
 
+  // A row of pieces and the first three letters of one verb's feature string after the joins
+  // ("VO0": a command).
+  struct VerbCase {
+    const char* what;
+    std::vector<std::string> words;
+    const char* notation;
+    std::vector<std::pair<uint16_t, const char*>> verbs;
+    uint16_t verb;
+    const char* features;
+  };
+  void ExpectVerbFeatures(const std::vector<VerbCase>& cases) {
+    for (const VerbCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      Words(c.words);
+      OwnedParseTree tree = Tree(c.notation, c.verbs);
+      JoinFragmentPieces(tree.get(), state_);
+      const ParseNode* verb = WordNode(tree.get(), c.verb);
+      ASSERT_NE(verb, nullptr);
+      EXPECT_EQ(verb->features.substr(0, 3), c.features);
+    }
+  }
+
  protected:
   static bool MarkVerb(ParseNode* node, uint16_t word, const char* code) {
     for (; node != nullptr; node = node->next) {
@@ -298,15 +320,7 @@ TEST_F(FragmentPiecesTest, BeAloneBeforeAColonJoinsItsSubject) {
 // "To include a literal ] | place it first": a base-form verb phrase after an opening purpose,
 // with only its object or signs between, is a command; after another phrase it is not.
 TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningPurposeIsACommand) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> words;
-    const char* notation;
-    std::vector<std::pair<uint16_t, const char*>> verbs;
-    uint16_t verb;
-    const char* features;
-  };
-  const std::vector<Case> cases = {
+  ExpectVerbFeatures({
       {"after the purpose and a sign",
        {"to", "open", "it", "]", "use", "keys"},
        "GLOMTOP[0-5](GLOM[0](TO[0]) GLOM[1-2](VP[1-2](VT01[1] NP[2](PRN[2]))) "
@@ -343,16 +357,7 @@ TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningPurposeIsACommand) {
        {{1, kPlain}, {4, kPlain}},
        4,
        "V_0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Words(c.words);
-    OwnedParseTree tree = Tree(c.notation, c.verbs);
-    JoinFragmentPieces(tree.get(), state_);
-    const ParseNode* verb = WordNode(tree.get(), c.verb);
-    ASSERT_NE(verb, nullptr);
-    EXPECT_EQ(verb->features.substr(0, 3), c.features);
-  }
+  });
 }
 
 // Pieces that stay apart: what is no subject, and verb phrases that are no predicate.
@@ -452,6 +457,42 @@ TEST_F(FragmentPiecesTest, AnArticleJoinsTheNounItsParticipleDescribes) {
        "GLOMTOP[0-1](GLOM[0](ART[0]) GLOM[1](VP[1](VT01[1])))",
        {{1, kPlain}},
        "GLOMTOP[0-1](GLOM[0](ART[0]) GLOM[1](VP[1](VT01[1])))"},
+  });
+}
+
+// "(HTTP) | Write the headers", "• | Search for files": a base-form verb phrase that opens the
+// sentence after a bullet or a parenthesis is a command; a third person, or a parenthesis after
+// a noun, is not.
+TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand) {
+  ExpectVerbFeatures({
+      {"after a parenthesis",
+       {"(", "HTTP", ")", "write", "files"},
+       "GLOMTOP[0-4](GLOM[0](OPENPAREN[0]) GLOM[1](NP[1](N[1])) GLOM[2](CLOSEPAREN[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))",
+       {{3, kPlain}},
+       3,
+       "VO0"},
+      {"after a bullet and an adverb",
+       {"*", "then", "remove", "files"},
+       "GLOMTOP[0-3](GLOM[0](BULLET[0]) GLOM[1](ADVP[1](ADV[1])) "
+       "GLOM[2-3](VP[2-3](VT01[2] NP[3](N[3]))))",
+       {{2, kPlain}},
+       2,
+       "VO0"},
+      {"a third person is no command",
+       {"(", "HTTP", ")", "writes", "files"},
+       "GLOMTOP[0-4](GLOM[0](OPENPAREN[0]) GLOM[1](NP[1](N[1])) GLOM[2](CLOSEPAREN[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))",
+       {{3, kThirdSingular}},
+       3,
+       "V_0"},
+      {"a parenthesis after a noun",
+       {"users", "(", "all", ")", "write", "files"},
+       "GLOMTOP[0-5](GLOM[0](NP[0](N[0])) GLOM[1](OPENPAREN[1]) GLOM[2](DET[2]) "
+       "GLOM[3](CLOSEPAREN[3]) GLOM[4-5](VP[4-5](VT01[4] NP[5](N[5]))))",
+       {{4, kPlain}},
+       4,
+       "V_0"},
   });
 }
 

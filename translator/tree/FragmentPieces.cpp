@@ -720,33 +720,77 @@ void ReadCommandAfterPurpose(const Row& row, const SentenceState& state) {
   }
 }
 
-// A verb phrase in the base form that opens the sentence after a bullet or a parenthesis (with
-// adverbs and commas) is a command, as one that opens the sentence itself: "(HTTP) Write the
-// headers to the file" is "(HTTP) Escribe los encabezados al archivo", "• Search for files ..."
-// is "• Busca archivos ...".
+// The verb's feature string makes it a negated command, said in the present subjunctive ("no
+// borres").
+void MarkNegatedCommand(const ParseNode* phrase) { MarkFirstVerb(phrase, 1, 'J'); }
+
+// The children of node with those of its anonymous children in their place, in order.
+void VisibleChildren(ParseNode* node, Row& children) {
+  for (ParseNode* child = node->firstChild; child != nullptr; child = child->next) {
+    if (child->firstChild != nullptr && ParseNodeSymbolName(child->symbol).empty()) {
+      VisibleChildren(child, children);
+    } else {
+      children.push_back(child);
+    }
+  }
+}
+
+// Makes the verb phrase a command when its verb is in the base form, also after "don't"
+// ("no habilites").
+void ReadCommand(ParseNode* phrase, const SentenceState& state) {
+  const ParseNode* verb = FirstVerb(phrase);
+  if (verb != nullptr) {
+    if (FormOf(*verb, state) == VerbForm::kBase) MarkCommand(phrase);
+    return;
+  }
+  ParseNode* negation = phrase->firstChild;
+  if (negation == nullptr || negation->firstChild != nullptr ||
+      ParseNodeSymbolName(negation->symbol) != "AUXNEGNP" || negation->next == nullptr)
+    return;
+  verb = FirstVerb(negation->next);
+  if (verb != nullptr && FormOf(*verb, state) == VerbForm::kBase)
+    MarkNegatedCommand(negation->next);
+}
+
+// The verb phrase that opens the sentence after a bullet or a parenthesis (adverbs and commas
+// apart) is a command when its verb is in the base form: "(HTTP) Write the headers to the file"
+// is "(HTTP) Escribe los encabezados al archivo", "• Search for files ..." "• Busca archivos
+// ...". So is the verb phrase after an opening phrase and its comma inside the phrase that opens
+// the sentence (also after a preposition cut off from it), as in a whole sentence: "To break this
+// cycle, don't enable it" is "Para romper este ciclo, no lo habilites", "With more than one file,
+// precede each with a header" "Con más de un archivo, precede cada uno ...".
 void ReadCommandAfterOpening(const Row& row, const SentenceState& state) {
   size_t at = 0;
   bool opened = false;
   while (at < row.size()) {
     const std::string_view category = Category(row[at]);
-    if (category == "BULLET") {
-      opened = true;
-      ++at;
-    } else if (category == "OPENPAREN" && at == 0) {
+    if (category == "OPENPAREN" && at == 0) {
       size_t close = at + 1;
       while (close < row.size() && Category(row[close]) != "CLOSEPAREN") ++close;
       if (close == row.size()) return;
       opened = true;
       at = close + 1;
-    } else if (IsOneOf(category, {"ADVP", "CMA"})) {
+    } else if (category == "BULLET") {
+      opened = true;
+      ++at;
+    } else if (IsOneOf(category, {"ADVP", "CMA"}) ||
+               (category == "PREP" && Content(row[at])->firstChild == nullptr)) {
       ++at;
     } else {
       break;
     }
   }
-  if (!opened || at == row.size() || Category(row[at]) != "VP") return;
-  const ParseNode* verb = FirstVerb(Content(row[at]));
-  if (verb != nullptr && FormOf(*verb, state) == VerbForm::kBase) MarkCommand(Content(row[at]));
+  if (at == row.size() || Category(row[at]) != "VP") return;
+  ParseNode* phrase = Content(row[at]);
+  // A verb that opens the row itself is a command by the grammar's rules already; one after a
+  // preposition is its object ("Like | clean, ...": "Como limpiar").
+  if (opened) ReadCommand(phrase, state);
+  Row children;
+  VisibleChildren(Innermost(phrase), children);
+  const size_t count = children.size();
+  if (count >= 3 && ParseNodeSymbolName(children[count - 2]->symbol) == "CMA" &&
+      ParseNodeSymbolName(children[count - 1]->symbol) == "VP")
+    ReadCommand(children[count - 1], state);
 }
 
 }  // namespace

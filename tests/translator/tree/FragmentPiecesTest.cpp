@@ -461,8 +461,9 @@ TEST_F(FragmentPiecesTest, AnArticleJoinsTheNounItsParticipleDescribes) {
 }
 
 // "(HTTP) | Write the headers", "• | Search for files": a base-form verb phrase that opens the
-// sentence after a bullet or a parenthesis is a command; a third person, or a parenthesis after
-// a noun, is not.
+// sentence after a bullet or a parenthesis is a command, and so is the one after the comma of an
+// opening phrase in the piece that opens the sentence ("To stop it, don't enable it"); a third
+// person, a participle, a verb after a preposition or after a parenthesis after a noun is not.
 TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand) {
   ExpectVerbFeatures({
       {"after a parenthesis",
@@ -485,6 +486,35 @@ TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand)
        "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))",
        {{3, kThirdSingular}},
        3,
+       "V_0"},
+      {"after an opening purpose and its comma, negated",
+       {"to", "stop", "it", ",", "don't", "enable", "it"},
+       "GLOMTOP[0-6](GLOM[0-6](VP[0-6](VP[0-6](#15302[0-3](#15024[0-2](TO[0] "
+       "VP[1-2](VT01[1] NP[2](PRN[2]))) CMA[3]) VP[4-6](AUXNEGNP[4] "
+       "VP[5-6](VT01[5] NP[6](PRN[6])))))))",
+       {{1, kPlain}, {5, kPlain}},
+       5,
+       "VJ0"},
+      {"after a preposition cut off and an opening phrase's comma",
+       {"with", "more", "files", ",", "sort", "them"},
+       "GLOMTOP[0-5](GLOM[0](PREP[0]) GLOM[1-5](VP[1-5](VP[1-5](PP[1-2](PREP[1] NP[2](N[2])) "
+       "CMA[3] VP[4-5](VT01[4] NP[5](PRN[5]))))))",
+       {{4, kPlain}},
+       4,
+       "VO0"},
+      {"a participle after the comma",
+       {"to", "stop", "it", ",", "used", "twice"},
+       "GLOMTOP[0-5](GLOM[0-5](VP[0-5](VP[0-5](#15302[0-3](#15024[0-2](TO[0] "
+       "VP[1-2](VT01[1] NP[2](PRN[2]))) CMA[3]) VP[4-5](VT01[4] ADVP[5](ADV[5]))))))",
+       {{1, kPlain}, {4, kPastOrParticiple}},
+       4,
+       "V_0"},
+      {"a verb after a preposition cut off is its object",
+       {"like", "clean", ",", "it", "works"},
+       "GLOMTOP[0-4](GLOM[0](PREP[0]) GLOM[1](VP[1](VT01[1])) GLOM[2](CMA[2]) "
+       "GLOM[3-4](S0[3-4](NP[3](PRN[3]) VP[4](VI01[4]))))",
+       {{1, kPlain}, {4, kThirdSingular}},
+       1,
        "V_0"},
       {"a parenthesis after a noun",
        {"users", "(", "all", ")", "write", "files"},

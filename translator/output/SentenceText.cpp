@@ -41,10 +41,15 @@ bool IsCodeCharacter(char c) {
 }
 
 // Text written as code, which keeps its case at the start of a sentence: a name with a digit, an
-// underscore or a sign in it ("fn=35", "uncompressed_name", "c99"), an option, a path.
+// underscore or a sign in it ("fn=35", "uncompressed_name", "c99"), an option, a path, a name
+// whose capitals come after a small first letter ("iOS", "macOS", "pkgConfig").
 bool IsCodeText(std::string_view piece) {
   if (piece.size() < 2 || piece.find(' ') != std::string_view::npos) return false;
   if (piece.front() == '-' || piece.front() == '.' || piece.front() == '/') return true;
+  if (piece.front() >= 'a' && piece.front() <= 'z' &&
+      std::ranges::any_of(piece, [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return true;
+  }
   return piece.find_first_of("0123456789_=/$%(~") != std::string_view::npos;
 }
 

@@ -55,6 +55,9 @@ const TextCase kTextCases[] = {
     {R"~(N"etc." CMA".")~", false, "etc."},
     {R"~(N"en" N"EE. UU." CMA".")~", false, "en EE. UU."},
     {R"~(S1(NP(N) VT01))~", true, ""},
+    // A name whose capitals follow a small first letter keeps its case; a plain word does not.
+    {R"~(CMA"(" N"iOS" N"y" N"macOS" CMA")")~", true, "(iOS y macOS)"},
+    {R"~(N"ios" N"y" N"mac")~", true, "Ios y mac"},
 };
 
 TEST(SentenceTextTest, SpacingAndCapitalisation) {

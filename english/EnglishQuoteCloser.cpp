@@ -327,7 +327,10 @@ namespace {
 bool IsDoubleTypeText(std::u16string_view text) {
   if (text.empty()) return false;
   const char16_t first = text.front();
-  if (first == u'"' || first == u'\u201C' || first == u'\u201D') return true;
+  if (first == u'"' || first == u'\u201C' || first == u'\u201D' || first == u'\u00AB' ||
+      first == u'\u00BB') {
+    return true;
+  }
   const auto isTick = [](char16_t unit) { return unit == u'\'' || unit == u'`'; };
   return text.size() >= 2 && isTick(text[0]) && isTick(text[1]);
 }

@@ -54,6 +54,8 @@ char16_t NormalizeIdiomUnit(char16_t unit) {
       return u'\'';
     case u'\u201C':
     case u'\u201D':
+    case u'\u00AB':
+    case u'\u00BB':
       return u'"';
     case u'\u00B7':
     case u'\u2022':

@@ -90,7 +90,8 @@ private:
   // True when the last unit scanned before the current match is a quotation mark.
   bool FollowsOpeningQuote() const {
     return previousUnit_ == u'"' || previousUnit_ == u'\'' || previousUnit_ == u'`' ||
-           previousUnit_ == u'\u201C' || previousUnit_ == u'\u2018';
+           previousUnit_ == u'\u201C' || previousUnit_ == u'\u2018' ||
+           previousUnit_ == u'\u00AB';
   }
 
   std::u16string unscanned_;  // delivered units from the current token's start on

@@ -36,6 +36,9 @@ constexpr ClassRange kRanges[] = {
     {0x2019, 0x2019, ScannerClass::kRightSingleQuote},
     {0x201C, 0x201C, ScannerClass::kLeftDoubleQuote},
     {0x201D, 0x201D, ScannerClass::kRightDoubleQuote},
+    // Guillemets quote as the curly double marks do (dpkg(1): "named «Packages»").
+    {0x00AB, 0x00AB, ScannerClass::kLeftDoubleQuote},
+    {0x00BB, 0x00BB, ScannerClass::kRightDoubleQuote},
     {0x2022, 0x2023, ScannerClass::kWideBullet},
     {0x3001, 0x303F, ScannerClass::kCjkPunctuation},
     {0x3040, 0x30FF, ScannerClass::kCjk},

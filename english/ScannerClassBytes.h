@@ -23,8 +23,8 @@ inline constexpr unsigned char kWideBlank = 0x89;           // U+2000..U+200F, U
 inline constexpr unsigned char kWideDash = 0x8A;            // U+2010..U+2015
 inline constexpr unsigned char kLeftSingleQuote = 0x8B;     // U+2018
 inline constexpr unsigned char kRightSingleQuote = 0x8C;    // U+2019
-inline constexpr unsigned char kLeftDoubleQuote = 0x8D;     // U+201C
-inline constexpr unsigned char kRightDoubleQuote = 0x8E;    // U+201D
+inline constexpr unsigned char kLeftDoubleQuote = 0x8D;     // U+201C, U+00AB
+inline constexpr unsigned char kRightDoubleQuote = 0x8E;    // U+201D, U+00BB
 inline constexpr unsigned char kWideBullet = 0x8F;          // U+2022, U+2023
 inline constexpr unsigned char kGeneralPunctuation = 0x90;  // U+201A, U+201B, U+201E..U+2021,
                                                             // U+2024..U+2FFF

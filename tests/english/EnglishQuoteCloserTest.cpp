@@ -47,6 +47,8 @@ TEST(EnglishQuoteCloserTest, DecisionsByContext) {
       {"Go.\" Then", "Go:Word .:Period \":CloseQuote Then:Word"},
       // A right double mark after a blank and before a letter opens.
       {"a \u201Dword", "a:Word \u201D:OpenQuote word:Word"},
+      // Guillemets quote as the curly marks do.
+      {"named \u00ABx\u00BB.", "named:Word \u00AB:OpenQuote x:Word \u00BB:CloseQuote .:Period"},
       {"don't", "don:Word 't:Word"},
       // A typographic apostrophe stands alone and is written plainly.
       {"it\u2019s", "it:Word ':Word s:Word"},

@@ -98,7 +98,12 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"--color[=when] x", "InternetName:--color[=when]|Space: |Word:x"},
       {u"(-DOPT=/opt)", "OpenParen:(|InternetName:-DOPT=/opt|CloseParen:)"},
       {u"-k-", "InternetName:-k-"},
+      {u"--proto2.0 and", "InternetName:--proto2.0|Space: |Word:and"},
+      {u"--no-tls1.3.", "InternetName:--no-tls1.3|Period:."},
+      {u"-O2.", "InternetName:-O2|Period:."},
       {u"LANG=C sort", "InternetName:LANG=C|Space: |Word:sort"},
+      {u"OPTS=\"-a -b\".", "InternetName:OPTS=\"-a -b\"|Period:."},
+      {u"X='y z' w", "InternetName:X='y z'|Space: |Word:w"},
       {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},
       {u"ls(1),", "InternetName:ls(1)|Word:,"},
       {u"dpkg-query(1)", "InternetName:dpkg-query(1)"},
@@ -189,6 +194,8 @@ TEST(ScannerRulesTest, ApostrophesAndQuotes) {
       {u"`", "SingleOpenQuote:`"},
       {u"\"a\"", "OpenQuote:\"|Word:a|OpenQuote:\""},
       {u"\u201Ca\u201D", "OpenQuote:\u201C|Word:a|CloseQuote:\u201D"},
+      {u"\u00ABa\u00BB", "OpenQuote:\u00AB|Word:a|CloseQuote:\u00BB"},
+      {u"\u00AB/etc\u00BB.", "OpenQuote:\u00AB|InternetName:/etc|CloseQuote:\u00BB|Period:."},
   });
 }
 

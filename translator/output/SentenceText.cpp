@@ -41,10 +41,15 @@ bool IsCodeCharacter(char c) {
 }
 
 // Text written as code, which keeps its case at the start of a sentence: a name with a digit, an
-// underscore or a sign in it ("fn=35", "uncompressed_name", "c99"), an option, a path.
+// underscore or a sign in it ("fn=35", "uncompressed_name", "c99"), an option, a path, a name
+// whose capitals come after a small first letter ("iOS", "macOS", "pkgConfig").
 bool IsCodeText(std::string_view piece) {
   if (piece.size() < 2 || piece.find(' ') != std::string_view::npos) return false;
   if (piece.front() == '-' || piece.front() == '.' || piece.front() == '/') return true;
+  if (piece.front() >= 'a' && piece.front() <= 'z' &&
+      std::ranges::any_of(piece, [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return true;
+  }
   return piece.find_first_of("0123456789_=/$%(~") != std::string_view::npos;
 }
 
@@ -68,6 +73,12 @@ bool IsWrittenInCapitals(std::span<const SentenceWord> words) {
   }
   return capitalWords >= 2;
 }
+
+// A run of source words, first to last.
+struct KeptWords {
+  uint16_t first = 0;
+  uint16_t last = 0;
+};
 
 class SentenceWriter {
  public:
@@ -93,16 +104,17 @@ class SentenceWriter {
  private:
   void WritePiece(ParseNode& node, std::string_view piece) {
     // Source text that a conversion code copied in braces goes out without them.
-    if (piece.size() >= 2 && piece.front() == '{' && piece.back() == '}') {
-      piece = piece.substr(1, piece.size() - 2);
-    }
+    const bool braced = piece.size() >= 2 && piece.front() == '{' && piece.back() == '}';
+    if (braced) piece = piece.substr(1, piece.size() - 2);
     // An abbreviation that ends the sentence ends it with its own period: "etc.", not "etc..".
     if (piece == "." && out_.size() >= 2 && out_.back() == '.' &&
         IsLetter1252(out_[out_.size() - 2])) {
       node.targetStart = Length();
       return;
     }
-    if (NeedsBlank(node, piece)) out_ += ' ';
+    const std::optional<KeptWords> keptWords = KeptSourceWords(node, piece, braced);
+    if (!FollowsGluedKeptWords(keptWords, piece) && NeedsBlank(node, piece)) out_ += ' ';
+    lastKeptWords_ = keptWords;
     if (node.symbol == kSymbolOpenQ) {
       insideQuotes_ = !insideQuotes_;
       afterQuote_ = true;
@@ -171,6 +183,36 @@ class SentenceWriter {
            (flagged(w - 1) || flagged(w + 1));
   }
 
+  // The source words that the node writes as they stand ("chroot(2)", "GB", "#", "L-F"), if it
+  // writes such: a word's node, or source text copied in braces ("{lines = L-F}").
+  std::optional<KeptWords> KeptSourceWords(const ParseNode& node, std::string_view piece,
+                                           bool braced) const {
+    if (((node.flags & kNodeSourceWordsFlag) == 0 && !braced) ||
+        node.lastWord >= sourceWords_.size() || node.lengthMinusOne > node.lastWord) {
+      return std::nullopt;
+    }
+    const KeptWords words{node.FirstWord(), node.lastWord};
+    for (uint16_t w = words.first; w <= words.last; ++w) {
+      const std::string& text = sourceWords_[w].text;
+      if (!piece.starts_with(text)) return std::nullopt;
+      piece.remove_prefix(text.size());
+      if (w < words.last && sourceWords_[w].followedByBlank) {
+        if (!piece.starts_with(' ')) return std::nullopt;
+        piece.remove_prefix(1);
+      }
+    }
+    if (!piece.empty()) return std::nullopt;
+    return words;
+  }
+
+  // Code that the source writes without a blank ("chroot(2)ing", "PKCS#11", "2GB", "L-F+1")
+  // stays one piece: words kept as written right after the words they were glued to.
+  // Spanish sets a percent sign apart from its number ("50 %").
+  bool FollowsGluedKeptWords(std::optional<KeptWords> words, std::string_view piece) const {
+    return words && lastKeptWords_ && words->first == lastKeptWords_->last + 1 &&
+           !sourceWords_[lastKeptWords_->last].followedByBlank && piece != "%";
+  }
+
   // The source word after the opening quote node begins with a small letter.
   bool QuotesSmallLetters(const ParseNode& quote) const {
     if ((quote.flags & kNodeSourceWordsFlag) == 0) return false;
@@ -227,6 +269,7 @@ class SentenceWriter {
   bool allCapitals_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
+  std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,9 @@ const TextCase kTextCases[] = {
     {R"~(N"etc." CMA".")~", false, "etc."},
     {R"~(N"en" N"EE. UU." CMA".")~", false, "en EE. UU."},
     {R"~(S1(NP(N) VT01))~", true, ""},
+    // A name whose capitals follow a small first letter keeps its case; a plain word does not.
+    {R"~(CMA"(" N"iOS" N"y" N"macOS" CMA")")~", true, "(iOS y macOS)"},
+    {R"~(N"ios" N"y" N"mac")~", true, "Ios y mac"},
 };
 
 TEST(SentenceTextTest, SpacingAndCapitalisation) {
@@ -151,6 +156,50 @@ TEST(SentenceTextTest, WordsInCapitalsKeepThem) {
                               return l >= 'A' && l <= 'Z';
                             });
       if (capitals) word.wordFlags = kAllCapitalsFlag;
+      words.push_back(std::move(word));
+    }
+    OwnedParseTree tree = ParseTreeFromNotation(c.tree);
+    EXPECT_EQ(GenerateSentenceText(tree.get(), true, words), c.expected) << c.tree;
+  }
+}
+
+// Code that the source writes without blanks passes unchanged: words kept as written stay
+// glued to the kept words they followed in the source. A translated word, a blank in the source,
+// a reordering and a percent sign after its number keep the blank.
+TEST(SentenceTextTest, GluedCodeKeepsItsWordsTogether) {
+  struct GlueCase {
+    std::vector<const char*> source;  // a word ending in a blank is followed by one
+    const char* tree;
+    const char* expected;
+  };
+  const GlueCase cases[] = {
+      {{"with ", "mount(8)", "ing"}, R"~(N[0]@0-1"con" N[1]@0-1"mount(8)" N[2]@0-1"ing")~",
+       "Con mount(8)ing"},
+      {{"a ", "DES", "#", "3 ", "key"},
+       R"~(N[0]@0-1"una" N[4]@0-1"clave" N[1]@0-1"DES" N[2]@0-1"#" N[3]@0-1"3")~",
+       "Una clave DES#3"},
+      {{"over ", "4", "TB"}, R"~(N[0]@0-1"sobre" N[1]@0-1"4" N[2]@0-1"TB")~", "Sobre 4TB"},
+      // A braced copy of several source words, blanks and all, glues to the next word.
+      {{"x ", "= ", "A", "-", "B", "+", "2"},
+       R"~(N[0-4]"{x = A-B}" CMA[5]@0-1"+" N[6]@0-1"2")~", "X = A-B+2"},
+      {{"in ", "src", "/", "lib"},
+       R"~(N[0]@0-1"en" N[1]@0-1"src" N[2-3]"{/lib}")~", "En src/lib"},
+      // Not glued.
+      {{"the ", "read", "/", "write ", "bits"},
+       R"~(N[0]@0-1"los" N[4]@0-1"bits" N[1]@0-1"lectura" CMA[2]@0-1"/" N[3]@0-1"escritura")~",
+       "Los bits lectura / escritura"},
+      {{"use ", "C", "++ ", "now"},
+       R"~(N[0]@0-1"usa" N[2]@0-1"++" N[1]@0-1"C" N[3]@0-1"ya")~", "Usa ++ C ya"},
+      {{"by ", "50", "%"}, R"~(N[0]@0-1"en" N[1]@0-1"50" CMA[2]@0-1"%")~", "En 50 %"},
+      {{"a ", "b ", "c"}, R"~(N[0]@0-1"a" N[1]@0-1"b" N[2]@0-1"c")~", "A b c"},
+  };
+  for (const GlueCase& c : cases) {
+    std::vector<SentenceWord> words;
+    for (std::string_view text : c.source) {
+      SentenceWord word;
+      word.followedByBlank = text.ends_with(' ');
+      if (word.followedByBlank) text.remove_suffix(1);
+      word.text = std::string(text);
       words.push_back(std::move(word));
     }
     OwnedParseTree tree = ParseTreeFromNotation(c.tree);

@@ -198,6 +198,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   DropRejectedReadings();
   ChoosePreferredPriorityReading();
   RecogniseAllCapsWords(recognisedForms);
+  AddComparativeReadings(mainDictionary, unknownWords);
   const uint16_t unknownCount = RecogniseSpecialForms(recognisedForms, unknownWords);
   AdjustTechnicalReadings();
   return unknownCount;

@@ -70,6 +70,9 @@ class LexicalAnalysisContext {
 
   void RecogniseAllCapsWords(Dictionary_EX recognisedForms);
   uint16_t RecogniseSpecialForms(Dictionary_EX recognisedForms, Dictionary_EX unknownWords);
+  // An unknown "-er" or "-est" form of an adjective of the main dictionary reads as that
+  // adjective with "más" (comparatives/ComparativeReadings.cpp).
+  void AddComparativeReadings(Dictionary_EX mainDictionary, Dictionary_EX unknownWords);
   bool IsWordCovered(uint16_t word) const;
   bool RecogniseInitialSequence(uint16_t word, Dictionary_EX dictionary);
   bool RecogniseNumberForms(uint16_t word, Dictionary_EX dictionary);

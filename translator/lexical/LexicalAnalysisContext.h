@@ -202,6 +202,14 @@ class LexicalAnalysisContext {
   // Drops the verb readings of "last" except after an auxiliary or a modal, or after the "to"
   // of an infinitive that a verb or an adjective governs (VerbReadingsOfLast.cpp).
   void DropVerbReadingsOfLastOutsideVerbGroups();
+  // Reads "about" before an amount as the adverb of a guess where what stands before it cannot
+  // take it for a topic ("after about 10 seconds"), else as the preposition
+  // (amounts/AboutBeforeAmounts.cpp).
+  void ReadAboutBeforeAmountsAsGuesses();
+  // The number of words of the amount (a number, or "a"/"an" and a unit) that starts at word.
+  uint16_t AmountLengthAt(uint16_t word) const;
+  // Whether the "about" at the word is a guess at the amount after it.
+  bool GuessesAmountAt(uint16_t about) const;
   // Whether the word follows an auxiliary or a modal, or such a "to", with "not" between or not.
   bool StandsWhereBaseVerbStands(uint16_t word) const;
   // Drops the adjective readings of a participle after "was" or "were" and before the point in

@@ -46,6 +46,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropBeReadingsOfPossessiveS();
   DropObjectReadingsOfMakeSureBeforeClauses();
   DropVerbReadingsOfLastOutsideVerbGroups();
+  ReadAboutBeforeAmountsAsGuesses();
   DropAdjectiveReadingsOfDatedPassives();
   DropNounReadingsOfLabelsInParentheses();
   DropGerundReadingsOfNounsBeforeOf();

@@ -80,12 +80,31 @@ struct KeptWords {
   uint16_t last = 0;
 };
 
+constexpr size_t kNoLabel = static_cast<size_t>(-1);
+
+// The closing parenthesis of a label that opens the line ("(HTTP) Tell curl to ...", "(SELinux
+// only) Security context ..."), when the source capitalises the word after it: that word starts
+// the sentence proper and keeps its capital in Spanish.
+size_t ClosingOfOpeningLabel(std::span<const SentenceWord> words) {
+  if (words.size() < 4 || words[0].text != "(") return kNoLabel;
+  for (size_t w = 1; w + 1 < words.size(); ++w) {
+    if (words[w].text == "(") return kNoLabel;
+    if (words[w].text != ")") continue;
+    const std::string& next = words[w + 1].text;
+    const bool capitalised = !next.empty() && next.front() >= 'A' && next.front() <= 'Z' &&
+                             !HasNoSmallLetter(next);
+    return w > 1 && capitalised ? w : kNoLabel;
+  }
+  return kNoLabel;
+}
+
 class SentenceWriter {
  public:
   SentenceWriter(bool capitalise, std::span<const SentenceWord> sourceWords)
       : capitaliseNext_(capitalise),
         sourceWords_(sourceWords),
-        allCapitals_(IsWrittenInCapitals(sourceWords)) {}
+        allCapitals_(IsWrittenInCapitals(sourceWords)),
+        labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -148,6 +167,10 @@ class SentenceWriter {
     // A quotation takes a capital; a quoted word that the source writes in small letters (a
     // value, a keyword: 'valid values are "on" and "off"') keeps them.
     if (node.symbol == kSymbolOpenQ) capitaliseNext_ = capitalising || !QuotesSmallLetters(node);
+    if (labelClose_ != kNoLabel && (node.flags & kNodeSourceWordsFlag) != 0 &&
+        node.FirstWord() == labelClose_ && node.lastWord == labelClose_) {
+      capitaliseNext_ = true;
+    }
   }
 
   // The node's own text translates words in capitals ("should NOT", "sort by WORD"), and the
@@ -267,6 +290,7 @@ class SentenceWriter {
   bool capitaliseNext_;
   std::span<const SentenceWord> sourceWords_;
   bool allCapitals_;
+  size_t labelClose_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
   std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written

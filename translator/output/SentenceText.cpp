@@ -128,7 +128,8 @@ class SentenceWriter {
     const char first = piece.empty() ? '\0' : piece.front();
     const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
-      if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece)) {
+      if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
+          !KeepsSmallFirstWord(node, piece)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
       capitaliseNext_ = false;
@@ -169,6 +170,21 @@ class SentenceWriter {
     const std::string& text = sourceWords_[w].text;
     return w > 0 && text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z' &&
            (flagged(w - 1) || flagged(w + 1));
+  }
+
+  // The piece is the sentence's first source word as written, in small letters, and names a
+  // program: a command's name or a noun marked as a name (the 1 of its third code, as a word no
+  // dictionary has gets). Prose capitalises its first word, so a name in small letters there
+  // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
+  // of the language that a help line begins with ("color the output") still takes its capital.
+  bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
+    if (sourceWords_.empty()) return false;
+    const std::string& first = sourceWords_.front().text;
+    if (first.empty() || first.front() < 'a' || first.front() > 'z' || piece != first) {
+      return false;
+    }
+    const std::string_view symbol = ParseNodeSymbolName(node.symbol);
+    return symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
   }
 
   // The source word after the opening quote node begins with a small letter.

@@ -176,13 +176,16 @@ class SentenceWriter {
   // program: a command's name or a noun marked as a name (the 1 of its third code, as a word no
   // dictionary has gets). Prose capitalises its first word, so a name in small letters there
   // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
-  // of the language that a help line begins with ("color the output") still takes its capital.
+  // of the language that a help line begins with ("color the output") still takes its capital,
+  // and so does a word that Spanish moves to the front ("abstract namespace not supported"):
+  // inside a sentence small letters tell nothing.
   bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
-    if (sourceWords_.empty()) return false;
-    const std::string& first = sourceWords_.front().text;
-    if (first.empty() || first.front() < 'a' || first.front() > 'z' || piece != first) {
+    if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lengthMinusOne != 0 ||
+        node.FirstWord() != 0 || sourceWords_.empty()) {
       return false;
     }
+    const std::string& word = sourceWords_[node.FirstWord()].text;
+    if (word.empty() || word.front() < 'a' || word.front() > 'z' || piece != word) return false;
     const std::string_view symbol = ParseNodeSymbolName(node.symbol);
     return symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
   }

@@ -74,9 +74,10 @@ bool OpensClauseWithSubject(std::string_view word) {
 // configure would not fail", a changelog), "that" of a content or relative clause ("the mode
 // information that find is trying to ...", findutils ChangeLog), "than" ("trickier stuff than
 // curl would normally do", curl(1)) and "instead" ("Instead curl will re-use the same IP
-// address", curl(1)). A bare verb there takes no finite verb or modal right after it, so the
-// word before that verb is its subject; "the files you find will be deleted" has a subject
-// before the verb, and "than sort would" a noun, and both stay as they are.
+// address", curl(1)), where the word reads as a bare verb: a participle there opens a phrase
+// (", followed redirects or similar"). A bare verb takes no finite verb or modal right after
+// it, so the word before that verb is its subject; "the files you find will be deleted" has a
+// subject before the verb, and "than sort would" a noun, and both stay as they are.
 bool PrecedesSubjectInsideSentence(std::string_view word) {
   static constexpr std::string_view kWords[] = {",", ";", "then", "that", "than", "instead"};
   return EqualsAnyNoCaseAscii(word, kWords);
@@ -121,11 +122,10 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
              !HasNounReading(static_cast<uint16_t>(w + 1))));
   };
   for (uint16_t w = 0; w + 2 < count; ++w) {
-    if ((w == 0 || OpensClauseWithSubject(words[w - 1].text) ||
-         PrecedesSubjectInsideSentence(words[w - 1].text)) &&
-        namesSubject(w)) {
-      addName(w);
-    }
+    const bool opensClause =
+        w == 0 || OpensClauseWithSubject(words[w - 1].text) ||
+        (PrecedesSubjectInsideSentence(words[w - 1].text) && HasBaseVerbReading(w));
+    if (opensClause && namesSubject(w)) addName(w);
   }
   for (uint16_t w = 1; w < count; ++w) {
     if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||

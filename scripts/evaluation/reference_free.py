@@ -253,6 +253,27 @@ def capitalised_participle(units, position, capitals):
     return after[:1].isupper() or lemma_of(after) in OPENING_MARKS
 
 
+# What may stand before a subject that opens its clause: a mark, a conjunction or an adverb
+# (and "that", which the tagger reads as a pronoun: "requires that find detects loops").
+TAGS_BEFORE_A_SUBJECT = {"cm", "sent", "lpar", "lquest", "cnjadv", "cnjsub", "cnjcoo", "adv"}
+
+
+def names_subject_of_next_verb(unit, tags, before, after):
+    """A bare present with no subject before it, right before a modal or a verb in the third
+    person singular present, is that verb's subject: a program named by its verb ("On some
+    files, compress compresses better than gzip", "Normally, find will emit an error", "Files
+    that find returns are listed"). A bare
+    verb takes no finite verb or modal straight after it; "the files you find will be deleted"
+    has its subject, and keeps its count."""
+    if first_tag(unit) != "vblex" or "pres" not in tags or "p3" in tags:
+        return False
+    if before and first_tag(before) not in TAGS_BEFORE_A_SUBJECT and lemma_of(before) != "that":
+        return False
+    after_tags = instruments.tags_of(after) if after else []
+    return first_tag(after) == "vaux" or (first_tag(after).startswith("vb") and "pri" in after_tags
+                                          and "p3" in after_tags and "sg" in after_tags)
+
+
 def plainly_not_finite(units, position, capitals=False):
     unit = units[position]
     tags = instruments.tags_of(unit)
@@ -289,6 +310,8 @@ def plainly_not_finite(units, position, capitals=False):
         return True
     if (first_tag(unit) == "vblex" and {"inf", "pres"} & set(tags) and "p3" not in tags
             and joined_to_an_infinitive_list(units, position)):
+        return True
+    if names_subject_of_next_verb(unit, tags, before, after):
         return True
     return capitalised_participle(units, position, capitals)
 

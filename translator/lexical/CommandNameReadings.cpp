@@ -11,7 +11,8 @@
 // diagnostic tool") is left to its noun reading. A clause that a subordinating conjunction opens
 // begins there as a sentence does: "if configure doesn't find a C99 compiler" (coreutils
 // README), "unless configure was run with --disable-nls" (a changelog), "when make was invoked"
-// (another), and no command follows "if" without its subject.
+// (another), and no command follows "if" without its subject. So does a clause inside a
+// sentence, after a comma, "then", "that", "than" or "instead" (see PrecedesSubjectInsideSentence).
 //
 // After a preposition: English puts a gerund after a preposition, never the bare verb, so a
 // lower-case word that reads only as a verb, and as its bare form, names a command there: "when
@@ -68,6 +69,20 @@ bool OpensClauseWithSubject(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kConjunctions);
 }
 
+// The words after which a clause goes on with its subject inside a sentence: a comma after an
+// opening phrase ("Normally, find will emit an error message", find(1)), "then" ("then
+// configure would not fail", a changelog), "that" of a content or relative clause ("the mode
+// information that find is trying to ...", findutils ChangeLog), "than" ("trickier stuff than
+// curl would normally do", curl(1)) and "instead" ("Instead curl will re-use the same IP
+// address", curl(1)), where the word reads as a bare verb: a participle there opens a phrase
+// (", followed redirects or similar"). A bare verb takes no finite verb or modal right after
+// it, so the word before that verb is its subject; "the files you find will be deleted" has a
+// subject before the verb, and "than sort would" a noun, and both stay as they are.
+bool PrecedesSubjectInsideSentence(std::string_view word) {
+  static constexpr std::string_view kWords[] = {",", ";", "then", "that", "than", "instead"};
+  return EqualsAnyNoCaseAscii(word, kWords);
+}
+
 bool IsVerbOrAdjectiveSymbol(std::string_view symbol) {
   return symbol.starts_with("VT") || symbol.starts_with("VI") || symbol.starts_with("ADJ");
 }
@@ -107,7 +122,10 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
              !HasNounReading(static_cast<uint16_t>(w + 1))));
   };
   for (uint16_t w = 0; w + 2 < count; ++w) {
-    if ((w == 0 || OpensClauseWithSubject(words[w - 1].text)) && namesSubject(w)) addName(w);
+    const bool opensClause =
+        w == 0 || OpensClauseWithSubject(words[w - 1].text) ||
+        (PrecedesSubjectInsideSentence(words[w - 1].text) && HasBaseVerbReading(w));
+    if (opensClause && namesSubject(w)) addName(w);
   }
   for (uint16_t w = 1; w < count; ++w) {
     if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||

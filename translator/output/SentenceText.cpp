@@ -159,7 +159,8 @@ class SentenceWriter {
     const char first = piece.empty() ? '\0' : piece.front();
     const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
-      if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece)) {
+      if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
+          !KeepsSmallFirstWord(node, piece)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
       capitaliseNext_ = false;
@@ -234,6 +235,24 @@ class SentenceWriter {
   bool FollowsGluedKeptWords(std::optional<KeptWords> words, std::string_view piece) const {
     return words && lastKeptWords_ && words->first == lastKeptWords_->last + 1 &&
            !sourceWords_[lastKeptWords_->last].followedByBlank && piece != "%";
+  }
+
+  // The piece is the sentence's first source word as written, in small letters, and names a
+  // program: a command's name or a noun marked as a name (the 1 of its third code, as a word no
+  // dictionary has gets). Prose capitalises its first word, so a name in small letters there
+  // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
+  // of the language that a help line begins with ("color the output") still takes its capital,
+  // and so does a word that Spanish moves to the front ("abstract namespace not supported"):
+  // inside a sentence small letters tell nothing.
+  bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
+    if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lengthMinusOne != 0 ||
+        node.FirstWord() != 0 || sourceWords_.empty()) {
+      return false;
+    }
+    const std::string& word = sourceWords_[node.FirstWord()].text;
+    if (word.empty() || word.front() < 'a' || word.front() > 'z' || piece != word) return false;
+    const std::string_view symbol = ParseNodeSymbolName(node.symbol);
+    return symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
   }
 
   // The source word after the opening quote node begins with a small letter.

@@ -131,5 +131,18 @@ apertium_output=()
 [ -f "$out/documentation.apertium.es" ] && apertium_output=(--apertium "$out/documentation.apertium.es")
 python3 "$here/evaluation/reference_free.py" "$out/documentation.en" --ours "$out/documentation.ours.es" \
   --records "$out/documentation.records.tsv" "${apertium_output[@]}" --details "$out/details"
+
+# The held-out sample: the same measures over other READMEs and man pages that no change is chosen
+# by, to show whether what was gained on the sample above holds on prose nobody tuned for.
+python3 "$here/evaluation/documentation_sample.py" --sample held-out --every "$every" \
+  --manifest "$out/held-out-documentation.sources" > "$out/held-out-documentation.en"
+translate held-out-documentation
+echo
+echo "Held-out documentation (never read to choose a rule or a word): $(wc -l < "$out/held-out-documentation.en") lines, $(wc -w < "$out/held-out-documentation.en") words, from $(grep -vc '^missing' "$out/held-out-documentation.sources" || true) sources"
+apertium_output=()
+[ -f "$out/held-out-documentation.apertium.es" ] && apertium_output=(--apertium "$out/held-out-documentation.apertium.es")
+python3 "$here/evaluation/reference_free.py" "$out/held-out-documentation.en" \
+  --ours "$out/held-out-documentation.ours.es" --records "$out/held-out-documentation.records.tsv" \
+  "${apertium_output[@]}" --details "$out/details-held-out-documentation"
 echo
 echo "($((SECONDS - started)) s; the lines behind the figures are in $out/details)"

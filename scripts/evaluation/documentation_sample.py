@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The fixed sample of English prose that every Debian machine installs, one sentence a line.
+"""Fixed samples of English prose that every Debian machine installs, one sentence a line.
 
-Usage: documentation_sample.py [--every N] [--manifest FILE] > sample.en
+Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > sample.en
 
-The sample is the licences of /usr/share/common-licenses, a fixed list of READMEs under
-/usr/share/doc and a fixed list of man pages rendered with `man -P cat` (MANWIDTH=2000, so that
-every paragraph is one line). The text is read at run time and never kept in the project. From it
+The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
+fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
+cat` (MANWIDTH=2000, so that every paragraph is one line). Two more samples come from other
+READMEs and man pages, none shared with it or with each other: "work", to read for faults while
+changing the engine, and "held-out", which is only measured, never read to choose a rule or a
+word, so that it shows whether a gain on the measured sample holds on prose nobody tuned for. The text is read at run time and never kept in the project. From it
 come the paragraphs of prose (headings, option names, code and lists of names left out), split
 into sentences; a sentence already taken is not taken again. --every N keeps every N-th sentence
 (the quick mode). The manifest names every source with its sentences and words, and the sources
@@ -18,12 +21,25 @@ import re
 import subprocess
 import sys
 
+MEASURED = "measured"
 LICENCES = ["Apache-2.0", "Artistic", "BSD", "CC0-1.0", "GFDL-1.3", "GPL-2", "GPL-3",
             "LGPL-2.1", "LGPL-3", "MPL-2.0"]
 DOCUMENTS = ["base-files/FAQ", "bash/INTRO.gz", "coreutils/README.gz", "findutils/README.gz",
              "grep/README", "apt/README.md.gz"]
 MAN_PAGES = ["ls", "cp", "mv", "rm", "mkdir", "ln", "chmod", "sort", "date", "cat", "grep", "sed",
              "gzip", "apt-get", "man"]
+# The other samples: (READMEs under /usr/share/doc, man pages); no licences.
+OTHER_SAMPLES = {
+    "work": (["adduser/README.gz", "bc/README", "ccache/README.md", "debconf/README.Debian",
+              "base-files/README.FHS", "dbus/README.gz"],
+             ["find", "diff", "cut", "du", "df", "chown", "touch", "head", "tail", "wc", "tee",
+              "dd", "flock", "dpkg", "curl", "xargs", "tr", "uniq", "split"]),
+    "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
+                  "cscope/README", "dpkg/README.api"],
+                 ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",
+                  "diff3", "file", "free", "env", "dmesg", "fuser", "chgrp", "basename", "base64",
+                  "cksum", "dircolors", "ccache", "bzip2", "dpkg-deb", "dpkg-query"]),
+}
 # Man page sections that hold no prose to translate.
 SKIPPED_SECTIONS = {"NAME", "SYNOPSIS", "SEE ALSO", "AUTHOR", "AUTHORS", "COPYRIGHT"}
 
@@ -123,29 +139,35 @@ def sentences_of(paragraph):
     return [p for p in pieces if p]
 
 
-def sources():
+def sources(sample):
     """(name, paragraphs or None when missing, whether a paragraph needs an end mark)."""
-    for name in LICENCES:
+    licences, documents, man_pages = LICENCES, DOCUMENTS, MAN_PAGES
+    if sample != MEASURED:
+        licences = []
+        documents, man_pages = OTHER_SAMPLES[sample]
+    for name in licences:
         path = os.path.join("/usr/share/common-licenses", name)
         yield (path, plain_paragraphs(read_text(path)) if os.path.isfile(path) else None, True)
-    for name in DOCUMENTS:
+    for name in documents:
         path = os.path.join("/usr/share/doc", name)
         markdown = ".md" in name
         yield (path, plain_paragraphs(read_text(path), markdown) if os.path.isfile(path) else None,
                True)
-    for page in MAN_PAGES:
+    for page in man_pages:
         yield ("man " + page, man_paragraphs(page), False)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sample", choices=[MEASURED, *OTHER_SAMPLES], default=MEASURED,
+                        help="which sample (default: the measured one)")
     parser.add_argument("--every", type=int, default=1, help="keep every N-th sentence")
     parser.add_argument("--manifest", help="write the sources and their counts here")
     args = parser.parse_args()
 
     seen, kept, manifest = set(), 0, []
     out = sys.stdout
-    for name, paragraphs, needs_end_mark in sources():
+    for name, paragraphs, needs_end_mark in sources(args.sample):
         if paragraphs is None:
             manifest.append(f"missing\t{name}")
             continue

@@ -242,7 +242,7 @@ class SentenceWriter {
   // dictionary has gets). Prose capitalises its first word, so a name in small letters there
   // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
   // of the language that a help line begins with ("color the output") still takes its capital,
-  // and so does a word that Spanish moves to the front ("abstract namespace not supported"):
+  // and so does a word that Spanish moves to the front ("deprecated option ignored"):
   // inside a sentence small letters tell nothing.
   bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
     if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lengthMinusOne != 0 ||

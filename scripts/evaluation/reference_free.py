@@ -262,9 +262,8 @@ def names_subject_of_next_verb(unit, tags, before, after):
     """A bare present with no subject before it, right before a modal or a verb in the third
     person singular present, is that verb's subject: a program named by its verb ("On some
     files, compress compresses better than gzip", "Normally, find will emit an error", "Files
-    that find returns are listed"). A bare
-    verb takes no finite verb or modal straight after it; "the files you find will be deleted"
-    has its subject, and keeps its count."""
+    that find returns are listed"). A bare verb takes no finite verb or modal straight after
+    it; "the files you find will be deleted" has its subject, and keeps its count."""
     if first_tag(unit) != "vblex" or "pres" not in tags or "p3" in tags:
         return False
     if before and first_tag(before) not in TAGS_BEFORE_A_SUBJECT and lemma_of(before) != "that":

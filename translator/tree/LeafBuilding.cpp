@@ -44,8 +44,13 @@ std::string SurfaceFormText(std::string_view translation, const ParseNode& node,
   }
   text += translation.substr(std::min(translation.size(), kUseSurfaceForm.size()));
   // The sentence writer drops the braces of a copied source text ("{FILE}"); a word that is
-  // itself in braces ("{n,m}") is braced once more so that it goes out as written.
-  if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = "{" + text + "}";
+  // itself in braces ("{n,m}") is braced once more so that it goes out as written. A name of
+  // code read as a guessed verb ("size_header") is braced too: no Spanish verb ending may cut it.
+  const bool codeNameVerb = IsLexicalVerbSymbol(ParseNodeSymbolName(node.symbol)) &&
+                            text.size() >= 2 && text.find('_') != std::string::npos;
+  if (codeNameVerb || (text.size() >= 2 && text.front() == '{' && text.back() == '}')) {
+    text = "{" + text + "}";
+  }
   return text;
 }
 

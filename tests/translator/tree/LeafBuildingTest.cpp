@@ -64,6 +64,27 @@ TEST_F(LeafBuildingTest, SurfaceFormTranslationsGiveTheEnglishWord) {
   EXPECT_EQ(SurfaceFormText("zxqUSE_SURFACE_FORMs", *node, state_), "homes");
 }
 
+// A name of code read as a guessed verb is braced, so that no verb ending cuts it; the
+// sentence writer drops the braces. Nouns and ordinary words are left as they are.
+TEST_F(LeafBuildingTest, ACodeNameReadAsAVerbIsBracedAgainstEndings) {
+  struct Case {
+    const char* symbol;
+    const char* word;
+    const char* expected;
+  } const cases[] = {
+      {"VT01", "size_header", "{size_header}"},
+      {"VI01", "size_header", "{size_header}"},
+      {"N", "size_header", "size_header"},
+      {"VT01", "render", "render"},
+  };
+  for (const Case& c : cases) {
+    state_.words[1].text = c.word;
+    OwnedParseTree node = WordNode(c.symbol, 1);
+    EXPECT_EQ(SurfaceFormText("zxqUSE_SURFACE_FORM", *node, state_), c.expected)
+        << c.symbol << " " << c.word;
+  }
+}
+
 TEST_F(LeafBuildingTest, TranslationTextClassAndRuleText) {
   TestEntryBuilder entry(dictionary_, "home");
   entry.FinePOS("N").Paraphrase().Rendering(kDialectCommon, "casa", "NFS0", "(PREP :=a)", 3);

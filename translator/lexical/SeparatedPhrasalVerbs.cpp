@@ -104,8 +104,8 @@ bool IsOnOrOff(std::string_view text) {
 }  // namespace
 
 // The "on" or "off" that ends a clause after an object of one or two nouns without a determiner
-// ("turn warning messages on", "switch debugging off"), or 0. Held to these two particles at a
-// clause end, where the words before them cannot be a preposition's object.
+// ("Switch debugging on", "turn tracebacks off", "turning attributes off"), or 0. Held to these
+// two particles at a clause end, where the words before them cannot be a preposition's object.
 uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();

@@ -109,6 +109,12 @@ bool IsOnOrOff(std::string_view text) {
 uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
+  // Most words have no "on" or "off" two or three words on: leave them before any reading is read.
+  bool particleNear = false;
+  for (uint16_t at = static_cast<uint16_t>(verb + 2); at <= verb + kMaxObjectNounWords + 1 && at < count; ++at) {
+    particleNear = particleNear || IsOnOrOff(words[at].text);
+  }
+  if (!particleNear) return 0;
   for (uint16_t nouns = 1; nouns <= kMaxObjectNounWords; ++nouns) {
     const uint16_t at = static_cast<uint16_t>(verb + nouns);
     if (at + 1 >= count) return 0;

@@ -65,6 +65,8 @@ class LexicalAnalysisContext {
   // A verb followed by a short object and a particle ("turn it off") also reads as the phrasal
   // verb of the dictionary ("turn off"), in place of its plain transitive readings.
   void AddSeparatedPhrasalVerbReadings(Dictionary_EX mainDictionary);
+  // The "on" or "off" that ends the clause after the verb's object of bare nouns, or 0.
+  uint16_t OnOffAfterBareObject(uint16_t verb) const;
 
   // --- Recognisers ---
 

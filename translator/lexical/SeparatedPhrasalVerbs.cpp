@@ -97,7 +97,40 @@ uint16_t ParticleAfterObject(const std::vector<SentenceWord>& words, uint16_t co
   return particle;
 }
 
+bool IsOnOrOff(std::string_view text) {
+  return IsWordIgnoringCase(text, "on") || IsWordIgnoringCase(text, "off");
+}
+
 }  // namespace
+
+// The "on" or "off" that ends a clause after an object of one or two nouns without a determiner
+// ("Switch debugging on", "turn tracebacks off", "turning attributes off"), or 0. Held to these
+// two particles at a clause end, where the words before them cannot be a preposition's object.
+uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
+  const std::vector<SentenceWord>& words = State->words;
+  const uint16_t count = WordCount();
+  // Most words have no "on" or "off" two or three words on: leave them before any reading is read.
+  bool particleNear = false;
+  for (uint16_t at = static_cast<uint16_t>(verb + 2); at <= verb + kMaxObjectNounWords + 1 && at < count; ++at) {
+    particleNear = particleNear || IsOnOrOff(words[at].text);
+  }
+  if (!particleNear) return 0;
+  for (uint16_t nouns = 1; nouns <= kMaxObjectNounWords; ++nouns) {
+    const uint16_t at = static_cast<uint16_t>(verb + nouns);
+    if (at + 1 >= count) return 0;
+    const std::string_view text = words[at].text;
+    if (!IsPlainWord(text) || IsOneOf(kParticles, text) || IsOneOf(kDeterminers, text) ||
+        IsOneOf(kObjectPronouns, text) || !HasReadingWhere(at, IsNounOrAdjectiveSymbol)) {
+      return 0;
+    }
+    const uint16_t particle = static_cast<uint16_t>(at + 1);
+    if (IsOnOrOff(words[particle].text) && HasNounReading(at) &&
+        OnlyClauseEndsFrom(static_cast<uint16_t>(particle + 1))) {
+      return particle;
+    }
+  }
+  return 0;
+}
 
 void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainDictionary) {
   const std::vector<SentenceWord>& words = State->words;
@@ -105,7 +138,9 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
   static const int transitiveVerb = FindGrammarSymbol("VT01");
   for (uint16_t verb = 0; verb + 2 < count; ++verb) {
     if (!IsPlainWord(words[verb].text)) continue;
-    const uint16_t particle = ParticleAfterObject(words, count, verb);
+    uint16_t particle = ParticleAfterObject(words, count, verb);
+    const bool bareObject = particle == 0 && (verb == 0 || !IsOneOf(kDeterminers, words[verb - 1].text));
+    if (bareObject) particle = OnOffAfterBareObject(verb);
     if (particle == 0) continue;
     const std::string key = Lowered(words[verb].text) + " " + Lowered(words[particle].text);
     std::vector<FinePOS_EX> phrasal;
@@ -124,5 +159,8 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
       if (CategoryValueOf(ReadingOf(cell.Items[k])) == transitiveVerb) cell.RemoveItem(k);
     }
     for (const FinePOS_EX& reading : phrasal) AddLexicalItem(reading, verb, 0, false);
+    // Bare nouns between the verb and a closing particle are its object, not a compound after
+    // a noun: "Turn colour output off" is a command.
+    if (bareObject) DropNounReadingsOf(verb);
   }
 }

@@ -104,14 +104,16 @@ bool IsOnOrOff(std::string_view text) {
 }  // namespace
 
 // The "on" or "off" that ends a clause after an object of one or two nouns without a determiner
-// ("Switch debugging on", "turn tracebacks off", "turning attributes off"), or 0. Held to these
-// two particles at a clause end, where the words before them cannot be a preposition's object.
+// ("Switch debugging on", dpkg(1); "turn dots on", zip's CHANGES; "turning attributes off",
+// ncurses), or 0. Held to these two particles at a clause end, where the words before them cannot
+// be a preposition's object.
 uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   // Most words have no "on" or "off" two or three words on: leave them before any reading is read.
   bool particleNear = false;
-  for (uint16_t at = static_cast<uint16_t>(verb + 2); at <= verb + kMaxObjectNounWords + 1 && at < count; ++at) {
+  for (uint16_t at = static_cast<uint16_t>(verb + 2);
+       at <= verb + kMaxObjectNounWords + 1 && at < count; ++at) {
     particleNear = particleNear || IsOnOrOff(words[at].text);
   }
   if (!particleNear) return 0;
@@ -139,7 +141,8 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
   for (uint16_t verb = 0; verb + 2 < count; ++verb) {
     if (!IsPlainWord(words[verb].text)) continue;
     uint16_t particle = ParticleAfterObject(words, count, verb);
-    const bool bareObject = particle == 0 && (verb == 0 || !IsOneOf(kDeterminers, words[verb - 1].text));
+    const bool bareObject =
+        particle == 0 && (verb == 0 || !IsOneOf(kDeterminers, words[verb - 1].text));
     if (bareObject) particle = OnOffAfterBareObject(verb);
     if (particle == 0) continue;
     const std::string key = Lowered(words[verb].text) + " " + Lowered(words[particle].text);

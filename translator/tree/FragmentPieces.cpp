@@ -573,10 +573,7 @@ bool WantsNounPhrase(ParseNode* piece) {
 bool ReadDescribedNoun(const Row& row, size_t at, const SentenceState& state) {
   ParseNode* clause = Content(row[at]);
   if (clause == nullptr || ParseNodeSymbolName(clause->symbol) != "S0") return false;
-  ParseNode* inner = clause;
-  while (inner->firstChild != nullptr && inner->firstChild->next == nullptr &&
-         ParseNodeSymbolName(inner->firstChild->symbol) == "S0")
-    inner = inner->firstChild;
+  ParseNode* inner = Innermost(clause);
   ParseNode* noun = inner->firstChild;
   if (noun == nullptr || ParseNodeSymbolName(noun->symbol) != "NP") return false;
   ParseNode* phrase = noun->next;

@@ -125,6 +125,9 @@ class LexicalAnalysisContext {
   // Keeps a letter listed with other letters ("K,M,G,T", "a, s, w") as the letter, a name
   // written as it is: no "g" of the gram, no article "a" (lists/LettersInLists.cpp).
   void KeepLettersInListsAsWritten(Dictionary_EX recognisedForms);
+  // Keeps the one-word label that opens a line of an option list ("hold: Allow ...") as the
+  // name it is, written as the source writes it (lists/OptionListLabels.cpp).
+  void KeepOptionListLabelsAsWritten(Dictionary_EX recognisedForms);
   // Reads a lone word in capitals among small letters ("WHEN is never", "by SIZE") as the
   // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
   void ReadCapitalPlaceholdersAsNouns();

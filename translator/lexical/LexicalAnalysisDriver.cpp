@@ -17,6 +17,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
+  KeepOptionListLabelsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/SpanishCase.h"
 #include "platform/UnicodeChar.h"
+#include "translator/sentence/OpeningLabel.h"
 #include "translator/sentence/SentenceWord.h"
 #include "translator/tree/ParseNode.h"
 
@@ -104,7 +105,8 @@ class SentenceWriter {
       : capitaliseNext_(capitalise),
         sourceWords_(sourceWords),
         allCapitals_(IsWrittenInCapitals(sourceWords)),
-        labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel) {}
+        labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel),
+        labelColon_(capitalise ? ColonAfterOpeningLabel(sourceWords) : 0) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -160,7 +162,7 @@ class SentenceWriter {
     const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
       if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
-          !KeepsSmallFirstWord(node, piece)) {
+          !KeepsSmallFirstWord(node, piece) && !WritesOpeningLabel(keptWords)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
       capitaliseNext_ = false;
@@ -172,6 +174,17 @@ class SentenceWriter {
         node.FirstWord() == labelClose_ && node.lastWord == labelClose_) {
       capitaliseNext_ = true;
     }
+    // The sentence proper after an option's label and its colon keeps its capital.
+    if (labelColon_ != 0 && (node.flags & kNodeSourceWordsFlag) != 0 &&
+        node.FirstWord() == labelColon_ && node.lastWord == labelColon_) {
+      capitaliseNext_ = true;
+    }
+  }
+
+  // The piece is the label of an option list as the source writes it, in small letters: a name
+  // the user types ("hold: Allow ...").
+  bool WritesOpeningLabel(std::optional<KeptWords> keptWords) const {
+    return labelColon_ != 0 && keptWords && keptWords->last < labelColon_;
   }
 
   // The node's own text translates words in capitals ("should NOT", "sort by WORD"), and the
@@ -310,6 +323,7 @@ class SentenceWriter {
   std::span<const SentenceWord> sourceWords_;
   bool allCapitals_;
   size_t labelClose_;
+  size_t labelColon_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
   std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written

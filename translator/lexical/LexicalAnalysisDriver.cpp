@@ -18,6 +18,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddCommandNameReadingsAfterUse(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
+  ReadSectionNamesInCapitalsAsNames(recognisedForms);
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();
   // Alternates runs keep every class-4 reading open.

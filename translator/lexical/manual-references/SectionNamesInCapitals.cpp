@@ -55,7 +55,8 @@ void LexicalAnalysisContext::ReadSectionNamesInCapitalsAsNames(Dictionary_EX rec
     // A run of words is one name over its whole span, in place of the readings of its words
     // and of the phrases among them ("SEARCH PATH").
     for (uint16_t w = start; w <= end; ++w) {
-      for (uint16_t from = start; from <= w; ++from) Cell(static_cast<uint16_t>(w - from), w).FreeItems();
+      for (uint16_t from = start; from <= w; ++from)
+        Cell(static_cast<uint16_t>(w - from), w).FreeItems();
     }
     const auto extra = static_cast<uint16_t>(end - start);
     const FinePOS_EX reading =

@@ -132,6 +132,10 @@ class LexicalAnalysisContext {
   // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
   void ReadCapitalPlaceholdersAsNouns();
   bool HasCapitalsEntry(uint16_t word) const;
+  // Reads the heading in capitals that names a manual's section beside the word "section"
+  // ("the EXAMPLES section", "see section UNUSUAL FILENAMES") as one name kept as written
+  // (manual-references/SectionNamesInCapitals.cpp).
+  void ReadSectionNamesInCapitalsAsNames(Dictionary_EX recognisedForms);
   // Whether the words first..last, written without a blank, are such a piece of code.
   bool IsCodeRun(uint16_t first, uint16_t last) const;
   // Drops the one-verb readings of "is used to" ("soler") before a verb, a passive of "use" with

@@ -19,6 +19,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
+  ReadSectionNamesInCapitalsAsNames(recognisedForms);
   ForceSetPOS(recognisedForms);
   EditPriorityLattice();
   // Alternates runs keep every class-4 reading open.

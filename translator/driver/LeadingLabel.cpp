@@ -23,6 +23,20 @@ bool IsLabelWord(std::u16string_view text) {
   return letter;
 }
 
+// Words that join or limit the words of a label, which makes it a phrase rather than a list of
+// names: "(INCLUDING NEGLIGENCE OR OTHERWISE)", "(LINUX ONLY)".
+bool IsPhraseWord(std::u16string_view text) {
+  constexpr std::u16string_view kWords[] = {u"and", u"or", u"not", u"only"};
+  for (const std::u16string_view word : kWords) {
+    if (text.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      same = same && platform::ToLowerWide(text[i]) == word[i];
+    if (same) return true;
+  }
+  return false;
+}
+
 bool HasLowerCase(std::u16string_view text) {
   for (const char16_t c : text) {
     if (platform::IsWideLower(c)) return true;
@@ -50,7 +64,7 @@ LeadingLabel FindLeadingLabel(std::span<const TokenId> tokens, const TokenTextSt
     if (text == u"/") continue;
     if (!IsLabelWord(text)) return {};
     if (words == 0) capitalised = platform::IsWideUpper(text.front());
-    lowerCase = lowerCase || HasLowerCase(text);
+    lowerCase = lowerCase || HasLowerCase(text) || IsPhraseWord(text);
     ++words;
   }
   if (i == n || words == 0 || words > kMaxLabelWords) return {};

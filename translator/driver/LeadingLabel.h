@@ -16,8 +16,9 @@ struct LeadingLabel {
   // The tokens [0, end) hold the label and the blanks before it; the sentence after it starts at
   // end, with the blanks that follow the closing parenthesis. end is 0 when there is no label.
   std::size_t end = 0;
-  // Every word of the label is written in capitals and there are two or more of them: a list of
-  // names ("(HTTP FTP FILE)"), which stays as it is written.
+  // Every word of the label is written in capitals and there are two or more of them, none of
+  // them "AND", "OR", "NOT" or "ONLY": a list of names ("(HTTP FTP FILE)"), which stays as it is
+  // written.
   bool names = false;
   // The label's first word starts with a capital letter.
   bool capitalised = false;

@@ -80,6 +80,7 @@ TEST(LeadingLabel, LabelsBeforeASentence) {
       {"digits in a name", u"(IMAP POP3) Use it.", "(IMAP POP3)| Use it. names capital"},
       {"words in small letters are no list of names", u"(iOS and macOS only) If so.",
        "(iOS and macOS only)| If so."},
+      {"nor is a phrase in capitals", u"(LINUX OR BSD) Use it.", "(LINUX OR BSD)| Use it. capital"},
       {"two words joined by a slash", u"(GSS/kerberos) Set it.", "(GSS/kerberos)| Set it. capital"},
       {"blanks before the label stay with it", u"  (TLS)  Deprecated.",
        "  (TLS)|  Deprecated. capital"},

@@ -19,6 +19,7 @@
 #include "platform/UnicodeChar.h"
 #include "translator/ChainErrorReport.h"
 #include "translator/POSMarkerTokens.h"
+#include "translator/driver/LeadingLabel.h"
 #include "translator/driver/OutputTokens.h"
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/driver/SentenceObserver.h"
@@ -187,6 +188,12 @@ void EtoJTranslator::FillOutput() {
   sentenceUnknownWords_.clear();
 
   if (translatable) {
+    const LeadingLabel label =
+        FindLeadingLabel(std::span(tokens).first(tokens.size() - 1), GetTokenTextStore());
+    if (label.end != 0) {
+      if (TranslateAfterLabel(tokens, label)) return;
+      sentenceUnknownWords_.clear();  // the whole sentence looks its words up again
+    }
     if (TranslateCollected(tokens, outputTokens, alternates, /*continues=*/false)) {
       ReportSentence(true, tokens, outputTokens, alternates);
       StoreAlternates(tokens.back(), std::move(alternates));
@@ -353,6 +360,81 @@ void EtoJTranslator::TranslateInPieces(const std::vector<TokenId>& tokens,
   Warn(tokens, warning + ": " + cause);
 }
 
+bool EtoJTranslator::ContinuesSentence(std::span<const TokenId> tokens, size_t first) const {
+  // A piece after the first continues the sentence, unless it starts with a capital.
+  const TokenTextStore* store = GetTokenTextStore();
+  for (TokenId token : tokens) {
+    if (IsBlankToken(token, store)) continue;
+    const std::u16string_view text = TokenText(token, store);
+    return first > 0 && !(!text.empty() && platform::IsWideUpper(text.front()));
+  }
+  return first > 0;
+}
+
+bool EtoJTranslator::TranslatePiece(std::span<const TokenId> tokens, bool continues,
+                                    uint32_t offset, TokenId endToken,
+                                    const std::vector<POSSetting>& spans,
+                                    std::vector<TokenId>& output,
+                                    std::vector<AlternateRecord>& alternates) {
+  const TokenTextStore* store = GetTokenTextStore();
+  std::vector<TokenId> pieceTokens(tokens.begin(), tokens.end());
+  pieceTokens.push_back(endToken);
+
+  // The part-of-speech spans that lie within the piece, from its start.
+  const uint32_t length = static_cast<uint32_t>(MeasureSentence(tokens, store).textLength);
+  posSpans_.clear();
+  for (const POSSetting& span : spans) {
+    if (span.start >= offset && span.end <= offset + length) {
+      posSpans_.push_back({span.code, static_cast<uint16_t>(span.start - offset),
+                           static_cast<uint16_t>(span.end - offset)});
+    }
+  }
+  std::vector<TokenId> pieceOutput;
+  std::vector<AlternateRecord> pieceAlternates;
+  if (!TranslateCollected(pieceTokens, pieceOutput, pieceAlternates, continues)) return false;
+  AppendLeadingBlanks(tokens, output);
+  output.insert(output.end(), pieceOutput.begin(), pieceOutput.end());
+  AppendTrailingBlanks(tokens, output);
+  alternates.insert(alternates.end(), pieceAlternates.begin(), pieceAlternates.end());
+  return true;
+}
+
+bool EtoJTranslator::TranslateAfterLabel(const std::vector<TokenId>& tokens,
+                                         const LeadingLabel& label) {
+  const TokenTextStore* store = GetTokenTextStore();
+  const std::span<const TokenId> body = std::span(tokens).first(tokens.size() - 1);
+  const std::span<const TokenId> labelTokens = body.first(label.end);
+  const std::span<const TokenId> sentence = body.subspan(label.end);
+  const TokenId endToken = tokens.back();
+  const std::vector<POSSetting> spans = posSpans_;
+  RestoreOnExit<std::vector<POSSetting>> restoreSpans(posSpans_, spans);
+  std::vector<TokenId> output;
+  std::vector<AlternateRecord> alternates;
+
+  // A list of names stays as it is written; any other label is translated on its own.
+  bool whole = true;
+  if (label.names) {
+    output.insert(output.end(), labelTokens.begin(), labelTokens.end());
+  } else {
+    // Its first word keeps the case it has: "(all)" is "(todo)", "(Optional)" "(Opcional)".
+    if (!TranslatePiece(labelTokens, !label.capitalised, 0, endToken, spans, output, alternates))
+      return false;
+    whole = lastParseResult_ == kParseRunComplete;
+  }
+  const uint32_t offset = static_cast<uint32_t>(MeasureSentence(labelTokens, store).textLength);
+  if (!TranslatePiece(sentence, /*continues=*/false, offset, endToken, spans, output, alternates))
+    return false;
+  whole = whole && lastParseResult_ == kParseRunComplete;
+
+  // The sentence counts as parsed whole when each of its two parts is.
+  lastParseResult_ = whole ? kParseRunComplete : kParseRunPartial;
+  ReportSentence(true, tokens, output, alternates);
+  StoreAlternates(endToken, std::move(alternates));
+  output_.insert(output_.end(), output.begin(), output.end());
+  output_.push_back(endToken);
+  return true;
+}
+
 void EtoJTranslator::TranslatePieces(std::span<const TokenId> body, size_t first,
                                      uint32_t bodyOffset, TokenId endToken,
                                      const std::vector<POSSetting>& spans,
@@ -374,33 +456,8 @@ void EtoJTranslator::TranslatePieces(std::span<const TokenId> body, size_t first
       output.insert(output.end(), tokens.begin(), tokens.end());
       continue;
     }
-    std::vector<TokenId> pieceTokens(tokens.begin(), tokens.end());
-    pieceTokens.push_back(endToken);
-
-    // A piece after the first continues the sentence, unless it starts with a capital.
-    bool continues = first + piece.begin > 0;
-    for (TokenId token : tokens) {
-      if (IsBlankToken(token, store)) continue;
-      const std::u16string_view text = TokenText(token, store);
-      continues = continues && !(!text.empty() && platform::IsWideUpper(text.front()));
-      break;
-    }
-
-    // The part-of-speech spans that lie within the piece, from its start.
-    posSpans_.clear();
-    for (const POSSetting& span : spans) {
-      if (span.start >= offset && span.end <= offset + size.textLength) {
-        posSpans_.push_back({span.code, static_cast<uint16_t>(span.start - offset),
-                             static_cast<uint16_t>(span.end - offset)});
-      }
-    }
-    std::vector<TokenId> pieceOutput;
-    std::vector<AlternateRecord> pieceAlternates;
-    if (TranslateCollected(pieceTokens, pieceOutput, pieceAlternates, continues)) {
-      AppendLeadingBlanks(tokens, output);
-      output.insert(output.end(), pieceOutput.begin(), pieceOutput.end());
-      AppendTrailingBlanks(tokens, output);
-      alternates.insert(alternates.end(), pieceAlternates.begin(), pieceAlternates.end());
+    const bool continues = ContinuesSentence(tokens, first + piece.begin);
+    if (TranslatePiece(tokens, continues, offset, endToken, spans, output, alternates)) {
       ++counts.translated;
     } else if (hitLimit_ && size.placedTokens > 1) {
       TranslatePieces(tokens, first + piece.begin, offset, endToken, spans, HalvedLimits(tokens),

@@ -21,6 +21,7 @@
 #include "translator/output/AlignmentRecord.h"
 #include "translator/sentence/SentenceWord.h"
 
+struct LeadingLabel;
 class SentenceObserver;
 class SentenceState;
 
@@ -180,6 +181,18 @@ class EtoJTranslator : public CoreTranslator {
                        TokenId endToken, const std::vector<POSSetting>& spans,
                        const SentenceLimits& limits, std::vector<TokenId>& output,
                        std::vector<AlternateRecord>& alternates, PieceCounts& counts);
+  // Whether a piece (tokens, which start at token first of the sentence) continues the
+  // sentence in lower case.
+  bool ContinuesSentence(std::span<const TokenId> tokens, size_t first) const;
+  // TranslateCollected of one piece (tokens, offset 16-bit characters into the sentence) with the
+  // part-of-speech spans (spans) that lie within it; on success its translation, between the
+  // blanks that open and close it, goes into output and alternates.
+  bool TranslatePiece(std::span<const TokenId> tokens, bool continues, uint32_t offset,
+                      TokenId endToken, const std::vector<POSSetting>& spans,
+                      std::vector<TokenId>& output, std::vector<AlternateRecord>& alternates);
+  // Translates the label that opens the collected sentence and the sentence after it each as a
+  // sentence of its own, and queues the result; false (nothing queued) when either fails.
+  bool TranslateAfterLabel(const std::vector<TokenId>& tokens, const LeadingLabel& label);
   // The limits that cut tokens (without the end token) into halves.
   SentenceLimits HalvedLimits(std::span<const TokenId> tokens) const;
   // Appends the blanks that open tokens, or that close them (after their last other token).

@@ -14,6 +14,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   FindHyphenSequences();
   RecogniseCapitalisedSequences(recognisedForms);
   AddGluedCodeRunReadings(recognisedForms);
+  AddFieldNameReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);

@@ -183,6 +183,31 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
   });
 }
 
+// A metavariable in angle brackets is one name with its brackets; brackets after a word, around
+// blanks or around no word keep their usual tokens.
+TEST(ScannerRulesTest, Metavariables) {
+  ExpectScans({
+      {u"<file>.", "InternetName:<file>|Period:."},
+      {u"the <ip-address>,", "Word:the|Space: |InternetName:<ip-address>|Word:,"},
+      {u"<date expression> can", "InternetName:<date expression>|Space: |Word:can"},
+      {u"(<sysexits.h>)", "OpenParen:(|InternetName:<sysexits.h>|CloseParen:)"},
+      {u"\"<a b>\\<c>\\<d>\"",
+       "OpenQuote:\"|InternetName:<a b>\\\\<c>\\\\<d>|OpenQuote:\""},
+      {u":<port>", "Colon::|InternetName:<port>"},
+      {u"<X display>", "InternetName:<X display>"},
+      {u"DISPLAY=<X display> sets", "InternetName:DISPLAY=<X display>|Space: |Word:sets"},
+      {u"--out=<file name>.", "InternetName:--out=<file name>|Period:."},
+      // Not a metavariable.
+      {u"a<b>", "Word:a|Word:<|Word:b|Word:>"},
+      {u"<input >out", "Word:<|Word:input|Space: |Word:>|Word:out"},
+      {u"< b >", "Word:<|Space: |Word:b|Space: |Word:>"},
+      {u"<a  b>", "Word:<|Word:a|Space:  |Word:b|Word:>"},
+      {u"<1>", "Word:<|Number:1|Word:>"},
+      {u"<a b c d e>",
+       "Word:<|Word:a|Space: |Word:b|Space: |Word:c|Space: |Word:d|Space: |Word:e|Word:>"},
+  });
+}
+
 TEST(ScannerRulesTest, ApostrophesAndQuotes) {
   ExpectScans({
       {u"don't", "Word:don|SingleOpenQuote:'|Word:t"},

@@ -122,6 +122,12 @@ class LexicalAnalysisContext {
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",
   // "38;5;0") as one name kept as written (code-text/GluedCodeRuns.cpp).
   void AddGluedCodeRunReadings(Dictionary_EX recognisedForms);
+  // Reads the name of a header or field written with its colon ("the Location: header",
+  // "\"From:\"") as one name kept as written (code-text/FieldNames.cpp).
+  void AddFieldNameReadings(Dictionary_EX recognisedForms);
+  // Reads two quotes with nothing between them as the empty string, one name kept as written
+  // (code-text/EmptyQuotes.cpp).
+  void AddEmptyQuoteReadings(Dictionary_EX recognisedForms);
   // Keeps a letter listed with other letters ("K,M,G,T", "a, s, w") as the letter, a name
   // written as it is: no "g" of the gram, no article "a" (lists/LettersInLists.cpp).
   void KeepLettersInListsAsWritten(Dictionary_EX recognisedForms);

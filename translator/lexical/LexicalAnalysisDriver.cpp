@@ -14,6 +14,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   FindHyphenSequences();
   RecogniseCapitalisedSequences(recognisedForms);
   AddGluedCodeRunReadings(recognisedForms);
+  AddFieldNameReadings(recognisedForms);
+  AddEmptyQuoteReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);

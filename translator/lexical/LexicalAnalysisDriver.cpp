@@ -16,6 +16,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddGluedCodeRunReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
+  AddCommandNameReadingsAfterSystemNames(recognisedForms);
+  AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
   ForceSetPOS(recognisedForms);

@@ -1,0 +1,76 @@
+// A command named by its verb beside another program's name in a list: "find and xargs comply
+// with POSIX 1003.2" (findutils README), "This package contains the GNU find, xargs, and locate
+// programs" (findutils README), "If find or xargs cannot write to stdout" (findutils NEWS). Verbs are
+// joined to verbs, and names to names, so a lower-case word that the dictionaries read only as a
+// verb, in its bare form, joined by "and", "or" or a comma to a program's name (one the lexicon
+// keeps as written, or one named earlier), is a name too. "find and replace" and "read or write"
+// join two verbs and stay verbs, as does a verb beside a word no dictionary knows, which may be a
+// verb too.
+#include <string_view>
+
+#include "core/text/StringUtilities.h"
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+bool IsLowerCaseWord(std::string_view text) {
+  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
+}
+
+bool JoinsListMembers(std::string_view word) {
+  static constexpr std::string_view kJoins[] = {"and", "or", ","};
+  return EqualsAnyNoCaseAscii(word, kJoins);
+}
+
+bool IsIdentifierSymbol(std::string_view symbol) { return symbol == "IDENTIFIER"; }
+bool IsNounOrIdentifierSymbol(std::string_view symbol) {
+  return symbol == "N" || IsIdentifierSymbol(symbol);
+}
+bool IsAnySymbolButIdentifier(std::string_view symbol) { return !IsIdentifierSymbol(symbol); }
+
+}  // namespace
+
+void LexicalAnalysisContext::AddCommandNameReadingsInLists(Dictionary_EX recognisedForms) {
+  const std::vector<SentenceWord>& words = State->words;
+  const uint16_t count = WordCount();
+  const auto isCandidate = [&](uint16_t w) {
+    return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
+           words[w].hyphenEnds == 0 && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w);
+  };
+  const auto isProgramName = [&](uint16_t w) {
+    return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
+           words[w].hyphenEnds == 0 &&
+           (HasReadingWhere(w, IsIdentifierSymbol) ||
+            (ReadsOnlyAs(w, IsNounOrIdentifierSymbol) && !HasOwnTranslation(w)));
+  };
+  // The member beside w across its joining words ("," and "and" together count as one join);
+  // count when there is none.
+  const auto memberAfter = [&](uint16_t w) -> uint16_t {
+    uint16_t m = static_cast<uint16_t>(w + 1);
+    if (m < count && words[m].text == ",") ++m;
+    if (m < count && (words[m].text == "and" || words[m].text == "or")) ++m;
+    return m > w + 1 && m < count ? m : count;
+  };
+  const auto memberBefore = [&](uint16_t w) -> uint16_t {
+    if (w < 2 || !JoinsListMembers(words[w - 1].text)) return count;
+    uint16_t m = static_cast<uint16_t>(w - 2);
+    if (words[w - 1].text != "," && words[m].text == "," && m > 0) --m;
+    return m;
+  };
+  // A name found in a list may make the next member a name, so the list is walked until nothing
+  // changes; every pass names one more word or ends the loop.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (uint16_t w = 0; w < count; ++w) {
+      if (!isCandidate(w)) continue;
+      const uint16_t after = memberAfter(w);
+      const uint16_t before = memberBefore(w);
+      if ((after < count && isProgramName(after)) || (before < count && isProgramName(before))) {
+        DropReadingsWhere(w, IsAnySymbolButIdentifier);
+        AddCommandNameReading(w, recognisedForms);
+        changed = true;
+      }
+    }
+  }
+}

@@ -237,17 +237,16 @@ class SentenceWriter {
            !sourceWords_[lastKeptWords_->last].followedByBlank && piece != "%";
   }
 
-  // The piece is a source word as written, in small letters, and names a program: a command's
-  // name or a noun marked as a name (the 1 of its third code, as a word no dictionary has gets).
-  // Prose capitalises its first word, so a name in small letters there is written so on
-  // purpose: "curl does not change ...", "grep searches for PATTERNS". So is a name that Spanish
-  // moves to the front from inside the sentence: "Instead curl will re-use the same IP address"
-  // (curl(1)) is "curl en cambio ...". A word of the language that a help line begins with
-  // ("color the output") still takes its capital, and so does any other word that Spanish moves
-  // to the front ("deprecated option ignored").
+  // The piece is the sentence's first source word as written, in small letters, and names a
+  // program: a command's name or a noun marked as a name (the 1 of its third code, as a word no
+  // dictionary has gets). Prose capitalises its first word, so a name in small letters there
+  // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
+  // of the language that a help line begins with ("color the output") still takes its capital,
+  // and so does a word that Spanish moves to the front ("deprecated option ignored"):
+  // inside a sentence small letters tell nothing.
   bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
     if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lengthMinusOne != 0 ||
-        node.FirstWord() >= sourceWords_.size()) {
+        node.FirstWord() != 0 || sourceWords_.empty()) {
       return false;
     }
     const std::string& word = sourceWords_[node.FirstWord()].text;

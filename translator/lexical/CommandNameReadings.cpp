@@ -135,6 +135,7 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
     const auto endsSubject = [&] {
       return !HasNounReading(next) ||
              (subjectOnly && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w) &&
+              !HasLexicalReadingWhere(w, IsGerundReading) &&
               !HasFiniteVerbReading(static_cast<uint16_t>(w + 2)));
     };
     return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
@@ -153,7 +154,8 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
     // Where only a subject can stand, or a modal follows, the verb is certain: the name and its
     // verb keep no other readings, which "find encounters" (a verb and its object) or ", find
     // may" (a verb and the month) would otherwise win.
-    if (ReadsOnlyAsVerb(w) && (subjectOnly || IsThirdPersonAuxiliary(words[w + 1].text))) {
+    if (ReadsOnlyAsVerb(w) && !HasLexicalReadingWhere(w, IsGerundReading) &&
+        (subjectOnly || IsThirdPersonAuxiliary(words[w + 1].text))) {
       DropReadingsWhere(w, IsAnySymbolButNoun);
       DropNounReadingsOf(static_cast<uint16_t>(w + 1));
     }

@@ -9,7 +9,10 @@
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
+#include "dictionary/rulesets/AffixEntryAcceptorRep.h"
+#include "dictionary/unknown/SurfaceFormTranslation.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -38,11 +41,27 @@ void LexicalAnalysisContext::AddCommandNameReadingsInLists(Dictionary_EX recogni
     return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
            words[w].hyphenEnds == 0 && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w);
   };
+  // A name the lexicon keeps as written translates only to the word itself; a noun that Spanish
+  // spells as English does ("auto") is a word of the language.
+  const auto keptAsWritten = [&](uint16_t w) {
+    const ChartCell& cell = Cell(0, w);
+    bool kept = false;
+    for (uint16_t k = 0; k < cell.ItemCount; ++k) {
+      if (!cell.Items[k].IsLexical()) continue;
+      for (const Paraphrase_EX& translation : TranslationsOf(ReadingOf(cell.Items[k]))) {
+        if (!GetFinePOSTranslation(translation).starts_with(kUseSurfaceFormTranslation)) {
+          return false;
+        }
+        kept = true;
+      }
+    }
+    return kept;
+  };
   const auto isProgramName = [&](uint16_t w) {
     return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
            words[w].hyphenEnds == 0 &&
            (HasReadingWhere(w, IsIdentifierSymbol) ||
-            (ReadsOnlyAs(w, IsNounOrIdentifierSymbol) && !HasOwnTranslation(w)));
+            (ReadsOnlyAs(w, IsNounOrIdentifierSymbol) && keptAsWritten(w)));
   };
   // The member beside w across its joining words ("," and "and" together count as one join);
   // count when there is none.

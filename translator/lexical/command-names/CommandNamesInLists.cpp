@@ -2,7 +2,7 @@
 // with POSIX 1003.2" (findutils README), "This package contains the GNU find, xargs, and locate
 // programs" (findutils README), "If find or xargs cannot write to stdout" (findutils NEWS). Verbs are
 // joined to verbs, and names to names, so a lower-case word that the dictionaries read only as a
-// verb, in its bare form, joined by "and", "or" or a comma to a program's name (one the lexicon
+// verb, in its bare form, joined by "and" or "or" to a program's name (one the lexicon
 // keeps as written, or one named earlier), is a name too. "find and replace" and "read or write"
 // join two verbs and stay verbs, as does a verb beside a word no dictionary knows, which may be a
 // verb too.
@@ -21,8 +21,10 @@ bool IsLowerCaseWord(std::string_view text) {
   return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
 }
 
+// A comma alone may end a phrase before a command ("problems with curl, submit an issue"), so
+// only "and" and "or" join a name to a list, with or without a comma before them.
 bool JoinsListMembers(std::string_view word) {
-  static constexpr std::string_view kJoins[] = {"and", "or", ","};
+  static constexpr std::string_view kJoins[] = {"and", "or"};
   return EqualsAnyNoCaseAscii(word, kJoins);
 }
 
@@ -68,13 +70,13 @@ void LexicalAnalysisContext::AddCommandNameReadingsInLists(Dictionary_EX recogni
   const auto memberAfter = [&](uint16_t w) -> uint16_t {
     uint16_t m = static_cast<uint16_t>(w + 1);
     if (m < count && words[m].text == ",") ++m;
-    if (m < count && (words[m].text == "and" || words[m].text == "or")) ++m;
-    return m > w + 1 && m < count ? m : count;
+    if (m >= count || !JoinsListMembers(words[m].text)) return count;
+    return m + 1 < count ? static_cast<uint16_t>(m + 1) : count;
   };
   const auto memberBefore = [&](uint16_t w) -> uint16_t {
     if (w < 2 || !JoinsListMembers(words[w - 1].text)) return count;
     uint16_t m = static_cast<uint16_t>(w - 2);
-    if (words[w - 1].text != "," && words[m].text == "," && m > 0) --m;
+    if (words[m].text == "," && m > 0) --m;
     return m;
   };
   // A name found in a list may make the next member a name, so the list is walked until nothing

@@ -13,7 +13,7 @@
 // README), "unless configure was run with --disable-nls" (a changelog), "when make was invoked"
 // (another), and no command follows "if" without its subject. So does a clause inside a
 // sentence, after a comma, "then", "that", "than" or "instead" (see PrecedesSubjectInsideSentence).
-// After a conjunction, and after "time" and "way", nothing but a subject can follow, so there the
+// After a conjunction, "how", "time" and "way", nothing but a subject can follow, so there the
 // verb after the name may also read as a plural noun: "If find encounters an error" (find(1)),
 // "each time find encounters a" (findutils NEWS), "controls how grep handles device files" (grep
 // NEWS), "This changes the way grep works by default" (grep changelog).
@@ -57,9 +57,9 @@ bool BeginsWithAsciiLowerCase(std::string_view text) {
 // A negated one comes as its first part ("doesn" of "doesn't").
 bool IsThirdPersonAuxiliary(std::string_view word) {
   static constexpr std::string_view kAuxiliaries[] = {
-      "is",   "was",    "has",   "does",  "will",    "can",    "may",
-      "must", "should", "would", "could", "might",   "cannot", "isn",
-      "wasn", "hasn",   "doesn", "won",   "shouldn", "wouldn", "couldn", "shall"};
+      "is",     "was",   "has",     "does",   "will",   "can",  "may",  "must",
+      "should", "would", "could",   "might",  "cannot", "isn",  "wasn", "hasn",
+      "doesn",  "won",   "shouldn", "wouldn", "couldn", "shall"};
   for (const std::string_view auxiliary : kAuxiliaries) {
     if (word == auxiliary) return true;
   }
@@ -69,8 +69,8 @@ bool IsThirdPersonAuxiliary(std::string_view word) {
 // The conjunctions that open a clause with its subject.
 bool OpensClauseWithSubject(std::string_view word) {
   static constexpr std::string_view kConjunctions[] = {
-      "if",    "when",  "unless", "because", "while", "since",   "whether",
-      "until", "once",  "although", "where", "why",   "whenever"};
+      "if",    "when", "unless",   "because", "while", "since",   "whether",
+      "until", "once", "although", "where",   "why",   "whenever"};
   return EqualsAnyNoCaseAscii(word, kConjunctions);
 }
 
@@ -126,17 +126,15 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
   const std::vector<SentenceWord>& words = State->words;
   const auto addName = [&](uint16_t word) { AddCommandNameReading(word, recognisedForms); };
   const uint16_t count = WordCount();
-  // The word that starts a clause, followed by a verb of the third person singular.
   // The word that starts a clause, followed by a verb of the third person singular. Where only
   // a subject can stand, a bare verb is a name before a present that reads as a plural noun too,
   // unless a finite verb follows that noun: "if install scripts fail" has a compound subject.
   const auto namesSubject = [&](uint16_t w, bool subjectOnly) {
     const uint16_t next = static_cast<uint16_t>(w + 1);
     const auto endsSubject = [&] {
-      return !HasNounReading(next) ||
-             (subjectOnly && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w) &&
-              !HasLexicalReadingWhere(w, IsGerundReading) &&
-              !HasFiniteVerbReading(static_cast<uint16_t>(w + 2)));
+      return !HasNounReading(next) || (subjectOnly && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w) &&
+                                       !HasLexicalReadingWhere(w, IsGerundReading) &&
+                                       !HasFiniteVerbReading(static_cast<uint16_t>(w + 2)));
     };
     return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
            IsWordCovered(w) && !HasNounReading(w) && HasReadingWhere(w, IsVerbOrAdjectiveSymbol) &&

@@ -30,14 +30,13 @@ bool IsAnySymbolButNoun(std::string_view symbol) { return symbol != "N"; }
 
 }  // namespace
 
-void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(
-    Dictionary_EX recognisedForms) {
+void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_EX recognisedForms) {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   for (uint16_t w = 1; w < count; ++w) {
     if (!NamesCommandSystem(words[w - 1].text) || words[w - 1].hyphenStarts != 0 ||
-        !IsLowerCaseWord(words[w].text) || words[w].hyphenStarts != 0 ||
-        words[w].hyphenEnds != 0 || !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w)) {
+        !IsLowerCaseWord(words[w].text) || words[w].hyphenStarts != 0 || words[w].hyphenEnds != 0 ||
+        !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w)) {
       continue;
     }
     DropReadingsWhere(w, IsAnySymbolButNoun);

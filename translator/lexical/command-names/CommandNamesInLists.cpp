@@ -1,11 +1,10 @@
 // A command named by its verb beside another program's name in a list: "find and xargs comply
 // with POSIX 1003.2" (findutils README), "This package contains the GNU find, xargs, and locate
-// programs" (findutils README), "If find or xargs cannot write to stdout" (findutils NEWS). Verbs are
-// joined to verbs, and names to names, so a lower-case word that the dictionaries read only as a
-// verb, in its bare form, joined by "and" or "or" to a program's name (one the lexicon
-// keeps as written, or one named earlier), is a name too. "find and replace" and "read or write"
-// join two verbs and stay verbs, as does a verb beside a word no dictionary knows, which may be a
-// verb too.
+// programs" (findutils README), "If find or xargs cannot write to stdout" (findutils NEWS). Verbs
+// are joined to verbs, and names to names, so a lower-case word that the dictionaries read only as
+// a verb, in its bare form, joined by "and" or "or" to a program's name (one the lexicon keeps as
+// written, or one named earlier), is a name too. "find and replace" and "read or write" join two
+// verbs and stay verbs, as does a verb beside a word no dictionary knows, which may be a verb too.
 #include <string_view>
 
 #include "core/text/StringUtilities.h"

@@ -273,6 +273,17 @@ def names_subject_of_next_verb(unit, tags, before, after):
                                           and "p3" in after_tags and "sg" in after_tags)
 
 
+# The systems whose manuals name their programs with the system before them.
+SYSTEM_NAMES = {"gnu", "bsd"}
+
+
+def names_program_of_system(unit, tags, before):
+    """A bare present right after a system's name is that system's program, not a verb: "To gain
+    speed, GNU find avoids statting files" (findutils README)."""
+    return (first_tag(unit) == "vblex" and "pres" in tags and "p3" not in tags
+            and lemma_of(before).lstrip("*") in SYSTEM_NAMES)
+
+
 def plainly_not_finite(units, position, capitals=False):
     unit = units[position]
     tags = instruments.tags_of(unit)
@@ -311,6 +322,8 @@ def plainly_not_finite(units, position, capitals=False):
             and joined_to_an_infinitive_list(units, position)):
         return True
     if names_subject_of_next_verb(unit, tags, before, after):
+        return True
+    if names_program_of_system(unit, tags, before):
         return True
     return capitalised_participle(units, position, capitals)
 

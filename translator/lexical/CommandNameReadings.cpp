@@ -13,6 +13,10 @@
 // README), "unless configure was run with --disable-nls" (a changelog), "when make was invoked"
 // (another), and no command follows "if" without its subject. So does a clause inside a
 // sentence, after a comma, "then", "that", "than" or "instead" (see PrecedesSubjectInsideSentence).
+// After a conjunction, "how", "time" and "way", nothing but a subject can follow, so there the
+// verb after the name may also read as a plural noun: "If find encounters an error" (find(1)),
+// "each time find encounters a" (findutils NEWS), "controls how grep handles device files" (grep
+// NEWS), "This changes the way grep works by default" (grep changelog).
 //
 // After a preposition: English puts a gerund after a preposition, never the bare verb, so a
 // lower-case word that reads only as a verb, and as its bare form, names a command there: "when
@@ -53,9 +57,9 @@ bool BeginsWithAsciiLowerCase(std::string_view text) {
 // A negated one comes as its first part ("doesn" of "doesn't").
 bool IsThirdPersonAuxiliary(std::string_view word) {
   static constexpr std::string_view kAuxiliaries[] = {
-      "is",   "was",    "has",   "does",  "will",    "can",    "may",
-      "must", "should", "would", "could", "might",   "cannot", "isn",
-      "wasn", "hasn",   "doesn", "won",   "shouldn", "wouldn", "couldn"};
+      "is",     "was",   "has",     "does",   "will",   "can",  "may",  "must",
+      "should", "would", "could",   "might",  "cannot", "isn",  "wasn", "hasn",
+      "doesn",  "won",   "shouldn", "wouldn", "couldn", "shall"};
   for (const std::string_view auxiliary : kAuxiliaries) {
     if (word == auxiliary) return true;
   }
@@ -65,8 +69,17 @@ bool IsThirdPersonAuxiliary(std::string_view word) {
 // The conjunctions that open a clause with its subject.
 bool OpensClauseWithSubject(std::string_view word) {
   static constexpr std::string_view kConjunctions[] = {
-      "if", "when", "unless", "because", "while", "since", "whether", "until", "once", "although"};
+      "if",    "when", "unless",   "because", "while", "since",   "whether",
+      "until", "once", "although", "where",   "why",   "whenever"};
   return EqualsAnyNoCaseAscii(word, kConjunctions);
+}
+
+// The words after which a clause goes on with its subject and never with a bare verb: "how" and
+// the nouns of time and manner that a clause follows without "that" ("at the time find starts",
+// find(1); "the way find determines the end", find(1)).
+bool TakesClauseWithSubjectOnly(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"how", "time", "way"};
+  return EqualsAnyNoCaseAscii(word, kWords);
 }
 
 // The words after which a clause goes on with its subject inside a sentence: a comma after an
@@ -113,19 +126,38 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
   const std::vector<SentenceWord>& words = State->words;
   const auto addName = [&](uint16_t word) { AddCommandNameReading(word, recognisedForms); };
   const uint16_t count = WordCount();
-  // The word that starts a clause, followed by a verb of the third person singular.
-  const auto namesSubject = [&](uint16_t w) {
+  // The word that starts a clause, followed by a verb of the third person singular. Where only
+  // a subject can stand, a bare verb is a name before a present that reads as a plural noun too,
+  // unless a finite verb follows that noun: "if install scripts fail" has a compound subject.
+  const auto namesSubject = [&](uint16_t w, bool subjectOnly) {
+    const uint16_t next = static_cast<uint16_t>(w + 1);
+    const auto endsSubject = [&] {
+      return !HasNounReading(next) || (subjectOnly && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w) &&
+                                       !HasLexicalReadingWhere(w, IsGerundReading) &&
+                                       !HasFiniteVerbReading(static_cast<uint16_t>(w + 2)));
+    };
     return w + 2 < count && BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
            IsWordCovered(w) && !HasNounReading(w) && HasReadingWhere(w, IsVerbOrAdjectiveSymbol) &&
-           (IsThirdPersonAuxiliary(words[w + 1].text) ||
-            (HasThirdPersonPresentReading(static_cast<uint16_t>(w + 1), false) &&
-             !HasNounReading(static_cast<uint16_t>(w + 1))));
+           (IsThirdPersonAuxiliary(words[next].text) ||
+            (HasThirdPersonPresentReading(next, false) && endsSubject()));
   };
   for (uint16_t w = 0; w + 2 < count; ++w) {
+    const bool subjectOnly =
+        w > 0 && (OpensClauseWithSubject(words[w - 1].text) ||
+                  (TakesClauseWithSubjectOnly(words[w - 1].text) && ReadsOnlyAsVerb(w)));
     const bool opensClause =
-        w == 0 || OpensClauseWithSubject(words[w - 1].text) ||
+        w == 0 || subjectOnly ||
         (PrecedesSubjectInsideSentence(words[w - 1].text) && HasBaseVerbReading(w));
-    if (opensClause && namesSubject(w)) addName(w);
+    if (!opensClause || !namesSubject(w, subjectOnly)) continue;
+    // Where only a subject can stand, or a modal follows, the verb is certain: the name and its
+    // verb keep no other readings, which "find encounters" (a verb and its object) or ", find
+    // may" (a verb and the month) would otherwise win.
+    if (ReadsOnlyAsVerb(w) && !HasLexicalReadingWhere(w, IsGerundReading) &&
+        (subjectOnly || IsThirdPersonAuxiliary(words[w + 1].text))) {
+      DropReadingsWhere(w, IsAnySymbolButNoun);
+      DropNounReadingsOf(static_cast<uint16_t>(w + 1));
+    }
+    addName(w);
   }
   for (uint16_t w = 1; w < count; ++w) {
     if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||

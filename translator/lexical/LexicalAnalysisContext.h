@@ -117,6 +117,12 @@ class LexicalAnalysisContext {
   // Keeps a command named by its verb as a name where it is the object of "use", "run" or
   // "invoke" (command-names/CommandNamesAfterUse.cpp).
   void AddCommandNameReadingsAfterUse(Dictionary_EX recognisedForms);
+  // Keeps a command named by its verb as a name after its system's name, "GNU find"
+  // (command-names/CommandNamesAfterSystemNames.cpp).
+  void AddCommandNameReadingsAfterSystemNames(Dictionary_EX recognisedForms);
+  // Keeps a command named by its verb as a name in a list with another program's name, "find and
+  // xargs" (command-names/CommandNamesInLists.cpp).
+  void AddCommandNameReadingsInLists(Dictionary_EX recognisedForms);
   // Adds the reading of a command's name, kept as written, to the word.
   void AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms);
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",

@@ -18,6 +18,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddEmptyQuoteReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
+  AddCommandNameReadingsAfterSystemNames(recognisedForms);
+  AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();

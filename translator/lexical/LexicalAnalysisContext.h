@@ -394,6 +394,9 @@ class LexicalAnalysisContext {
   // AddRecognisedReading, then one item over the word.
   void AddWordReading(uint16_t word, Dictionary_EX dictionary, const std::string& translation,
                       const char* category);
+  // One code-text name kept as written over words first..last, in place of every reading of a
+  // part of them or of a part and a word beside them.
+  void AddCodeTextSpan(uint16_t first, uint16_t last, Dictionary_EX dictionary);
 };
 
 inline uint16_t LexicalAnalysisContext::ItemExtraLimit() const {

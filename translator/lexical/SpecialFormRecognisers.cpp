@@ -48,6 +48,18 @@ void LexicalAnalysisContext::AddWordReading(uint16_t word, Dictionary_EX diction
   AddLexicalItem(paraphrase.GetFinePOS(), word, 0, false);
 }
 
+void LexicalAnalysisContext::AddCodeTextSpan(uint16_t first, uint16_t last,
+                                             Dictionary_EX dictionary) {
+  const std::string written = WideToNarrowString(State->BracedSourceText(first, last).c_str());
+  const std::string headword = written.substr(1, written.size() - 2);
+  const Paraphrase_EX paraphrase =
+      AddRecognisedReading(dictionary, headword, written, "N_CODE_TEXT");
+  const uint16_t extra = static_cast<uint16_t>(last - first);
+  ClearRelatedCells(extra, last, /*contains=*/false, /*crosses=*/true, /*inside=*/true,
+                    /*equal=*/false);
+  AddLexicalItem(paraphrase.GetFinePOS(), first, extra, false);
+}
+
 void LexicalAnalysisContext::ReportUnknownWord(uint16_t word) const {
   if (State->unknownWordCallback == nullptr) return;
   const SentenceWord& w = State->words[word];

@@ -4,10 +4,8 @@
 //   "Setting GDBHISTSIZE to "-1" or to "" now" (gdb NEWS)
 //   "entry sends extra notify::text with "" on destroy" (a toolkit's NEWS)
 //   "If <path> is present but empty, e.g.  -C "", then the" (git(1))
-#include <string>
 #include <vector>
 
-#include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
@@ -21,13 +19,7 @@ void LexicalAnalysisContext::AddEmptyQuoteReadings(Dictionary_EX recognisedForms
       continue;
     }
     const uint16_t last = static_cast<uint16_t>(w + 1);
-    const std::string written = WideToNarrowString(State->BracedSourceText(w, last).c_str());
-    const std::string headword = written.substr(1, written.size() - 2);
-    const Paraphrase_EX paraphrase =
-        AddRecognisedReading(recognisedForms, headword, written, "N_CODE_TEXT");
-    ClearRelatedCells(/*extra=*/1, last, /*contains=*/false, /*crosses=*/true, /*inside=*/true,
-                      /*equal=*/false);
-    AddLexicalItem(paraphrase.GetFinePOS(), w, /*extra=*/1, false);
+    AddCodeTextSpan(w, last, recognisedForms);
     w = last;
   }
 }

@@ -7,11 +7,9 @@
 // A name starts with a capital and may join words by hyphens ("Set-Cookie:"). Without quotes it
 // must follow an article and come before a small-letter noun ("the Upgrade: request header"), so
 // that a label before its colon ("Note: this ...") keeps its words.
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/preparation/SpecialWords.h"
@@ -66,15 +64,7 @@ void LexicalAnalysisContext::AddFieldNameReadings(Dictionary_EX recognisedForms)
                !HasNounReading(static_cast<uint16_t>(colon + 1))) {
       continue;
     }
-    const std::string written = WideToNarrowString(State->BracedSourceText(first, last).c_str());
-    const std::string headword = written.substr(1, written.size() - 2);
-    const Paraphrase_EX paraphrase =
-        AddRecognisedReading(recognisedForms, headword, written, "N_CODE_TEXT");
-    const uint16_t extra = static_cast<uint16_t>(last - first);
-    // The name is one word: no reading of a part of it, or of a part and a word beside it.
-    ClearRelatedCells(extra, last, /*contains=*/false, /*crosses=*/true, /*inside=*/true,
-                      /*equal=*/false);
-    AddLexicalItem(paraphrase.GetFinePOS(), first, extra, false);
+    AddCodeTextSpan(first, last, recognisedForms);
     start = last;
   }
 }

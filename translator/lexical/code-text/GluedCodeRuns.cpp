@@ -6,12 +6,10 @@
 // identifier. Prose keeps its words: words joined by slashes alone ("and/or", "read/write",
 // "TCP/IP"), a number and its percent sign ("60-70%", gzip(1)), a time ("00:00:01"), a word
 // set between asterisks for emphasis ("*never*", apt-get(8)) and words joined by hyphens.
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/text/StringUtilities.h"
-#include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
@@ -132,15 +130,8 @@ void LexicalAnalysisContext::AddGluedCodeRunReadings(Dictionary_EX recognisedFor
         // (date(1)), "mathsize='big'" (eqn(1)).
         ++last;
       }
-      const std::string written = WideToNarrowString(State->BracedSourceText(first, last).c_str());
-      const std::string headword = written.substr(1, written.size() - 2);
-      const Paraphrase_EX paraphrase =
-          AddRecognisedReading(recognisedForms, headword, written, "N_CODE_TEXT");
-      const uint16_t extra = static_cast<uint16_t>(last - first);
-      // The run is one name: no reading of a part of it, or of a part and a word beside it.
-      ClearRelatedCells(extra, last, /*contains=*/false, /*crosses=*/true, /*inside=*/true,
-                        /*equal=*/false);
-      AddLexicalItem(paraphrase.GetFinePOS(), first, extra, false);
+      // The run is one name.
+      AddCodeTextSpan(first, last, recognisedForms);
     }
     first = next;
   }

@@ -96,8 +96,11 @@ std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t last
     const uint32_t lastSerial = GetTokenSerial(words[lastWord].token);
     auto token = std::find_if(sourceTokens.begin(), sourceTokens.end(),
                               [&](TokenId t) { return GetTokenSerial(t) == firstSerial; });
+    const auto begin = token;
+    int quoteMarks = 0;
     for (; token != sourceTokens.end(); ++token) {
       const int kind = GetTokenKind(*token);
+      if (kind == TokenKind::OpenQuote || kind == TokenKind::CloseQuote) ++quoteMarks;
       if (kind == TokenKind::Newline) {
         braced += u' ';
       } else if (IsPunctuationOrWordKind(kind) && texts != nullptr) {
@@ -105,6 +108,14 @@ std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t last
         if (texts->GetText(*token, &text)) braced += text;
       }
       if (GetTokenSerial(*token) == lastSerial) break;
+    }
+    // The manuals' "`name'" is a quotation mark pair, not code: "the patterns `fo*' and `F??'
+    // match the file names `Foo', `FOO'" (find(1)), "starts with `y' or `Y'" (xargs(1)).
+    if (token != sourceTokens.end() && quoteMarks == 2 && braced.size() >= 3 &&
+        GetTokenKind(*begin) == TokenKind::OpenQuote && braced[1] == u'`' &&
+        GetTokenKind(*token) == TokenKind::CloseQuote && braced.back() == u'\'') {
+      braced[1] = u'"';
+      braced.back() = u'"';
     }
   }
   braced += u'}';

@@ -8,6 +8,7 @@
 #include "core/pipeline/TokenTextStore.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "english/TokenTexts.h"
 #include "translator/lexical/LexicalAnalysis.h"
 #include "translator/selection/ForestStore.h"
 #include "translator/sentence/POSSettingRules.h"
@@ -111,9 +112,10 @@ std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t last
     }
     // The manuals' "`name'" is a quotation mark pair, not code: "the patterns `fo*' and `F??'
     // match the file names `Foo', `FOO'" (find(1)), "starts with `y' or `Y'" (xargs(1)).
-    if (token != sourceTokens.end() && quoteMarks == 2 && braced.size() >= 3 &&
-        GetTokenKind(*begin) == TokenKind::OpenQuote && braced[1] == u'`' &&
-        GetTokenKind(*token) == TokenKind::CloseQuote && braced.back() == u'\'') {
+    // A doubled pair ("``s///''", sed(1)) stands for double quotes already and stays.
+    if (token != sourceTokens.end() && quoteMarks == 2 && texts != nullptr &&
+        GetTokenKind(*begin) == TokenKind::OpenQuote && TokenTextIs(*begin, texts, u"`") &&
+        GetTokenKind(*token) == TokenKind::CloseQuote && TokenTextIs(*token, texts, u"'")) {
       braced[1] = u'"';
       braced.back() = u'"';
     }

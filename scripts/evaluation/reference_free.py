@@ -42,8 +42,9 @@ DOTTED_NAME = re.compile(r"\.[A-Za-z]")
 OPENING_PUNCTUATION = "\"'([{«“‘<"
 # A token kept as it is: a URL, an e-mail address, a path, an option, an identifier.
 ORDINAL = re.compile(r"\d*(?:1st|2nd|3rd|[04-9]th|1[1-3]th)")
-PATH = re.compile(r"://|\w@\w|^[~.]?/")
-IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
+# A path's slash leads to a name ("/usr", "./a", "~/"); "/(day" is a stray slash before prose.
+PATH = re.compile(r"://|\w@\w|^[~.]?/(?:[\w.~$/-]|$)")
+IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/(?:[\w.~$/-]|$)|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
 # A character class of a pattern: "[:alpha:]".
 CLASS_NAME = re.compile(r"\[:[a-z]+:\]")
 # The possessive ending of a name ("NewOS's"): Spanish says "de NewOS", so only the name is kept.
@@ -120,13 +121,37 @@ class Vocabulary:
         return not self.english.get(word) and not self.english.get(word.lower())
 
 
+# What may open a line before its first sentence: a label ending in a colon ("overwrite:"), a
+# group in parentheses ("(TLS)", "(HTTP FTP FILE)") or a number ("49 Malformed telnet option.").
+LINE_LABEL = re.compile(r"\S+:|\([^()]*\)|\d+[.)]?")
+# A token that ends a sentence: a full stop, "!" or "?", closing marks after it ("etc.", "it.)").
+SENTENCE_END = re.compile(r"[.!?][\"'\u2019\u201d\u00bb)\]]*$")
+
+
+def sentence_starts(tokens):
+    """Positions of the blank-separated tokens that open a sentence, where a capital says
+    nothing about names: the first, the one after a line-opening label, and any after a token
+    that ends a sentence."""
+    starts = {0}
+    label = LINE_LABEL.match(" ".join(tokens))
+    if label:
+        starts.add(len(label.group().split()))
+    starts.update(position + 1 for position, token in enumerate(tokens)
+                  if SENTENCE_END.search(token))
+    return starts
+
+
 def kept_tokens(line, vocabulary):
-    """Identifiers, and names: capitalised words after the first that no English dictionary
-    knows (not in a line set in capitals or in title case, where every word looks like one)."""
+    """Identifiers, and names: capitalised words that no English dictionary knows, other than
+    at a sentence's start (not in a line set in capitals or in title case, where every word
+    looks like one)."""
     result = []
     capitals = mostly_upper_case(line) or title_case(line)
-    for position, token in enumerate(line.split()):
-        token = token.strip(EDGE_PUNCTUATION)
+    tokens = line.split()
+    starts = sentence_starts(tokens)
+    for position, token in enumerate(tokens):
+        # The grave accent opens a quotation in manuals ("`fo*'"), which may come out in others.
+        token = token.strip(EDGE_PUNCTUATION + "`")
         if possessive := POSSESSIVE.search(token):
             token = token[:possessive.start() + 1]
         # "and/or", "GNU/Linux": words joined by a slash count one by one; a path does not.
@@ -137,7 +162,7 @@ def kept_tokens(line, vocabulary):
                 continue
             if IDENTIFIER.search(part):
                 result.append(part)
-            elif (position > 0 and not capitals and WORD.fullmatch(part) and part[0].isupper()
+            elif (position not in starts and not capitals and WORD.fullmatch(part) and part[0].isupper()
                   and vocabulary.is_unknown(part)):
                 result.append(part)
     return result

@@ -8,6 +8,7 @@
 #include "core/pipeline/TokenTextStore.h"
 #include "dictionary/configuration/DictionaryNumbers.h"
 #include "dictionary/temporary/DictionaryRep_EX_Temporary.h"
+#include "english/TokenTexts.h"
 #include "translator/lexical/LexicalAnalysis.h"
 #include "translator/selection/ForestStore.h"
 #include "translator/sentence/POSSettingRules.h"
@@ -96,8 +97,11 @@ std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t last
     const uint32_t lastSerial = GetTokenSerial(words[lastWord].token);
     auto token = std::find_if(sourceTokens.begin(), sourceTokens.end(),
                               [&](TokenId t) { return GetTokenSerial(t) == firstSerial; });
+    const auto begin = token;
+    int quoteMarks = 0;
     for (; token != sourceTokens.end(); ++token) {
       const int kind = GetTokenKind(*token);
+      if (kind == TokenKind::OpenQuote || kind == TokenKind::CloseQuote) ++quoteMarks;
       if (kind == TokenKind::Newline) {
         braced += u' ';
       } else if (IsPunctuationOrWordKind(kind) && texts != nullptr) {
@@ -105,6 +109,15 @@ std::u16string SentenceState::BracedSourceText(uint16_t firstWord, uint16_t last
         if (texts->GetText(*token, &text)) braced += text;
       }
       if (GetTokenSerial(*token) == lastSerial) break;
+    }
+    // The manuals' "`name'" is a quotation mark pair, not code: "the patterns `fo*' and `F??'
+    // match the file names `Foo', `FOO'" (find(1)), "starts with `y' or `Y'" (xargs(1)).
+    // A doubled pair ("``s///''", sed(1)) stands for double quotes already and stays.
+    if (token != sourceTokens.end() && quoteMarks == 2 && texts != nullptr &&
+        GetTokenKind(*begin) == TokenKind::OpenQuote && TokenTextIs(*begin, texts, u"`") &&
+        GetTokenKind(*token) == TokenKind::CloseQuote && TokenTextIs(*token, texts, u"'")) {
+      braced[1] = u'"';
+      braced.back() = u'"';
     }
   }
   braced += u'}';

@@ -77,7 +77,9 @@ class SentenceState {
 
   // "{" + the source text of the words first..last + "}": the collected tokens from the first
   // word's token through the last word's, each punctuation or word token giving its text and
-  // each line break one blank. "{}" when the tokens are not there.
+  // each line break one blank. "{}" when the tokens are not there. A quotation that the span
+  // holds whole and opens with a grave accent ("`fo*'") is written in double quotes, as the
+  // translation writes every other quotation.
   std::u16string BracedSourceText(uint16_t firstWord, uint16_t lastWord) const;
 
   // Fits the setting's span to whole words and merges it into the settings: 0 when it was

@@ -24,6 +24,10 @@ bool EqualsNoCaseAscii(std::string_view a, std::string_view b);
 
 // word equals one of words, compared with EqualsNoCaseAscii: the test behind short word lists.
 bool EqualsAnyNoCaseAscii(std::string_view word, std::span<const std::string_view> words);
+// Whether the text starts with an ASCII small letter.
+inline bool BeginsWithAsciiLowerCase(std::string_view text) {
+  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
+}
 
 // Equal lengths and each pair of units equal, or equal after wide lower-casing. aLength is the
 // number of units of a; a negative bLength means b is zero-terminated and is counted (a negative

@@ -48,10 +48,6 @@ namespace {
 // The word lists below are constant arrays: a braced list in the loop measured its words anew at
 // every call, for every word of every sentence.
 
-bool BeginsWithAsciiLowerCase(std::string_view text) {
-  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
-}
-
 // The auxiliaries and modals that agree with a third person singular subject; the lexicon gives
 // them symbols of their own, without the person mark of other verbs.
 // A negated one comes as its first part ("doesn" of "doesn't").
@@ -112,8 +108,6 @@ bool IsPluralFormOfBe(std::string_view word) {
   static constexpr std::string_view kForms[] = {"are", "were", "aren", "weren"};
   return EqualsAnyNoCaseAscii(word, kForms);
 }
-
-bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol); }
 
 }  // namespace
 

@@ -45,6 +45,7 @@ bool IsLexicalVerbSymbol(std::string_view symbol);
 // Whether a grammar symbol names a noun, an adjective, either of them, a preposition, the "to"
 // of an infinitive, or an article or a determiner.
 inline bool IsNounSymbol(std::string_view symbol) { return symbol == "N"; }
+inline bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol); }
 inline bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_with("ADJ"); }
 inline bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return IsNounSymbol(symbol) || IsAdjectiveSymbol(symbol);

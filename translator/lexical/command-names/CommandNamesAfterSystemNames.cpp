@@ -9,13 +9,10 @@
 
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
-
-bool IsLowerCaseWord(std::string_view text) {
-  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
-}
 
 // The systems whose commands their manuals name with the system before them.
 bool NamesCommandSystem(std::string_view word) {
@@ -26,8 +23,6 @@ bool NamesCommandSystem(std::string_view word) {
   return false;
 }
 
-bool IsAnySymbolButNoun(std::string_view symbol) { return symbol != "N"; }
-
 }  // namespace
 
 void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_EX recognisedForms) {
@@ -35,8 +30,8 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_E
   const uint16_t count = WordCount();
   for (uint16_t w = 1; w < count; ++w) {
     if (!NamesCommandSystem(words[w - 1].text) || words[w - 1].hyphenStarts != 0 ||
-        !IsLowerCaseWord(words[w].text) || words[w].hyphenStarts != 0 || words[w].hyphenEnds != 0 ||
-        !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w)) {
+        !BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||
+        words[w].hyphenEnds != 0 || !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w)) {
       continue;
     }
     DropReadingsWhere(w, IsAnySymbolButNoun);

@@ -17,10 +17,6 @@
 
 namespace {
 
-bool IsLowerCaseWord(std::string_view text) {
-  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
-}
-
 // The verbs whose object names the command used.
 bool TakesCommandObject(std::string_view word) {
   static constexpr std::string_view kVerbs[] = {"use",     "uses",    "using",  "used",
@@ -35,8 +31,6 @@ bool ClosesObjectSymbol(std::string_view symbol) {
          symbol == "OR" || symbol == "ADV" || symbol == "TO";
 }
 
-bool IsAnySymbolButNoun(std::string_view symbol) { return !IsNounSymbol(symbol); }
-
 // The words before "use" that make it the noun ("for local use", "the use", "in use").
 bool MakesNounOfNextSymbol(std::string_view symbol) {
   return IsDeterminerSymbol(symbol) || IsAdjectiveSymbol(symbol) || IsPrepositionSymbol(symbol);
@@ -50,7 +44,7 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterUse(Dictionary_EX recogn
   for (uint16_t w = 1; w + 1 < count; ++w) {
     const uint16_t before = static_cast<uint16_t>(w - 1);
     const uint16_t after = static_cast<uint16_t>(w + 1);
-    if (!IsLowerCaseWord(words[w].text) || words[w].hyphenStarts != 0 ||
+    if (!BeginsWithAsciiLowerCase(words[w].text) || words[w].hyphenStarts != 0 ||
         words[w].hyphenEnds != 0 || !ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w) ||
         !TakesCommandObject(words[before].text) ||
         !HasReadingWhere(before, IsLexicalVerbSymbol) || !ReadsOnlyAs(after, ClosesObjectSymbol) ||

@@ -16,10 +16,6 @@
 
 namespace {
 
-bool IsLowerCaseWord(std::string_view text) {
-  return !text.empty() && text.front() >= 'a' && text.front() <= 'z';
-}
-
 // A comma alone may end a phrase before a command ("problems with curl, submit an issue"), so
 // only "and" and "or" join a name to a list, with or without a comma before them.
 bool JoinsListMembers(std::string_view word) {
@@ -39,7 +35,7 @@ void LexicalAnalysisContext::AddCommandNameReadingsInLists(Dictionary_EX recogni
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   const auto isCandidate = [&](uint16_t w) {
-    return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
+    return BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
            words[w].hyphenEnds == 0 && ReadsOnlyAsVerb(w) && HasBaseVerbReading(w);
   };
   // A name the lexicon keeps as written translates only to the word itself; a noun that Spanish
@@ -59,7 +55,7 @@ void LexicalAnalysisContext::AddCommandNameReadingsInLists(Dictionary_EX recogni
     return kept;
   };
   const auto isProgramName = [&](uint16_t w) {
-    return IsLowerCaseWord(words[w].text) && words[w].hyphenStarts == 0 &&
+    return BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenStarts == 0 &&
            words[w].hyphenEnds == 0 &&
            (HasReadingWhere(w, IsIdentifierSymbol) ||
             (ReadsOnlyAs(w, IsNounOrIdentifierSymbol) && keptAsWritten(w)));

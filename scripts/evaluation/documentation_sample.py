@@ -5,10 +5,12 @@ Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > s
 
 The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
 fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
-cat` (MANWIDTH=2000, so that every paragraph is one line). Two more samples come from other
-READMEs and man pages, none shared with it or with each other: "work", to read for faults while
-changing the engine, and "held-out", which is only measured, never read to choose a rule or a
-word, so that it shows whether a gain on the measured sample holds on prose nobody tuned for. The text is read at run time and never kept in the project. From it
+cat` (MANWIDTH=2000, so that every paragraph is one line). Three more samples come from other
+READMEs and man pages, none shared with it or with each other: "work" and "work-2", to read for
+faults while changing the engine ("work-2" was first read only after "work" had been worked
+through, so it shows how far that work carried), and "held-out", which is only measured, never
+read to choose a rule or a word, so that it shows whether a gain on the measured sample holds on
+prose nobody tuned for. The text is read at run time and never kept in the project. From it
 come the paragraphs of prose (headings, option names, code and lists of names left out), split
 into sentences; a sentence already taken is not taken again. --every N keeps every N-th sentence
 (the quick mode). The manifest names every source with its sentences and words, and the sources
@@ -34,6 +36,11 @@ OTHER_SAMPLES = {
               "base-files/README.FHS", "dbus/README.gz"],
              ["find", "diff", "cut", "du", "df", "chown", "touch", "head", "tail", "wc", "tee",
               "dd", "flock", "dpkg", "curl", "xargs", "tr", "uniq", "split"]),
+    "work-2": (["git/README.md", "gnupg/README.gz"],
+               ["tar", "ssh", "journalctl", "apt", "ps", "less", "mount", "useradd", "passwd", "su",
+                "kill", "timeout", "stat", "install", "mktemp", "shuf", "nl", "paste", "join", "od",
+                "shred", "truncate", "make", "xz", "apt-cache", "apt-mark", "update-alternatives",
+                "sources.list"]),
     "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
                   "cscope/README", "dpkg/README.api"],
                  ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",

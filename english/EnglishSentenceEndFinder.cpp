@@ -357,15 +357,20 @@ bool EnglishSentenceEndFinder::AcceptsEndBefore(std::size_t p, bool lowerCaseMay
 
 // Technical prose begins sentences with names that are written in lower case: commands, programs,
 // placeholders ("... the GNU version of rm. rm removes each file", "... as a complement to tar.
-// gzip is designed ..."). The full stop at q ends a sentence before such a word n when it closes
-// a word that is no abbreviation (none of the word lists, titles, company suffixes or roman item
-// numbers, and written without periods of its own) or a closing parenthesis, with a blank (and
-// the brackets it closes) after it and at least three words before it, and when n is no function
-// word and goes on with more text.
+// gzip is designed ..."), and options written with their value, which the tokenizer keeps whole
+// as an internet name ("... in the journaling code. barrier=none disables, ...", mount(8);
+// "jqfmt=vfsv0 or jqfmt=vfsv1 enables journaled quotas", ext4(5); "rd.fstab= is honored only in
+// the initrd", systemd-fstab-generator(8)). The full stop at q ends a sentence before such a word
+// n when it closes a word that is no abbreviation (none of the word lists, titles, company
+// suffixes or roman item numbers, and written without periods of its own) or a closing
+// parenthesis, with a blank (and the brackets it closes) after it and at least three words before
+// it, and when n is no function word and goes on with more text.
 // Without the word lists every word might be an abbreviation, so the answer is no.
 bool EnglishSentenceEndFinder::LowerCaseNameBeginsSentence(std::size_t q, std::size_t n) {
-  if (canUseUpPeriod_ == nullptr || q == 0 || n <= q + 1 || KindAt(n) != TokenKind::Word)
-    return false;
+  if (canUseUpPeriod_ == nullptr || q == 0 || n <= q + 1) return false;
+  const bool optionWithValue =
+      KindAt(n) == TokenKind::InternetName && TextAt(n).find(u'=') != std::u16string_view::npos;
+  if (KindAt(n) != TokenKind::Word && !optionWithValue) return false;
   // Blanks, and the closing marks of brackets that the full stop ends, only; after a quotation a
   // lower-case word goes on with the sentence ("\"Done." he said).
   bool blank = false;

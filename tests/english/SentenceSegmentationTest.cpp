@@ -74,6 +74,10 @@ const Row kRows[] = {
     {"They paid 5. later they left.", "They paid 5. later they left.", ""},
     {"It lists the files. and then stops.", "It lists the files. and then stops.", ""},
     {"It ends with the word rm. done", "It ends with the word rm. done", ""},
+    // An option written with its value begins a sentence as a name does.
+    {"It sets the journal code. barrier=none disables it.",
+     "It sets the journal code. barrier=none disables it.", "",
+     "It sets the journal code. | barrier=none disables it."},
     {"He said \"It is done.\" then left.", "He said \"It is done.\" then left.",
      "\"=CloseQuote"},
     // Layout: numbered headings, heading words, title and label lines, lists, blank lines.

@@ -2,8 +2,8 @@
 // "suid SUID saved user ID." and "bsdtime TIME accumulated cpu time, user + system." (ps(1)), "gnu
 // GNU tar 1.13.x format" (tar(1)). Read as words, the term and the header were translated ("time
 // TIME" as "TIEMPO de tiempo") or taken into the description's noun phrase. As one title
-// (LineTitle, as a heading before its colon) the description after them reads as a noun phrase,
-// a command or a sentence of its own (clause-structure/manual-shapes/colons-and-semicolons.grammar).
+// (CHAPTHEAD, a heading) the description after them reads as a noun phrase,
+// a command or a sentence of its own (clause-structure/manual-shapes/entry-terms.grammar).
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/sentence/EntryTerm.h"
 #include "translator/sentence/SentenceState.h"

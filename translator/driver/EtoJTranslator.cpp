@@ -411,8 +411,7 @@ bool EtoJTranslator::TranslateAfterLabel(const std::vector<TokenId>& tokens,
   std::vector<TokenId> output;
   std::vector<AlternateRecord> alternates;
 
-  // A list of names, or the term of an entry, stays as it is written; any other label is
-  // translated on its own.
+  // A list of names stays as it is written; any other label is translated on its own.
   bool whole = true;
   if (label.names) {
     output.insert(output.end(), labelTokens.begin(), labelTokens.end());

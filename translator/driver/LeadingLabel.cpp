@@ -1,6 +1,5 @@
 #include "translator/driver/LeadingLabel.h"
 
-#include <string>
 #include <string_view>
 
 #include "core/pipeline/TokenKind.h"
@@ -45,107 +44,13 @@ bool HasLowerCase(std::u16string_view text) {
   return false;
 }
 
-bool HasUpperCase(std::u16string_view text) {
-  for (const char16_t c : text) {
-    if (platform::IsWideUpper(c)) return true;
-  }
-  return false;
-}
-
-bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    if (platform::ToLowerWide(text[i]) != lower[i]) return false;
-  }
-  return true;
-}
-
-// Words that open a phrase of running text rather than name a term: "under Patent Claims of
-// such Contributor", "see Section 2", "A Boolean value".
-bool IsFunctionWord(std::u16string_view text) {
-  constexpr std::u16string_view kWords[] = {
-      u"the", u"an", u"and", u"or", u"but", u"nor", u"of", u"in",   u"on",   u"at",
-      u"to",  u"for", u"with", u"by", u"from", u"under", u"into", u"as", u"if", u"than",
-      u"that", u"this", u"see", u"use", u"i"};
-  for (const std::u16string_view word : kWords) {
-    if (EqualsIgnoringCase(text, word)) return true;
-  }
-  return text == u"A";
-}
-
-// A term of a list: one word of letters, digits and "_" with a letter, maybe after a "%"
-// ("%cpu"). Returns the index after it, or start when there is none; its text goes to term.
-std::size_t ReadTerm(std::span<const TokenId> tokens, std::size_t start,
-                     const TokenTextStore* store, std::u16string& term) {
-  term.clear();
-  std::size_t i = start;
-  if (i < tokens.size() && GetTokenKind(tokens[i]) == TokenKind::Word &&
-      TokenText(tokens[i], store) == u"%") {
-    ++i;
-  }
-  if (i == tokens.size() || GetTokenKind(tokens[i]) != TokenKind::Word) return start;
-  const std::u16string_view text = TokenText(tokens[i], store);
-  bool letter = false;
-  for (const char16_t c : text) {
-    if (platform::IsWideAlpha(c)) {
-      letter = true;
-    } else if (!platform::IsWideDigit(c) && c != u'_') {
-      return start;
-    }
-  }
-  if (!letter) return start;
-  term = text;
-  return i + 1;
-}
-
-// A capitalised word: a capital, then a small letter ("The", "Compress"), not a word in capitals.
-bool IsCapitalisedWord(TokenId token, const TokenTextStore* store) {
-  if (GetTokenKind(token) != TokenKind::Word) return false;
-  const std::u16string_view text = TokenText(token, store);
-  return text.size() >= 2 && platform::IsWideUpper(text[0]) && platform::IsWideLower(text[1]);
-}
-
-bool IsSpaceToken(TokenId token) {
-  const int kind = GetTokenKind(token);
-  return kind == TokenKind::Space || kind == TokenKind::Tab;
-}
-
-std::size_t SkipSpaces(std::span<const TokenId> tokens, std::size_t i) {
-  while (i < tokens.size() && IsSpaceToken(tokens[i])) ++i;
-  return i;
-}
-
-LeadingLabel FindLeadingTerm(std::span<const TokenId> tokens, std::size_t start,
-                             const TokenTextStore* store) {
-  const std::size_t n = tokens.size();
-  std::u16string term;
-  const std::size_t termEnd = ReadTerm(tokens, start, store, term);
-  if (termEnd == start) return {};
-  const bool small = !HasUpperCase(term);
-  const bool capitals = !HasLowerCase(term);
-  if ((!small && !capitals) || IsFunctionWord(term)) return {};
-  const std::size_t next = SkipSpaces(tokens, termEnd);
-  if (next == termEnd || next == n) return {};
-
-  // The sentence opens with a capitalised word that no other one follows.
-  if (!IsCapitalisedWord(tokens[next], store)) return {};
-  const std::size_t after = SkipSpaces(tokens, next + 1);
-  if (after < n && GetTokenKind(tokens[after]) == TokenKind::Word) {
-    const std::u16string_view text = TokenText(tokens[after], store);
-    if (!text.empty() && platform::IsWideUpper(text.front())) return {};
-  }
-  return {termEnd, /*names=*/true, capitals};
-}
-
 }  // namespace
 
 LeadingLabel FindLeadingLabel(std::span<const TokenId> tokens, const TokenTextStore* store) {
   const std::size_t n = tokens.size();
   std::size_t i = 0;
   while (i < n && IsBlankToken(tokens[i], store)) ++i;
-  if (i < n && GetTokenKind(tokens[i]) != TokenKind::OpenParen)
-    return FindLeadingTerm(tokens, i, store);
-  if (i == n) return {};
+  if (i == n || GetTokenKind(tokens[i]) != TokenKind::OpenParen) return {};
 
   std::size_t words = 0;
   bool lowerCase = false;

@@ -1,4 +1,4 @@
-// Finds the short label that opens a sentence of a manual: in parentheses, or a term of a list.
+// Finds the short label in parentheses that opens a sentence of a manual.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +28,4 @@ struct LeadingLabel {
 // five words (letters and digits, with a letter; "/" may join two), a closing parenthesis, a
 // blank, and a word that starts with a capital letter. Anything else inside, such as a comma or
 // a number, makes it a parenthesis of the sentence instead.
-//
-// Failing that, the term that opens an entry of a list without a colon, in small letters or in
-// capitals, then a sentence that opens with a capitalised word ("raw Compress or uncompress a raw
-// stream", "VISUAL The name of the editor"). The term stays as it is written (names is set). A
-// second capitalised word makes a name ("under Patent Claims of ..."), and an article, a
-// preposition or a conjunction is no term.
 LeadingLabel FindLeadingLabel(std::span<const TokenId> tokens, const TokenTextStore* store);

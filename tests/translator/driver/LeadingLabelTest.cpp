@@ -100,28 +100,4 @@ TEST(LeadingLabel, LabelsBeforeASentence) {
   }
 }
 
-TEST(LeadingLabel, TermsBeforeASentence) {
-  struct Row {
-    const char* what;
-    std::u16string text;
-    const char* split;
-  };
-  const Row rows[] = {
-      {"a term in small letters", u"raw Compress it.", "raw| Compress it. names"},
-      {"a term in capitals", u"HOME The directory.", "HOME| The directory. names capital"},
-      {"digits in the term", u"crc32 Calculate it.", "crc32| Calculate it. names"},
-      {"two capitalised words make a name", u"under Patent Claims of it.", "-"},
-      {"a function word is no term", u"see Section two.", "-"},
-      {"an article in capitals is no term", u"A Boolean value.", "-"},
-      {"a word in capitals after the term", u"use SIZE for it.", "-"},
-      {"a small word after the term", u"raw data is kept.", "-"},
-      {"a capitalised term", u"Note The file.", "-"},
-      {"a term alone", u"raw", "-"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    EXPECT_EQ(Sketch(row.text).Split(), row.split);
-  }
-}
-
 }  // namespace

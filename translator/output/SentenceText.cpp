@@ -108,7 +108,7 @@ class SentenceWriter {
         allCapitals_(IsWrittenInCapitals(sourceWords)),
         labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel),
         labelColon_(capitalise ? ColonAfterOpeningLabel(sourceWords) : 0),
-        entryTerm_(capitalise && OpensWithEntryTerm(sourceWords)) {}
+        entryTermWords_(capitalise ? EntryTermWords(sourceWords) : 0) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -182,6 +182,8 @@ class SentenceWriter {
         node.FirstWord() == labelColon_ && node.lastWord == labelColon_) {
       capitaliseNext_ = true;
     }
+    // The sentence after a list's term keeps its capital: "raw Comprime ...".
+    if (entryTermWords_ == 1 && WritesEntryTerm(keptWords)) capitaliseNext_ = true;
   }
 
   // The piece is the label of an option list as the source writes it, in small letters: a name
@@ -193,7 +195,8 @@ class SentenceWriter {
   // The piece is the term and header that open an entry of a list, as the source writes them
   // ("suid SUID saved user ID.").
   bool WritesEntryTerm(std::optional<KeptWords> keptWords) const {
-    return entryTerm_ && keptWords && keptWords->first == 0 && keptWords->last <= 1;
+    return entryTermWords_ != 0 && keptWords && keptWords->first == 0 &&
+           keptWords->last < entryTermWords_;
   }
 
   // The node's own text translates words in capitals ("should NOT", "sort by WORD"), and the
@@ -333,7 +336,7 @@ class SentenceWriter {
   bool allCapitals_;
   size_t labelClose_;
   size_t labelColon_;
-  bool entryTerm_;
+  size_t entryTermWords_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
   std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written

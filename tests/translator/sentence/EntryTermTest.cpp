@@ -26,26 +26,49 @@ std::vector<SentenceWord> WordsOf(const std::string& line) {
 TEST(EntryTerm, TermsAndTheirHeaders) {
   struct Row {
     const char* line;
-    bool term;
+    size_t words;
   };
   const Row rows[] = {
-      {"suid SUID saved user ID", true},
-      {"class CLS scheduling class", true},   // the header shortens the term
-      {"bsdtime TIME accumulated time", true},
-      {"ag_id AGID the identifier", true},     // "_" in the term
-      {"f F flags of the process", true},      // one letter, the term's first
-      {"state S see s", true},
-      {"sgi_p P processor", false},            // one letter, not the first
-      {"use SIZE for the buffer", false},      // a verb before a placeholder
-      {"put SIZE bytes per file", false},
-      {"args COMMAND command with arguments", false},
-      {"Size SIZE of the file", false},        // the term is capitalised
-      {"size Size of the file", false},        // the header is not in capitals
-      {"size SIZE", false},                    // no description
+      {"suid SUID saved user ID", 2},
+      {"class CLS scheduling class", 2},   // the header shortens the term
+      {"bsdtime TIME accumulated time", 2},
+      {"ag_id AGID the identifier", 2},     // "_" in the term
+      {"f F flags of the process", 2},      // one letter, the term's first
+      {"state S see s", 2},
+      {"sgi_p P processor", 0},            // one letter, not the first
+      {"use SIZE for the buffer", 0},      // a verb before a placeholder
+      {"put SIZE bytes per file", 0},
+      {"args COMMAND command with arguments", 0},
+      {"Size SIZE of the file", 0},        // the term is capitalised
+      {"size Size of the file", 1},              // a capitalised sentence, not a header
+      {"size SIZE", 0},                        // no description
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    EXPECT_EQ(OpensWithEntryTerm(WordsOf(row.line)), row.term);
+    EXPECT_EQ(EntryTermWords(WordsOf(row.line)), row.words);
+  }
+}
+
+TEST(EntryTerm, TermsBeforeASentence) {
+  struct Row {
+    const char* line;
+    size_t words;
+  };
+  const Row rows[] = {
+      {"raw Compress or uncompress a raw stream", 1},
+      {"VISUAL The name of the editor", 1},
+      {"crc32 Calculate the check", 1},
+      {"under Patent Claims of such Contributor", 0},  // a function word, and a name
+      {"see Section two", 0},
+      {"A Boolean value", 0},
+      {"30th April 1994", 0},                          // the term starts with a digit
+      {"Note The file", 0},                            // the term is capitalised
+      {"raw data is kept", 0},                         // no capital after the term
+      {"LZMA Utils Reference", 0},                     // two capitalised words make a name
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(EntryTermWords(WordsOf(row.line)), row.words);
   }
 }
 

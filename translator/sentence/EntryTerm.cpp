@@ -47,8 +47,8 @@ bool IsCapitalsTerm(std::string_view text) {
 // Words that open a phrase of running text rather than name a term.
 bool IsFunctionWord(std::string_view text) {
   constexpr std::array<std::string_view, 24> kWords = {
-      "the", "an",   "and",  "or",    "but",  "nor",  "of", "in", "on", "at",  "to",   "for",
-      "with", "by", "from", "under", "into", "as", "if", "than", "that", "this", "see", "use"};
+      "the",  "an", "and",  "or",    "but",  "nor", "of", "in",   "on",   "at",   "to",  "for",
+      "with", "by", "from", "under", "into", "as",  "if", "than", "that", "this", "see", "use"};
   std::string small(text);
   for (char& c : small) {
     if (IsCapitalLetter(c)) c = static_cast<char>(c - 'A' + 'a');

@@ -30,18 +30,18 @@ TEST(EntryTerm, TermsAndTheirHeaders) {
   };
   const Row rows[] = {
       {"suid SUID saved user ID", 2},
-      {"class CLS scheduling class", 2},   // the header shortens the term
+      {"class CLS scheduling class", 2},  // the header shortens the term
       {"bsdtime TIME accumulated time", 2},
-      {"ag_id AGID the identifier", 2},     // "_" in the term
-      {"f F flags of the process", 2},      // one letter, the term's first
+      {"ag_id AGID the identifier", 2},  // "_" in the term
+      {"f F flags of the process", 2},   // one letter, the term's first
       {"state S see s", 2},
-      {"sgi_p P processor", 0},            // one letter, not the first
-      {"use SIZE for the buffer", 0},      // a verb before a placeholder
+      {"sgi_p P processor", 0},        // one letter, not the first
+      {"use SIZE for the buffer", 0},  // a verb before a placeholder
       {"put SIZE bytes per file", 0},
       {"args COMMAND command with arguments", 0},
-      {"Size SIZE of the file", 0},        // the term is capitalised
-      {"size Size of the file", 1},              // a capitalised sentence, not a header
-      {"size SIZE", 0},                        // no description
+      {"Size SIZE of the file", 0},  // the term is capitalised
+      {"size Size of the file", 1},  // a capitalised sentence, not a header
+      {"size SIZE", 0},              // no description
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -61,10 +61,10 @@ TEST(EntryTerm, TermsBeforeASentence) {
       {"under Patent Claims of such Contributor", 0},  // a function word, and a name
       {"see Section two", 0},
       {"A Boolean value", 0},
-      {"30th April 1994", 0},                          // the term starts with a digit
-      {"Note The file", 0},                            // the term is capitalised
-      {"raw data is kept", 0},                         // no capital after the term
-      {"LZMA Utils Reference", 0},                     // two capitalised words make a name
+      {"30th April 1994", 0},       // the term starts with a digit
+      {"Note The file", 0},         // the term is capitalised
+      {"raw data is kept", 0},      // no capital after the term
+      {"LZMA Utils Reference", 0},  // two capitalised words make a name
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

@@ -171,6 +171,8 @@ constexpr GrammarCodeRecord kGrammarCodeRows[kGrammarCodeRowCount] = {
     {"N_CAPSEQ", "N", 0, {"CCCC1100110U20_", "020000000000000", "________________1_______"}, "NMS0", PValue(0xD000)},
     {"INITIALSEQUENCE", "N", 0, {"SSSN1100110A00_", "000000000000000", "________________________"}, "NMS0", PValue(0xF800)},
     {"N_CODE_TEXT", "IDENTIFIER", 0, {"", "", ""}, "NMS0", PValue(0xFBD1)},
+    {"N_ENTRY_TERM", "CHAPTHEAD", 0, {"", "", ""}, "NMS0", PValue(0xFBD1)},
+    {"N_ENTRY_TITLE", "LineTitle", 0, {"", "", ""}, "NMS0", PValue(0xFBD1)},
 };
 // clang-format on
 

@@ -25,7 +25,7 @@ struct GrammarCodeRecord {
   int16_t pValue;
 };
 
-inline constexpr std::size_t kGrammarCodeRowCount = 151;
+inline constexpr std::size_t kGrammarCodeRowCount = 153;
 
 // All rows in their fixed order. Constant data: safe to read from any thread.
 std::span<const GrammarCodeRecord, kGrammarCodeRowCount> GrammarCodeTable();

@@ -140,6 +140,9 @@ class LexicalAnalysisContext {
   // Keeps the one-word label that opens a line of an option list ("hold: Allow ...") as the
   // name it is, written as the source writes it (lists/OptionListLabels.cpp).
   void KeepOptionListLabelsAsWritten(Dictionary_EX recognisedForms);
+  // Keeps the term that opens an entry of a list and its header in capitals ("suid SUID saved
+  // user ID.") as one name written as the source writes it (lists/EntryTerms.cpp).
+  void KeepEntryTermsAsWritten(Dictionary_EX recognisedForms);
   // Reads a lone word in capitals among small letters ("WHEN is never", "by SIZE") as the
   // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
   void ReadCapitalPlaceholdersAsNouns();
@@ -396,7 +399,8 @@ class LexicalAnalysisContext {
                       const char* category);
   // One code-text name kept as written over words first..last, in place of every reading of a
   // part of them or of a part and a word beside them.
-  void AddCodeTextSpan(uint16_t first, uint16_t last, Dictionary_EX dictionary);
+  void AddCodeTextSpan(uint16_t first, uint16_t last, Dictionary_EX dictionary,
+                       const char* category = "N_CODE_TEXT");
 };
 
 inline uint16_t LexicalAnalysisContext::ItemExtraLimit() const {

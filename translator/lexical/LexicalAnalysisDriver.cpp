@@ -22,6 +22,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);
+  KeepEntryTermsAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
   ReadSectionNamesInCapitalsAsNames(recognisedForms);
   ForceSetPOS(recognisedForms);

@@ -49,11 +49,10 @@ void LexicalAnalysisContext::AddWordReading(uint16_t word, Dictionary_EX diction
 }
 
 void LexicalAnalysisContext::AddCodeTextSpan(uint16_t first, uint16_t last,
-                                             Dictionary_EX dictionary) {
+                                             Dictionary_EX dictionary, const char* category) {
   const std::string written = WideToNarrowString(State->BracedSourceText(first, last).c_str());
   const std::string headword = written.substr(1, written.size() - 2);
-  const Paraphrase_EX paraphrase =
-      AddRecognisedReading(dictionary, headword, written, "N_CODE_TEXT");
+  const Paraphrase_EX paraphrase = AddRecognisedReading(dictionary, headword, written, category);
   const uint16_t extra = static_cast<uint16_t>(last - first);
   ClearRelatedCells(extra, last, /*contains=*/false, /*crosses=*/true, /*inside=*/true,
                     /*equal=*/false);

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/SpanishCase.h"
 #include "platform/UnicodeChar.h"
+#include "translator/sentence/EntryTerm.h"
 #include "translator/sentence/OpeningLabel.h"
 #include "translator/sentence/SentenceWord.h"
 #include "translator/tree/ParseNode.h"
@@ -106,7 +107,8 @@ class SentenceWriter {
         sourceWords_(sourceWords),
         allCapitals_(IsWrittenInCapitals(sourceWords)),
         labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel),
-        labelColon_(capitalise ? ColonAfterOpeningLabel(sourceWords) : 0) {}
+        labelColon_(capitalise ? ColonAfterOpeningLabel(sourceWords) : 0),
+        entryTermWords_(capitalise ? EntryTermWords(sourceWords) : 0) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -162,7 +164,8 @@ class SentenceWriter {
     const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
       if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
-          !KeepsSmallFirstWord(node, piece) && !WritesOpeningLabel(keptWords)) {
+          !KeepsSmallFirstWord(node, piece) && !WritesOpeningLabel(keptWords) &&
+          !WritesEntryTerm(keptWords)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
       capitaliseNext_ = false;
@@ -179,12 +182,21 @@ class SentenceWriter {
         node.FirstWord() == labelColon_ && node.lastWord == labelColon_) {
       capitaliseNext_ = true;
     }
+    // The sentence after a list's term keeps its capital: "raw Comprime ...".
+    if (entryTermWords_ == 1 && WritesEntryTerm(keptWords)) capitaliseNext_ = true;
   }
 
   // The piece is the label of an option list as the source writes it, in small letters: a name
   // the user types ("hold: Allow ...").
   bool WritesOpeningLabel(std::optional<KeptWords> keptWords) const {
     return labelColon_ != 0 && keptWords && keptWords->last < labelColon_;
+  }
+
+  // The piece is the term and header that open an entry of a list, as the source writes them
+  // ("suid SUID saved user ID.").
+  bool WritesEntryTerm(std::optional<KeptWords> keptWords) const {
+    return entryTermWords_ != 0 && keptWords && keptWords->first == 0 &&
+           keptWords->last < entryTermWords_;
   }
 
   // The node's own text translates words in capitals ("should NOT", "sort by WORD"), and the
@@ -324,6 +336,7 @@ class SentenceWriter {
   bool allCapitals_;
   size_t labelClose_;
   size_t labelColon_;
+  size_t entryTermWords_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
   std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written

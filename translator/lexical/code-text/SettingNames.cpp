@@ -1,0 +1,46 @@
+// A capitalised word between an article and the noun that says it is a keyword, directive,
+// option or setting is the setting's name, kept as written, never read as the word it spells:
+//   "See the Ciphers keyword in ssh_config(5) for more information." (ssh(1))
+//   "see the Compression option in ssh_config(5)" (ssh(1))
+//   "when the conditions following the Match keyword are satisfied" (ssh_config(5))
+//   "The usage of the Trusted option for sources.list(5) ..." (apt-secure(8))
+// A name the dictionary writes with its capital ("the Unix option") keeps its reading.
+#include <string_view>
+#include <vector>
+
+#include "core/text/StringUtilities.h"
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+bool IsLettersWithCapital(std::string_view text) {
+  if (text.size() < 2 || text.front() < 'A' || text.front() > 'Z') return false;
+  for (const char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+// The nouns that name a setting of a program's configuration.
+bool NamesASetting(std::string_view text) {
+  static constexpr std::string_view kNouns[] = {"keyword", "keywords", "directive", "directives",
+                                                "option",  "options",  "setting",   "settings"};
+  return EqualsAnyNoCaseAscii(text, kNouns);
+}
+
+}  // namespace
+
+void LexicalAnalysisContext::AddSettingNameReadings(Dictionary_EX recognisedForms) {
+  const std::vector<SentenceWord>& words = State->words;
+  const uint16_t count = WordCount();
+  for (uint16_t w = 1; w + 1 < count; ++w) {
+    if (!EqualsNoCaseAscii(words[w - 1].text, "the") || !IsLettersWithCapital(words[w].text) ||
+        (words[w].wordFlags & (kDictionaryHasCapitalisedFlag | kAllCapitalsFlag)) != 0 ||
+        !NamesASetting(words[w + 1].text)) {
+      continue;
+    }
+    Cell(0, w).FreeItems();
+    AddCodeTextSpan(w, w, recognisedForms);
+  }
+}

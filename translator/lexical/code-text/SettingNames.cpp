@@ -14,10 +14,12 @@
 
 namespace {
 
-bool IsLettersWithCapital(std::string_view text) {
+// A word in small letters but its capital first ("Ciphers"); names with more capitals
+// ("VisualHostKey") are identifiers already.
+bool IsCapitalisedWord(std::string_view text) {
   if (text.size() < 2 || text.front() < 'A' || text.front() > 'Z') return false;
-  for (const char c : text) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  for (const char c : text.substr(1)) {
+    if (c < 'a' || c > 'z') return false;
   }
   return true;
 }
@@ -35,8 +37,8 @@ void LexicalAnalysisContext::AddSettingNameReadings(Dictionary_EX recognisedForm
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   for (uint16_t w = 1; w + 1 < count; ++w) {
-    if (!EqualsNoCaseAscii(words[w - 1].text, "the") || !IsLettersWithCapital(words[w].text) ||
-        (words[w].wordFlags & (kDictionaryHasCapitalisedFlag | kAllCapitalsFlag)) != 0 ||
+    if (!EqualsNoCaseAscii(words[w - 1].text, "the") || !IsCapitalisedWord(words[w].text) ||
+        (words[w].wordFlags & kDictionaryHasCapitalisedFlag) != 0 ||
         !NamesASetting(words[w + 1].text)) {
       continue;
     }

@@ -150,6 +150,9 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"from1,to2 ", "InternetName:from1,to2|Space: "},
       {u"2,last3", "InternetName:2,last3"},
       {u"-q-,--no-q", "InternetName:-q-,--no-q"},
+      {u"size,owner=Owner)", "InternetName:size,owner=Owner|CloseParen:)"},
+      {u"mode=0,user ", "InternetName:mode=0,user|Space: "},
+      {u"size,owner and", "Word:size|Word:,|Word:owner|Space: |Word:and"},
       {u"[[:digit:]]+.", "InternetName:[[:digit:]]+|Period:."},
       {u"[a-f]*([0-9]x)+", "InternetName:[a-f]*([0-9]x)+"},
       // Bracket expressions of ranges, class names and intervals of repetitions.

@@ -1,10 +1,10 @@
-// A capitalised word between an article and the noun that says it is a keyword, directive,
-// option or setting is the setting's name, kept as written, never read as the word it spells:
+// A capitalised word between "the" and the noun that says it is a keyword, directive or option
+// is the setting's name, kept as written, never read as the word it spells:
 //   "See the Ciphers keyword in ssh_config(5) for more information." (ssh(1))
-//   "see the Compression option in ssh_config(5)" (ssh(1))
 //   "when the conditions following the Match keyword are satisfied" (ssh_config(5))
 //   "The usage of the Trusted option for sources.list(5) ..." (apt-secure(8))
-// A name the dictionary writes with its capital ("the Unix option") keeps its reading.
+// A name the dictionary writes with its capital ("the Unix option", a menu's "Open") keeps its
+// reading. "setting" is left out: prose capitalises the words before it for other reasons.
 #include <string_view>
 #include <vector>
 
@@ -26,8 +26,8 @@ bool IsCapitalisedWord(std::string_view text) {
 
 // The nouns that name a setting of a program's configuration.
 bool NamesASetting(std::string_view text) {
-  static constexpr std::string_view kNouns[] = {"keyword", "keywords", "directive", "directives",
-                                                "option",  "options",  "setting",   "settings"};
+  static constexpr std::string_view kNouns[] = {"keyword", "keywords", "directive",
+                                                "directives", "option", "options"};
   return EqualsAnyNoCaseAscii(text, kNouns);
 }
 

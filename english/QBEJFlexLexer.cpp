@@ -127,8 +127,7 @@ bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view item = list.substr(start, comma - start);
-    const bool nameBesideSetting =
-        withSetting && (IsSettingItem(item) || IsLettersOnly(item));
+    const bool nameBesideSetting = withSetting && (IsSettingItem(item) || IsLettersOnly(item));
     if (!IsCodeItem(item) && !nameBesideSetting) return false;
     if (!std::all_of(item.begin(), item.end(), IsAsciiDigitByte)) allNumbers = false;
     start = comma + 1;

@@ -26,8 +26,8 @@ bool IsCapitalisedWord(std::string_view text) {
 
 // The nouns that name a setting of a program's configuration.
 bool NamesASetting(std::string_view text) {
-  static constexpr std::string_view kNouns[] = {"keyword", "keywords", "directive",
-                                                "directives", "option", "options"};
+  static constexpr std::string_view kNouns[] = {"keyword",    "keywords", "directive",
+                                                "directives", "option",   "options"};
   return EqualsAnyNoCaseAscii(text, kNouns);
 }
 

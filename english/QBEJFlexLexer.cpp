@@ -62,6 +62,17 @@ bool IsCodeItem(std::string_view item) {
   return std::any_of(item.begin(), item.end(), IsAsciiDigitByte);
 }
 
+// A setting as a program takes it, a name and its value: "ruser=RealUser", "uid=0".
+bool IsSettingItem(std::string_view item) {
+  const std::size_t equals = item.find('=');
+  return equals != std::string_view::npos && equals > 0 && equals + 1 < item.size() &&
+         IsAsciiLetterByte(item.front());
+}
+
+bool IsLettersOnly(std::string_view item) {
+  return !item.empty() && std::all_of(item.begin(), item.end(), IsAsciiLetterByte);
+}
+
 // Characters of one kind in order ("a-d", "0-9", "A-Z"), as a bracket expression ranges them.
 bool IsRange(char from, char to) {
   const bool sameKind = (IsAsciiDigitByte(from) && IsAsciiDigitByte(to)) ||
@@ -103,12 +114,21 @@ bool IsClassName(std::string_view pattern) {
 
 bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
   const std::string_view list(text, static_cast<std::size_t>(length));
+  // With a setting among them the items are a program's field or option names, words included:
+  // "ps -o pid,ruser=RealUser" (ps(1)), "--update-labels foo=bar,baz=qux".
+  bool withSetting = false;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (IsSettingItem(list.substr(start, comma - start))) withSetting = true;
+    start = comma + 1;
+  }
   bool allNumbers = true;
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view item = list.substr(start, comma - start);
-    if (!IsCodeItem(item)) return false;
+    const bool nameBesideSetting = withSetting && (IsSettingItem(item) || IsLettersOnly(item));
+    if (!IsCodeItem(item) && !nameBesideSetting) return false;
     if (!std::all_of(item.begin(), item.end(), IsAsciiDigitByte)) allNumbers = false;
     start = comma + 1;
   }

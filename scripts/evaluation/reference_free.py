@@ -47,8 +47,11 @@ PATH = re.compile(r"://|\w@\w|^[~.]?/(?:[\w.~$/-]|$)")
 IDENTIFIER = re.compile(r"://|\w@\w|^[~.]?/(?:[\w.~$/-]|$)|_|^--?[A-Za-z]|[A-Za-z].*\d|\d.*[A-Za-z]|[a-z][A-Z]")
 # A character class of a pattern: "[:alpha:]".
 CLASS_NAME = re.compile(r"\[:[a-z]+:\]")
-# The possessive ending of a name ("NewOS's"): Spanish says "de NewOS", so only the name is kept.
-POSSESSIVE = re.compile(r"[A-Za-z0-9](['’]s|(?<=s)['’])$")
+# The possessive ending of a name ("NewOS's", "ls(1)'s"): Spanish says "de NewOS", so only the
+# name is kept.
+POSSESSIVE = re.compile(r"[A-Za-z0-9)](['’]s|(?<=s)['’])$")
+# The plural of an acronym ("DVDs"): Spanish writes it without the "s" ("los DVD").
+ACRONYM_PLURAL = re.compile(r"[A-Z]{2,}s")
 
 
 def read_lines(path):
@@ -154,6 +157,8 @@ def kept_tokens(line, vocabulary):
         token = token.strip(EDGE_PUNCTUATION + "`")
         if possessive := POSSESSIVE.search(token):
             token = token[:possessive.start() + 1]
+        if ACRONYM_PLURAL.fullmatch(token):
+            token = token[:-1]
         # "and/or", "GNU/Linux": words joined by a slash count one by one; a path does not.
         parts = [token] if PATH.search(token) else token.split("/")
         for part in parts:

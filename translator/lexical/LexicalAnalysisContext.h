@@ -131,6 +131,9 @@ class LexicalAnalysisContext {
   // Reads the name of a header or field written with its colon ("the Location: header",
   // "\"From:\"") as one name kept as written (code-text/FieldNames.cpp).
   void AddFieldNameReadings(Dictionary_EX recognisedForms);
+  // Reads a capitalised word between "the" and the noun "keyword", "directive" or "option"
+  // ("the Ciphers keyword") as the setting's name, kept as written (code-text/SettingNames.cpp).
+  void AddSettingNameReadings(Dictionary_EX recognisedForms);
   // Reads two quotes with nothing between them as the empty string, one name kept as written
   // (code-text/EmptyQuotes.cpp).
   void AddEmptyQuoteReadings(Dictionary_EX recognisedForms);

@@ -15,6 +15,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   RecogniseCapitalisedSequences(recognisedForms);
   AddGluedCodeRunReadings(recognisedForms);
   AddFieldNameReadings(recognisedForms);
+  AddSettingNameReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);

@@ -136,7 +136,10 @@ class SentenceWriter {
       return;
     }
     const std::optional<KeptWords> keptWords = KeptSourceWords(node, piece, braced);
-    if (!FollowsGluedKeptWords(keptWords, piece) && NeedsBlank(node, piece)) out_ += ' ';
+    if (!FollowsGluedKeptWords(keptWords, piece) && !OpensValueOfKeptSetting(node) &&
+        NeedsBlank(node, piece)) {
+      out_ += ' ';
+    }
     lastKeptWords_ = keptWords;
     if (node.symbol == kSymbolOpenQ) {
       insideQuotes_ = !insideQuotes_;
@@ -260,6 +263,15 @@ class SentenceWriter {
   bool FollowsGluedKeptWords(std::optional<KeptWords> words, std::string_view piece) const {
     return words && lastKeptWords_ && words->first == lastKeptWords_->last + 1 &&
            !sourceWords_[lastKeptWords_->last].followedByBlank && piece != "%";
+  }
+
+  // An opening quote that the source glues to a setting kept as written opens its value
+  // ('context="system_u:object_r:tmp_t'), even where the source never closes it.
+  bool OpensValueOfKeptSetting(const ParseNode& node) const {
+    return node.symbol == kSymbolOpenQ && (node.flags & kNodeSourceWordsFlag) != 0 &&
+           lastKeptWords_ && node.FirstWord() == lastKeptWords_->last + 1 &&
+           !sourceWords_[lastKeptWords_->last].followedByBlank && !out_.empty() &&
+           out_.back() == '=';
   }
 
   // The piece is the sentence's first source word as written, in small letters, and names a

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pipeline/TokenKind.h"
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/preparation/SpecialWords.h"
@@ -66,6 +67,18 @@ bool OpensQuoteInside(const std::vector<SentenceWord>& words, uint16_t first, ui
   return false;
 }
 
+// A piece of code that the scanner passed whole (an option, a manual reference, a file name, a
+// metavariable) with more written onto it: "glob(3)-style" (tar(1)), "-cert.pub" (ssh(1)),
+// "2.4.<x>" (mount(8)), "ls(1)-compatible". A possessive ending ("ls(1)'s") is no part of it.
+bool GluesCodeToken(const std::vector<SentenceWord>& words, uint16_t first, uint16_t last) {
+  bool codeToken = false;
+  for (uint16_t w = first; w <= last; ++w) {
+    if (words[w].text.front() == '\'') return false;
+    if (words[w].Kind() == TokenKind::InternetName) codeToken = true;
+  }
+  return codeToken;
+}
+
 }  // namespace
 
 bool LexicalAnalysisContext::IsCodeRun(uint16_t first, uint16_t last) const {
@@ -97,7 +110,8 @@ bool LexicalAnalysisContext::IsCodeRun(uint16_t first, uint16_t last) const {
     if (text != ":") onlyColonsBetweenDigits = false;
   }
   const bool emphasis = last > first + 1 && words[first].text == "*" && words[last].text == "*";
-  return hasSign && openBrackets == 0 && !onlySlashesBetweenWords && !onlyPercentAfterNumber &&
+  if (!hasSign && !GluesCodeToken(words, first, last)) return false;
+  return openBrackets == 0 && !onlySlashesBetweenWords && !onlyPercentAfterNumber &&
          !onlyColonsBetweenDigits && !emphasis;
 }
 

@@ -17,6 +17,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddFieldNameReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
   AddCommandNameReadings(recognisedForms);
+  AddPagerNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   AddCommandNameReadingsAfterSystemNames(recognisedForms);
   AddCommandNameReadingsInLists(recognisedForms);

@@ -127,6 +127,9 @@ class LexicalAnalysisContext {
   // before a verb or a mark, as a subject, or as the object of "cause" before "to"
   // (command-names/ThePagerLess.cpp).
   void AddPagerNameReadings(Dictionary_EX recognisedForms);
+  // Reads the keys that name a command between an article and "command" ("the :n command", "the
+  // [[ command") as one name kept as written (command-names/KeyNamesBeforeCommandNouns.cpp).
+  void ReadKeyNamesBeforeCommandNouns(Dictionary_EX recognisedForms);
   // Adds the reading of a command's name, kept as written, to the word.
   void AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms);
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",

@@ -16,6 +16,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddGluedCodeRunReadings(recognisedForms);
   AddFieldNameReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
+  ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddPagerNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);

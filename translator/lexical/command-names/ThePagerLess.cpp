@@ -34,8 +34,8 @@ namespace {
 // verb; a negated one comes as its first part ("doesn" of "doesn't").
 bool TakesBareVerbAfterSubject(std::string_view word) {
   static constexpr std::string_view kModals[] = {
-      "will",   "can",    "cannot", "may",   "must",    "should",  "would",   "could", "might",
-      "shall",  "does",   "doesn",  "won",   "shouldn", "wouldn",  "couldn"};
+      "will",  "can",   "cannot", "may",   "must", "should",  "would",  "could",
+      "might", "shall", "does",   "doesn", "won",  "shouldn", "wouldn", "couldn"};
   return EqualsAnyNoCaseAscii(word, kModals);
 }
 
@@ -63,25 +63,25 @@ bool IsNegation(std::string_view word) {
 // The words after which a clause begins with its subject.
 bool OpensClauseWithSubject(std::string_view word) {
   static constexpr std::string_view kWords[] = {
-      ",",     ";",        ":",    "and",    "but",   "then",  "that",    "which",
-      "if",    "when",     "unless", "because", "while", "since", "whether", "until",
-      "once",  "although", "where", "whenever", "before", "after", "time",  "so"};
+      ",",    ";",        ":",      "and",      "but",    "then",  "that",    "which",
+      "if",   "when",     "unless", "because",  "while",  "since", "whether", "until",
+      "once", "although", "where",  "whenever", "before", "after", "time",    "so"};
   return EqualsAnyNoCaseAscii(word, kWords);
 }
 
 // The subordinating words after which a passive names the program too.
 bool OpensSubordinateClause(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"if",    "when",  "unless", "while",   "whenever",
-                                                "until", "once",  "before", "after",   "time",
-                                                "since", "because"};
+  static constexpr std::string_view kWords[] = {"if",       "when",  "unless", "while",
+                                                "whenever", "until", "once",   "before",
+                                                "after",    "time",  "since",  "because"};
   return EqualsAnyNoCaseAscii(word, kWords);
 }
 
 // The verbs whose object comes before "to" and the verb it is to do.
 bool TakesObjectBeforeInfinitive(std::string_view word) {
   static constexpr std::string_view kVerbs[] = {
-      "cause",  "causes",  "caused", "causing", "tell",   "tells",   "told",    "telling",
-      "allow",  "allows",  "allowed", "allowing", "force", "forces", "forced", "forcing"};
+      "cause", "causes", "caused",  "causing",  "tell",  "tells",  "told",   "telling",
+      "allow", "allows", "allowed", "allowing", "force", "forces", "forced", "forcing"};
   return EqualsAnyNoCaseAscii(word, kVerbs);
 }
 
@@ -120,9 +120,8 @@ void LexicalAnalysisContext::AddPagerNameReadings(Dictionary_EX recognisedForms)
                 text(next) == "hasn" || IsSingularFormOfBe(text(next)) ||
                 IsPluralFormOfBe(text(next));
     }
-    const bool opensClause =
-        OpensClauseWithSubject(before) ||
-        (w > 0 && ReadsOnlyAs(static_cast<uint16_t>(w - 1), IsNounSymbol));
+    const bool opensClause = OpensClauseWithSubject(before) ||
+                             (w > 0 && ReadsOnlyAs(static_cast<uint16_t>(w - 1), IsNounSymbol));
     if (!program && opensClause && after < count) {
       if (TakesBareVerbAfterSubject(text(next))) {
         const uint16_t verb = IsNegation(text(after)) ? static_cast<uint16_t>(after + 1) : after;

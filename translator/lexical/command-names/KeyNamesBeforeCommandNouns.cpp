@@ -36,10 +36,12 @@ bool IsAsciiLetterOrDigit(char c) {
 }
 
 // A sign that may open a key's name: no letter or digit, and none of the marks of prose
-// (full stop, comma, brackets, quotes and the special words written for them).
+// (the marks that end a sentence or a phrase, brackets, quotes and the special words written
+// for them).
 bool IsKeySign(std::string_view text) {
   if (text.empty() || text.starts_with(SpecialWord::kPrefix)) return false;
-  static constexpr std::string_view kProseMarks[] = {".", ",", "(", ")", "'", "\"", ";", "-"};
+  static constexpr std::string_view kProseMarks[] = {".",  ",", "(", ")", "'",
+                                                     "\"", ";", "-", "!", "?"};
   if (EqualsAnyNoCaseAscii(text, kProseMarks)) return false;
   for (const char c : text) {
     if (IsAsciiLetterOrDigit(c) || static_cast<unsigned char>(c) >= 0x80) return false;

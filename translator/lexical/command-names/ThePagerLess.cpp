@@ -3,11 +3,11 @@
 //
 // After a preposition: the comparative always has a word to compare after it, so "less" after a
 // preposition and before a verb it is the subject of, after "of" or "within" before a mark that
-// ends the phrase, before a bracket or before an adverb, is the program: "if a recent version of
-// less is used as the pager" (man(1)), "useful when used with less)" (a highlighter's
-// changelog), "older versions of less are not able" (another changelog). After another
-// preposition at the end of a sentence it stays the comparative: "settle for less.", "do more
-// with less.".
+// ends the phrase or another preposition, before a bracket or before an adverb, is the program:
+// "if a recent version of less is used as the pager" (man(1)), "useful when used with less)" (a
+// highlighter's changelog), "older versions of less are not able" (another changelog). After
+// another preposition at the end of a sentence it stays the comparative: "settle for less.", "do
+// more with less.", and so it does before "than" and "to" ("in less than a minute").
 //
 // As a subject: where a clause begins (the start of the sentence, a mark, a conjunction, "that",
 // "which", "time" or a noun that a clause without "that" follows) and a verb follows that agrees
@@ -112,8 +112,12 @@ void LexicalAnalysisContext::AddPagerNameReadings(Dictionary_EX recognisedForms)
     bool program = false;
     if (w > 0 && before != "than" &&
         HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) {
-      const bool endsPhrase = ReadsOnlyAs(next, IsPhraseEndMarkSymbol) &&
-                              (EndsPhraseWithProgram(before) || text(next) == ")");
+      // "of less on a dumb terminal": a phrase that another preposition opens after it.
+      const bool endsPhrase =
+          (ReadsOnlyAs(next, IsPhraseEndMarkSymbol) &&
+           (EndsPhraseWithProgram(before) || text(next) == ")")) ||
+          (EndsPhraseWithProgram(before) && ReadsOnlyAs(next, IsPrepositionSymbol) &&
+           text(next) != "than" && text(next) != "to");
       program = endsPhrase || ReadsOnlyAs(next, IsOpenBracketSymbol) ||
                 (before != "for" && before != "with" && ReadsOnlyAs(next, IsAdverbSymbol)) ||
                 TakesBareVerbAfterSubject(text(next)) || text(next) == "has" ||

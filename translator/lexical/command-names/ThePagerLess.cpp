@@ -16,7 +16,8 @@
 // "be", before "is" or "was" and a gerund, and before a present in "-s" that no finite verb
 // follows: "but less will give an error beep" (lesskey(1)), "whenever less is run" (lesskey(1)),
 // "less uses the original file". After a subordinating conjunction or "time" a passive names the
-// program too: "each time less is invoked".
+// program too: "each time less is invoked". The pronoun's own sayings keep it: a present after
+// "that" or before a second comparison ("found that less works better", "less means more").
 //
 // As the object of "cause", "tell", "allow" or "force", before "to" and a verb other than "be":
 // "To allow less to handle Ctrl+C itself" (journalctl(1)), "+G causes less to initially display
@@ -66,6 +67,13 @@ bool OpensClauseWithSubject(std::string_view word) {
       ",",    ";",        ":",      "and",      "but",    "then",  "that",    "which",
       "if",   "when",     "unless", "because",  "while",  "since", "whether", "until",
       "once", "although", "where",  "whenever", "before", "after", "time",    "so"};
+  return EqualsAnyNoCaseAscii(word, kWords);
+}
+
+// The words of a comparison that the comparative pronoun's verb takes: "less works better",
+// "less means more".
+bool ComparesAgain(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"better", "worse", "more", "best", "than"};
   return EqualsAnyNoCaseAscii(word, kWords);
 }
 
@@ -133,8 +141,9 @@ void LexicalAnalysisContext::AddPagerNameReadings(Dictionary_EX recognisedForms)
       } else if (IsSingularFormOfBe(text(next))) {
         program = HasLexicalReadingWhere(after, IsGerundReading) ||
                   (OpensSubordinateClause(before) && HasParticipleReading(after));
-      } else if (HasThirdPersonPresentReading(next, false) && !HasFiniteVerbReading(after) &&
-                 !IsPluralFormOfBe(text(after)) && text(after) != "to") {
+      } else if (HasThirdPersonPresentReading(next, false) && before != "that" &&
+                 !HasFiniteVerbReading(after) && !IsPluralFormOfBe(text(after)) &&
+                 text(after) != "to" && !ComparesAgain(text(after))) {
         program = true;
         DropNounReadingsOf(next);
       }

@@ -28,13 +28,6 @@
 // before "'s" and a noun, names a command: "it adds considerably to find's size" (findutils
 // README), "configure's output" (a build manual), "tar's own format" (a changelog). "let's" is
 // "let us" and stays a verb.
-//
-// The pager "less": the comparative always has a word to compare after it, so "less" after a
-// preposition and before a verb it is the subject of, after "of" before a mark that ends the
-// phrase, or before a closing bracket, is the program: "if a recent version of less is used as
-// the pager" (man(1)), "useful when used with less)" (a highlighter's changelog), "older versions
-// of less are not able" (another changelog). After another preposition at the end of a sentence
-// it stays the comparative: "settle for less.", "do more with less.".
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -103,12 +96,6 @@ bool TakesBareVerb(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kPrepositions);
 }
 
-// The finite forms of "be" that may follow a plural subject too.
-bool IsPluralFormOfBe(std::string_view word) {
-  static constexpr std::string_view kForms[] = {"are", "were", "aren", "weren"};
-  return EqualsAnyNoCaseAscii(word, kForms);
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms) {
@@ -168,20 +155,6 @@ void LexicalAnalysisContext::AddCommandNameReadings(Dictionary_EX recognisedForm
     if (words[w + 1].text == "'s" && words[w].text != "let" &&
         BeginsWithAsciiLowerCase(words[w].text) && words[w].hyphenEnds == 0 &&
         ReadsOnlyAsVerb(w) && HasNounReading(static_cast<uint16_t>(w + 2))) {
-      DropReadingsWhere(w, IsAnySymbolButNoun);
-      addName(w);
-    }
-  }
-  for (uint16_t w = 1; w + 1 < count; ++w) {
-    if (words[w].text != "less" || words[w - 1].text == "than" ||
-        !HasReadingWhere(static_cast<uint16_t>(w - 1), IsPrepositionSymbol)) {
-      continue;
-    }
-    const uint16_t next = w + 1;
-    const bool endsPhrase = ReadsOnlyAs(next, IsPhraseEndMarkSymbol) &&
-                            (words[w - 1].text == "of" || words[next].text == ")");
-    if (endsPhrase || IsThirdPersonAuxiliary(words[next].text) ||
-        IsPluralFormOfBe(words[next].text)) {
       DropReadingsWhere(w, IsAnySymbolButNoun);
       addName(w);
     }

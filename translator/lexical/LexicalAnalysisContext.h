@@ -123,6 +123,13 @@ class LexicalAnalysisContext {
   // Keeps a command named by its verb as a name in a list with another program's name, "find and
   // xargs" (command-names/CommandNamesInLists.cpp).
   void AddCommandNameReadingsInLists(Dictionary_EX recognisedForms);
+  // Keeps the pager "less" as its name where the comparative cannot stand: after a preposition
+  // before a verb or a mark, as a subject, or as the object of "cause" before "to"
+  // (command-names/ThePagerLess.cpp).
+  void AddPagerNameReadings(Dictionary_EX recognisedForms);
+  // Reads the keys that name a command between an article and "command" ("the :n command", "the
+  // [[ command") as one name kept as written (command-names/KeyNamesBeforeCommandNouns.cpp).
+  void ReadKeyNamesBeforeCommandNouns(Dictionary_EX recognisedForms);
   // Adds the reading of a command's name, kept as written, to the word.
   void AddCommandNameReading(uint16_t word, Dictionary_EX recognisedForms);
   // Reads a run of words written without a blank that holds the signs of code ("src/", "s///",

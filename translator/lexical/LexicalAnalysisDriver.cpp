@@ -17,7 +17,9 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddFieldNameReadings(recognisedForms);
   AddSettingNameReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
+  ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);
+  AddPagerNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   AddCommandNameReadingsAfterSystemNames(recognisedForms);
   AddCommandNameReadingsInLists(recognisedForms);

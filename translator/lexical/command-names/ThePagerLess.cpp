@@ -4,8 +4,9 @@
 // After a preposition: the comparative always has a word to compare after it, so "less" after a
 // preposition and before a verb it is the subject of, after "of" or "within" before a mark that
 // ends the phrase or another preposition, before a bracket or before an adverb, is the program:
-// "if a recent version of less is used as the pager" (man(1)), "useful when used with less)" (a
-// highlighter's changelog), "older versions of less are not able" (another changelog). After
+// "to make it easier to build a secure version of less." (the pager's news), "useful when used
+// with less)" (a highlighter's changelog), "older versions of less are not able" (another
+// changelog). After
 // another preposition at the end of a sentence it stays the comparative: "settle for less.", "do
 // more with less.", and so it does before "than" and "to" ("in less than a minute").
 //

@@ -52,7 +52,13 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_E
         words[w].hyphenEnds != 0) {
       continue;
     }
-    const bool namedByNoun = IsCommandNamedByNoun(words[w].text);
+    // Before a noun that is no finite verb the word may be a noun's modifier ("the BSD sort
+    // order", "a GNU install disk"), and stays as it is.
+    const uint16_t next = static_cast<uint16_t>(w + 1);
+    const bool namedByNoun =
+        IsCommandNamedByNoun(words[w].text) &&
+        (next >= count || !HasNounReading(next) || HasFiniteVerbReading(next) ||
+         HasThirdPersonPresentReading(next, false));
     if (!namedByNoun && (!ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w))) continue;
     DropReadingsWhere(w, IsAnySymbolButNoun);
     if (namedByNoun) DropNounReadingsOf(w);

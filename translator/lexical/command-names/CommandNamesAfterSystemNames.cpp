@@ -10,12 +10,13 @@
 // system's command there as well, for a system's name before such a noun names its tool, not a
 // thing: "GNU make is now (documented to be) required." (dbus NEWS), "for compatibility with
 // recent versions of GNU tar." (gzip NEWS), "Building GDB and GDBserver now requires GNU make >=
-// 3.82." (gdb NEWS), "GNU tar is an archiving program" (tar(1)).
+// 3.82." (gdb NEWS), "GNU tar is an archiving program" (tar(1)); but not before a noun they may
+// modify ("the BSD sort order"). The system's name and its command are read as one name, kept as
+// written.
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
-#include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -60,8 +61,7 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_E
         (next >= count || !HasNounReading(next) || HasFiniteVerbReading(next) ||
          HasThirdPersonPresentReading(next, false));
     if (!namedByNoun && (!ReadsOnlyAsVerb(w) || !HasBaseVerbReading(w))) continue;
-    DropReadingsWhere(w, IsAnySymbolButNoun);
-    if (namedByNoun) DropNounReadingsOf(w);
-    AddCommandNameReading(w, recognisedForms);
+    // One name, so that a sentence can open with it as its subject.
+    AddCodeTextSpan(static_cast<uint16_t>(w - 1), w, recognisedForms);
   }
 }

@@ -53,8 +53,8 @@ void LexicalAnalysisContext::AddCommandNameReadingsAfterSystemNames(Dictionary_E
         words[w].hyphenEnds != 0) {
       continue;
     }
-    // Before a noun that is no finite verb the word may be a noun's modifier ("the BSD sort
-    // order", "a GNU install disk"), and stays as it is.
+    // Before a noun that is no finite verb a noun may be the modifier of that noun ("the BSD
+    // sort order"), and stays as it is.
     const uint16_t next = static_cast<uint16_t>(w + 1);
     const bool namedByNoun =
         IsCommandNamedByNoun(words[w].text) &&

@@ -117,7 +117,8 @@ class LexicalAnalysisContext {
   // Keeps a command named by its verb as a name where it is the object of "use", "run" or
   // "invoke" (command-names/CommandNamesAfterUse.cpp).
   void AddCommandNameReadingsAfterUse(Dictionary_EX recognisedForms);
-  // Keeps a command named by its verb as a name after its system's name, "GNU find"
+  // Keeps a command named by its verb, or a standard command named by a noun, as one name with
+  // its system's name before it: "GNU find", "GNU tar"
   // (command-names/CommandNamesAfterSystemNames.cpp).
   void AddCommandNameReadingsAfterSystemNames(Dictionary_EX recognisedForms);
   // Keeps a command named by its verb as a name in a list with another program's name, "find and

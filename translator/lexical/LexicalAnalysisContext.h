@@ -142,6 +142,9 @@ class LexicalAnalysisContext {
   // Reads a capitalised word between "the" and the noun "keyword", "directive" or "option"
   // ("the Ciphers keyword") as the setting's name, kept as written (code-text/SettingNames.cpp).
   void AddSettingNameReadings(Dictionary_EX recognisedForms);
+  // Reads a one-letter option and the word that is its value ("-o remount,ro", "-o sync and")
+  // as one name kept as written (code-text/OptionValues.cpp).
+  void AddOptionValueReadings(Dictionary_EX recognisedForms);
   // Reads two quotes with nothing between them as the empty string, one name kept as written
   // (code-text/EmptyQuotes.cpp).
   void AddEmptyQuoteReadings(Dictionary_EX recognisedForms);

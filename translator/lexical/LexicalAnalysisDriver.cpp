@@ -16,6 +16,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddGluedCodeRunReadings(recognisedForms);
   AddFieldNameReadings(recognisedForms);
   AddSettingNameReadings(recognisedForms);
+  AddOptionValueReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
   ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);

@@ -3,11 +3,11 @@
 //   "change mount options recursively (for example with -o rbind,ro)." (mount(8))
 //   "Identical to -o pid,format,state,tname,time,command or ..." (ps(1))
 //   "dselect disk methods mount with -o nosuid,nodev." (dpkg changelog)
-// The word is the value where values are joined by commas without a blank, or where nothing can
-// follow it in prose but the end of a phrase, "and", "or" or the finite verb of the clause ("if
-// -o remount is specified"). Prose that goes on keeps its words: a verb in "-s" or the past ("-v
-// prints more"), the noun that names the option ("the -f option is"), a function word ("-l and
-// -s").
+// The word is the value where values are joined by commas without a blank, or where a word the
+// dictionary lacks ("ro") or a bare verb ("remount", "sync") is followed by nothing prose could go
+// on with: the end of a phrase, "and", "or" or the finite verb of the clause ("if -o remount is
+// specified"). Prose keeps its words: a verb in "-s" or the past ("-v prints more"), a noun the
+// option qualifies ("the -f option is", "a -o/-a conjunction"), a function word ("-l and -s").
 #include <string_view>
 #include <vector>
 
@@ -35,11 +35,13 @@ bool IsValueWord(std::string_view text) {
   return true;
 }
 
-// The nouns that name what comes before them: "the -f option", "-Q flag".
+// The nouns that name what comes before them, or the kind of thing it selects: "the -f option",
+// "-Q flag", "the SCO compress -H format", "the -s spelling".
 bool NamesTheOption(std::string_view text) {
-  static constexpr std::string_view kNouns[] = {"option",    "options",    "flag",     "flags",
-                                                "switch",    "switches",   "argument", "arguments",
-                                                "parameter", "parameters", "command",  "commands"};
+  static constexpr std::string_view kNouns[] = {
+      "option",    "options",   "flag",       "flags",   "switch",   "switches", "argument",
+      "arguments", "parameter", "parameters", "command", "commands", "format",   "formats",
+      "mode",      "modes",     "style",      "form",    "spelling", "syntax"};
   return EqualsAnyNoCaseAscii(text, kNouns);
 }
 
@@ -73,7 +75,8 @@ void LexicalAnalysisContext::AddOptionValueReadings(Dictionary_EX recognisedForm
     }
     if (last == value) {
       if (NamesTheOption(words[value].text) || IsAndOr(words[value].text) ||
-          !(HasNounReading(value) || HasBaseVerbReading(value)) ||
+          !(HasBaseVerbReading(value) ||
+            (words[value].wordFlags & kDictionaryHasLowerCaseFlag) == 0) ||
           HasReadingWhere(value, IsPrepositionSymbol) ||
           HasReadingWhere(value, IsDeterminerSymbol) ||
           HasLexicalReadingWhere(value, IsPastOrThirdPersonForm)) {

@@ -6,9 +6,9 @@ Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > s
 The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
 fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
 cat` (MANWIDTH=2000, so that every paragraph is one line). Three more samples come from other
-READMEs and man pages, none shared with it or with each other: "work" and "work-2", to read for
-faults while changing the engine ("work-2" was first read only after "work" had been worked
-through, so it shows how far that work carried), and "held-out", which is only measured, never
+READMEs and man pages, none shared with it or with each other: "work", "work-2" and "work-3", to
+read for faults while changing the engine (each was first read only after the one before had been
+worked through, so it shows how far that work carried), and "held-out", which is only measured, never
 read to choose a rule or a word, so that it shows whether a gain on the measured sample holds on
 prose nobody tuned for. The text is read at run time and never kept in the project. From it
 come the paragraphs of prose (headings, option names, code and lists of names left out), split
@@ -41,6 +41,11 @@ OTHER_SAMPLES = {
                 "kill", "timeout", "stat", "install", "mktemp", "shuf", "nl", "paste", "join", "od",
                 "shred", "truncate", "make", "xz", "apt-cache", "apt-mark", "update-alternatives",
                 "sources.list"]),
+    "work-3": (["base-passwd/README", "gettext/README", "flex/README.md.gz", "bats/README.md.gz"],
+               ["systemctl", "ssh-keygen", "scp", "git-commit", "fstab", "watch", "nice", "nohup",
+                "chage", "login.defs", "hosts", "ip", "wget", "zip", "patch", "strace", "usermod",
+                "sysctl", "locale", "numfmt", "pr", "logger", "dpkg-divert", "apt_preferences",
+                "service", "runuser", "chroot", "stdbuf"]),
     "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
                   "cscope/README", "dpkg/README.api"],
                  ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",

@@ -678,6 +678,81 @@ size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceSt
   return subjectStart;
 }
 
+// ---- A verb phrase joined by a conjunction to the verb phrase before it ----
+
+// Whether the verb phrase starts with a bare verb, also after "do not" or "don't": the form that
+// shares the subject, the modal or the command of a verb phrase before it.
+bool StartsWithBareVerb(const ParseNode* phrase, const SentenceState& state) {
+  const ParseNode* first = phrase;
+  while (first->firstChild != nullptr) first = first->firstChild;
+  const std::string_view name = ParseNodeSymbolName(first->symbol);
+  if (IsOneOf(name, {"AUX", "AUXNEGNP"}) && first->FirstWord() < state.words.size()) {
+    const std::string& word = state.words[first->FirstWord()].text;
+    return word == "do" || word == "Do" || word == "don" || word == "Don";
+  }
+  const ParseNode* verb = FirstVerb(phrase);
+  return verb != nullptr && FormOf(*verb, state) == VerbForm::kBase;
+}
+
+// The verb phrase that ends what a piece holds and starts with a bare verb, the innermost one
+// down its last children through clauses and verb phrases (not into a noun phrase, whose
+// relative clause has a subject of its own): the verb under "will" in "Wget will add the files",
+// the verb after the subject in "The files exist". Null when none ends the piece.
+ParseNode* BareVerbPhraseAtEnd(ParseNode* piece, const SentenceState& state) {
+  ParseNode* node = Content(piece);
+  if (node == nullptr) return nullptr;
+  ParseNode* found = nullptr;
+  while (node != nullptr) {
+    const std::string_view name = ParseNodeSymbolName(node->symbol);
+    if (name == "VP" && StartsWithBareVerb(node, state)) found = node;
+    if (!name.empty() && !IsOneOf(name, {"S", "S0", "VP"})) break;
+    ParseNode* child = node->firstChild;
+    while (child != nullptr && child->next != nullptr) child = child->next;
+    node = child;
+  }
+  return found;
+}
+
+// A verb phrase with a bare verb after "and", "or" or "but" (and a comma), cut off from the verb
+// phrase that ends the piece before them, is coordinated with it, as in a whole sentence: it
+// shares that phrase's subject, modal or command ("Wget will add the new files, | and | update
+// the old ones": "y actualizará", not "y actualizar"; "The files exist | but | do not match":
+// "pero no coinciden"). Returns whether pieces left the row.
+bool JoinCoordinatedVerbPhrase(ParseNode* root, const Row& row, size_t at,
+                               const SentenceState& state) {
+  size_t conjunction = at + 1;
+  if (conjunction < row.size() && Category(row[conjunction]) == "CMA") ++conjunction;
+  const size_t verb = conjunction + 1;
+  if (verb >= row.size() || Content(row[verb]) == nullptr || Category(row[verb]) != "VP" ||
+      Content(row[conjunction]) == nullptr ||
+      !IsOneOf(Category(row[conjunction]), {"CONJ", "CONJinitial", "OR", "BUT"}) ||
+      Content(row[conjunction])->firstChild != nullptr ||
+      !StartsWithBareVerb(Content(row[verb]), state))
+    return false;
+  ParseNode* before = BareVerbPhraseAtEnd(row[at], state);
+  if (before == nullptr) return false;
+  auto joined = std::make_unique<ParseNode>();
+  joined->symbol = SymbolCode("VP");
+  Row parts;
+  parts.reserve(verb - at + 1);
+  // Nothing below allocates: the tree changes whole or not at all.
+  ParseNodeInsertBefore(before, joined.get());
+  joined->next = nullptr;
+  ParseNodeSetNextSibling(row[at], verb + 1 < row.size() ? row[verb + 1] : nullptr);
+  parts.push_back(before);
+  for (size_t i = at + 1; i <= verb; ++i) parts.push_back(TakeContent(row[i]));
+  Adopt(joined.get(), parts);
+  // The phrases from the piece down to the joined phrase now end where the second one does.
+  for (ParseNode* node = ParseNodeParent(joined.get()); node != nullptr && node != root;
+       node = ParseNodeParent(node)) {
+    const uint16_t firstWord = node->FirstWord();
+    node->lastWord = joined->lastWord;
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
+  }
+  joined.release();
+  return true;
+}
+
 // A "not" that is a piece of its own stands in the row itself: the transfer rules pass over it to
 // the pieces beside it ("The doors | not | opened": the participle agrees with "doors"), which
 // they cannot do where it ends a piece.
@@ -822,6 +897,14 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     // Go on after the clause, which stands where its subject stood.
     row = RowOf(root);
     i = clause;
+  }
+  // A third verb phrase joins the two before it: try the same piece again.
+  for (size_t i = 0; i < row.size();) {
+    if (JoinCoordinatedVerbPhrase(root, row, i, state)) {
+      row = RowOf(root);
+    } else {
+      ++i;
+    }
   }
   ReadCommandAfterPurpose(row, state);
   ReadCommandAfterOpening(row, state);

@@ -713,15 +713,34 @@ ParseNode* BareVerbPhraseAtEnd(ParseNode* piece, const SentenceState& state) {
   return found;
 }
 
-// A verb phrase with a bare verb after "and", "or" or "but" (and a comma), cut off from the verb
-// phrase that ends the piece before them, is coordinated with it, as in a whole sentence: it
-// shares that phrase's subject, modal or command ("Wget will add the new files, | and | update
-// the old ones": "y actualizará", not "y actualizar"; "The files exist | but | do not match":
-// "pero no coinciden"). Returns whether pieces left the row.
-bool JoinCoordinatedVerbPhrase(ParseNode* root, const Row& row, size_t at,
+// Where the verb phrase that a conjunction at row[conjunction] joins to may end, looking back over
+// its comma and the pieces that may be its own objects, phrases and parentheses cut off from it
+// ("Decompress | only | the first stream | , | and | ignore ..."). row.size() when none may.
+size_t CoordinatedPieceBefore(const Row& row, size_t conjunction) {
+  size_t k = conjunction;
+  if (k > 0 && Category(row[k - 1]) == "CMA") --k;
+  while (k > 0) {
+    const std::string_view category = Category(row[k - 1]);
+    if (category == "CLOSEPAREN") {
+      k = OpeningOf(row, k - 1);
+      if (k == row.size()) return k;
+    } else if (IsOneOf(category, {"PP", "NP", "ART", "DET", "ADVP", "ADJP"})) {
+      --k;
+    } else {
+      break;
+    }
+  }
+  return k > 0 ? k - 1 : row.size();
+}
+
+// A verb phrase with a bare verb after "and", "or" or "but", cut off from the verb phrase that
+// ends an earlier piece (with the phrases of that one and a comma between), is coordinated with
+// it, as in a whole sentence: it shares that phrase's subject, modal or command ("Wget will add
+// the new files, | and | update the old ones": "y actualizará", not "y actualizar"; "The files
+// exist | but | do not match": "pero no coinciden"). The conjunction is row[conjunction]; returns
+// whether pieces left the row.
+bool JoinCoordinatedVerbPhrase(ParseNode* root, const Row& row, size_t conjunction,
                                const SentenceState& state) {
-  size_t conjunction = at + 1;
-  if (conjunction < row.size() && Category(row[conjunction]) == "CMA") ++conjunction;
   const size_t verb = conjunction + 1;
   if (verb >= row.size() || Content(row[verb]) == nullptr || Category(row[verb]) != "VP" ||
       Content(row[conjunction]) == nullptr ||
@@ -729,6 +748,8 @@ bool JoinCoordinatedVerbPhrase(ParseNode* root, const Row& row, size_t at,
       Content(row[conjunction])->firstChild != nullptr ||
       !StartsWithBareVerb(Content(row[verb]), state))
     return false;
+  const size_t at = CoordinatedPieceBefore(row, conjunction);
+  if (at == row.size()) return false;
   ParseNode* before = BareVerbPhraseAtEnd(row[at], state);
   if (before == nullptr) return false;
   auto joined = std::make_unique<ParseNode>();
@@ -898,7 +919,7 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     row = RowOf(root);
     i = clause;
   }
-  // A third verb phrase joins the two before it: try the same piece again.
+  // After a join the pieces that followed the conjunction have moved up: look at place i again.
   for (size_t i = 0; i < row.size();) {
     if (JoinCoordinatedVerbPhrase(root, row, i, state)) {
       row = RowOf(root);

@@ -678,6 +678,102 @@ size_t JoinClause(ParseNode* root, const Row& row, size_t verb, const SentenceSt
   return subjectStart;
 }
 
+// ---- A verb phrase joined by a conjunction to the verb phrase before it ----
+
+// Whether the verb phrase starts with a bare verb, also after "do not" or "don't": the form that
+// shares the subject, the modal or the command of a verb phrase before it.
+bool StartsWithBareVerb(const ParseNode* phrase, const SentenceState& state) {
+  const ParseNode* first = phrase;
+  while (first->firstChild != nullptr) first = first->firstChild;
+  const std::string_view name = ParseNodeSymbolName(first->symbol);
+  if (IsOneOf(name, {"AUX", "AUXNEGNP"}) && first->FirstWord() < state.words.size()) {
+    const std::string& word = state.words[first->FirstWord()].text;
+    return word == "do" || word == "Do" || word == "don" || word == "Don";
+  }
+  const ParseNode* verb = FirstVerb(phrase);
+  return verb != nullptr && FormOf(*verb, state) == VerbForm::kBase;
+}
+
+// The verb phrase that ends what a piece holds and starts with a bare verb, the innermost one
+// down its last children through clauses and verb phrases (not into a noun phrase, whose
+// relative clause has a subject of its own): the verb under "will" in "Wget will add the files",
+// the verb after the subject in "The files exist". Null when none ends the piece.
+ParseNode* BareVerbPhraseAtEnd(ParseNode* piece, const SentenceState& state) {
+  ParseNode* node = Content(piece);
+  if (node == nullptr) return nullptr;
+  ParseNode* found = nullptr;
+  while (node != nullptr) {
+    const std::string_view name = ParseNodeSymbolName(node->symbol);
+    if (name == "VP" && StartsWithBareVerb(node, state)) found = node;
+    if (!name.empty() && !IsOneOf(name, {"S", "S0", "VP"})) break;
+    ParseNode* child = node->firstChild;
+    while (child != nullptr && child->next != nullptr) child = child->next;
+    node = child;
+  }
+  return found;
+}
+
+// Where the verb phrase that a conjunction at row[conjunction] joins to may end, looking back over
+// its comma and the pieces that may be its own objects, phrases and parentheses cut off from it
+// ("Decompress | only | the first stream | , | and | ignore ..."). row.size() when none may.
+size_t CoordinatedPieceBefore(const Row& row, size_t conjunction) {
+  size_t k = conjunction;
+  if (k > 0 && Category(row[k - 1]) == "CMA") --k;
+  while (k > 0) {
+    const std::string_view category = Category(row[k - 1]);
+    if (category == "CLOSEPAREN") {
+      k = OpeningOf(row, k - 1);
+      if (k == row.size()) return k;
+    } else if (IsOneOf(category, {"PP", "NP", "ART", "DET", "ADVP", "ADJP"})) {
+      --k;
+    } else {
+      break;
+    }
+  }
+  return k > 0 ? k - 1 : row.size();
+}
+
+// A verb phrase with a bare verb after "and", "or" or "but", cut off from the verb phrase that
+// ends an earlier piece (with the phrases of that one and a comma between), is coordinated with
+// it, as in a whole sentence: it shares that phrase's subject, modal or command ("Wget will add
+// the new files, | and | update the old ones": "y actualizará", not "y actualizar"; "The files
+// exist | but | do not match": "pero no coinciden"). The conjunction is row[conjunction]; returns
+// whether pieces left the row.
+bool JoinCoordinatedVerbPhrase(ParseNode* root, const Row& row, size_t conjunction,
+                               const SentenceState& state) {
+  const size_t verb = conjunction + 1;
+  if (verb >= row.size() || Content(row[verb]) == nullptr || Category(row[verb]) != "VP" ||
+      Content(row[conjunction]) == nullptr ||
+      !IsOneOf(Category(row[conjunction]), {"CONJ", "CONJinitial", "OR", "BUT"}) ||
+      Content(row[conjunction])->firstChild != nullptr ||
+      !StartsWithBareVerb(Content(row[verb]), state))
+    return false;
+  const size_t at = CoordinatedPieceBefore(row, conjunction);
+  if (at == row.size()) return false;
+  ParseNode* before = BareVerbPhraseAtEnd(row[at], state);
+  if (before == nullptr) return false;
+  auto joined = std::make_unique<ParseNode>();
+  joined->symbol = SymbolCode("VP");
+  Row parts;
+  parts.reserve(verb - at + 1);
+  // Nothing below allocates: the tree changes whole or not at all.
+  ParseNodeInsertBefore(before, joined.get());
+  joined->next = nullptr;
+  ParseNodeSetNextSibling(row[at], verb + 1 < row.size() ? row[verb + 1] : nullptr);
+  parts.push_back(before);
+  for (size_t i = at + 1; i <= verb; ++i) parts.push_back(TakeContent(row[i]));
+  Adopt(joined.get(), parts);
+  // The phrases from the piece down to the joined phrase now end where the second one does.
+  for (ParseNode* node = ParseNodeParent(joined.get()); node != nullptr && node != root;
+       node = ParseNodeParent(node)) {
+    const uint16_t firstWord = node->FirstWord();
+    node->lastWord = joined->lastWord;
+    node->lengthMinusOne = static_cast<uint16_t>(node->lastWord - firstWord);
+  }
+  joined.release();
+  return true;
+}
+
 // A "not" that is a piece of its own stands in the row itself: the transfer rules pass over it to
 // the pieces beside it ("The doors | not | opened": the participle agrees with "doors"), which
 // they cannot do where it ends a piece.
@@ -822,6 +918,14 @@ void JoinFragmentPieces(ParseNode* root, const SentenceState& state) {
     // Go on after the clause, which stands where its subject stood.
     row = RowOf(root);
     i = clause;
+  }
+  // After a join the pieces that followed the conjunction have moved up: look at place i again.
+  for (size_t i = 0; i < row.size();) {
+    if (JoinCoordinatedVerbPhrase(root, row, i, state)) {
+      row = RowOf(root);
+    } else {
+      ++i;
+    }
   }
   ReadCommandAfterPurpose(row, state);
   ReadCommandAfterOpening(row, state);

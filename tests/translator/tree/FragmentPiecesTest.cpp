@@ -526,4 +526,67 @@ TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand)
   });
 }
 
+// "Wget will add the files, and update indexes": a verb phrase with a bare verb after a
+// conjunction joins the verb phrase that ends the piece before it, under the modal that both
+// share; also after "do not", and over the first phrase's own phrases cut off from it. The verb
+// under the modal is joined, not one of a relative clause inside the noun phrase that ends the
+// piece.
+TEST_F(FragmentPiecesTest, ABareVerbPhraseAfterAConjunctionJoinsTheVerbPhraseBeforeIt) {
+  ExpectJoined({
+      {"under a modal, after a comma and a conjunction",
+       {"Wget", "will", "add", "the", "files", ",", "and", "update", "indexes"},
+       "GLOMTOP[0-8](GLOM[0-4](S0[0-4](NP[0](N[0]) VP[1-4](AUX[1] VP[2-4](VT01[2] "
+       "NP[3-4](ART[3] N[4]))))) GLOM[5](CMA[5]) GLOM[6](CONJ[6]) "
+       "GLOM[7-8](VP[7-8](VT01[7] NP[8](N[8]))))",
+       {{2, kPlain}, {7, kPlain}},
+       "GLOMTOP[0-8](GLOM[0-8](S0[0-8](NP[0](N[0]) VP[1-8](AUX[1] VP[2-8](VP[2-4](VT01[2] "
+       "NP[3-4](ART[3] N[4])) CMA[5] CONJ[6] VP[7-8](VT01[7] NP[8](N[8])))))))"},
+      {"a command, and a negated one after \"but\"",
+       {"store", "names", "but", "do", "not", "store", "paths"},
+       "GLOMTOP[0-6](GLOM[0-1](VP[0-1](VT01[0] NP[1](N[1]))) GLOM[2](BUT[2]) "
+       "GLOM[3-6](VP[3-6](AUX[3] NEG[4] VP[5-6](VT01[5] NP[6](N[6])))))",
+       {{0, kPlain}, {5, kPlain}},
+       "GLOMTOP[0-6](GLOM[0-6](VP[0-6](VP[0-1](VT01[0] NP[1](N[1])) BUT[2] "
+       "VP[3-6](AUX[3] NEG[4] VP[5-6](VT01[5] NP[6](N[6]))))))"},
+      {"with a phrase and a parenthesis of the first verb phrase between",
+       {"store", "names", "(", "all", ")", ",", "and", "do", "not", "store", "paths"},
+       "GLOMTOP[0-10](GLOM[0-1](VP[0-1](VT01[0] NP[1](N[1]))) GLOM[2](OPENPAREN[2]) "
+       "GLOM[3](NP[3](N[3])) GLOM[4](CLOSEPAREN[4]) GLOM[5](CMA[5]) GLOM[6](CONJ[6]) "
+       "GLOM[7-10](VP[7-10](AUX[7] NEG[8] VP[9-10](VT01[9] NP[10](N[10])))))",
+       {{0, kPlain}, {9, kPlain}},
+       "GLOMTOP[0-10](GLOM[0-10](VP[0-10](VP[0-1](VT01[0] NP[1](N[1])) OPENPAREN[2] NP[3](N[3]) "
+       "CLOSEPAREN[4] CMA[5] CONJ[6] VP[7-10](AUX[7] NEG[8] VP[9-10](VT01[9] NP[10](N[10]))))))"},
+      {"not into the relative clause of the noun phrase",
+       {"Wget", "will", "add", "files", "users", "delete", "or", "update", "indexes"},
+       "GLOMTOP[0-8](GLOM[0-5](S0[0-5](NP[0](N[0]) VP[1-5](AUX[1] VP[2-5](VT01[2] "
+       "NP[3-5](N[3] RC1[4-5](S0[4-5](NP[4](N[4]) VP[5](VT01[5])))))))) GLOM[6](OR[6]) "
+       "GLOM[7-8](VP[7-8](VT01[7] NP[8](N[8]))))",
+       {{2, kPlain}, {5, kPlain}, {7, kPlain}},
+       "GLOMTOP[0-8](GLOM[0-8](S0[0-8](NP[0](N[0]) VP[1-8](AUX[1] VP[2-8](VP[2-5](VT01[2] "
+       "NP[3-5](N[3] RC1[4-5](S0[4-5](NP[4](N[4]) VP[5](VT01[5]))))) OR[6] "
+       "VP[7-8](VT01[7] NP[8](N[8])))))))"},
+  });
+}
+
+// What stays apart: a verb phrase whose verb is not bare, and a verb phrase after a piece that
+// ends in no verb phrase.
+TEST_F(FragmentPiecesTest, VerbPhrasesThatShareNothingStayApart) {
+  ExpectJoined({
+      {"a third person after the conjunction",
+       {"Wget", "will", "add", "files", "and", "updates", "indexes"},
+       "GLOMTOP[0-6](GLOM[0-3](S0[0-3](NP[0](N[0]) VP[1-3](AUX[1] VP[2-3](VT01[2] "
+       "NP[3](N[3]))))) GLOM[4](CONJ[4]) GLOM[5-6](VP[5-6](VT01[5] NP[6](N[6]))))",
+       {{2, kPlain}, {5, kThirdSingular}},
+       "GLOMTOP[0-6](GLOM[0-3](S0[0-3](NP[0](N[0]) VP[1-3](AUX[1] VP[2-3](VT01[2] "
+       "NP[3](N[3]))))) GLOM[4](CONJ[4]) GLOM[5-6](VP[5-6](VT01[5] NP[6](N[6]))))"},
+      {"a prepositional phrase before the conjunction",
+       {"of", "files", "and", "update", "indexes"},
+       "GLOMTOP[0-4](GLOM[0-1](PP[0-1](PREP[0] NP[1](N[1]))) GLOM[2](CONJ[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))",
+       {{3, kPlain}},
+       "GLOMTOP[0-4](GLOM[0-1](PP[0-1](PREP[0] NP[1](N[1]))) GLOM[2](CONJ[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))"},
+  });
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "translator/ChainErrorReport.h"
 #include "translator/POSMarkerTokens.h"
 #include "translator/driver/LeadingLabel.h"
+#include "translator/driver/TableCells.h"
 #include "translator/driver/OutputTokens.h"
 #include "translator/driver/SentenceCoreSteps.h"
 #include "translator/driver/SentenceObserver.h"
@@ -188,6 +189,12 @@ void EtoJTranslator::FillOutput() {
   sentenceUnknownWords_.clear();
 
   if (translatable) {
+    const std::vector<size_t> bars =
+        FindTableBars(std::span(tokens).first(tokens.size() - 1), GetTokenTextStore());
+    if (!bars.empty()) {
+      if (TranslateTableCells(tokens, bars)) return;
+      sentenceUnknownWords_.clear();  // the whole row looks its words up again
+    }
     const LeadingLabel label =
         FindLeadingLabel(std::span(tokens).first(tokens.size() - 1), GetTokenTextStore());
     if (label.end != 0) {
@@ -427,6 +434,48 @@ bool EtoJTranslator::TranslateAfterLabel(const std::vector<TokenId>& tokens,
   whole = whole && lastParseResult_ == kParseRunComplete;
 
   // The sentence counts as parsed whole when each of its two parts is.
+  lastParseResult_ = whole ? kParseRunComplete : kParseRunPartial;
+  ReportSentence(true, tokens, output, alternates);
+  StoreAlternates(endToken, std::move(alternates));
+  output_.insert(output_.end(), output.begin(), output.end());
+  output_.push_back(endToken);
+  return true;
+}
+
+bool EtoJTranslator::TranslateTableCells(const std::vector<TokenId>& tokens,
+                                         const std::vector<size_t>& bars) {
+  const TokenTextStore* store = GetTokenTextStore();
+  const std::span<const TokenId> body = std::span(tokens).first(tokens.size() - 1);
+  const TokenId endToken = tokens.back();
+  const std::vector<POSSetting> spans = posSpans_;
+  RestoreOnExit<std::vector<POSSetting>> restoreSpans(posSpans_, spans);
+  std::vector<TokenId> output;
+  std::vector<AlternateRecord> alternates;
+
+  // The row counts as parsed whole when each of its cells is.
+  bool whole = true;
+  size_t begin = 0;
+  for (size_t b = 0; b <= bars.size(); ++b) {
+    const size_t end = b < bars.size() ? bars[b] : body.size();
+    const std::span<const TokenId> cell = body.subspan(begin, end - begin);
+    const bool blank = std::all_of(cell.begin(), cell.end(),
+                                   [&](TokenId token) { return IsBlankToken(token, store); });
+    if (blank) {
+      output.insert(output.end(), cell.begin(), cell.end());
+    } else {
+      // A cell keeps the case of its first word: "active" stays in small letters.
+      const uint32_t offset =
+          static_cast<uint32_t>(MeasureSentence(body.first(begin), store).textLength);
+      if (!TranslatePiece(cell, ContinuesSentence(cell, 1), offset, endToken, spans, output,
+                          alternates)) {
+        return false;
+      }
+      whole = whole && lastParseResult_ == kParseRunComplete;
+    }
+    if (b < bars.size()) output.push_back(body[end]);
+    begin = end + 1;
+  }
+
   lastParseResult_ = whole ? kParseRunComplete : kParseRunPartial;
   ReportSentence(true, tokens, output, alternates);
   StoreAlternates(endToken, std::move(alternates));

@@ -193,6 +193,10 @@ class EtoJTranslator : public CoreTranslator {
   // Translates the label that opens the collected sentence and the sentence after it each as a
   // sentence of its own, and queues the result; false (nothing queued) when either fails.
   bool TranslateAfterLabel(const std::vector<TokenId>& tokens, const LeadingLabel& label);
+  // Translates each cell of a table row (the text between the bars at bars) as a sentence of
+  // its own, keeping the bars and blanks where they are, and queues the result; false (nothing
+  // queued) when a cell fails.
+  bool TranslateTableCells(const std::vector<TokenId>& tokens, const std::vector<size_t>& bars);
   // The limits that cut tokens (without the end token) into halves.
   SentenceLimits HalvedLimits(std::span<const TokenId> tokens) const;
   // Appends the blanks that open tokens, or that close them (after their last other token).

@@ -157,6 +157,10 @@ class LexicalAnalysisContext {
   // Keeps the term that opens an entry of a list and its header in capitals ("suid SUID saved
   // user ID.") as one name written as the source writes it (lists/EntryTerms.cpp).
   void KeepEntryTermsAsWritten(Dictionary_EX recognisedForms);
+  // Keeps the label that opens a line before a dash ("NEWS - current version number", "link -
+  // network device.") and the dash as one title written as the source writes it
+  // (lists/LabelsBeforeDashes.cpp).
+  void KeepLabelsBeforeDashesAsWritten(Dictionary_EX recognisedForms);
   // Reads a lone word in capitals among small letters ("WHEN is never", "by SIZE") as the
   // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
   void ReadCapitalPlaceholdersAsNouns();

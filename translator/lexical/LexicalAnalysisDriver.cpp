@@ -27,6 +27,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);
   KeepEntryTermsAsWritten(recognisedForms);
+  KeepLabelsBeforeDashesAsWritten(recognisedForms);
   ReadCapitalPlaceholdersAsNouns();
   ReadSectionNamesInCapitalsAsNames(recognisedForms);
   ForceSetPOS(recognisedForms);

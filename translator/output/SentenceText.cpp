@@ -11,6 +11,7 @@
 #include "platform/SpanishCase.h"
 #include "platform/UnicodeChar.h"
 #include "translator/sentence/EntryTerm.h"
+#include "translator/sentence/LabelBeforeDash.h"
 #include "translator/sentence/OpeningLabel.h"
 #include "translator/sentence/SentenceWord.h"
 #include "translator/tree/ParseNode.h"
@@ -108,7 +109,8 @@ class SentenceWriter {
         allCapitals_(IsWrittenInCapitals(sourceWords)),
         labelClose_(capitalise ? ClosingOfOpeningLabel(sourceWords) : kNoLabel),
         labelColon_(capitalise ? ColonAfterOpeningLabel(sourceWords) : 0),
-        entryTermWords_(capitalise ? EntryTermWords(sourceWords) : 0) {}
+        entryTermWords_(capitalise ? EntryTermWords(sourceWords) : 0),
+        labelDash_(capitalise ? DashAfterOpeningLabel(sourceWords) : 0) {}
 
   // The node, its children, then its following siblings.
   void Write(ParseNode* node) {
@@ -168,7 +170,7 @@ class SentenceWriter {
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
       if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
           !KeepsSmallFirstWord(node, piece) && !WritesOpeningLabel(keptWords) &&
-          !WritesEntryTerm(keptWords)) {
+          !WritesEntryTerm(keptWords) && !WritesLabelBeforeDash(node, braced)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
       capitaliseNext_ = false;
@@ -187,6 +189,19 @@ class SentenceWriter {
     }
     // The sentence after a list's term keeps its capital: "raw Comprime ...".
     if (entryTermWords_ == 1 && WritesEntryTerm(keptWords)) capitaliseNext_ = true;
+    // What a label and its dash name keeps the case the source gives it: "link - dispositivo de
+    // red", "store - Poner el método ...".
+    if (WritesLabelBeforeDash(node, braced)) {
+      const std::string& next = sourceWords_[labelDash_ + 1].text;
+      capitaliseNext_ = !next.empty() && next.front() >= 'A' && next.front() <= 'Z';
+    }
+  }
+
+  // The piece is the label that opens the line and its dash, copied in braces as the source
+  // writes them ("link -" of "link - network device.").
+  bool WritesLabelBeforeDash(const ParseNode& node, bool braced) const {
+    return labelDash_ != 0 && braced && node.lastWord == labelDash_ &&
+           node.lengthMinusOne < node.lastWord + 1;
   }
 
   // The piece is the label of an option list as the source writes it, in small letters: a name
@@ -349,6 +364,7 @@ class SentenceWriter {
   size_t labelClose_;
   size_t labelColon_;
   size_t entryTermWords_;
+  size_t labelDash_;
   bool insideQuotes_ = false;
   bool afterQuote_ = false;
   std::optional<KeptWords> lastKeptWords_;  // the source words the last piece kept as written

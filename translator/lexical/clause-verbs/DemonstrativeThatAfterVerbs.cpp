@@ -1,0 +1,48 @@
+// A word that is a noun and a bare verb, after a verb and "that", is the noun of the demonstrative
+// "that": "Debian reserves that range for future use" (base-passwd's README), "you can then use
+// the -F option to fix that archive" (zip(1)), "patch selects that name" (patch(1)). A relative
+// "that" whose verb is bare needs a plural noun or a pronoun before it ("units that run"), and a
+// clause after "that" needs its subject before its verb, so there the bare verb cannot stand;
+// read as one it makes the noun a relative clause without its noun ("reserva que varía"). A verb
+// that takes a bare verb after its object ("let that happen", "make that work") keeps it.
+#include <array>
+#include <string_view>
+
+#include "core/text/StringUtilities.h"
+#include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/ReadingFacts.h"
+#include "translator/sentence/SentenceState.h"
+
+namespace {
+
+// Verbs whose object a bare verb follows.
+constexpr std::array<std::string_view, 17> kVerbsBeforeObjectAndBareVerb = {
+    "let",  "lets",  "make", "makes", "made", "have",  "has",  "had",  "help",
+    "helps", "see", "sees", "saw", "watch", "hear", "hears", "heard"};
+
+bool IsPronounSymbol(std::string_view symbol) { return symbol == "PRN"; }
+
+bool IsVerbSymbol(std::string_view symbol) { return IsLexicalVerbSymbol(symbol); }
+
+bool IsPluralNounReading(const FinePOS_EX& reading) {
+  return CategoryValueOf(reading) == kNounCategoryValue && FormCodeOf(reading) == 'P';
+}
+
+}  // namespace
+
+void LexicalAnalysisContext::DropBareVerbReadingsAfterDemonstrativeThat() {
+  const std::vector<SentenceWord>& words = State->words;
+  const uint16_t count = WordCount();
+  for (uint16_t w = 1; w + 1 < count; ++w) {
+    if (!EqualsNoCaseAscii(words[w].text, "that")) continue;
+    const uint16_t verb = static_cast<uint16_t>(w - 1);
+    const uint16_t next = static_cast<uint16_t>(w + 1);
+    if (!HasReadingWhere(verb, IsVerbSymbol)) continue;
+    if (HasReadingWhere(verb, IsPronounSymbol) || HasLexicalReadingWhere(verb, IsPluralNounReading)) {
+      continue;
+    }
+    if (EqualsAnyNoCaseAscii(words[verb].text, kVerbsBeforeObjectAndBareVerb)) continue;
+    if (!HasNounReading(next) || !HasLexicalReadingWhere(next, IsBaseVerbReading)) continue;
+    DropLexicalReadingsWhere(next, IsBaseVerbReading);
+  }
+}

@@ -1,9 +1,9 @@
 // A word that is a noun and a bare verb, after a verb and "that", is the noun of the demonstrative
-// "that": "Debian reserves that range for future use" (base-passwd's README), "you can then use
-// the -F option to fix that archive" (zip(1)), "patch selects that name" (patch(1)). A relative
-// "that" whose verb is bare needs a plural noun or a pronoun before it ("units that run"), and a
-// clause after "that" needs its subject before its verb, so there the bare verb cannot stand;
-// read as one it makes the noun a relative clause without its noun ("reserva que varía"). A verb
+// "that": "to show units whose names match that pattern" (systemctl(1)), "you can then use the
+// -F option to fix that archive" (zip(1)), "you may remove that term" (GPL-3). A relative "that"
+// whose verb is bare needs a plural noun or a pronoun before it ("units that run"), and a clause
+// after "that" needs its subject before its verb, so there the bare verb cannot stand; read as
+// one it makes the noun a relative clause without its noun ("eliminar que denomina"). A verb
 // that takes a bare verb after its object ("let that happen", "make that work") keeps it.
 #include <array>
 #include <string_view>
@@ -38,7 +38,9 @@ void LexicalAnalysisContext::DropBareVerbReadingsAfterDemonstrativeThat() {
     const uint16_t verb = static_cast<uint16_t>(w - 1);
     const uint16_t next = static_cast<uint16_t>(w + 1);
     if (!HasReadingWhere(verb, IsVerbSymbol)) continue;
-    if (HasReadingWhere(verb, IsPronounSymbol) || HasLexicalReadingWhere(verb, IsPluralNounReading)) {
+    // A plural noun, or a word in "-s" that may be one, can be the relative clause's noun.
+    if (HasReadingWhere(verb, IsPronounSymbol) || HasLexicalReadingWhere(verb, IsPluralNounReading) ||
+        (words[verb].text.ends_with('s') && HasNounReading(verb))) {
       continue;
     }
     if (EqualsAnyNoCaseAscii(words[verb].text, kVerbsBeforeObjectAndBareVerb)) continue;

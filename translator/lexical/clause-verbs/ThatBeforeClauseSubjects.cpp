@@ -2,18 +2,18 @@
 // pronoun, and before a noun that is only plural no demonstrative (nor a pronoun, unless that
 // noun is a verb too): a demonstrative takes a singular noun and no second determiner, and the
 // pronoun "that" takes no noun phrase right after it. There "that" opens a clause or a relative
-// clause. "All packages assume that the users and groups listed in those master-files are always
-// present on a system" (base-passwd's README), "This means that flags after command don't get
-// interpreted by watch itself" (watch(1)), "Note that this autodetection only covers the most
-// common mechanisms" (systemctl(1)), "to the versions that belong to the target release"
-// (apt_preferences(5)). Read as a determiner or a pronoun it would join or stand before the next
-// noun phrase ("asumen ese los usuarios", "significa esas banderas", "observa eso esta
-// operación"). "that other", "that same", "that many", "that much" and "that one" keep both.
+// clause. "All packages assume that the users and groups listed in those" master-files ...
+// (base-passwd's README), "This means that flags after command" (watch(1)), "Note that this
+// autodetection only covers the most common mechanisms" (systemctl(1)), "to the versions that
+// belong to the target release" (apt_preferences(5)). Read as a determiner or a pronoun it would
+// join or stand before the next noun phrase ("asumen ese los usuarios", "significa esas
+// banderas", "observa ese este autodetection"). "that other", "that same", "that many", "that
+// much" and "that one" keep both.
 // After a verb that takes a clause, "that" before "if", "when", "while" or "since" opens that
-// clause too, whose own clause of condition or time comes first: "Note that if you want to build
-// the dvi/ps/pdf versions of the documentation you will need texi2dvi" (flex's README), "Note
-// that when retrieving a file (not a directory) ..., this option has no effect" (wget(1)), "Note
-// that since -r option uses the monotonic clock time" (strace(1)); not "observa eso si".
+// clause too, whose own clause of condition or time comes first: "Note that if you want" to
+// build ... (flex's README), "Note that when retrieving a file (not a directory) because it was"
+// ... (wget(1)), "Note that since -r option uses the monotonic clock time" (strace(1), where a
+// line ends after "Note"); not "observa eso si".
 #include <array>
 #include <string_view>
 

@@ -22,6 +22,11 @@ constexpr std::array<std::string_view, 17> kVerbsBeforeObjectAndBareVerb = {
 
 bool IsPronounSymbol(std::string_view symbol) { return symbol == "PRN"; }
 
+// What stands right before a verb and no noun: a subject pronoun, "to" or a modal.
+bool OpensVerbPhrase(std::string_view symbol) {
+  return IsPronounSymbol(symbol) || IsInfinitiveMarkSymbol(symbol) || symbol.starts_with("AUX");
+}
+
 bool IsVerbSymbol(std::string_view symbol) { return IsLexicalVerbSymbol(symbol); }
 
 bool IsPluralNounReading(const FinePOS_EX& reading) {
@@ -38,6 +43,12 @@ void LexicalAnalysisContext::DropBareVerbReadingsAfterDemonstrativeThat() {
     const uint16_t verb = static_cast<uint16_t>(w - 1);
     const uint16_t next = static_cast<uint16_t>(w + 1);
     if (!HasReadingWhere(verb, IsVerbSymbol)) continue;
+    // A word that is a noun too is a verb only after its subject pronoun, "to" or a modal: a noun
+    // there may be the relative clause's ("Basically there are extensions to each directory" /
+    // "record that supply all of the additional information", mount(8)).
+    const bool verbBySubject =
+        verb > 0 && HasReadingWhere(static_cast<uint16_t>(verb - 1), OpensVerbPhrase);
+    if (HasNounReading(verb) && !verbBySubject) continue;
     // A plural noun, or a word in "-s" that may be one, can be the relative clause's noun.
     if (HasReadingWhere(verb, IsPronounSymbol) || HasLexicalReadingWhere(verb, IsPluralNounReading) ||
         (words[verb].text.ends_with('s') && HasNounReading(verb))) {

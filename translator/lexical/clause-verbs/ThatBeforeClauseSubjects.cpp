@@ -36,6 +36,10 @@ constexpr std::array<std::string_view, 11> kClauseOpeningConjunctions = {
 
 bool IsClauseVerbSymbol(std::string_view symbol) { return symbol == "VT16"; }
 
+// Prepositions that "that" and its clause follow as one conjunction: "in that", "except that".
+constexpr std::array<std::string_view, 4> kPrepositionsBeforeThatClauses = {"in", "except", "but",
+                                                                            "save"};
+
 bool IsDeterminerOnlySymbol(std::string_view symbol) { return symbol == "DET"; }
 
 bool IsDeterminerOrPronounSymbol(std::string_view symbol) {
@@ -59,10 +63,15 @@ void LexicalAnalysisContext::DropDeterminerReadingsOfThatBeforeClauseSubjects() 
     if (!EqualsNoCaseAscii(words[w].text, "that")) continue;
     const uint16_t next = static_cast<uint16_t>(w + 1);
     if (EqualsAnyNoCaseAscii(words[next].text, kWordsAfterDemonstrativeThat)) continue;
+    // After most prepositions "that" is the pronoun, and the pronoun or the article after it
+    // opens the next clause: "After that it is possible to start the program locally" (ssh(1)).
+    const bool afterPreposition =
+        w > 0 && HasReadingWhere(w - 1, IsPrepositionSymbol) &&
+        !EqualsAnyNoCaseAscii(words[w - 1].text, kPrepositionsBeforeThatClauses);
     const bool afterClauseVerb = w > 0 && HasReadingWhere(w - 1, IsClauseVerbSymbol);
     if (afterClauseVerb && EqualsAnyNoCaseAscii(words[next].text, kClauseOpeningConjunctions)) {
       DropReadingsWhere(w, IsDeterminerOrPronounSymbol);
-    } else if (HasReadingWhere(next, OpensNounPhraseOfItsOwn)) {
+    } else if (HasReadingWhere(next, OpensNounPhraseOfItsOwn) && !afterPreposition) {
       DropReadingsWhere(w, IsDeterminerOrPronounSymbol);
     } else if (HasPluralNounReading(next) && !HasLexicalReadingWhere(next, IsSingularNounReading)) {
       // The pronoun stays before a present in "-s" that is its verb ("if that helps").

@@ -3,17 +3,17 @@
 // noun is a verb too): a demonstrative takes a singular noun and no second determiner, and the
 // pronoun "that" takes no noun phrase right after it. There "that" opens a clause or a relative
 // clause. "All packages assume that the users and groups listed in those" master-files ...
-// (base-passwd's README), "This means that flags after command" (watch(1)), "Note that this
-// autodetection only covers the most common mechanisms" (systemctl(1)), "to the versions that
+// (base-passwd's README), "This means that flags after command" (watch(1)), "Note that this"
+// "autodetection only covers the most common mechanisms" (systemctl(1)), "to the versions that
 // belong to the target release" (apt_preferences(5)). Read as a determiner or a pronoun it would
 // join or stand before the next noun phrase ("asumen ese los usuarios", "significa esas
 // banderas", "observa ese este autodetection"). "that other", "that same", "that many", "that
 // much" and "that one" keep both.
-// After a verb that takes a clause, "that" before "if", "when", "while" or "since" opens that
-// clause too, whose own clause of condition or time comes first: "Note that if you want" to
-// build ... (flex's README), "Note that when retrieving a file (not a directory) because it was"
-// ... (wget(1)), "Note that since -r option uses the monotonic clock time" (strace(1), where a
-// line ends after "Note"); not "observa eso si".
+// After a verb that takes a clause, "that" before "if", "when" or "while" opens that clause too,
+// whose own clause of condition or time comes first: "Note that if you want" to build ...
+// (flex's README), "Note that when retrieving a file (not a directory) because it was" ...
+// (wget(1)), "Note that if the $SYSTEMD_PAGER or $PAGER variables are to be" honoured ...
+// (systemctl(1)); not "observa eso si".
 #include <array>
 #include <string_view>
 
@@ -30,9 +30,9 @@ constexpr std::array<std::string_view, 8> kWordsAfterDemonstrativeThat = {
     "other", "another", "same", "many", "much", "few", "little", "one"};
 
 // Words that open a clause of condition, time, reason or contrast.
-constexpr std::array<std::string_view, 11> kClauseOpeningConjunctions = {
-    "if", "when", "whenever", "while", "since", "because", "unless", "although", "though", "once",
-    "whereas"};
+// "since" is left out: read as the preposition of time, the clause it opens is lost.
+constexpr std::array<std::string_view, 10> kClauseOpeningConjunctions = {
+    "if", "when", "whenever", "while", "because", "unless", "although", "though", "once", "whereas"};
 
 bool IsClauseVerbSymbol(std::string_view symbol) { return symbol == "VT16"; }
 

@@ -17,8 +17,8 @@ namespace {
 
 // Verbs whose object a bare verb follows.
 constexpr std::array<std::string_view, 17> kVerbsBeforeObjectAndBareVerb = {
-    "let",  "lets",  "make", "makes", "made", "have",  "has",  "had",  "help",
-    "helps", "see", "sees", "saw", "watch", "hear", "hears", "heard"};
+    "let",   "lets", "make", "makes", "made",  "have", "has",   "had",  "help",
+    "helps", "see",  "sees", "saw",   "watch", "hear", "hears", "heard"};
 
 bool IsPronounSymbol(std::string_view symbol) { return symbol == "PRN"; }
 
@@ -50,7 +50,8 @@ void LexicalAnalysisContext::DropBareVerbReadingsAfterDemonstrativeThat() {
         verb > 0 && HasReadingWhere(static_cast<uint16_t>(verb - 1), OpensVerbPhrase);
     if (HasNounReading(verb) && !verbBySubject) continue;
     // A plural noun, or a word in "-s" that may be one, can be the relative clause's noun.
-    if (HasReadingWhere(verb, IsPronounSymbol) || HasLexicalReadingWhere(verb, IsPluralNounReading) ||
+    if (HasReadingWhere(verb, IsPronounSymbol) ||
+        HasLexicalReadingWhere(verb, IsPluralNounReading) ||
         (words[verb].text.ends_with('s') && HasNounReading(verb))) {
       continue;
     }

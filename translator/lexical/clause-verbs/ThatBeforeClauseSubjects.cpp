@@ -32,7 +32,8 @@ constexpr std::array<std::string_view, 8> kWordsAfterDemonstrativeThat = {
 // Words that open a clause of condition, time, reason or contrast.
 // "since" is left out: read as the preposition of time, the clause it opens is lost.
 constexpr std::array<std::string_view, 10> kClauseOpeningConjunctions = {
-    "if", "when", "whenever", "while", "because", "unless", "although", "though", "once", "whereas"};
+    "if",     "when",     "whenever", "while", "because",
+    "unless", "although", "though",   "once",  "whereas"};
 
 bool IsClauseVerbSymbol(std::string_view symbol) { return symbol == "VT16"; }
 

@@ -222,6 +222,14 @@ class LexicalAnalysisContext {
   // Drops the object readings of "make sure" before a word that opens a clause's subject: there
   // it takes the clause (clause-verbs/MakeSureBeforeClauses.cpp).
   void DropObjectReadingsOfMakeSureBeforeClauses();
+  // Drops the determiner and pronoun readings of "that" before an article, a determiner or a
+  // pronoun, or after a verb that takes a clause and before "if" or "when", and the determiner
+  // reading before a noun that is only plural: there it opens a clause
+  // (clause-verbs/ThatBeforeClauseSubjects.cpp).
+  void DropDeterminerReadingsOfThatBeforeClauseSubjects();
+  // Drops the bare verb readings of a noun after a verb and "that": there "that" is its
+  // demonstrative (clause-verbs/DemonstrativeThatAfterVerbs.cpp).
+  void DropBareVerbReadingsAfterDemonstrativeThat();
   // Whether a reading of the word alone is a lexical verb in the base form.
   bool HasBaseVerbReading(uint16_t word) const;
   // Keeps the gerund, adjective or noun readings of a word in "-ing" after a preposition by the

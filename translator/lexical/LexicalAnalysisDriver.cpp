@@ -57,6 +57,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropBaseVerbReadingsAfterHave();
   DropBeReadingsOfPossessiveS();
   DropObjectReadingsOfMakeSureBeforeClauses();
+  DropDeterminerReadingsOfThatBeforeClauseSubjects();
+  DropBareVerbReadingsAfterDemonstrativeThat();
   DropVerbReadingsOfLastOutsideVerbGroups();
   ReadAboutBeforeAmountsAsGuesses();
   DropAdjectiveReadingsOfDatedPassives();

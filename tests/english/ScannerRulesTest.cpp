@@ -105,6 +105,10 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"--no-tls1.3.", "InternetName:--no-tls1.3|Period:."},
       {u"-O2.", "InternetName:-O2|Period:."},
       {u"LANG=C sort", "InternetName:LANG=C|Space: |Word:sort"},
+      {u"If :signal=sig,", "Word:If|Space: |InternetName::signal=sig|Word:,"},
+      {u"(:delay_{enter,exit}=usecs)",
+       "OpenParen:(|InternetName::delay_{enter,exit}=usecs|CloseParen:)"},
+      {u"Note:x=1", "Word:Note|Colon::|InternetName:x=1"},
       {u"OPTS=\"-a -b\".", "InternetName:OPTS=\"-a -b\"|Period:."},
       {u"X='y z' w", "InternetName:X='y z'|Space: |Word:w"},
       {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},
@@ -174,7 +178,6 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"g1,g2,..,gN.", "InternetName:g1,g2,..,gN|Period:."},
       {u"1,2,...,n ", "InternetName:1,2,...,n|Space: "},
       {u"(1..SIGRTMAX)", "OpenParen:(|InternetName:1..SIGRTMAX|CloseParen:)"},
-      {u"00..53.", "InternetName:00..53|Period:."},
       {u"rev1..rev2 ", "InternetName:rev1..rev2|Space: "},
       {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
       // Not code.

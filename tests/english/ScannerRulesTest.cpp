@@ -109,6 +109,8 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"(:delay_{enter,exit}=usecs)",
        "OpenParen:(|InternetName::delay_{enter,exit}=usecs|CloseParen:)"},
       {u"Note:x=1", "Word:Note|Colon::|InternetName:x=1"},
+      {u"(as -S\" \")", "OpenParen:(|Word:as|Space: |InternetName:-S\" \"|CloseParen:)"},
+      {u"cut -d' ' -f2", "Word:cut|Space: |InternetName:-d' '|Space: |InternetName:-f2"},
       {u"OPTS=\"-a -b\".", "InternetName:OPTS=\"-a -b\"|Period:."},
       {u"X='y z' w", "InternetName:X='y z'|Space: |Word:w"},
       {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},

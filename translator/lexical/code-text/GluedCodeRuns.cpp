@@ -4,9 +4,10 @@
 // (chmod(1)), "sl=" (grep(1)). Written without a blank, such a run is one name, kept as written,
 // with the quotes that hold it ("'</>'", apt-get(8)): a noun phrase that the grammar reads as an
 // identifier. So is a run of signs that code page 1252 lacks, which reach the core under stand-in
-// names: a table's rule "├──────┤" (systemctl(1)), "α→β". Prose keeps its words: words joined by slashes alone ("and/or", "read/write",
-// "TCP/IP"), a number and its percent sign ("60-70%", gzip(1)), a time ("00:00:01"), a word
-// set between asterisks for emphasis ("*never*", apt-get(8)) and words joined by hyphens.
+// names: a table's rule "├──────┤" (systemctl(1)), "α→β". Prose keeps its words: words joined
+// by slashes alone ("and/or", "read/write", "TCP/IP"), a number and its percent sign ("60-70%",
+// gzip(1)), a time ("00:00:01"), a word set between asterisks for emphasis ("*never*",
+// apt-get(8)) and words joined by hyphens.
 #include <string_view>
 #include <vector>
 

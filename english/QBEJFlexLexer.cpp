@@ -69,6 +69,9 @@ bool IsSettingItem(std::string_view item) {
          IsAsciiLetterByte(item.front());
 }
 
+// Two or three periods among the items stand for those left out ("g1,g2,..,gN").
+bool IsEllipsisItem(std::string_view item) { return item == ".." || item == "..."; }
+
 bool IsLettersOnly(std::string_view item) {
   return !item.empty() && std::all_of(item.begin(), item.end(), IsAsciiLetterByte);
 }
@@ -123,12 +126,24 @@ bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
     start = comma + 1;
   }
   bool allNumbers = true;
+  bool afterEllipsis = false;
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string_view item = list.substr(start, comma - start);
+    // The item after the periods may name the last by a letter ("gN", "xn").
+    if (IsEllipsisItem(item)) {
+      if (comma == list.size() || afterEllipsis) return false;
+      afterEllipsis = true;
+      start = comma + 1;
+      continue;
+    }
     const bool nameBesideSetting = withSetting && (IsSettingItem(item) || IsLettersOnly(item));
-    if (!IsCodeItem(item) && !nameBesideSetting) return false;
+    const bool lastAfterEllipsis = afterEllipsis && comma == list.size() &&
+                                   std::all_of(item.begin(), item.end(), [](char c) {
+                                     return IsAsciiLetterByte(c) || IsAsciiDigitByte(c);
+                                   });
+    if (!IsCodeItem(item) && !nameBesideSetting && !lastAfterEllipsis) return false;
     if (!std::all_of(item.begin(), item.end(), IsAsciiDigitByte)) allNumbers = false;
     start = comma + 1;
   }

@@ -71,7 +71,9 @@ private:
   // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
   bool FollowsWordCharacter() const;
   // True when the class bytes of a match joined by commas ("-H,-n", "addr1,addr2") are a list of
-  // code items: each a number, an option or a name with a digit, not all of them numbers.
+  // code items: each a number, an option or a name with a digit, not all of them numbers. Once,
+  // between two items, two or three periods may stand for those left out ("g1,g2,..,gN"); the
+  // last item after them may be letters alone.
   static bool IsCodeList(const char* text, int length);
   // True when the class bytes of a match that opens with "[" or "\\" read as a pattern or an
   // escape ("[_[:alnum:]]", "[0-7]+", "\\33[K"): brackets and parentheses balance, the end is

@@ -11,16 +11,11 @@
 #include "english/TokenTexts.h"
 #include "platform/CodePage.h"
 #include "platform/UnicodeChar.h"
+#include "translator/sentence/StandInNames.h"
 
 namespace {
 
-// Letter pairs that start no English or Spanish word and occur inside none; the first that the
-// sentence does not hold marks its names.
-constexpr std::array<std::string_view, 4> kMarkers = {"qj", "zq", "xj", "jx"};
-// The digits of a name's number: consonants only, none that an English ending is made of
-// ("s", "d", "g", "y", "l"), so no analysis of word forms takes a name apart.
-constexpr std::string_view kDigits = "bcfhjkmnpqrtvwxz";
-constexpr size_t kNumberLength = 4;
+// As many as four consonants number.
 constexpr uint32_t kMaxNames = 16 * 16 * 16 * 16;
 
 // Kinds whose text sentence preparation replaces by a special word.
@@ -53,7 +48,6 @@ bool CodePage1252Holds(std::u16string_view text) {
   return !usedDefault;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 char16_t LowerAscii(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
@@ -89,21 +83,22 @@ CasePattern CasePatternOf(std::u16string_view text) {
   return firstUpper ? CasePattern::Capitalised : CasePattern::Lower;
 }
 
+// Signs have neither letters nor digits: "├──┤", "→", "●", an emoji.
+StandInKind StandInKindOf(std::u16string_view text) {
+  const bool sign = std::none_of(text.begin(), text.end(), platform::IsWideAlnum);
+  return sign ? StandInKind::Sign : StandInKind::Word;
+}
+
 std::u16string Widen(std::string_view narrow) {
   return NarrowToWideString(std::string(narrow).c_str());
 }
 
 }  // namespace
 
-std::string NarrowStandIns::NameOf(std::string_view marker, uint32_t index) {
-  std::string name(marker);
-  for (size_t i = kNumberLength; i-- > 0;) name += kDigits[(index >> (4 * i)) & 0xF];
-  return name;
-}
-
 void NarrowStandIns::Clear() {
   marker_.clear();
   originals_.clear();
+  names_.clear();
   originalTokens_.clear();
 }
 
@@ -121,7 +116,7 @@ void NarrowStandIns::Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& 
   }
   if (positions.empty() || positions.size() > kMaxNames) return;
 
-  for (const std::string_view marker : kMarkers) {
+  for (const std::string_view marker : kStandInMarkers) {
     bool used = false;
     for (const TokenId token : tokens)
       used = used || ContainsIgnoringAsciiCase(TokenText(token, &store), marker);
@@ -135,13 +130,15 @@ void NarrowStandIns::Substitute(std::vector<TokenId>& tokens, TokenIdAllocator& 
   for (const size_t position : positions) {
     const TokenId original = tokens[position];
     const std::u16string_view text = TokenText(original, &store);
-    std::string name = NameOf(marker_, static_cast<uint32_t>(originals_.size()));
+    names_.push_back(
+        StandInName(marker_, static_cast<uint32_t>(names_.size()), StandInKindOf(text)));
+    std::string name = names_.back();
     switch (CasePatternOf(text)) {
       case CasePattern::Upper:
-        for (char& c : name) c = static_cast<char>(c - 'a' + 'A');
+        for (char& c : name) c = platform::ToUpperNarrow(c);
         break;
       case CasePattern::Capitalised:
-        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        name[0] = platform::ToUpperNarrow(name[0]);
         break;
       case CasePattern::Lower:
         break;
@@ -161,26 +158,28 @@ TokenId NarrowStandIns::Original(TokenId token) const {
   return found == originalTokens_.end() ? token : found->second;
 }
 
-int64_t NarrowStandIns::NameAt(std::string_view target, size_t at) const {
-  const size_t length = marker_.size() + kNumberLength;
-  if (originals_.empty() || at + length > target.size()) return -1;
-  // A name starts a word: the core may put letters after it (an ending), never before.
-  if (at > 0 && platform::IsNarrowAlpha(target[at - 1])) return -1;
-  for (size_t i = 0; i < marker_.size(); ++i) {
-    if (LowerAscii(target[at + i]) != marker_[i]) return -1;
+int64_t NarrowStandIns::NameAt(std::string_view target, size_t at, bool afterName) const {
+  if (originals_.empty()) return -1;
+  const int64_t index = StandInNumberAt(target, at, marker_);
+  if (index < 0 || index >= static_cast<int64_t>(originals_.size())) return -1;
+  // The number must be spelt as that name was: a word's digits never reach a sign.
+  const std::string& name = names_[static_cast<size_t>(index)];
+  for (size_t i = 0; i < kStandInNameLength; ++i) {
+    if (platform::ToLowerNarrow(target[at + i]) != name[i]) return -1;
   }
-  uint32_t index = 0;
-  for (size_t i = marker_.size(); i < length; ++i) {
-    const size_t digit = kDigits.find(LowerAscii(target[at + i]));
-    if (digit == std::string_view::npos) return -1;
-    index = index * 16 + static_cast<uint32_t>(digit);
-  }
-  return index < originals_.size() ? static_cast<int64_t>(index) : -1;
+  // A word's name starts a word: the core may put letters after it (an ending), never before,
+  // unless it is another name, where tokens without a blank between them each had one ("αβγδ",
+  // "α→β"). A sign's name has digits, which no Spanish word has: it may follow any letter, as
+  // the sign followed one ("x≥1").
+  if (at > 0 && !afterName && platform::IsNarrowAlpha(target[at - 1]) &&
+      !IsSignStandInName(target.substr(at, kStandInNameLength)))
+    return -1;
+  return index;
 }
 
 std::string NarrowStandIns::NarrowOriginalOf(const std::string& text) const {
-  if (text.size() != marker_.size() + kNumberLength) return text;
-  const int64_t index = NameAt(text, 0);
+  if (text.size() != kStandInNameLength) return text;
+  const int64_t index = NameAt(text, 0, /*afterName=*/false);
   return index < 0 ? text : WideToNarrowString(originals_[static_cast<size_t>(index)].c_str());
 }
 
@@ -188,7 +187,6 @@ std::u16string NarrowStandIns::Restore(std::string_view target,
                                        std::vector<uint32_t>* wideOffsets) const {
   std::u16string wide;
   wideOffsets->assign(target.size() + 1, 0);
-  const size_t nameLength = marker_.size() + kNumberLength;
   size_t plainFrom = 0;
   auto flushPlain = [&](size_t to) {
     // Code page 1252 gives one 16-bit character per byte.
@@ -197,7 +195,7 @@ std::u16string NarrowStandIns::Restore(std::string_view target,
     wide += Widen(target.substr(plainFrom, to - plainFrom));
   };
   for (size_t at = 0; at < target.size();) {
-    const int64_t index = NameAt(target, at);
+    const int64_t index = NameAt(target, at, /*afterName=*/at > 0 && at == plainFrom);
     if (index < 0) {
       ++at;
       continue;
@@ -205,9 +203,9 @@ std::u16string NarrowStandIns::Restore(std::string_view target,
     flushPlain(at);
     (*wideOffsets)[at] = static_cast<uint32_t>(wide.size());
     wide += originals_[static_cast<size_t>(index)];
-    for (size_t i = 1; i < nameLength; ++i)
+    for (size_t i = 1; i < kStandInNameLength; ++i)
       (*wideOffsets)[at + i] = static_cast<uint32_t>(wide.size());
-    at += nameLength;
+    at += kStandInNameLength;
     plainFrom = at;
   }
   flushPlain(target.size());

@@ -15,12 +15,12 @@ class TokenTextStore;
 
 // The core reads a sentence narrowed to code page 1252, where "Łódź", "αβγ" or an emoji would
 // become "?" and be translated as punctuation. Before the core sees such a token, the driver
-// gives it a substitute: a new token of the same kind whose text is a stand-in name of plain
-// letters that no English or Spanish word has (two marker letters and four consonants that
-// number it), in the case pattern of the original, so that the core takes it for an unknown
-// word or a name and copies it into the Spanish text. The Spanish text then gets the original
-// texts back in place of the names, and everything that records the sentence's tokens gets the
-// original tokens back.
+// gives it a substitute: a new token of the same kind whose text is a stand-in name that no
+// English or Spanish word has (translator/sentence/StandInNames.h), in the case pattern of the
+// original, so that the core takes it for an unknown word, a name or (for signs) an identifier
+// and copies it into the Spanish text. The Spanish text then gets the original texts back in
+// place of the names, and everything that records the sentence's tokens gets the original
+// tokens back.
 //
 // One per sentence driver, for one sentence (or piece) at a time.
 class NarrowStandIns {
@@ -47,14 +47,13 @@ class NarrowStandIns {
   // that is exactly a stand-in name stands for; any other text as it is.
   std::string NarrowOriginalOf(const std::string& text) const;
 
-  // The stand-in name of the index'th substitute with the given marker, in lower case.
-  static std::string NameOf(std::string_view marker, uint32_t index);
-
  private:
-  // The index of the name at target[at], or -1 when none starts there.
-  int64_t NameAt(std::string_view target, size_t at) const;
+  // The index of the name at target[at], or -1 when none starts there. afterName: a name
+  // ends right before at.
+  int64_t NameAt(std::string_view target, size_t at, bool afterName) const;
 
   std::string marker_;
   std::vector<std::u16string> originals_;       // by name index
+  std::vector<std::string> names_;              // by name index, in lower case
   std::map<uint32_t, TokenId> originalTokens_;  // by the substitute's serial
 };

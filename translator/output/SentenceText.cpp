@@ -323,10 +323,13 @@ class SentenceWriter {
     if (last == kInvertedExclamation || last == kInvertedQuestion) return false;
     if (piece.empty()) return true;
     // A closing mark joins the word before; a file name or a path that begins with a period
-    // (".gz", "./configure", "../lib") is a word of its own.
+    // (".gz", "./configure", "../lib") is a word of its own, and so is a setting written with
+    // its colon (":signal=sig").
+    const bool codeAfterColon = piece.front() == ':' && piece.size() > 1 && IsLetter1252(piece[1]);
     if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos &&
         (piece.front() != '.' || piece.size() == 1 ||
-         !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../"))) {
+         !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../")) &&
+        !codeAfterColon) {
       return false;
     }
     if (piece == "'s") return false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DriverDoubles.h"
-#include "translator/driver/NarrowStandIns.h"
+#include "translator/sentence/StandInNames.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(StandInNames, WordsCodePage1252CannotHoldComeBackAsTheyWere) {
   DriverRig rig({Tok(TokenKind::Word, u"\U0001F600"), Tok(TokenKind::Space, u" "),
                  Tok(TokenKind::Word, u"cat"), Tok(TokenKind::Period, u"."),
                  Bare(TokenKind::EndOfSentence)});
-  const std::string name = NarrowStandIns::NameOf("qj", 0);
+  const std::string name = StandInName("qj", 0, StandInKind::Sign);
   // As the output step writes it: capitalised, with the records of the name and of "cat".
   std::string target = name + " gato.";
   target[0] = 'Q';

@@ -37,9 +37,10 @@ TEST(NarrowStandIns, OnlyWordsCodePage1252CannotHoldGetANameInTheirCase) {
   s.Add(TokenKind::Space, u" ");
   s.Add(TokenKind::Word, u"\u0391\u0398\u0397\u039D\u0391");  // ΑΘΗΝΑ
   s.Add(TokenKind::Space, u" ");
-  s.Add(TokenKind::Word, u"\U0001F600");
+  s.Add(TokenKind::Word, u"\U0001F600");            // a sign: numbered in digits
   s.Add(TokenKind::NonClosingHyphen, u"\u2010");  // prepared as a special word anyway
   s.Add(TokenKind::Word, u"\u6771\u4EAC");        // 東京: letters without case
+  s.Add(TokenKind::Word, u"\u2192");               // →
   s.Add(TokenKind::Period, u".");
   const std::vector<TokenId> original = s.tokens;
 
@@ -47,7 +48,7 @@ TEST(NarrowStandIns, OnlyWordsCodePage1252CannotHoldGetANameInTheirCase) {
   standIns.Substitute(s.tokens, s.ids, s.texts);
   EXPECT_EQ(DumpTokens(s.tokens, s.texts),
             "Word:Qjbbbb|Space:\u3000|Word:caf\u00E9|Space: |Word:qjbbbc|Space: |Word:QJBBBF|"
-            "Space: |Word:qjbbbh|NonClosingHyphen:\u2010|Word:Qjbbbj|Period:.");
+            "Space: |Word:qj0003|NonClosingHyphen:\u2010|Word:Qjbbbj|Word:qj0005|Period:.");
   EXPECT_EQ(standIns.Original(s.tokens[0]), lodz);
   for (size_t i = 0; i < s.tokens.size(); ++i)
     EXPECT_EQ(standIns.Original(s.tokens[i]), original[i]);
@@ -66,7 +67,8 @@ TEST(NarrowStandIns, TheMarkerIsOneTheSentenceDoesNotHold) {
 TEST(NarrowStandIns, TheSpanishTextGetsTheWordsBackInAnyCaseWithOffsets) {
   Sentence s;
   s.Add(TokenKind::Word, u"\u03B1\u03B2");  // αβ: qjbbbb
-  s.Add(TokenKind::Word, u"\U0001F600");    // qjbbbc
+  s.Add(TokenKind::Word, u"\U0001F600");    // qj0001
+  s.Add(TokenKind::Word, u"\u2500");        // ─: qj0002
   NarrowStandIns standIns;
   standIns.Substitute(s.tokens, s.ids, s.texts);
 
@@ -75,12 +77,16 @@ TEST(NarrowStandIns, TheSpanishTextGetsTheWordsBackInAnyCaseWithOffsets) {
     std::u16string restored;
   };
   const Row rows[] = {
-      {"Qjbbbb es qjbbbc.", u"\u03B1\u03B2 es \U0001F600."},
-      {"QJBBBB, qjBBbc", u"\u03B1\u03B2, \U0001F600"},
-      // An ending the core added stays; letters before a name make it no name.
+      {"Qjbbbb es qj0001.", u"\u03B1\u03B2 es \U0001F600."},
+      {"QJBBBB, QJ0001", u"\u03B1\u03B2, \U0001F600"},
+      // An ending the core added stays; letters before a word's name make it no name.
       {"qjbbbbs xqjbbbb", u"\u03B1\u03B2s xqjbbbb"},
-      // A name past the sentence's count, or cut short, is text.
-      {"qjbbbf qjbbb", u"qjbbbf qjbbb"},
+      // Names of tokens written without a blank between them come back together, and a sign may
+      // follow a letter or a digit as it did in the English.
+      {"qj0002qj0002qjbbbbqj0001", u"\u2500\u2500\u03B1\u03B2\U0001F600"},
+      {"xqj00021 2qj0002", u"x\u25001 2\u2500"},
+      // A name past the sentence's count, or cut short, or of mixed digits, is text.
+      {"qjbbbf qj0003 qjbbb qj00 qjb001", u"qjbbbf qj0003 qjbbb qj00 qjb001"},
       {"", u""},
   };
   for (const Row& row : rows) {
@@ -91,7 +97,7 @@ TEST(NarrowStandIns, TheSpanishTextGetsTheWordsBackInAnyCaseWithOffsets) {
     EXPECT_EQ(offsets.back(), row.restored.size());
   }
   std::vector<uint32_t> offsets;
-  standIns.Restore("Qjbbbb es qjbbbc.", &offsets);
+  standIns.Restore("Qjbbbb es qj0001.", &offsets);
   // "Qjbbbb" (0..6) becomes 2 units, " es " follows, the emoji (10..16) is 2 units.
   EXPECT_EQ(offsets[0], 0u);
   EXPECT_EQ(offsets[3], 2u);

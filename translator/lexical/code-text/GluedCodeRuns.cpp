@@ -3,9 +3,11 @@
 // "38;5;0" (grep(1)), "*g*.h" (grep(1)), "%%" and "\%" (man(1)), "[abcd]" (grep(1)), "=755"
 // (chmod(1)), "sl=" (grep(1)). Written without a blank, such a run is one name, kept as written,
 // with the quotes that hold it ("'</>'", apt-get(8)): a noun phrase that the grammar reads as an
-// identifier. Prose keeps its words: words joined by slashes alone ("and/or", "read/write",
-// "TCP/IP"), a number and its percent sign ("60-70%", gzip(1)), a time ("00:00:01"), a word
-// set between asterisks for emphasis ("*never*", apt-get(8)) and words joined by hyphens.
+// identifier. So is a run of signs that code page 1252 lacks, which reach the core under stand-in
+// names: a table's rule "├──────┤" (systemctl(1)), "α→β". Prose keeps its words: words joined
+// by slashes alone ("and/or", "read/write", "TCP/IP"), a number and its percent sign ("60-70%",
+// gzip(1)), a time ("00:00:01"), a word set between asterisks for emphasis ("*never*",
+// apt-get(8)) and words joined by hyphens.
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
+#include "translator/sentence/StandInNames.h"
 
 namespace {
 
@@ -79,6 +82,21 @@ bool GluesCodeToken(const std::vector<SentenceWord>& words, uint16_t first, uint
   return codeToken;
 }
 
+// Signs under stand-in names, alone or with words under stand-in names and joining signs; a word
+// of English glued to a sign ("│active") keeps its reading.
+bool IsStandInSignRun(const std::vector<SentenceWord>& words, uint16_t first, uint16_t last) {
+  bool sign = false;
+  for (uint16_t w = first; w <= last; ++w) {
+    const std::string_view text = words[w].text;
+    if (IsSignStandInName(text)) {
+      sign = true;
+    } else if (!IsStandInName(text) && !IsJoiningSign(text)) {
+      return false;
+    }
+  }
+  return sign;
+}
+
 }  // namespace
 
 bool LexicalAnalysisContext::IsCodeRun(uint16_t first, uint16_t last) const {
@@ -110,6 +128,7 @@ bool LexicalAnalysisContext::IsCodeRun(uint16_t first, uint16_t last) const {
     if (text != ":") onlyColonsBetweenDigits = false;
   }
   const bool emphasis = last > first + 1 && words[first].text == "*" && words[last].text == "*";
+  if (openBrackets == 0 && IsStandInSignRun(words, first, last)) return true;
   if (!hasSign && !GluesCodeToken(words, first, last)) return false;
   return openBrackets == 0 && !onlySlashesBetweenWords && !onlyPercentAfterNumber &&
          !onlyColonsBetweenDigits && !emphasis;

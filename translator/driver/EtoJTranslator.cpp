@@ -432,13 +432,7 @@ bool EtoJTranslator::TranslateAfterLabel(const std::vector<TokenId>& tokens,
   if (!TranslatePiece(sentence, /*continues=*/false, offset, endToken, spans, output, alternates))
     return false;
   whole = whole && lastParseResult_ == kParseRunComplete;
-
-  // The sentence counts as parsed whole when each of its two parts is.
-  lastParseResult_ = whole ? kParseRunComplete : kParseRunPartial;
-  ReportSentence(true, tokens, output, alternates);
-  StoreAlternates(endToken, std::move(alternates));
-  output_.insert(output_.end(), output.begin(), output.end());
-  output_.push_back(endToken);
+  QueueSentenceOfParts(tokens, whole, output, alternates);
   return true;
 }
 
@@ -475,13 +469,18 @@ bool EtoJTranslator::TranslateTableCells(const std::vector<TokenId>& tokens,
     if (b < bars.size()) output.push_back(body[end]);
     begin = end + 1;
   }
+  QueueSentenceOfParts(tokens, whole, output, alternates);
+  return true;
+}
 
+void EtoJTranslator::QueueSentenceOfParts(const std::vector<TokenId>& tokens, bool whole,
+                                          std::vector<TokenId>& output,
+                                          std::vector<AlternateRecord>& alternates) {
   lastParseResult_ = whole ? kParseRunComplete : kParseRunPartial;
   ReportSentence(true, tokens, output, alternates);
-  StoreAlternates(endToken, std::move(alternates));
+  StoreAlternates(tokens.back(), std::move(alternates));
   output_.insert(output_.end(), output.begin(), output.end());
-  output_.push_back(endToken);
-  return true;
+  output_.push_back(tokens.back());
 }
 
 void EtoJTranslator::TranslatePieces(std::span<const TokenId> body, size_t first,

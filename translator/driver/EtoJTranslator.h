@@ -197,6 +197,10 @@ class EtoJTranslator : public CoreTranslator {
   // its own, keeping the bars and blanks where they are, and queues the result; false (nothing
   // queued) when a cell fails.
   bool TranslateTableCells(const std::vector<TokenId>& tokens, const std::vector<size_t>& bars);
+  // Reports and queues a sentence translated part by part (output, with its alternates); it
+  // counts as parsed whole when every part was.
+  void QueueSentenceOfParts(const std::vector<TokenId>& tokens, bool whole,
+                            std::vector<TokenId>& output, std::vector<AlternateRecord>& alternates);
   // The limits that cut tokens (without the end token) into halves.
   SentenceLimits HalvedLimits(std::span<const TokenId> tokens) const;
   // Appends the blanks that open tokens, or that close them (after their last other token).

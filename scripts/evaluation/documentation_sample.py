@@ -5,8 +5,8 @@ Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > s
 
 The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
 fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
-cat` (MANWIDTH=2000, so that every paragraph is one line). Three more samples come from other
-READMEs and man pages, none shared with it or with each other: "work", "work-2" and "work-3", to
+cat` (MANWIDTH=2000, so that every paragraph is one line). More samples come from other
+READMEs and man pages, none shared with it or with each other: "work" to "work-4", to
 read for faults while changing the engine (each was first read only after the one before had been
 worked through, so it shows how far that work carried), and "held-out", which is only measured, never
 read to choose a rule or a word, so that it shows whether a gain on the measured sample holds on
@@ -46,6 +46,13 @@ OTHER_SAMPLES = {
                 "chage", "login.defs", "hosts", "ip", "wget", "zip", "patch", "strace", "usermod",
                 "sysctl", "locale", "numfmt", "pr", "logger", "dpkg-divert", "apt_preferences",
                 "service", "runuser", "chroot", "stdbuf"]),
+    "work-4": (["gdb/README.gz", "googletest/README.md.gz", "groff-base/README.gz",
+                "debianutils/README.shells.gz", "init-system-helpers/README.invoke-rc.d.gz"],
+               ["top", "gpg", "ssh_config", "git-log", "git-clone", "git-branch", "getent",
+                "groupadd", "userdel", "findmnt", "lsblk", "hostnamectl", "timedatectl",
+                "loginctl", "systemd-run", "resolv.conf", "nsswitch.conf", "gitignore",
+                "ssh-agent", "ssh-add", "sftp", "xxd", "script", "unzip", "realpath", "readlink",
+                "seq", "pgrep"]),
     "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
                   "cscope/README", "dpkg/README.api"],
                  ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",

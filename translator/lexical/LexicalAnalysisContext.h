@@ -67,6 +67,8 @@ class LexicalAnalysisContext {
   void AddSeparatedPhrasalVerbReadings(Dictionary_EX mainDictionary);
   // The "on" or "off" that ends the clause after the verb's object of bare nouns, or 0.
   uint16_t OnOffAfterBareObject(uint16_t verb) const;
+  // Leaves a closing particle its readings other than the preposition, when it has any.
+  void DropPrepositionReadingsOfParticle(uint16_t particle);
 
   // --- Recognisers ---
 

@@ -100,6 +100,8 @@ uint16_t ParticleAfterObject(const std::vector<SentenceWord>& words, uint16_t co
   return particle;
 }
 
+bool IsAnySymbolButPreposition(std::string_view symbol) { return !IsPrepositionSymbol(symbol); }
+
 bool IsOnOrOff(std::string_view text) {
   return IsWordIgnoringCase(text, "on") || IsWordIgnoringCase(text, "off");
 }
@@ -193,24 +195,10 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
     // a noun: "Turn colour output off" is a command.
     if (bareObject) {
       DropNounReadingsOf(verb);
-      DropPrepositionReadingsOfParticle(particle);
-    }
-  }
-}
-
-// A closing particle has no object of its own: what follows it ("using the toggle") belongs to
-// the clause. Its adverb reading stays.
-void LexicalAnalysisContext::DropPrepositionReadingsOfParticle(uint16_t particle) {
-  static const int preposition = FindGrammarSymbol("PREP");
-  ChartCell& cell = Cell(0, particle);
-  bool otherReading = false;
-  for (uint16_t k = 0; k < cell.ItemCount; ++k) {
-    otherReading = otherReading || CategoryValueOf(ReadingOf(cell.Items[k])) != preposition;
-  }
-  if (!otherReading) return;
-  for (uint16_t k = cell.ItemCount; k-- > 0;) {
-    if (cell.Items[k].IsLexical() && CategoryValueOf(ReadingOf(cell.Items[k])) == preposition) {
-      cell.RemoveItem(k);
+      // A closing particle has no object of its own: what follows it ("using the toggle")
+      // belongs to the clause. Its adverb reading stays.
+      if (HasReadingWhere(particle, IsAnySymbolButPreposition))
+        DropReadingsWhere(particle, IsPrepositionSymbol);
     }
   }
 }

@@ -107,9 +107,10 @@ bool IsOnOrOff(std::string_view text) {
 }
 
 // Words that open what follows a clause's object: a manner ("using the toggle", "with -q"), a
-// condition or time ("when ...", "if ..."), or the next clause ("and ...").
-constexpr std::array<std::string_view, 11> kClauseGoesOn = {
-    "using", "with", "by", "when", "if", "unless", "before", "after", "and", "but", "so"};
+// place, time or condition ("in the menu", "when ...", "if ..."), or the next clause ("and ...").
+constexpr std::array<std::string_view, 14> kClauseGoesOn = {
+    "using", "with", "by", "in", "for", "at", "when", "if", "unless", "before", "after", "and",
+    "but", "so"};
 
 // The first word after a closing "on" or "off" and what only completes it: "or off", "or on"
 // ("Turn warning messages on or off") and adverbs in -ly ("turn colors Off completely").
@@ -193,12 +194,12 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
     for (const FinePOS_EX& reading : phrasal) AddLexicalItem(reading, verb, 0, false);
     // Bare nouns between the verb and a closing particle are its object, not a compound after
     // a noun: "Turn colour output off" is a command.
-    if (bareObject) {
-      DropNounReadingsOf(verb);
-      // A closing particle has no object of its own: what follows it ("using the toggle")
-      // belongs to the clause. Its adverb reading stays.
-      if (HasReadingWhere(particle, IsAnySymbolButPreposition))
-        DropReadingsWhere(particle, IsPrepositionSymbol);
-    }
+    if (bareObject) DropNounReadingsOf(verb);
+    // A closing particle has no object of its own: what follows it ("using the toggle") belongs
+    // to the clause. Its adverb reading stays.
+    const uint16_t next = PastParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
+    const bool clauseGoesOn = next < count && IsOneOf(kClauseGoesOn, words[next].text);
+    if ((bareObject || clauseGoesOn) && HasReadingWhere(particle, IsAnySymbolButPreposition))
+      DropReadingsWhere(particle, IsPrepositionSymbol);
   }
 }

@@ -171,6 +171,11 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
   for (uint16_t verb = 0; verb + 2 < count; ++verb) {
     if (!IsPlainWord(words[verb].text)) continue;
     uint16_t particle = ParticleAfterObject(words, count, verb);
+    // The words after the object's determiner are its nouns and adjectives: "get this cookie
+    // passed on" (curl(1)) has a participle there, and no "get on".
+    for (uint16_t at = static_cast<uint16_t>(verb + 2); particle != 0 && at < particle; ++at) {
+      if (!HasReadingWhere(at, IsNounOrAdjectiveSymbol)) particle = 0;
+    }
     const bool bareObject =
         particle == 0 && (verb == 0 || !IsOneOf(kDeterminers, words[verb - 1].text));
     if (bareObject) particle = OnOffAfterBareObject(verb);

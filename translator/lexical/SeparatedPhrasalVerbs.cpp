@@ -114,7 +114,7 @@ constexpr std::array<std::string_view, 14> kClauseGoesOn = {
 
 // The first word after a closing "on" or "off" and what only completes it: "or off", "or on"
 // ("Turn warning messages on or off") and adverbs in -ly ("turn colors Off completely").
-uint16_t PastParticleCompletions(const std::vector<SentenceWord>& words, uint16_t count,
+uint16_t SkipParticleCompletions(const std::vector<SentenceWord>& words, uint16_t count,
                                  uint16_t word) {
   if (word + 1 < count && IsWordIgnoringCase(words[word].text, "or") &&
       IsOnOrOff(words[word + 1].text)) {
@@ -156,7 +156,7 @@ uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
     const uint16_t particle = static_cast<uint16_t>(at + 1);
     if (!IsOnOrOff(words[particle].text) || !HasNounReading(at)) continue;
     const uint16_t next =
-        PastParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
+        SkipParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
     if (OnlyClauseEndsFrom(next) || (next < count && IsOneOf(kClauseGoesOn, words[next].text))) {
       return particle;
     }
@@ -202,7 +202,8 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
     if (bareObject) DropNounReadingsOf(verb);
     // A closing particle has no object of its own: what follows it ("using the toggle") belongs
     // to the clause. Its adverb reading stays.
-    const uint16_t next = PastParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
+    const uint16_t next =
+        SkipParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
     const bool clauseGoesOn = next < count && IsOneOf(kClauseGoesOn, words[next].text);
     if ((bareObject || clauseGoesOn) && HasReadingWhere(particle, IsAnySymbolButPreposition))
       DropReadingsWhere(particle, IsPrepositionSymbol);

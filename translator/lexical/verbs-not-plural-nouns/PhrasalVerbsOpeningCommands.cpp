@@ -16,9 +16,7 @@
 
 namespace {
 
-bool IsPhrasalVerbSymbol(std::string_view symbol) {
-  return symbol == "VT01" || symbol == "VI01";
-}
+bool IsPhrasalVerbSymbol(std::string_view symbol) { return symbol == "VT01" || symbol == "VI01"; }
 
 bool IsParticipleCode(std::string_view form) {
   return form.size() >= 4 && (form[0] == 'C' || form[0] == '0') && form[3] == 'D';

@@ -192,6 +192,9 @@ class LexicalAnalysisContext {
   // second verb of a third person subject and its object ("and sets permissions")
   // (verbs-not-plural-nouns/JoinedVerbsBeforeBareObjects.cpp).
   void DropNounReadingsOfJoinedVerbsBeforeBareObjects();
+  // A word that opens a phrasal verb of the dictionary ("turn off", "set up") is that verb, not a
+  // noun, where a command or an infinitive begins: first in the sentence, or after "to".
+  void DropNounReadingsOfPhrasalVerbsOpeningCommands();
   // Drops the noun readings of a present in "-s" that ends a clause opened by a subordinating
   // word, a determiner and one word ("when the program exits")
   // (verbs-not-plural-nouns/VerbsEndingShortClauses.cpp).

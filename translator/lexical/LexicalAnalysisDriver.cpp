@@ -41,6 +41,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   UnmarkCompoundHyphens();
   DropNounReadingsOfClosingVerbs();
   DropNounReadingsOfJoinedVerbsBeforeBareObjects();
+  DropNounReadingsOfPhrasalVerbsOpeningCommands();
   DropNounReadingsOfVerbsEndingShortClauses();
   DropNounReadingsOfVerbsAfterGerundSubjects();
   DropNounReadingsAfterDemonstrativeSubjects();

@@ -72,7 +72,10 @@ uint16_t ParticleAfterObject(const std::vector<SentenceWord>& words, uint16_t co
   const uint16_t objectStart = static_cast<uint16_t>(verb + 1);
   if (objectStart + 1 >= count) return 0;
   uint16_t particle = 0;
-  if (IsOneOf(kObjectPronouns, words[objectStart].text)) {
+  // "this", "that", "these", "those" and "her" are a whole object ("turn this off") or open one
+  // ("turning this option off").
+  if (IsOneOf(kObjectPronouns, words[objectStart].text) &&
+      IsOneOf(kParticles, words[objectStart + 1].text)) {
     particle = static_cast<uint16_t>(objectStart + 1);
   } else if (IsOneOf(kDeterminers, words[objectStart].text)) {
     for (uint16_t nouns = 1; nouns <= kMaxObjectNounWords; ++nouns) {
@@ -97,8 +100,31 @@ uint16_t ParticleAfterObject(const std::vector<SentenceWord>& words, uint16_t co
   return particle;
 }
 
+bool IsAnySymbolButPreposition(std::string_view symbol) { return !IsPrepositionSymbol(symbol); }
+
 bool IsOnOrOff(std::string_view text) {
   return IsWordIgnoringCase(text, "on") || IsWordIgnoringCase(text, "off");
+}
+
+// Words that open what follows a clause's object: a manner ("using the toggle", "with -q"), a
+// place, time or condition ("in the menu", "when ...", "if ..."), or the next clause ("and ...").
+constexpr std::array<std::string_view, 14> kClauseGoesOn = {
+    "using", "with", "by", "in", "for", "at", "when", "if", "unless", "before", "after", "and",
+    "but", "so"};
+
+// The first word after a closing "on" or "off" and what only completes it: "or off", "or on"
+// ("Turn warning messages on or off") and adverbs in -ly ("turn colors Off completely").
+uint16_t SkipParticleCompletions(const std::vector<SentenceWord>& words, uint16_t count,
+                                 uint16_t word) {
+  if (word + 1 < count && IsWordIgnoringCase(words[word].text, "or") &&
+      IsOnOrOff(words[word + 1].text)) {
+    word = static_cast<uint16_t>(word + 2);
+  }
+  while (word < count && IsPlainWord(words[word].text) && words[word].text.size() > 4 &&
+         words[word].text.ends_with("ly")) {
+    ++word;
+  }
+  return word;
 }
 
 }  // namespace
@@ -106,7 +132,9 @@ bool IsOnOrOff(std::string_view text) {
 // The "on" or "off" that ends a clause after an object of one or two nouns without a determiner
 // ("Switch debugging on", dpkg(1); "turn dots on", zip's CHANGES; "turning attributes off",
 // ncurses), or 0. Held to these two particles at a clause end, where the words before them cannot
-// be a preposition's object.
+// be a preposition's object; the end may come after "or off" and adverbs, or where the clause
+// goes on with a manner, a condition or another clause ("turn colors Off completely with the `z'
+// toggle", "turn idle processes Off using the `i' command toggle", top(1)).
 uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
@@ -126,8 +154,10 @@ uint16_t LexicalAnalysisContext::OnOffAfterBareObject(uint16_t verb) const {
       return 0;
     }
     const uint16_t particle = static_cast<uint16_t>(at + 1);
-    if (IsOnOrOff(words[particle].text) && HasNounReading(at) &&
-        OnlyClauseEndsFrom(static_cast<uint16_t>(particle + 1))) {
+    if (!IsOnOrOff(words[particle].text) || !HasNounReading(at)) continue;
+    const uint16_t next =
+        SkipParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
+    if (OnlyClauseEndsFrom(next) || (next < count && IsOneOf(kClauseGoesOn, words[next].text))) {
       return particle;
     }
   }
@@ -141,6 +171,11 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
   for (uint16_t verb = 0; verb + 2 < count; ++verb) {
     if (!IsPlainWord(words[verb].text)) continue;
     uint16_t particle = ParticleAfterObject(words, count, verb);
+    // The words after the object's determiner are its nouns and adjectives: "get this cookie
+    // passed on" (curl(1)) has a participle there, and no "get on".
+    for (uint16_t at = static_cast<uint16_t>(verb + 2); particle != 0 && at < particle; ++at) {
+      if (!HasReadingWhere(at, IsNounOrAdjectiveSymbol)) particle = 0;
+    }
     const bool bareObject =
         particle == 0 && (verb == 0 || !IsOneOf(kDeterminers, words[verb - 1].text));
     if (bareObject) particle = OnOffAfterBareObject(verb);
@@ -165,5 +200,12 @@ void LexicalAnalysisContext::AddSeparatedPhrasalVerbReadings(Dictionary_EX mainD
     // Bare nouns between the verb and a closing particle are its object, not a compound after
     // a noun: "Turn colour output off" is a command.
     if (bareObject) DropNounReadingsOf(verb);
+    // A closing particle has no object of its own: what follows it ("using the toggle") belongs
+    // to the clause. Its adverb reading stays.
+    const uint16_t next =
+        SkipParticleCompletions(words, count, static_cast<uint16_t>(particle + 1));
+    const bool clauseGoesOn = next < count && IsOneOf(kClauseGoesOn, words[next].text);
+    if ((bareObject || clauseGoesOn) && HasReadingWhere(particle, IsAnySymbolButPreposition))
+      DropReadingsWhere(particle, IsPrepositionSymbol);
   }
 }

@@ -18,6 +18,9 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddSettingNameReadings(recognisedForms);
   AddOptionValueReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
+  AddQuotedCommandLineReadings(recognisedForms);
+  KeepGraveQuotedWordsAsWritten(recognisedForms);
+  ReadAcronymPluralsAsNames(recognisedForms);
   ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddPagerNameReadings(recognisedForms);

@@ -6,14 +6,23 @@
 //   "the `Makefile' that `configure' generates" (gdb's README)
 //   "There should be no output from the `cmp' invocations" (gawk's README)
 // The quotes stay outside the name, so the grammar reads it as any quoted term ("el archivo
-// "NEWS""). A quoted phrase of several words ("the `Reporting Bugs' section") is left to the
-// grammar, which may translate it.
+// "NEWS""). A quoted phrase of several words ("the `Reporting Bugs' section") and an adjective
+// in small letters quoted before its noun ("the `current' window", top(1)), a term of the
+// prose, are left to the grammar, which translates them.
+#include <string_view>
 #include <vector>
+
 
 #include "core/pipeline/TokenKind.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
+
+namespace {
+
+bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+}  // namespace
 
 void LexicalAnalysisContext::KeepGraveQuotedWordsAsWritten(Dictionary_EX recognisedForms) {
   const std::vector<SentenceWord>& words = State->words;
@@ -23,6 +32,11 @@ void LexicalAnalysisContext::KeepGraveQuotedWordsAsWritten(Dictionary_EX recogni
     if (words[w].text != SpecialWord::kOpenQuote || words[w].followedByBlank ||
         words[word].Kind() != TokenKind::Word || words[word].followedByBlank ||
         words[w + 2].text != SpecialWord::kCloseQuote || State->BracedSourceText(w, w) != u"{`}") {
+      continue;
+    }
+    if (IsSmallLetter(words[word].text.front()) && w + 3 < count &&
+        HasReadingWhere(word, [](std::string_view symbol) { return symbol == "ADJ"; }) &&
+        HasNounReading(static_cast<uint16_t>(w + 3))) {
       continue;
     }
     Cell(0, word).FreeItems();

@@ -3,7 +3,7 @@
 // spells:
 //   "The file `NEWS' describes recent user-visible changes to `groff'." (groff's README)
 //   "`configure' creates configuration files for every directory level" (gdb's README)
-//   "the `Makefile' that `configure' generates" (gdb's README)
+//   "The `Makefile' that `configure' generates" (gdb's README)
 //   "There should be no output from the `cmp' invocations" (gawk's README)
 // The quotes stay outside the name, so the grammar reads it as any quoted term ("el archivo
 // "NEWS""). A quoted phrase of several words ("the `Reporting Bugs' section") and an adjective

@@ -1,6 +1,7 @@
 // Options and other pieces of code written one after another in quotes are a command line, one
 // name kept as written with its quotes, however many pieces it holds:
-//   "A shortcut for "--pty --same-dir --wait --collect --service-type=exec $SHELL"" (systemd-run(1))
+//   "A shortcut for "--pty --same-dir --wait --collect --service-type=exec $SHELL""
+//   (systemd-run(1))
 //   "a specific user's user bus: "--user --machine=lennart@.host"" (systemctl(1))
 //   "This is a shorthand for "--pretty=oneline --abbrev-commit" used together." (git-rev-list(1))
 // A word of prose among them ("--pty" or "--wait") leaves the quotes to the grammar.

@@ -5,8 +5,8 @@
 // SEARCH PATH section of manpath(5)" (man(1)), "in the EXPANSION section" (bash(1)). The heading
 // is a name kept as written ("la sección UNUSUAL FILENAMES"), never the words it is made of.
 // So is a heading named with "above" or "below" after a preposition: "See the discussion in
-// DECRYPTION above" (unzip(1)), "as described in PROMPTS below" (less(1)), "see HISTORY
-// EXPANSION below" (bash(1)).
+// DECRYPTION above" (unzip(1)), "the discussion of LESSEDIT in PROMPTS below" (less(1)), "see
+// HISTORY EXPANSION below" (bash(1)).
 #include <string_view>
 
 #include "core/pipeline/TokenKind.h"

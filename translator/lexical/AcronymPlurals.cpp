@@ -2,9 +2,11 @@
 // plural of the ordinary word it spells:
 //   "Group parents of sub-trees to provide more readable output for RAIDs and Multi-path
 //   devices." (lsblk(8))
-//   "function so it can be used for FIDO2 PINs" (OpenSSH's changelog)
+//   "Show policy URLs in the --check-signatures listings." (gpg(1))
 //   "for a background command on systems that recycle PIDs very quickly." (bash's changelog)
-// An acronym that the dictionary translates as itself ("DVDs": "DVD") keeps its entry.
+// An acronym that the dictionary translates as itself ("DVDs": "DVD") keeps its entry, and so
+// does a placeholder in capitals that the dictionary finds as a small word ("List information
+// about the FILEs", ls --help): the word it stands for.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@
 
 namespace {
 
-// Two capitals or more and a small "s": "RAIDs", "PINs", "URLs".
+// Two capitals or more and a small "s": "RAIDs", "PIDs", "URLs".
 bool IsAcronymPlural(const std::string& text) {
   if (text.size() < 3 || text.back() != 's') return false;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -46,7 +48,10 @@ void LexicalAnalysisContext::ReadAcronymPluralsAsNames(Dictionary_EX recognisedF
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
   for (uint16_t w = 0; w < count; ++w) {
-    if (!IsAcronymPlural(words[w].text) || TranslatesAsAcronym(w)) continue;
+    if (!IsAcronymPlural(words[w].text) || TranslatesAsAcronym(w) ||
+        (words[w].wordFlags & kDictionaryHasLowerCaseFlag) != 0) {
+      continue;
+    }
     Cell(0, w).FreeItems();
     AddWordReading(w, recognisedForms, kUseSurfaceFormTranslation, "PL_N");
   }

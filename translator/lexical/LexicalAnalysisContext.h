@@ -145,7 +145,7 @@ class LexicalAnalysisContext {
   // Reads a one-letter option and the word that is its value ("-o remount,ro", "-o sync and")
   // as one name kept as written (code-text/OptionValues.cpp).
   void AddOptionValueReadings(Dictionary_EX recognisedForms);
-  // Reads an acronym written with the small "s" of its plural ("RAIDs", "PINs") as a plural name
+  // Reads an acronym written with the small "s" of its plural ("RAIDs", "URLs") as a plural name
   // kept as written (AcronymPlurals.cpp).
   void ReadAcronymPluralsAsNames(Dictionary_EX recognisedForms);
   // Whether a reading of the word alone translates it as the acronym it pluralises ("DVD").

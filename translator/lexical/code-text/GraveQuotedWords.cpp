@@ -8,7 +8,9 @@
 // The quotes stay outside the name, so the grammar reads it as any quoted term ("el archivo
 // "NEWS""). A quoted phrase of several words ("the `Reporting Bugs' section") and an adjective
 // in small letters quoted before its noun ("the `current' window", top(1)), a term of the
-// prose, are left to the grammar, which translates them.
+// prose, are left to the grammar, which translates them; so is a verb quoted after the adverb
+// of a split infinitive ("Bash allows users to selectively `forget' about background jobs.",
+// bash's INTRO).
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,11 @@ void LexicalAnalysisContext::KeepGraveQuotedWordsAsWritten(Dictionary_EX recogni
     if (IsSmallLetter(words[word].text.front()) && w + 3 < count &&
         HasReadingWhere(word, [](std::string_view symbol) { return symbol == "ADJ"; }) &&
         HasNounReading(static_cast<uint16_t>(w + 3))) {
+      continue;
+    }
+    if (w > 0 && words[w - 1].text.ends_with("ly") &&
+        HasReadingWhere(static_cast<uint16_t>(w - 1),
+                        [](std::string_view symbol) { return symbol == "ADV"; })) {
       continue;
     }
     Cell(0, word).FreeItems();

@@ -2,7 +2,7 @@
 // plural of the ordinary word it spells:
 //   "Group parents of sub-trees to provide more readable output for RAIDs and Multi-path
 //   devices." (lsblk(8))
-//   "Show policy URLs in the --check-signatures listings." (gpg(1))
+//   "Show policy URLs in the signature being verified." (gpg(1))
 //   "for a background command on systems that recycle PIDs very quickly." (bash's changelog)
 // An acronym that the dictionary translates as itself ("DVDs": "DVD") keeps its entry, and so
 // does a placeholder in capitals that the dictionary finds as a small word ("List information

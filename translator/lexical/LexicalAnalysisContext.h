@@ -153,6 +153,9 @@ class LexicalAnalysisContext {
   // Keeps a word that a manual quotes with a grave accent and an apostrophe ("`configure'") as
   // the literal it names, written as it is (code-text/GraveQuotedWords.cpp).
   void KeepGraveQuotedWordsAsWritten(Dictionary_EX recognisedForms);
+  // Keeps a word in quotes where a manual names a value, a command or a keyword ("set to
+  // "none"", "the subcommand "help"") as the literal it is (code-text/QuotedValueNames.cpp).
+  void KeepQuotedValuesAsWritten(Dictionary_EX recognisedForms);
   // Reads options and other pieces of code written one after another in quotes ("--pty
   // --wait") as one name kept as written with its quotes (code-text/QuotedCommandLines.cpp).
   void AddQuotedCommandLineReadings(Dictionary_EX recognisedForms);

@@ -20,6 +20,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddEmptyQuoteReadings(recognisedForms);
   AddQuotedCommandLineReadings(recognisedForms);
   KeepGraveQuotedWordsAsWritten(recognisedForms);
+  KeepQuotedValuesAsWritten(recognisedForms);
   ReadAcronymPluralsAsNames(recognisedForms);
   ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);

@@ -5,7 +5,8 @@
 //   "Defaults to "replace"." (systemd.unit(5))
 // The places: after the noun that says what it is ("the command "clean"", "keyid-format
 // "none""), after a colon ("one optional argument: "sensitive""), after "set to", "defaults
-// to", "a value of" and "marked as". A quoted term elsewhere ("To "modify" a work means",
+// to", "a value of" and "marked as", and the values listed after one of them ("defaults to
+// "always" and can also be "auto" or "never""). A quoted term elsewhere ("To "modify" a work means",
 // '"control" means') is a word of the prose, which the grammar translates.
 #include <string_view>
 #include <vector>
@@ -42,6 +43,18 @@ bool IntroducesAValue(std::string_view preposition, std::string_view before) {
 void LexicalAnalysisContext::KeepQuotedValuesAsWritten(Dictionary_EX recognisedForms) {
   const std::vector<SentenceWord>& words = State->words;
   const uint16_t count = WordCount();
+  // The closing quote of the last value kept, or 0: a list goes on after it.
+  uint16_t lastClose = 0;
+  const auto continuesList = [&](uint16_t open) {
+    if (lastClose == 0) return false;
+    uint16_t k = static_cast<uint16_t>(open - 1);
+    while (k > lastClose && (words[k].text == "," || words[k].text == "or" ||
+                             words[k].text == "and" || words[k].Kind() == TokenKind::Number)) {
+      --k;
+    }
+    // "defaults to "always" and can also be "auto" or "never"": the others it may be.
+    return k == lastClose || words[open - 1].text == "be";
+  };
   for (uint16_t w = 1; w + 2 < count; ++w) {
     const auto word = static_cast<uint16_t>(w + 1);
     const std::string& text = words[word].text;
@@ -53,10 +66,11 @@ void LexicalAnalysisContext::KeepQuotedValuesAsWritten(Dictionary_EX recognisedF
     const std::string& before = words[w - 1].text;
     const bool valuePlace =
         NamesALiteral(before) || before == ":" ||
-        (w >= 2 && IntroducesAValue(before, words[w - 2].text));
+        (w >= 2 && IntroducesAValue(before, words[w - 2].text)) || continuesList(w);
     if (!valuePlace) continue;
     Cell(0, word).FreeItems();
     AddCodeTextSpan(word, word, recognisedForms);
     w = static_cast<uint16_t>(w + 2);
+    lastClose = w;
   }
 }

@@ -5,9 +5,10 @@
 //   "Defaults to "replace"." (systemd.unit(5))
 // The places: after the noun that says what it is ("the command "clean"", "keyid-format
 // "none""), after a colon ("one optional argument: "sensitive""), after "set to", "defaults
-// to", "a value of" and "marked as", and the values listed after one of them ("defaults to
-// "always" and can also be "auto" or "never""). A quoted term elsewhere ("To "modify" a work means",
-// '"control" means') is a word of the prose, which the grammar translates.
+// to", "a value of" and "marked as", and the values listed after one of them ("The WHEN
+// argument defaults to 'always' and can also be 'auto' or 'never'.", ls --help). A quoted term
+// elsewhere ("To "modify" a work means", '"control" means') is a word of the prose, which the
+// grammar translates.
 #include <string_view>
 #include <vector>
 
@@ -52,7 +53,7 @@ void LexicalAnalysisContext::KeepQuotedValuesAsWritten(Dictionary_EX recognisedF
                              words[k].text == "and" || words[k].Kind() == TokenKind::Number)) {
       --k;
     }
-    // "defaults to "always" and can also be "auto" or "never"": the others it may be.
+    // "defaults to 'always' and can also be 'auto' or 'never'": the others it may be.
     return k == lastClose || words[open - 1].text == "be";
   };
   for (uint16_t w = 1; w + 2 < count; ++w) {

@@ -27,6 +27,12 @@ bool NamesALiteral(std::string_view text) {
   return EqualsAnyNoCaseAscii(text, kNouns);
 }
 
+// The noun or its plural ("Valid values are:").
+bool NamesLiterals(std::string_view text) {
+  if (text.ends_with('s')) text.remove_suffix(1);
+  return NamesALiteral(text);
+}
+
 // The word before a preposition that makes what follows a value: "set to", "a value of".
 bool IntroducesAValue(std::string_view preposition, std::string_view before) {
   static constexpr std::string_view kBeforeTo[] = {"set", "defaults", "default", "equal",
@@ -65,8 +71,14 @@ void LexicalAnalysisContext::KeepQuotedValuesAsWritten(Dictionary_EX recognisedF
       continue;
     }
     const std::string& before = words[w - 1].text;
+    // After a colon only where the clause before it names values ("one optional argument:",
+    // "Valid values are:"), not after reported speech ("The doctor said: "rest" is ...").
+    bool afterColonOfValues = false;
+    for (int k = w - 2; before == ":" && k >= 0 && k >= w - 5; --k) {
+      if (NamesLiterals(words[k].text)) afterColonOfValues = true;
+    }
     const bool valuePlace =
-        NamesALiteral(before) || before == ":" ||
+        NamesALiteral(before) || afterColonOfValues ||
         (w >= 2 && IntroducesAValue(before, words[w - 2].text)) || continuesList(w);
     if (!valuePlace) continue;
     Cell(0, word).FreeItems();

@@ -195,6 +195,21 @@ bool QBEJFlexLexer::EndsWithUnpairedCloseParen(const char* text, int length) {
   return std::count(name.begin(), name.end(), ')') > std::count(name.begin(), name.end(), '(');
 }
 
+bool QBEJFlexLexer::HasDigitsOnBothSidesOfPeriods(const char* text, int length) {
+  const std::string_view range(text, static_cast<std::size_t>(length));
+  const std::size_t periods = range.find("...");
+  if (periods == std::string_view::npos) return false;
+  const std::string_view before = range.substr(0, periods);
+  const std::string_view after = range.substr(periods + 3);
+  return std::any_of(before.begin(), before.end(), IsAsciiDigitByte) &&
+         std::any_of(after.begin(), after.end(), IsAsciiDigitByte);
+}
+
+bool QBEJFlexLexer::IsFollowedByBlank(int length) const {
+  const std::size_t next = unscannedHead_ + static_cast<std::size_t>(length);
+  return next < unscanned_.size() && (unscanned_[next] == u' ' || unscanned_[next] == u'\t');
+}
+
 bool QBEJFlexLexer::MatchReachesEndOfInput(int length) {
   return unscanned_.size() - unscannedHead_ == static_cast<std::size_t>(length) && IsAtEndOfInput();
 }

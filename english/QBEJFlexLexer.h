@@ -67,6 +67,12 @@ private:
   // True when a match of length units ends exactly where the delivered text ends and the input
   // has no more text.
   bool MatchReachesEndOfInput(int length);
+  // True when the unit right after a match of length units is a blank or a tab; false when it is
+  // anything else or not yet delivered.
+  bool IsFollowedByBlank(int length) const;
+  // True when the class bytes of a match with three periods in it ("commit1...commit2") hold a
+  // digit both before and after the periods.
+  static bool HasDigitsOnBothSidesOfPeriods(const char* text, int length);
   // True when the last unit scanned before the current match is a letter, a digit or "_": a
   // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
   bool FollowsWordCharacter() const;

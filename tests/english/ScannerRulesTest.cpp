@@ -111,6 +111,16 @@ TEST(ScannerRulesTest, CodeStrings) {
       {u"Note:x=1", "Word:Note|Colon::|InternetName:x=1"},
       {u"(as -S\" \")", "OpenParen:(|Word:as|Space: |InternetName:-S\" \"|CloseParen:)"},
       {u"cut -d' ' -f2", "Word:cut|Space: |InternetName:-d' '|Space: |InternetName:-f2"},
+      // A pattern or a name in quotes written onto a one-letter option.
+      {u"log -G\"a\\(b\" x", "Word:log|Space: |InternetName:-G\"a\\\\(b\"|Space: |Word:x"},
+      {u"-G\"Visual Studio 15\" .",
+       "InternetName:-G\"Visual Studio 15\"|Space: |Period:."},
+      {u"(-G'regex')", "OpenParen:(|InternetName:-G'regex'|CloseParen:)"},
+      {u"add -N\" appear \"", "Word:add|Space: |InternetName:-N|OpenQuote:\"|Space: |Word:appear|Space: |OpenQuote:\""},
+      {u"-n's x'", "InternetName:-n|SingleOpenQuote:'|Word:s|Space: |Word:x|SingleOpenQuote:'"},
+      // Options that open a command line in quotes; an option alone in quotes.
+      {u"\"--pty --wait\"", "OpenQuote:\"|InternetName:--pty|Space: |InternetName:--wait|OpenQuote:\""},
+      {u"\"-v file\"", "OpenQuote:\"|InternetName:-v|Space: |Word:file|OpenQuote:\""},
       {u"OPTS=\"-a -b\".", "InternetName:OPTS=\"-a -b\"|Period:."},
       {u"X='y z' w", "InternetName:X='y z'|Space: |Word:w"},
       {u"MAX=<n>.", "InternetName:MAX=<n>|Period:."},
@@ -181,6 +191,12 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"1,2,...,n ", "InternetName:1,2,...,n|Space: "},
       {u"(1..SIGRTMAX)", "OpenParen:(|InternetName:1..SIGRTMAX|CloseParen:)"},
       {u"rev1..rev2 ", "InternetName:rev1..rev2|Space: "},
+      {u"commit1...commit2,", "InternetName:commit1...commit2|Word:,"},
+      {u"(r1...r2)", "OpenParen:(|InternetName:r1...r2|CloseParen:)"},
+      // Alternatives in braces written into a name.
+      {u"color.diff.{old,new}Moved.", "InternetName:color.diff.{old,new}Moved|Period:."},
+      {u"GIT_CONFIG_{COUNT,KEY,VALUE} ", "InternetName:GIT_CONFIG_{COUNT,KEY,VALUE}|Space: "},
+      {u"a{d,c,b}e", "InternetName:a{d,c,b}e"},
       {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
       // Not code.
       {u"1,000", "Number:1,000"},
@@ -189,6 +205,7 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"g1,..,..,gN", "Word:g1|Word:,|Period:.|Period:.|Word:,|Period:.|Period:.|Word:,|Word:gN"},
       {u"g1,g2,..", "InternetName:g1,g2|Word:,|Period:.|Period:."},
       {u"wait..then", "Word:wait|Period:.|Period:.|Word:then"},
+      {u"step 1...then", "Word:step|Space: |Number:1|Period:.|Period:.|Period:.|Word:then"},
       {u"a..z", "Word:a|Period:.|Period:.|Word:z"},
       {u"[1].", "OpenBracket:[|Number:1|CloseBracket:]|Period:."},
       {u"[:Upper:]", "OpenBracket:[|Colon::|Word:Upper|Colon::|CloseBracket:]"},
@@ -218,6 +235,9 @@ TEST(ScannerRulesTest, Metavariables) {
       {u"<X display>", "InternetName:<X display>"},
       {u"DISPLAY=<X display> sets", "InternetName:DISPLAY=<X display>|Space: |Word:sets"},
       {u"--out=<file name>.", "InternetName:--out=<file name>|Period:."},
+      // A range of two, written with two or three periods.
+      {u"\"<commit1>..<commit2>\"", "OpenQuote:\"|InternetName:<commit1>..<commit2>|OpenQuote:\""},
+      {u"<rev1>...<rev2>.", "InternetName:<rev1>...<rev2>|Period:."},
       // Not a metavariable.
       {u"a<b>", "Word:a|Word:<|Word:b|Word:>"},
       {u"<input >out", "Word:<|Word:input|Space: |Word:>|Word:out"},

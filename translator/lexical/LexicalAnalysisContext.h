@@ -145,6 +145,20 @@ class LexicalAnalysisContext {
   // Reads a one-letter option and the word that is its value ("-o remount,ro", "-o sync and")
   // as one name kept as written (code-text/OptionValues.cpp).
   void AddOptionValueReadings(Dictionary_EX recognisedForms);
+  // Reads an acronym written with the small "s" of its plural ("RAIDs", "URLs") as a plural name
+  // kept as written (AcronymPlurals.cpp).
+  void ReadAcronymPluralsAsNames(Dictionary_EX recognisedForms);
+  // Whether a reading of the word alone translates it as the acronym it pluralises ("DVD").
+  bool TranslatesAsAcronym(uint16_t word) const;
+  // Keeps a word that a manual quotes with a grave accent and an apostrophe ("`configure'") as
+  // the literal it names, written as it is (code-text/GraveQuotedWords.cpp).
+  void KeepGraveQuotedWordsAsWritten(Dictionary_EX recognisedForms);
+  // Keeps a word in quotes where a manual names a value, a command or a keyword ("set to
+  // "none"", "the subcommand "help"") as the literal it is (code-text/QuotedValueNames.cpp).
+  void KeepQuotedValuesAsWritten(Dictionary_EX recognisedForms);
+  // Reads options and other pieces of code written one after another in quotes ("--pty
+  // --wait") as one name kept as written with its quotes (code-text/QuotedCommandLines.cpp).
+  void AddQuotedCommandLineReadings(Dictionary_EX recognisedForms);
   // Reads two quotes with nothing between them as the empty string, one name kept as written
   // (code-text/EmptyQuotes.cpp).
   void AddEmptyQuoteReadings(Dictionary_EX recognisedForms);

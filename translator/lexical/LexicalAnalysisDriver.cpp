@@ -18,6 +18,10 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddSettingNameReadings(recognisedForms);
   AddOptionValueReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
+  AddQuotedCommandLineReadings(recognisedForms);
+  KeepGraveQuotedWordsAsWritten(recognisedForms);
+  KeepQuotedValuesAsWritten(recognisedForms);
+  ReadAcronymPluralsAsNames(recognisedForms);
   ReadKeyNamesBeforeCommandNouns(recognisedForms);
   AddCommandNameReadings(recognisedForms);
   AddPagerNameReadings(recognisedForms);

@@ -4,6 +4,9 @@
 // below" (find(1)), "The following conventions apply to the SYNOPSIS section" (man(1)), "See the
 // SEARCH PATH section of manpath(5)" (man(1)), "in the EXPANSION section" (bash(1)). The heading
 // is a name kept as written ("la sección UNUSUAL FILENAMES"), never the words it is made of.
+// So is a heading named with "above" or "below" after a preposition: "See the discussion in
+// DECRYPTION above" (unzip(1)), "the discussion of LESSEDIT in PROMPTS below" (less(1)), "see
+// HISTORY EXPANSION below" (bash(1)).
 #include <string_view>
 
 #include "core/pipeline/TokenKind.h"
@@ -20,6 +23,14 @@ constexpr int kMaxHeadingWords = 4;
 
 bool IsSectionWord(std::string_view text) { return text == "section" || text == "sections"; }
 
+bool PointsAcrossTheManual(std::string_view text) { return text == "above" || text == "below"; }
+
+// The words that refer to a heading before it: "in DECRYPTION above", "see OPTIONS below".
+bool RefersToAHeading(std::string_view text) {
+  static constexpr std::string_view kWords[] = {"in", "see", "under", "on", "from"};
+  return EqualsAnyNoCaseAscii(text, kWords);
+}
+
 bool IsNotCapitalsNameSymbol(std::string_view symbol) { return symbol != "ALLCAPWORD"; }
 
 }  // namespace
@@ -32,12 +43,17 @@ void LexicalAnalysisContext::ReadSectionNamesInCapitalsAsNames(Dictionary_EX rec
            (words[w].wordFlags & kAllCapitalsFlag) != 0;
   };
   for (int section = 0; section < count; ++section) {
-    if (!IsSectionWord(words[section].text)) continue;
-    // "the NAME section": the run between the article and the word.
+    const bool pointer = PointsAcrossTheManual(words[section].text);
+    if (!IsSectionWord(words[section].text) && !pointer) continue;
+    // "the NAME section", "in NAME above": the run between the article or the preposition and
+    // the word.
     int first = section;
     while (first > 0 && isCapitalsWord(first - 1)) --first;
     int last = section - 1;
-    if (first == section || first == 0 || !EqualsNoCaseAscii(words[first - 1].text, "the")) {
+    if (pointer) {
+      if (first == section || first == 0 || !RefersToAHeading(words[first - 1].text)) continue;
+    } else if (first == section || first == 0 ||
+               !EqualsNoCaseAscii(words[first - 1].text, "the")) {
       // "section NAME": the run after the word.
       first = section + 1;
       last = section;
@@ -49,6 +65,10 @@ void LexicalAnalysisContext::ReadSectionNamesInCapitalsAsNames(Dictionary_EX rec
     if (first == last) {
       if (HasReadingWhere(start, [](std::string_view symbol) { return symbol == "ALLCAPWORD"; })) {
         DropReadingsWhere(start, IsNotCapitalsNameSymbol);
+      } else if (pointer) {
+        // A heading that is an English word ("DECRYPTION") gets no capitals reading of its own.
+        Cell(0, start).FreeItems();
+        AddWordReading(start, recognisedForms, words[start].text, "N_ALLCAPWORD");
       }
       continue;
     }

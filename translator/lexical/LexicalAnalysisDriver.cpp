@@ -23,6 +23,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddPagerNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   AddCommandNameReadingsAfterSystemNames(recognisedForms);
+  AddSubcommandNameReadings(recognisedForms);
   AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);

@@ -24,6 +24,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddCommandNameReadingsAfterUse(recognisedForms);
   AddCommandNameReadingsAfterSystemNames(recognisedForms);
   AddSubcommandNameReadings(recognisedForms);
+  AddProgramNamesOfNouns(recognisedForms);
   AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);

@@ -11,9 +11,10 @@
 // As an object: after "cause", "tell", "instruct", "allow" or "force" before "to" ("cause top
 // to print"), and after "start", "run", "restart", "operate", "invoke" or "use" before a
 // preposition, a mark or a modal ("Starts top with", "running top may").
-// After "of" or "by" before a mark, a preposition, a modal or "be" ("The inner shell of script
-// is", "utilized by script:"), and before the possessive ("top's display").
-// "on top of", "top speed", "at top level" and "the top of the screen" keep the noun.
+// After "by" before a mark, a preposition, a modal or "be" ("utilized by script:"), after "of"
+// before a modal or "be" ("The inner shell of script is"), and before the possessive ("top's
+// display"). "on top of", "top speed", "at top level", "the top of the screen", "the invoked
+// script" and "branch to end of script" keep the noun.
 #include <string_view>
 
 #include "core/text/StringUtilities.h"
@@ -38,17 +39,17 @@ bool IsProgramNamedByNoun(std::string_view word) {
 // its first part ("doesn" of "doesn't").
 bool FollowsSingularSubject(std::string_view word) {
   static constexpr std::string_view kWords[] = {
-      "will",  "can",   "cannot", "may",   "must", "should",  "would",  "could",  "might",
-      "shall", "does",  "doesn",  "won",   "shouldn", "wouldn", "couldn", "has",    "hasn",
-      "is",    "was",   "isn",    "wasn"};
+      "will",  "can",   "cannot", "may",   "must", "should",  "would",  "could",
+      "might", "shall", "does",   "doesn", "won",  "shouldn", "wouldn", "couldn",
+      "has",   "hasn",  "is",     "was",   "isn",  "wasn"};
   return EqualsAnyNoCaseAscii(word, kWords);
 }
 
 // The words after which a clause begins with its subject.
 bool OpensClauseWithSubject(std::string_view word) {
   static constexpr std::string_view kWords[] = {
-      ",",    ";",        ":",     "and",   "but",     "then",  "that",    "if",
-      "when", "unless",   "while", "since", "whether", "until", "once",    "although",
+      ",",     ";",        ":",      "and",   "but",     "then",  "that", "if",
+      "when",  "unless",   "while",  "since", "whether", "until", "once", "although",
       "where", "whenever", "before", "after", "because", "so"};
   return EqualsAnyNoCaseAscii(word, kWords);
 }
@@ -56,25 +57,19 @@ bool OpensClauseWithSubject(std::string_view word) {
 // The verbs whose object comes before "to" and the verb it is to do.
 bool TakesObjectBeforeInfinitive(std::string_view word) {
   static constexpr std::string_view kVerbs[] = {
-      "cause",     "causes",     "caused",      "causing",  "tell",   "tells",  "told",
-      "telling",   "instruct",   "instructs",   "instructed", "allow", "allows", "allowed",
-      "allowing",  "force",      "forces",      "forced",   "forcing"};
+      "cause",    "causes",   "caused",    "causing",    "tell",   "tells",  "told",
+      "telling",  "instruct", "instructs", "instructed", "allow",  "allows", "allowed",
+      "allowing", "force",    "forces",    "forced",     "forcing"};
   return EqualsAnyNoCaseAscii(word, kVerbs);
 }
 
 // The verbs of running a program.
 bool RunsProgram(std::string_view word) {
   static constexpr std::string_view kVerbs[] = {
-      "start",   "starts",   "started",   "starting", "run",     "runs",    "running",
+      "start",   "starts",   "started",   "starting", "run",      "runs",      "running",
       "restart", "restarts", "restarted", "operate",  "operates", "operating", "invoke",
       "invokes", "invoked",  "use",       "uses",     "using"};
   return EqualsAnyNoCaseAscii(word, kVerbs);
-}
-
-// The prepositions after which the bare name ends a phrase.
-bool PrecedesProgramInPhrase(std::string_view word) {
-  static constexpr std::string_view kPrepositions[] = {"of", "by"};
-  return EqualsAnyNoCaseAscii(word, kPrepositions);
 }
 
 }  // namespace
@@ -98,16 +93,26 @@ void LexicalAnalysisContext::AddProgramNamesOfNouns(Dictionary_EX recognisedForm
     const bool endsPhrase = ReadsOnlyAs(next, IsPhraseEndMarkSymbol) ||
                             (ReadsOnlyAs(next, IsPrepositionSymbol) && text(next) != "of") ||
                             FollowsSingularSubject(text(next)) || text(next) == "--";
-    bool program = text(next) == "'s";
+    // "on top" and "at top" are phrases of the noun, which the possessive may follow ("on top's
+    // screen" is read as the phrase, whole).
+    bool program = text(next) == "'s" && before != "on" && before != "at";
     if (!program && OpensClauseWithSubject(before)) {
       program = FollowsSingularSubject(text(next)) ||
                 (HasThirdPersonPresentReading(next, false) && after < count &&
                  !HasFiniteVerbReading(after) && text(after) != "to");
     }
     if (!program && w > 0 && TakesObjectBeforeInfinitive(before)) program = text(next) == "to";
-    if (!program && w > 0 && (RunsProgram(before) || PrecedesProgramInPhrase(before))) {
+    // A verb of running right before it, with no article before the verb ("the invoked script"
+    // is a participle and its noun); "by" before a mark too ("utilized by script:"), but "of"
+    // only before a verb: "branch to end of script." keeps the noun.
+    if (!program && w > 1 && RunsProgram(before) &&
+        !HasReadingWhere(static_cast<uint16_t>(w - 2), IsDeterminerSymbol)) {
+      program = endsPhrase;
+    } else if (!program && w == 1 && RunsProgram(before)) {
       program = endsPhrase;
     }
+    if (!program && before == "by") program = endsPhrase;
+    if (!program && before == "of") program = FollowsSingularSubject(text(next));
     if (!program) continue;
     // The noun's own readings go: the name alone stands there.
     DropReadingsWhere(w, IsAnySymbol);

@@ -17,33 +17,63 @@
 
 namespace {
 
-constexpr std::string_view kGitSubcommands[] = {
-    "add",        "am",           "apply",      "archive",     "bisect",      "blame",
-    "branch",     "bundle",       "checkout",   "cherry",      "cherry-pick", "clean",
-    "clone",      "commit",       "commit-tree", "config",     "describe",    "diff",
-    "diff-files", "diff-index",   "diff-tree",  "difftool",    "fetch",       "for-each-ref",
-    "format-patch", "fsck",       "gc",         "grep",        "init",        "log",
-    "ls-files",   "ls-remote",    "ls-tree",    "maintenance", "merge",       "mergetool",
-    "mv",         "notes",        "pull",       "push",        "range-diff",  "read-tree",
-    "rebase",     "reflog",       "remote",     "repack",      "replace",     "reset",
-    "restore",    "rev-list",     "rev-parse",  "revert",      "rm",          "shortlog",
-    "show",       "show-ref",     "sparse-checkout", "stash",  "status",      "submodule",
-    "switch",     "tag",          "whatchanged", "worktree"};
+constexpr std::string_view kGitSubcommands[] = {"add",          "am",          "apply",
+                                                "archive",      "bisect",      "blame",
+                                                "branch",       "bundle",      "checkout",
+                                                "cherry",       "cherry-pick", "clean",
+                                                "clone",        "commit",      "commit-tree",
+                                                "config",       "describe",    "diff",
+                                                "diff-files",   "diff-index",  "diff-tree",
+                                                "difftool",     "fetch",       "for-each-ref",
+                                                "format-patch", "fsck",        "gc",
+                                                "grep",         "init",        "log",
+                                                "ls-files",     "ls-remote",   "ls-tree",
+                                                "maintenance",  "merge",       "mergetool",
+                                                "mv",           "notes",       "pull",
+                                                "push",         "range-diff",  "read-tree",
+                                                "rebase",       "reflog",      "remote",
+                                                "repack",       "replace",     "reset",
+                                                "restore",      "rev-list",    "rev-parse",
+                                                "revert",       "rm",          "shortlog",
+                                                "show",         "show-ref",    "sparse-checkout",
+                                                "stash",        "status",      "submodule",
+                                                "switch",       "tag",         "whatchanged",
+                                                "worktree"};
 
-constexpr std::string_view kSystemctlSubcommands[] = {
-    "start",    "stop",        "restart",   "reload",     "enable",    "disable",
-    "status",   "mask",        "unmask",    "isolate",    "show",      "cat",
-    "edit",     "kill",        "is-active", "is-enabled", "is-failed", "list-units",
-    "list-unit-files", "daemon-reload", "reset-failed", "set-default", "get-default"};
+constexpr std::string_view kSystemctlSubcommands[] = {"start",
+                                                      "stop",
+                                                      "restart",
+                                                      "reload",
+                                                      "enable",
+                                                      "disable",
+                                                      "status",
+                                                      "mask",
+                                                      "unmask",
+                                                      "isolate",
+                                                      "show",
+                                                      "cat",
+                                                      "edit",
+                                                      "kill",
+                                                      "is-active",
+                                                      "is-enabled",
+                                                      "is-failed",
+                                                      "list-units",
+                                                      "list-unit-files",
+                                                      "daemon-reload",
+                                                      "reset-failed",
+                                                      "set-default",
+                                                      "get-default"};
 
 constexpr std::string_view kAptSubcommands[] = {
-    "install", "remove",   "purge",        "update",    "upgrade", "full-upgrade",
-    "dist-upgrade", "dselect-upgrade", "autoremove", "autoclean", "clean", "search",
-    "show",    "showpkg",  "source",       "build-dep", "download", "changelog",
-    "policy",  "list",     "depends",      "rdepends",  "check",    "satisfy"};
+    "install",    "remove",       "purge",        "update",
+    "upgrade",    "full-upgrade", "dist-upgrade", "dselect-upgrade",
+    "autoremove", "autoclean",    "clean",        "search",
+    "show",       "showpkg",      "source",       "build-dep",
+    "download",   "changelog",    "policy",       "list",
+    "depends",    "rdepends",     "check",        "satisfy"};
 
-constexpr std::string_view kIpSubcommands[] = {"addr", "address", "link",  "route",
-                                               "neigh", "rule",   "netns", "maddr"};
+constexpr std::string_view kIpSubcommands[] = {"addr",  "address", "link",  "route",
+                                               "neigh", "rule",    "netns", "maddr"};
 
 // The subcommands of a program, or none when it takes none.
 std::span<const std::string_view> SubcommandsOf(std::string_view program) {

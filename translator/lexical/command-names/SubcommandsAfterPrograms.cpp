@@ -7,6 +7,7 @@
 // "git registra"), so the program and its subcommand are read as one name, kept as written.
 // Only the program's own subcommands count: "systemctl will", "git might", "apt versions" and
 // "the ssh and git protocols" go on as prose.
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,6 +85,35 @@ std::span<const std::string_view> SubcommandsOf(std::string_view program) {
   return {};
 }
 
+// The subcommands of git's own subcommands that take one: "see also git remote show <remote>"
+// (git-branch(1)), "running git submodule update --init --recursive <pathspec>" (git-clone(1)),
+// "call git maintenance run --auto" (git-clone(1)).
+constexpr std::string_view kGitRemoteSubcommands[] = {
+    "add",     "rename",  "remove", "rm",    "set-head", "set-branches",
+    "get-url", "set-url", "show",   "prune", "update"};
+constexpr std::string_view kGitStashSubcommands[] = {
+    "list", "show", "drop", "pop", "apply", "branch", "push", "save", "clear", "create", "store"};
+constexpr std::string_view kGitNotesSubcommands[] = {
+    "list", "add", "copy", "append", "edit", "show", "merge", "remove", "prune", "get-ref"};
+constexpr std::string_view kGitSubmoduleSubcommands[] = {
+    "add",     "status",  "init",    "deinit", "update",       "set-branch",
+    "set-url", "summary", "foreach", "sync",   "absorbgitdirs"};
+constexpr std::string_view kGitWorktreeSubcommands[] = {"add",   "list",   "lock",   "move",
+                                                        "prune", "remove", "repair", "unlock"};
+constexpr std::string_view kGitMaintenanceSubcommands[] = {"run", "start", "stop", "register",
+                                                           "unregister"};
+
+// The subcommands of one of git's subcommands, or none when it takes none.
+std::span<const std::string_view> GitSubcommandsOf(std::string_view subcommand) {
+  if (subcommand == "remote") return kGitRemoteSubcommands;
+  if (subcommand == "stash") return kGitStashSubcommands;
+  if (subcommand == "notes") return kGitNotesSubcommands;
+  if (subcommand == "submodule") return kGitSubmoduleSubcommands;
+  if (subcommand == "worktree") return kGitWorktreeSubcommands;
+  if (subcommand == "maintenance") return kGitMaintenanceSubcommands;
+  return {};
+}
+
 bool Contains(std::span<const std::string_view> words, std::string_view word) {
   for (const std::string_view w : words) {
     if (w == word) return true;
@@ -118,8 +148,16 @@ void LexicalAnalysisContext::AddSubcommandNameReadings(Dictionary_EX recognisedF
         SubcommandsOf(written(program, programEnd));
     const uint16_t first = static_cast<uint16_t>(programEnd + 1);
     if (subcommands.empty() || first >= count || words[first].hyphenEnds != 0) continue;
-    const uint16_t last = hyphenatedEnd(first);
+    uint16_t last = hyphenatedEnd(first);
     if (!Contains(subcommands, written(first, last))) continue;
+    const std::span<const std::string_view> nested =
+        subcommands.data() == std::data(kGitSubcommands) ? GitSubcommandsOf(written(first, last))
+                                                         : std::span<const std::string_view>();
+    if (const uint16_t second = static_cast<uint16_t>(last + 1);
+        !nested.empty() && second < count && words[second].hyphenEnds == 0 &&
+        Contains(nested, written(second, hyphenatedEnd(second)))) {
+      last = hyphenatedEnd(second);
+    }
     AddCodeTextSpan(program, last, recognisedForms);
     program = last;
   }

@@ -114,6 +114,13 @@ std::span<const std::string_view> GitSubcommandsOf(std::string_view subcommand) 
   return {};
 }
 
+// A word in small letters that holds a period, an underscore or a digit, or that begins a
+// hyphenated run: a unit, a package or a file named on a command line.
+bool LooksLikeArgument(std::string_view word, bool hyphenated) {
+  if (!BeginsWithAsciiLowerCase(word)) return false;
+  return hyphenated || word.find_first_of("._0123456789") != std::string_view::npos;
+}
+
 bool Contains(std::span<const std::string_view> words, std::string_view word) {
   for (const std::string_view w : words) {
     if (w == word) return true;
@@ -157,6 +164,14 @@ void LexicalAnalysisContext::AddSubcommandNameReadings(Dictionary_EX recognisedF
         !nested.empty() && second < count && words[second].hyphenEnds == 0 &&
         Contains(nested, written(second, hyphenatedEnd(second)))) {
       last = hyphenatedEnd(second);
+    }
+    // An argument written as code right after it ("systemctl isolate default.target", "apt-get
+    // install some-package", "apt-cache showpkg libreadline2") belongs to the command line, not
+    // to the sentence: kept with the name, it is not read as a noun that the name modifies.
+    if (const uint16_t argument = static_cast<uint16_t>(last + 1);
+        argument < count && words[argument].hyphenEnds == 0 &&
+        LooksLikeArgument(words[argument].text, words[argument].hyphenStarts != 0)) {
+      last = hyphenatedEnd(argument);
     }
     AddCodeTextSpan(program, last, recognisedForms);
     program = last;

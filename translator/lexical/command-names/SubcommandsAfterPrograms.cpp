@@ -7,6 +7,7 @@
 // "git registra"), so the program and its subcommand are read as one name, kept as written.
 // Only the program's own subcommands count: "systemctl will", "git might", "apt versions" and
 // "the ssh and git protocols" go on as prose.
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/preparation/SpecialWords.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -121,6 +123,17 @@ bool LooksLikeArgument(std::string_view word, bool hyphenated) {
   return hyphenated || word.find_first_of("._0123456789") != std::string_view::npos;
 }
 
+// A word of small letters alone.
+bool IsTypedArgument(std::string_view word) {
+  return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// An option as typed: "-p", "--not".
+bool IsOption(std::string_view word) {
+  return word.size() > 1 && word.front() == '-' &&
+         word.find_first_not_of('-') != std::string_view::npos;
+}
+
 bool Contains(std::span<const std::string_view> words, std::string_view word) {
   for (const std::string_view w : words) {
     if (w == word) return true;
@@ -168,9 +181,15 @@ void LexicalAnalysisContext::AddSubcommandNameReadings(Dictionary_EX recognisedF
     // An argument written as code right after it ("systemctl isolate default.target", "apt-get
     // install some-package", "apt-cache showpkg libreadline2") belongs to the command line, not
     // to the sentence: kept with the name, it is not read as a noun that the name modifies.
+    // So is a word in small letters that ends a line without a mark or comes before an option:
+    // a command as it is typed ("# systemctl start sshd", "git log master --not
+    // --remotes=*/master").
     if (const uint16_t argument = static_cast<uint16_t>(last + 1);
         argument < count && words[argument].hyphenEnds == 0 &&
-        LooksLikeArgument(words[argument].text, words[argument].hyphenStarts != 0)) {
+        (LooksLikeArgument(words[argument].text, words[argument].hyphenStarts != 0) ||
+         (words[argument].hyphenStarts == 0 && IsTypedArgument(words[argument].text) &&
+          (argument + 1 == count || words[argument + 1].text == SpecialWord::kLineBreak ||
+           IsOption(words[argument + 1].text))))) {
       last = hyphenatedEnd(argument);
     }
     AddCodeTextSpan(program, last, recognisedForms);

@@ -121,6 +121,12 @@ class LexicalAnalysisContext {
   // its system's name before it: "GNU find", "GNU tar"
   // (command-names/CommandNamesAfterSystemNames.cpp).
   void AddCommandNameReadingsAfterSystemNames(Dictionary_EX recognisedForms);
+  // Keeps a program and its subcommand as one name, "git log", "systemctl start"
+  // (command-names/SubcommandsAfterPrograms.cpp).
+  void AddSubcommandNameReadings(Dictionary_EX recognisedForms);
+  // Keeps a program named by a count noun ("top", "script") as its name where the noun would
+  // need an article and has none (command-names/ProgramsNamedByNouns.cpp).
+  void AddProgramNamesOfNouns(Dictionary_EX recognisedForms);
   // Keeps a command named by its verb as a name in a list with another program's name, "find and
   // xargs" (command-names/CommandNamesInLists.cpp).
   void AddCommandNameReadingsInLists(Dictionary_EX recognisedForms);

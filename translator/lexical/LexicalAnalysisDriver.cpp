@@ -27,6 +27,8 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddPagerNameReadings(recognisedForms);
   AddCommandNameReadingsAfterUse(recognisedForms);
   AddCommandNameReadingsAfterSystemNames(recognisedForms);
+  AddSubcommandNameReadings(recognisedForms);
+  AddProgramNamesOfNouns(recognisedForms);
   AddCommandNameReadingsInLists(recognisedForms);
   KeepLettersInListsAsWritten(recognisedForms);
   KeepOptionListLabelsAsWritten(recognisedForms);

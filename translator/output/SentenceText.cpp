@@ -295,16 +295,22 @@ class SentenceWriter {
   // is written so on purpose: "curl does not change ...", "grep searches for PATTERNS". A word
   // of the language that a help line begins with ("color the output") still takes its capital,
   // and so does a word that Spanish moves to the front ("deprecated option ignored"):
-  // inside a sentence small letters tell nothing.
+  // inside a sentence small letters tell nothing. A name of several words kept as written
+  // that begins with that word is such a name too: "git clone, git fetch and git pull ...".
   bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
-    if ((node.flags & kNodeSourceWordsFlag) == 0 || node.lengthMinusOne != 0 ||
-        node.FirstWord() != 0 || sourceWords_.empty()) {
+    if ((node.flags & kNodeSourceWordsFlag) == 0 || node.FirstWord() != 0 ||
+        sourceWords_.empty()) {
       return false;
     }
     const std::string& word = sourceWords_[node.FirstWord()].text;
-    if (word.empty() || word.front() < 'a' || word.front() > 'z' || piece != word) return false;
+    if (word.empty() || word.front() < 'a' || word.front() > 'z') return false;
     const std::string_view symbol = ParseNodeSymbolName(node.symbol);
-    return symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
+    const bool name = symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
+    if (node.lengthMinusOne != 0) {
+      return name && piece.size() > word.size() && piece.starts_with(word) &&
+             piece[word.size()] == ' ';
+    }
+    return name && piece == word;
   }
 
   // The source word after the opening quote node begins with a small letter.

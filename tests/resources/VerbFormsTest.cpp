@@ -68,7 +68,8 @@ class VerbFormsTest : public ::testing::Test {
     grammar_ = nullptr;
   }
 
-  // The verbs' texts after the main tree rules, each verb node alone under a sentence.
+  // The verbs' texts after the main tree rules, each verb node alone under a sentence; the words
+  // a rule moved out of the verb into nodes of their own ("hace" "clic") follow it.
   static std::string Conjugate(const Conjugations* conjugations, const char* infinitive, std::string_view form) {
     OwnedParseTree tree(new ParseNode);
     tree->symbol = static_cast<uint32_t>(FindGrammarSymbol("S1"));
@@ -78,7 +79,13 @@ class VerbFormsTest : public ::testing::Test {
     verb->features = Features(form);
     ParseNodeSetFirstChild(tree.get(), verb);
     ApplyMainTreeRules(grammar_->Transfer(), tree.get(), 5, 0, 0, false, nullptr, nullptr, conjugations);
-    return std::string(verb->TextView());
+    std::string text;
+    for (const ParseNode* word = tree->firstChild; word != nullptr; word = word->next) {
+      if (!word->text) continue;
+      if (!text.empty()) text += ' ';
+      text += word->TextView();
+    }
+    return text;
   }
 
   struct Case {
@@ -260,6 +267,52 @@ TEST_F(VerbFormsTest, RegularVerbsTakeTheEndings) {
         {"hablar", "command", "habla"},
     });
   }
+}
+
+// A verb of several words takes its ending on the first word and keeps the rest as written, in
+// every tense the grammar writes, whether a table or the endings make the form. A last word in
+// -ar, -er or -ir is not the verb ("iniciar a trabajar").
+TEST_F(VerbFormsTest, VerbsOfSeveralWordsInflectTheirFirstWord) {
+  const Conjugations core({OpenCompiledFixture(ENGINE_CORE_DICTIONARY)});
+  for (const Conjugations* conjugations : {&core, static_cast<const Conjugations*>(nullptr)}) {
+    Expect(conjugations, {
+        {"iniciar sesión", "present 1S", "inicio sesión"},
+        {"iniciar sesión", "present 3P", "inician sesión"},
+        {"iniciar sesión", "preterite 1S", "inicié sesión"},
+        {"iniciar sesión", "preterite 3S", "inició sesión"},
+        {"iniciar sesión", "imperfect 1P", "iniciábamos sesión"},
+        {"iniciar sesión", "future 3S", "iniciará sesión"},
+        {"iniciar sesión", "conditional 2S", "iniciarías sesión"},
+        {"iniciar sesión", "present-subjunctive 3S", "inicie sesión"},
+        {"iniciar sesión", "imperfect-subjunctive 3P", "iniciaran sesión"},
+        {"iniciar sesión", "command", "inicia sesión"},
+        {"iniciar sesión", "negative", "inicies sesión"},
+        {"iniciar sesión", "gerund", "iniciando sesión"},
+        {"iniciar sesión", "participle", "iniciado sesión"},
+        {"marcar como leído", "preterite 1S", "marqué como leído"},
+        {"responder por escrito", "present 3S", "responde por escrito"},
+        {"responder por escrito", "preterite 3P", "respondieron por escrito"},
+        {"responder por escrito", "future 1P", "responderemos por escrito"},
+        {"responder por escrito", "gerund", "respondiendo por escrito"},
+        {"subir de nivel", "present 1P", "subimos de nivel"},
+        {"subir de nivel", "preterite 3S", "subió de nivel"},
+        {"subir de nivel", "imperfect 3P", "subían de nivel"},
+        {"subir de nivel", "conditional 1S", "subiría de nivel"},
+        {"subir de nivel", "participle", "subido de nivel"},
+        {"iniciar a trabajar", "present 3S", "inicia a trabajar"},
+        {"iniciar a trabajar", "preterite 1S", "inicié a trabajar"},
+    });
+  }
+  // Irregular first verbs take their forms from our table.
+  Expect(&core, {
+      {"hacer clic", "present 3S", "hace clic"},
+      {"hacer clic", "preterite 3S", "hizo clic"},
+      {"hacer clic", "future 1S", "haré clic"},
+      {"hacer clic", "gerund", "haciendo clic"},
+      {"poner en marcha", "preterite 3P", "pusieron en marcha"},
+      {"tener en cuenta", "present 1S", "tengo en cuenta"},
+      {"tener en cuenta", "conditional 3S", "tendría en cuenta"},
+  });
 }
 
 #endif  // ENGINE_CORE_DICTIONARY

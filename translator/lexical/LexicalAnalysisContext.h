@@ -165,6 +165,9 @@ class LexicalAnalysisContext {
   // Reads options and other pieces of code written one after another in quotes ("--pty
   // --wait") as one name kept as written with its quotes (code-text/QuotedCommandLines.cpp).
   void AddQuotedCommandLineReadings(Dictionary_EX recognisedForms);
+  // Keeps two hyphens standing alone after an option of a typed command, or after an article or
+  // a preposition that names them, as the end-of-options mark (code-text/EndOfOptionsMarks.cpp).
+  void KeepEndOfOptionsMarksAsWritten(Dictionary_EX recognisedForms);
   // Reads two quotes with nothing between them as the empty string, one name kept as written
   // (code-text/EmptyQuotes.cpp).
   void AddEmptyQuoteReadings(Dictionary_EX recognisedForms);

@@ -19,6 +19,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   AddOptionValueReadings(recognisedForms);
   AddEmptyQuoteReadings(recognisedForms);
   AddQuotedCommandLineReadings(recognisedForms);
+  KeepEndOfOptionsMarksAsWritten(recognisedForms);
   KeepGraveQuotedWordsAsWritten(recognisedForms);
   KeepQuotedValuesAsWritten(recognisedForms);
   ReadAcronymPluralsAsNames(recognisedForms);

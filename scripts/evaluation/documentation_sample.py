@@ -6,7 +6,7 @@ Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > s
 The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
 fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
 cat` (MANWIDTH=2000, so that every paragraph is one line). More samples come from other
-READMEs and man pages, none shared with it or with each other: "work" to "work-4", to
+READMEs and man pages, none shared with it or with each other: "work" to "work-5", to
 read for faults while changing the engine (each was first read only after the one before had been
 worked through, so it shows how far that work carried), and "held-out", which is only measured, never
 read to choose a rule or a word, so that it shows whether a gain on the measured sample holds on
@@ -53,6 +53,13 @@ OTHER_SAMPLES = {
                 "loginctl", "systemd-run", "resolv.conf", "nsswitch.conf", "gitignore",
                 "ssh-agent", "ssh-add", "sftp", "xxd", "script", "unzip", "realpath", "readlink",
                 "seq", "pgrep"]),
+    "work-5": (["man-db/README.md.gz", "xz-utils/README.gz", "zstd/CONTRIBUTING.md.gz",
+                "systemd/UIDS-GIDS.md.gz"],
+               ["git-rebase", "git-diff", "git-status", "git-push", "git-merge", "git-reset",
+                "git-stash", "git-add", "git-fetch", "gpg-agent", "vmstat", "blkid", "losetup",
+                "swapon", "umount", "journald.conf", "tmpfiles.d", "os-release", "localectl",
+                "systemd-analyze", "systemd.timer", "hexdump", "ionice", "taskset", "lscpu",
+                "gpasswd", "chsh", "limits.conf", "envsubst"]),
     "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
                   "cscope/README", "dpkg/README.api"],
                  ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",

@@ -50,7 +50,8 @@ struct VerbTranslation {
 
 // The readings of the stem as a transitive or intransitive verb whose first translation is one
 // verb that begins with a vowel, each with that verb's infinitive.
-std::vector<VerbTranslation> FindVerbTranslations(Dictionary_EX dictionary, const std::string& stem) {
+std::vector<VerbTranslation> FindVerbTranslations(Dictionary_EX dictionary,
+                                                  const std::string& stem) {
   std::vector<VerbTranslation> found;
   for (const Entry_EX& entry : IteratorElements(dictionary.Lookup(stem.c_str()))) {
     if (entry.GetHeadword() != stem) continue;

@@ -876,12 +876,13 @@ size_t AfterListNumber(const Row& row) {
 // numbered list item (adverbs and commas apart) is a command when its verb is in the base form:
 // "(HTTP) Write the headers to the file" is "(HTTP) Escribe los encabezados al archivo", "•
 // Search for files ..." "• Busca archivos ...", "1. have a wonderful idea" (git-rebase(1)) "1.
-// ten una idea maravillosa", "4. turn off memory display" (top(1)) "4. apaga ...". So is the verb
-// phrase after an opening phrase and its comma inside the phrase that opens the sentence (also
-// after a preposition cut off from it), as in a whole sentence: "To break this cycle, don't
-// enable it" is "Para romper este ciclo, no lo habilites", "With more than one file, precede each
-// with a header" "Con más de un archivo, precede cada uno ...", "2) at the signal prompt, type 0"
-// (top(1)) "2) en el indicador de señal, escribe 0".
+// ten una idea maravillosa", "4. turn off memory display" (top(1)) "4. apaga ...", "4. Run
+// ./configure, with some options if you wish." (valgrind's README) "4. corre ./configure, ...".
+// So is the verb phrase after an opening phrase and its comma inside the phrase that opens the
+// sentence (also after a preposition cut off from it), as in a whole sentence: "To break this
+// cycle, don't enable it" is "Para romper este ciclo, no lo habilites", "With more than one
+// file, precede each with a header" "Con más de un archivo, precede cada uno ...", "2) at the
+// signal prompt, type 0" (top(1)) "2) en el indicador de señal, escribe 0".
 void ReadCommandAfterOpening(const Row& row, const SentenceState& state) {
   size_t at = AfterListNumber(row);
   bool opened = at > 0;

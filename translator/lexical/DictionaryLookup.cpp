@@ -199,6 +199,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   ChoosePreferredPriorityReading();
   RecogniseAllCapsWords(recognisedForms);
   AddComparativeReadings(mainDictionary, unknownWords);
+  AddRepeatedActionReadings(mainDictionary, unknownWords);
   const uint16_t unknownCount = RecogniseSpecialForms(recognisedForms, unknownWords);
   AdjustTechnicalReadings();
   return unknownCount;

@@ -75,6 +75,9 @@ class LexicalAnalysisContext {
   // An unknown "-er" or "-est" form of an adjective of the main dictionary reads as that
   // adjective with "más" (comparatives/ComparativeReadings.cpp).
   void AddComparativeReadings(Dictionary_EX mainDictionary, Dictionary_EX unknownWords);
+  // An unknown word of "re" (with a hyphen, or before a vowel) and a form of a verb of the main
+  // dictionary reads as that form said with "de nuevo" (repetitions/RepeatedActionReadings.cpp).
+  void AddRepeatedActionReadings(Dictionary_EX mainDictionary, Dictionary_EX unknownWords);
   bool IsWordCovered(uint16_t word) const;
   bool RecogniseInitialSequence(uint16_t word, Dictionary_EX dictionary);
   bool RecogniseNumberForms(uint16_t word, Dictionary_EX dictionary);

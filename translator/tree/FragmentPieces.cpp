@@ -845,16 +845,47 @@ void ReadCommand(ParseNode* phrase, const SentenceState& state) {
     MarkNegatedCommand(negation->next);
 }
 
-// The verb phrase that opens the sentence after a bullet or a parenthesis (adverbs and commas
-// apart) is a command when its verb is in the base form: "(HTTP) Write the headers to the file"
-// is "(HTTP) Escribe los encabezados al archivo", "• Search for files ..." "• Busca archivos
-// ...". So is the verb phrase after an opening phrase and its comma inside the phrase that opens
-// the sentence (also after a preposition cut off from it), as in a whole sentence: "To break this
-// cycle, don't enable it" is "Para romper este ciclo, no lo habilites", "With more than one file,
-// precede each with a header" "Con más de un archivo, precede cada uno ...".
+// Whether the phrase is a number alone ("3").
+bool IsNumberAlone(const ParseNode* phrase) {
+  const ParseNode* node = phrase;
+  while (node->firstChild != nullptr && node->firstChild->next == nullptr) node = node->firstChild;
+  return node->firstChild == nullptr && ParseNodeSymbolName(node->symbol) == "DECINUMBER";
+}
+
+// The place in the row after the number of a numbered list item that opens it, "1." (a clause of
+// the number and the period) or "2)" (the number and a closing parenthesis); 0 when the row opens
+// with none.
+size_t AfterListNumber(const Row& row) {
+  const ParseNode* first = row.empty() ? nullptr : Content(row[0]);
+  if (first == nullptr) return 0;
+  const std::string_view category = ParseNodeSymbolName(first->symbol);
+  if (category == "S") {
+    const ParseNode* number = first->firstChild;
+    const ParseNode* period = number != nullptr ? number->next : nullptr;
+    const bool numbered = period != nullptr && period->next == nullptr &&
+                          ParseNodeSymbolName(number->symbol) == "NP" && IsNumberAlone(number) &&
+                          ParseNodeSymbolName(period->symbol) == "PRD";
+    return numbered ? 1 : 0;
+  }
+  const bool numbered = category == "NP" && IsNumberAlone(first) && row.size() > 1 &&
+                        Category(row[1]) == "CLOSEPAREN";
+  return numbered ? 2 : 0;
+}
+
+// The verb phrase that opens the sentence after a bullet, a parenthesis or the number of a
+// numbered list item (adverbs and commas apart) is a command when its verb is in the base form:
+// "(HTTP) Write the headers to the file" is "(HTTP) Escribe los encabezados al archivo", "•
+// Search for files ..." "• Busca archivos ...", "1. have a wonderful idea" (git-rebase(1)) "1.
+// ten una idea maravillosa", "4. turn off memory display" (top(1)) "4. apaga ...", "4. Run
+// ./configure, with some options if you wish." (valgrind's README) "4. corre ./configure, ...".
+// So is the verb phrase after an opening phrase and its comma inside the phrase that opens the
+// sentence (also after a preposition cut off from it), as in a whole sentence: "To break this
+// cycle, don't enable it" is "Para romper este ciclo, no lo habilites", "With more than one
+// file, precede each with a header" "Con más de un archivo, precede cada uno ...", "2) at the
+// signal prompt, type 0" (top(1)) "2) en el indicador de señal, escribe 0".
 void ReadCommandAfterOpening(const Row& row, const SentenceState& state) {
-  size_t at = 0;
-  bool opened = false;
+  size_t at = AfterListNumber(row);
+  bool opened = at > 0;
   while (at < row.size()) {
     const std::string_view category = Category(row[at]);
     if (category == "OPENPAREN" && at == 0) {

@@ -460,10 +460,11 @@ TEST_F(FragmentPiecesTest, AnArticleJoinsTheNounItsParticipleDescribes) {
   });
 }
 
-// "(HTTP) | Write the headers", "• | Search for files": a base-form verb phrase that opens the
-// sentence after a bullet or a parenthesis is a command, and so is the one after the comma of an
-// opening phrase in the piece that opens the sentence ("To stop it, don't enable it"); a third
-// person, a participle, a verb after a preposition or after a parenthesis after a noun is not.
+// "(HTTP) | Write the headers", "• | Search for files", "1. | open files": a base-form verb phrase
+// that opens the sentence after a bullet, a parenthesis or a list number is a command, and so is
+// the one after the comma of an opening phrase in the piece that opens the sentence ("To stop it,
+// don't enable it"); a third person, a participle, a verb after a preposition or after a
+// parenthesis after a noun, or after a number that is no list number, is not.
 TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand) {
   ExpectVerbFeatures({
       {"after a parenthesis",
@@ -515,6 +516,28 @@ TEST_F(FragmentPiecesTest, ABaseFormAfterAnOpeningBulletOrParenthesisIsACommand)
        "GLOM[3-4](S0[3-4](NP[3](PRN[3]) VP[4](VI01[4]))))",
        {{1, kPlain}, {4, kThirdSingular}},
        1,
+       "V_0"},
+      {"after a list number and its period",
+       {"1", ".", "open", "files"},
+       "GLOMTOP[0-3](GLOM[0-1](S[0-1](NP[0](NUMBER[0](DECINUMBER[0])) PRD[1])) "
+       "GLOM[2-3](VP[2-3](VT01[2] NP[3](N[3]))))",
+       {{2, kPlain}},
+       2,
+       "VO0"},
+      {"after a list number, its parenthesis and an opening phrase's comma",
+       {"2", ")", "at", "prompts", ",", "type", "names"},
+       "GLOMTOP[0-6](GLOM[0](NP[0](NUMBER[0](DECINUMBER[0]))) GLOM[1](CLOSEPAREN[1]) "
+       "GLOM[2-6](VP[2-6](VP[2-6](PP[2-3](PREP[2] NP[3](N[3])) CMA[4] "
+       "VP[5-6](VT01[5] NP[6](N[6]))))))",
+       {{5, kPlain}},
+       5,
+       "VO0"},
+      {"a number with its noun is no list number",
+       {"2", "users", ")", "write", "files"},
+       "GLOMTOP[0-4](GLOM[0-1](NP[0-1](NUMBER[0](DECINUMBER[0]) N[1])) GLOM[2](CLOSEPAREN[2]) "
+       "GLOM[3-4](VP[3-4](VT01[3] NP[4](N[4]))))",
+       {{3, kPlain}},
+       3,
        "V_0"},
       {"a parenthesis after a noun",
        {"users", "(", "all", ")", "write", "files"},

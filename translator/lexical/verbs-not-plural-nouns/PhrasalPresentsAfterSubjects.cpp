@@ -18,8 +18,8 @@
 namespace {
 
 bool EndsSubjectSymbol(std::string_view symbol) {
-  return IsNounSymbol(symbol) || symbol == "PRN" || symbol == "RelPron" ||
-         symbol == "IDENTIFIER" || symbol == "ALLCAPWORD";
+  return IsNounSymbol(symbol) || symbol == "PRN" || symbol == "RelPron" || symbol == "IDENTIFIER" ||
+         symbol == "ALLCAPWORD";
 }
 
 bool IsPhrasalVerbSymbol(std::string_view symbol) { return symbol == "VT01" || symbol == "VI01"; }

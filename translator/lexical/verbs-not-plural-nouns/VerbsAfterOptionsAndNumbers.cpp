@@ -63,7 +63,8 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterOptionsAndNumbers() {
     if (subject > 0 && JoinsPhrases(words[subject - 1].text)) continue;
     const auto after = static_cast<uint16_t>(w + 1);
     if (ReadsOnlyAs(after, IsPhraseEndMarkSymbol) || HasFiniteVerbReading(after)) continue;
-    if (HasReadingWhere(after, IsPrepositionSymbol) || HasReadingWhere(after, IsInfinitiveMarkSymbol))
+    if (HasReadingWhere(after, IsPrepositionSymbol) ||
+        HasReadingWhere(after, IsInfinitiveMarkSymbol))
       continue;
     DropNounReadingsOf(w);
   }

@@ -34,8 +34,8 @@ bool StandsAloneAsSubject(std::string_view word) {
 // "a few", "a lot").
 bool OpensPhraseOfTimeOrAmount(std::string_view word) {
   static constexpr std::string_view kNouns[] = {
-      "time", "way",   "day",    "week",  "month", "year",     "moment",  "few",
-      "lot",  "bit",   "couple", "dozen", "hundred", "thousand", "million", "number"};
+      "time", "way", "day",    "week",  "month",   "year",     "moment",  "few",
+      "lot",  "bit", "couple", "dozen", "hundred", "thousand", "million", "number"};
   return EqualsAnyNoCaseAscii(word, kNouns);
 }
 

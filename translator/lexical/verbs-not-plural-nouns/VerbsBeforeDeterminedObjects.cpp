@@ -41,8 +41,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsBeforeDeterminedObjects() {
     if (!words[w].text.ends_with('s') || !HasThirdPersonPresentReading(w, false)) continue;
     if (!HasPluralNounReading(w)) continue;
     const auto object = static_cast<uint16_t>(w + 1);
-    if (!HasReadingWhere(object, IsDeterminerSymbol) ||
-        LeftToTheParse(words[object].text)) {
+    if (!HasReadingWhere(object, IsDeterminerSymbol) || LeftToTheParse(words[object].text)) {
       continue;
     }
     const auto noun = static_cast<uint16_t>(w - 1);

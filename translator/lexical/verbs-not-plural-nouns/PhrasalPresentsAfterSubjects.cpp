@@ -6,11 +6,12 @@
 // more noun of its compound and left the particle a preposition or an adverb, and the clause
 // without its verb ("Los carices de salida como esto:").
 // A verb after the two words leaves them to the parse: "split points to add" is a noun and an
-// infinitive of purpose. So does a preposition before the noun group that ends in the word:
-// there the word is its noun, and the particle opens a phrase of its own ("the contents of the
-// commit logs in a given format").
+// infinitive of purpose. So does a preposition, "and" or "or" before the noun group that ends in
+// the word: there the word is its noun, and the particle opens a phrase of its own ("the contents
+// of the commit logs in a given format", "sanity and consistency checks for package-name").
 #include <string_view>
 
+#include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
@@ -23,6 +24,10 @@ bool EndsSubjectSymbol(std::string_view symbol) {
 }
 
 bool IsPhrasalVerbSymbol(std::string_view symbol) { return symbol == "VT01" || symbol == "VI01"; }
+
+bool JoinsNouns(std::string_view word) {
+  return EqualsNoCaseAscii(word, "and") || EqualsNoCaseAscii(word, "or");
+}
 
 bool IsNounGroupSymbol(std::string_view symbol) {
   return IsNounOrAdjectiveSymbol(symbol) || IsDeterminerSymbol(symbol) || symbol == "IDENTIFIER" ||
@@ -54,7 +59,10 @@ void LexicalAnalysisContext::DropNounReadingsOfPhrasalPresentsAfterSubjects() {
       if (!HasReadingWhere(static_cast<uint16_t>(first - 1), IsNounGroupSymbol)) break;
       --first;
     }
-    if (first > 0 && ReadsOnlyAs(static_cast<uint16_t>(first - 1), IsPrepositionSymbol)) continue;
+    if (first > 0 && (ReadsOnlyAs(static_cast<uint16_t>(first - 1), IsPrepositionSymbol) ||
+                      JoinsNouns(words[first - 1].text))) {
+      continue;
+    }
     const auto after = static_cast<uint16_t>(particle + 1);
     if (after < count &&
         (HasFiniteVerbReading(after) || HasReadingWhere(after, IsLexicalVerbSymbol)) &&

@@ -23,6 +23,8 @@ bool JoinsPhrases(std::string_view word) {
   return EqualsNoCaseAscii(word, "and") || EqualsNoCaseAscii(word, "or");
 }
 
+bool IsColonSymbol(std::string_view symbol) { return symbol == "COLON"; }
+
 bool IsOptionOrNumberSymbol(std::string_view symbol) {
   return symbol == "IDENTIFIER" || symbol == "DECINUMBER";
 }
@@ -61,6 +63,9 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterOptionsAndNumbers() {
     // After "and" or "or" the option may be one more noun of a list ("the limits.conf file and
     // *.conf files in the directory").
     if (subject > 0 && JoinsPhrases(words[subject - 1].text)) continue;
+    // After a colon the option is more often a value that names the noun after it
+    // ("Content-Type: application/metalink4+xml files download").
+    if (subject > 0 && ReadsOnlyAs(static_cast<uint16_t>(subject - 1), IsColonSymbol)) continue;
     const auto after = static_cast<uint16_t>(w + 1);
     if (ReadsOnlyAs(after, IsPhraseEndMarkSymbol) || HasFiniteVerbReading(after)) continue;
     if (HasReadingWhere(after, IsPrepositionSymbol) ||

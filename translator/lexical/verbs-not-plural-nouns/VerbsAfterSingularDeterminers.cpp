@@ -73,7 +73,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterSingularDeterminers() {
     }
     const auto after = static_cast<uint16_t>(w + 1);
     if (HasFiniteVerbReading(after)) continue;
-    if (after + 1 < count && ReadsOnlyAs(after, IsNounSymbol) &&
+    if (after + 1 < count && HasNounReading(after) &&
         HasFiniteVerbReading(static_cast<uint16_t>(after + 1))) {
       continue;
     }

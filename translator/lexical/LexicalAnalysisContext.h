@@ -225,6 +225,28 @@ class LexicalAnalysisContext {
   // word, a determiner and one word ("when the program exits")
   // (verbs-not-plural-nouns/VerbsEndingShortClauses.cpp).
   void DropNounReadingsOfVerbsEndingShortClauses();
+  // Drops the noun readings of a present in "-s" after a clause-opening determiner of one thing
+  // ("this", "each", "a") and at most two singular nouns: a singular noun group cannot end in a
+  // plural, so the word is the verb ("This option controls")
+  // (verbs-not-plural-nouns/VerbsAfterSingularDeterminers.cpp).
+  void DropNounReadingsOfVerbsAfterSingularDeterminers();
+  // Drops the noun readings of a present in "-s" after an option, a path or a number that opens
+  // a clause ("1 means", "-a shows") (verbs-not-plural-nouns/VerbsAfterOptionsAndNumbers.cpp).
+  void DropNounReadingsOfVerbsAfterOptionsAndNumbers();
+  // The first word of an option, a path or a number that ends right before the word, or the
+  // word itself when none does.
+  uint16_t FirstWordOfOptionOrNumberBefore(uint16_t word) const;
+  // Drops the noun readings of a word in "-s" that opens a verb of two words in the third person
+  // singular right after a noun, a name or a pronoun ("the output looks like")
+  // (verbs-not-plural-nouns/PhrasalPresentsAfterSubjects.cpp).
+  void DropNounReadingsOfPhrasalPresentsAfterSubjects();
+  // Drops the noun readings of a present in "-s" between the singular noun that ends a
+  // clause-opening subject and an article or a determiner, its object ("the option guarantees
+  // this") (verbs-not-plural-nouns/VerbsBeforeDeterminedObjects.cpp).
+  void DropNounReadingsOfVerbsBeforeDeterminedObjects();
+  // Drops the noun readings of a present in "-s" after a noun and an adverb that stands before
+  // verbs ("probing also returns") (verbs-not-plural-nouns/VerbsAfterSubjectAdverbs.cpp).
+  void DropNounReadingsOfVerbsAfterSubjectAdverbs();
   // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
   // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
   void DropAdverbReadingsOfTimeWordsInsideClauses();

@@ -58,6 +58,11 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropVerbReadingsOfAdjectivesAfterItIsNot();
   DropNounReadingsOfInfinitivesAfterTellingObjects();
   DropNounReadingsOfVerbsBeforeGerundObjects();
+  DropNounReadingsOfVerbsAfterSingularDeterminers();
+  DropNounReadingsOfVerbsAfterOptionsAndNumbers();
+  DropNounReadingsOfPhrasalPresentsAfterSubjects();
+  DropNounReadingsOfVerbsBeforeDeterminedObjects();
+  DropNounReadingsOfVerbsAfterSubjectAdverbs();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();

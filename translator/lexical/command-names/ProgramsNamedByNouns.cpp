@@ -3,7 +3,10 @@
 // a box) or "script" (a film's script) never stands bare as a subject or an object; the program
 // does: "In this mode, top will not accept input" (top(1)), "if top was displaying command lines"
 // (top(1)), "Instructs top to display individual threads" (top(1)), "script saves the dialogue in
-// this file" (script(1)), "the shell forked by script will be that shell" (script(1)).
+// this file" (script(1)), "the shell forked by script will be that shell" (script(1)). So does
+// "cat" (a pet): "Use cat -v as part of the command pipeline" (watch(1)), "Equivalent to cat
+// /proc/swaps" (swapon(8)), "An example from stracing the command "cat /dev/null" is:"
+// (strace(1)).
 //
 // As a subject: where a clause begins (the start of the sentence, a mark, a conjunction), in
 // small letters, before a modal, "has", a singular form of "be", or a present in "-s" that no
@@ -13,7 +16,8 @@
 // preposition, a mark or a modal ("Starts top with", "running top may").
 // After "by" before a mark, a preposition, a modal or "be" ("utilized by script:"), after "of"
 // before a modal or "be" ("The inner shell of script is"), and before the possessive ("top's
-// display"). "on top of", "top speed", "at top level", "the top of the screen", "the invoked
+// display"). Before an option or a path ("cat -v", "cat /dev/null") it is the program wherever it
+// stands. "on top of", "top speed", "at top level", "the top of the screen", "the invoked
 // script" and "branch to end of script" keep the noun.
 #include <string_view>
 
@@ -28,11 +32,18 @@ bool IsAnySymbol(std::string_view) { return true; }
 
 // The programs whose names are count nouns of everyday English.
 bool IsProgramNamedByNoun(std::string_view word) {
-  static constexpr std::string_view kPrograms[] = {"top", "script"};
+  static constexpr std::string_view kPrograms[] = {"top", "script", "cat"};
   for (const std::string_view program : kPrograms) {
     if (word == program) return true;
   }
   return false;
+}
+
+// An option ("-v", "--help") or an absolute path ("/dev/null").
+bool IsOptionOrPath(std::string_view word) {
+  if (word.size() < 2) return false;
+  if (word[0] == '/') return true;
+  return word[0] == '-' && word != "--" && word.find_first_not_of('-') != std::string_view::npos;
 }
 
 // The auxiliaries and modals that take a third person singular subject; a negated one comes as
@@ -102,6 +113,9 @@ void LexicalAnalysisContext::AddProgramNamesOfNouns(Dictionary_EX recognisedForm
                  !HasFiniteVerbReading(after) && text(after) != "to");
     }
     if (!program && w > 0 && TakesObjectBeforeInfinitive(before)) program = text(next) == "to";
+    // An option or an absolute path after it is one of its arguments: "cat -v", "top -b",
+    // "cat /proc/swaps"; "--" alone is a dash.
+    if (!program) program = IsOptionOrPath(text(next));
     // A verb of running right before it, with no article before the verb ("the invoked script"
     // is a participle and its noun); "by" before a mark too ("utilized by script:"), but "of"
     // only before a verb: "branch to end of script." keeps the noun.

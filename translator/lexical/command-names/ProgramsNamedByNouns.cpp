@@ -6,7 +6,11 @@
 // this file" (script(1)), "the shell forked by script will be that shell" (script(1)). So does
 // "cat" (a pet): "Use cat -v as part of the command pipeline" (watch(1)), "Equivalent to cat
 // /proc/swaps" (swapon(8)), "An example from stracing the command "cat /dev/null" is:"
-// (strace(1)).
+// (strace(1)). The pager "man" is named so before a modal where a clause begins: "Normally, man
+// will update entries in index databases" (man-db's README), "By default, man will be installed
+// as a setuid program" (man-db's README), "If this flag is used, man will automatically create
+// index databases" (man-db's README), where the sentence speaks of manuals, pages or programs;
+// "man will reach Mars" keeps the noun.
 //
 // As a subject: where a clause begins (the start of the sentence, a mark, a conjunction), in
 // small letters, before a modal, "has", a singular form of "be", or a present in "-s" that no
@@ -44,6 +48,23 @@ bool IsOptionOrPath(std::string_view word) {
   if (word.size() < 2) return false;
   if (word[0] == '/') return true;
   return word[0] == '-' && word != "--" && word.find_first_not_of('-') != std::string_view::npos;
+}
+
+// The words of a sentence about manual pages and the programs that show them.
+bool IsWordOfManuals(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      "manual",   "manuals",   "page",   "pages",   "program",  "programs", "option",
+      "options",  "flag",      "flags",  "index",   "cache",    "file",     "files",
+      "database", "databases", "setuid", "install", "installed"};
+  return EqualsAnyNoCaseAscii(word, kWords);
+}
+
+// The modals, and the first part of a negated one ("won" of "won't").
+bool IsModal(std::string_view word) {
+  static constexpr std::string_view kModals[] = {"will",   "can",     "cannot", "may",   "must",
+                                                 "should", "would",   "could",  "might", "shall",
+                                                 "won",    "shouldn", "wouldn", "couldn"};
+  return EqualsAnyNoCaseAscii(word, kModals);
 }
 
 // The auxiliaries and modals that take a third person singular subject; a negated one comes as
@@ -92,10 +113,23 @@ void LexicalAnalysisContext::AddProgramNamesOfNouns(Dictionary_EX recognisedForm
     return w < count ? std::string_view(words[w].text) : std::string_view();
   };
   for (uint16_t w = 0; w + 1 < count; ++w) {
-    if (!IsProgramNamedByNoun(words[w].text) || words[w].hyphenStarts != 0 ||
-        words[w].hyphenEnds != 0) {
+    if (words[w].hyphenStarts != 0 || words[w].hyphenEnds != 0) continue;
+    // "man" stands bare for mankind too ("man will reach Mars"), so the pager's name takes more:
+    // an option or a path after it, or a modal where a clause begins in a sentence that speaks
+    // of manuals, pages or programs.
+    if (words[w].text == "man") {
+      const std::string_view before = w > 0 ? text(w - 1u) : ",";
+      const std::string_view next = text(w + 1u);
+      bool aboutManuals = false;
+      for (uint16_t v = 0; v < count && !aboutManuals; ++v) aboutManuals = IsWordOfManuals(text(v));
+      if ((aboutManuals && OpensClauseWithSubject(before) && IsModal(next)) ||
+          IsOptionOrPath(next)) {
+        DropReadingsWhere(w, IsAnySymbol);
+        AddCommandNameReading(w, recognisedForms);
+      }
       continue;
     }
+    if (!IsProgramNamedByNoun(words[w].text)) continue;
     const uint16_t next = static_cast<uint16_t>(w + 1);
     const uint16_t after = static_cast<uint16_t>(w + 2);
     const std::string_view before = w > 0 ? text(w - 1u) : ",";

@@ -28,15 +28,15 @@ bool LexicalAnalysisContext::HasOwnTranslation(uint16_t word,
   for (uint16_t k = 0; k < cell.ItemCount; ++k) {
     const ChartItem& item = cell.Items[k];
     if (!item.IsLexical()) continue;
-    if (test != nullptr) {
-      const char* name = SymbolNameOf(ReadingOf(item));
-      if (name == nullptr || !test(name)) continue;
-    }
+    const char* name = SymbolNameOf(ReadingOf(item));
+    if (test != nullptr && (name == nullptr || !test(name))) continue;
+    // A name that Spanish writes as English does ("Unix") is no translation either; an
+    // adjective so written ("trivial", "fatal", "regular") is one.
+    const bool adjective = name != nullptr && std::string_view(name) == "ADJ";
     for (const Paraphrase_EX& translation : TranslationsOf(ReadingOf(item))) {
       const std::string text = GetFinePOSTranslation(translation);
-      // A name that Spanish writes as English does ("Unix") is no translation either.
       if (!text.empty() && !std::string_view(text).starts_with(kUseSurfaceFormTranslation) &&
-          !EqualsNoCaseAscii(text, State->words[word].text)) {
+          (adjective || !EqualsNoCaseAscii(text, State->words[word].text))) {
         return true;
       }
     }

@@ -345,7 +345,7 @@ class LexicalAnalysisContext {
   // where a part of the compound has no translation (CompoundHyphens.cpp).
   void UnmarkCompoundHyphens();
   // Whether a reading of the word alone (with a test, one whose grammar symbol passes it) has a
-  // translation other than the word as written.
+  // translation other than the word as written, or is an adjective with a translation.
   bool HasOwnTranslation(uint16_t word, bool (*test)(std::string_view symbol) = nullptr);
   // Whether every reading of the word alone is a verb.
   bool ReadsOnlyAsVerb(uint16_t word) const;

@@ -207,6 +207,10 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       // Three items or more without blanks are a program's fields or values, words included.
       {u"are lines,noncumulative,5.", "Word:are|Space: |InternetName:lines,noncumulative,5|Period:."},
       {u"-o pid,user,comm ", "InternetName:-o|Space: |InternetName:pid,user,comm|Space: "},
+      // A method called with a quoted argument first.
+      {u"[info.get('ID', 'x'),", "OpenBracket:[|InternetName:info.get('ID', 'x')|Word:,"},
+      {u"via conf.read(\"a\", 2).", "Word:via|Space: |InternetName:conf.read(\"a\", 2)|Period:."},
+      {u"see file.txt(s)", "Word:see|Space: |Word:file.txt|OpenParen:(|Word:s|CloseParen:)"},
       // Names ended by wildcards; a blank in quotes.
       {u"LC_* variables", "InternetName:LC_*|Space: |Word:variables"},
       {u"\"sig_???\".", "OpenQuote:\"|InternetName:sig_???|OpenQuote:\"|Period:."},

@@ -5,8 +5,10 @@
 // would come out as Spanish words among English names ("SELLO, UUID, PARTUUID").
 //
 // The list stands in a sentence of small letters, its items are single words joined by commas,
-// "and" or "or", and a word in capitals or a hyphen right beside it makes a run of shouted text
-// instead ("of TITLE, NON-INFRINGEMENT, MERCHANTABILITY, or FITNESS FOR A PARTICULAR PURPOSE").
+// "and" or "or", three at least or two before "etc.", and a word in capitals or a hyphen right
+// beside it makes a run of shouted text instead ("of TITLE, NON-INFRINGEMENT, MERCHANTABILITY,
+// or FITNESS FOR A PARTICULAR PURPOSE"). Two alone are as often two placeholders of a command's
+// help, which are translated ("when SOURCE and DEST are the same name", cp --help).
 #include <string_view>
 #include <vector>
 
@@ -71,7 +73,9 @@ void LexicalAnalysisContext::KeepCapitalNamesInListsAsWritten() {
     const int first = items.front();
     const int last = items.back();
     w = last;
-    if (items.size() < 2) continue;
+    const bool etcAfter = last + 2 < count && words[last + 1].text == "," &&
+                          words[last + 2].text == "etc";
+    if (items.size() < 3 && !(items.size() == 2 && etcAfter)) continue;
     const auto shoutedBeside = [&](int n) {
       return n >= 0 && n < count &&
              (isCapitals(n) || words[n].Kind() == TokenKind::Dash || words[n].text == "-");

@@ -198,14 +198,16 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"GIT_CONFIG_{COUNT,KEY,VALUE} ", "InternetName:GIT_CONFIG_{COUNT,KEY,VALUE}|Space: "},
       {u"a{d,c,b}e", "InternetName:a{d,c,b}e"},
       // Values listed in braces after an option or a setting; alternatives in a path.
-      {u"an --keep={all,none,some} option", "Word:an|Space: |InternetName:--keep={all,none,some}|Space: |Word:option"},
+      {u"an --keep={all,none,some} option",
+       "Word:an|Space: |InternetName:--keep={all,none,some}|Space: |Word:option"},
       {u"--algo={fast|slow}.", "InternetName:--algo={fast\\|slow}|Period:."},
       {u"\"fetch.mode={on-demand,never}\"",
        "OpenQuote:\"|InternetName:fetch.mode={on-demand,never}|OpenQuote:\""},
       {u"/dev/by-{id,uuid}/ link", "InternetName:/dev/by-{id,uuid}/|Space: |Word:link"},
       {u"/{usr,opt}/lib.", "InternetName:/{usr,opt}/lib|Period:."},
       // Three items or more without blanks are a program's fields or values, words included.
-      {u"are lines,noncumulative,5.", "Word:are|Space: |InternetName:lines,noncumulative,5|Period:."},
+      {u"are lines,noncumulative,5.",
+       "Word:are|Space: |InternetName:lines,noncumulative,5|Period:."},
       {u"-o pid,user,comm ", "InternetName:-o|Space: |InternetName:pid,user,comm|Space: "},
       // A method called with a quoted argument first.
       {u"[info.get('ID', 'x'),", "OpenBracket:[|InternetName:info.get('ID', 'x')|Word:,"},
@@ -214,14 +216,18 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       // Names ended by wildcards; a blank in quotes.
       {u"LC_* variables", "InternetName:LC_*|Space: |Word:variables"},
       {u"\"sig_???\".", "OpenQuote:\"|InternetName:sig_???|OpenQuote:\"|Period:."},
-      {u"+, - and ' ' each", "Plus:+|Word:,|Space: |Dash:-|Space: |Word:and|Space: |InternetName:' '|Space: |Word:each"},
-      {u"('*', \" \")", "OpenParen:(|SingleOpenQuote:'|Bullet:*|SingleOpenQuote:'|Word:,|Space: |InternetName:\" \"|CloseParen:)"},
+      {u"+, - and ' ' each",
+       "Plus:+|Word:,|Space: |Dash:-|Space: |Word:and|Space: |InternetName:' '|Space: |Word:each"},
+      {u"('*', \" \")",
+       "OpenParen:(|SingleOpenQuote:'|Bullet:*|SingleOpenQuote:'|Word:,|Space: |InternetName:\" \"|"
+       "CloseParen:)"},
       {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
       // Not code.
       {u"1,000", "Number:1,000"},
       {u"in 2020,the", "Word:in|Space: |Number:2020|Word:,|Word:the"},
       {u"red,green", "Word:red|Word:,|Word:green"},
-      {u"'a' 'b'", "SingleOpenQuote:'|Word:a|SingleOpenQuote:'|Space: |SingleOpenQuote:'|Word:b|SingleOpenQuote:'"},
+      {u"'a' 'b'",
+       "SingleOpenQuote:'|Word:a|SingleOpenQuote:'|Space: |SingleOpenQuote:'|Word:b|SingleOpenQuote:'"},
       {u"Is it x_?", "Word:Is|Space: |Word:it|Space: |Word:x|Word:_|QuestionMark:?"},
       {u"g1,..,..,gN", "Word:g1|Word:,|Period:.|Period:.|Word:,|Period:.|Period:.|Word:,|Word:gN"},
       {u"g1,g2,..", "InternetName:g1,g2|Word:,|Period:.|Period:."},

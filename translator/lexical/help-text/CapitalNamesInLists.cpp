@@ -64,7 +64,8 @@ void LexicalAnalysisContext::KeepCapitalNamesInListsAsWritten() {
     int next = w + 1;
     for (;;) {
       int joint = next;
-      while (joint < count && words[joint].Kind() == TokenKind::Word && IsListJoint(words[joint].text))
+      while (joint < count && words[joint].Kind() == TokenKind::Word &&
+             IsListJoint(words[joint].text))
         ++joint;
       if (joint == next || !isCapitals(joint)) break;
       items.push_back(joint);
@@ -73,8 +74,8 @@ void LexicalAnalysisContext::KeepCapitalNamesInListsAsWritten() {
     const int first = items.front();
     const int last = items.back();
     w = last;
-    const bool etcAfter = last + 2 < count && words[last + 1].text == "," &&
-                          words[last + 2].text == "etc";
+    const bool etcAfter =
+        last + 2 < count && words[last + 1].text == "," && words[last + 2].text == "etc";
     if (items.size() < 3 && !(items.size() == 2 && etcAfter)) continue;
     const auto shoutedBeside = [&](int n) {
       return n >= 0 && n < count &&

@@ -149,7 +149,12 @@ bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
                                    std::all_of(item.begin(), item.end(), [](char c) {
                                      return IsAsciiLetterByte(c) || IsAsciiDigitByte(c);
                                    });
-    if (!IsCodeItem(item) && !nameBesideSetting && !lastAfterEllipsis && !threeOrMore) return false;
+    // Among three or more, an item that is not code is a name ("changes", "NAME"); a range of
+    // numbers ("1000-999,999,999") is a number written with commas, not a list.
+    const bool nameAmongThree = threeOrMore && IsAsciiLetterByte(item.front());
+    if (!IsCodeItem(item) && !nameBesideSetting && !lastAfterEllipsis && !nameAmongThree) {
+      return false;
+    }
     if (!std::all_of(item.begin(), item.end(), IsAsciiDigitByte)) allNumbers = false;
     start = comma + 1;
   }

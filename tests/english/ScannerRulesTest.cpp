@@ -225,6 +225,7 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       // Not code.
       {u"1,000", "Number:1,000"},
       {u"in 2020,the", "Word:in|Space: |Number:2020|Word:,|Word:the"},
+      {u"1-999,999,999", "Number:1|Dash:-|Number:999,999,999"},
       {u"red,green", "Word:red|Word:,|Word:green"},
       {u"'a' 'b'",
        "SingleOpenQuote:'|Word:a|SingleOpenQuote:'|Space: |SingleOpenQuote:'|Word:b|SingleOpenQuote:'"},

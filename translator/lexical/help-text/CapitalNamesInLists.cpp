@@ -8,7 +8,7 @@
 // "and" or "or", three at least or two before "etc.", and a word in capitals or a hyphen right
 // beside it makes a run of shouted text instead ("of TITLE, NON-INFRINGEMENT, MERCHANTABILITY,
 // or FITNESS FOR A PARTICULAR PURPOSE"). Two alone are as often two placeholders of a command's
-// help, which are translated ("when SOURCE and DEST are the same name", cp --help).
+// help, which are translated ("SOURCE and DEST are the same name", cp --help).
 #include <string_view>
 #include <vector>
 

@@ -393,7 +393,11 @@ bool EnglishSentenceEndFinder::LowerCaseNameBeginsSentence(std::size_t q, std::s
   // A parenthesis closed right before the full stop took no abbreviation's period.
   if (KindAt(p1) == TokenKind::CloseParen)
     return p1 > 0 && IsOneOf(KindAt(p1 - 1), {TokenKind::Word, TokenKind::Number});
-  if (KindAt(p1) != TokenKind::Word) return false;
+  // The tokenizer keeps a manual reference whole as an internet name: "the --ignore-errors option
+  // of git-add(1). add.ignore-errors is deprecated" (git-add(1)), "take a look at sd_notify(3).
+  // systemd will consider" (systemd.service(5)), "front-end, dselect(1). dselect-upgrade follows
+  // the changes" (apt-get(8)).
+  if (KindAt(p1) != TokenKind::Word && KindAt(p1) != TokenKind::InternetName) return false;
   const std::u16string_view word = TextAt(p1);
   // Letters and digits, with the hyphens, slashes and brackets of names and paths ("dselect(1)",
   // "/usr/lib").

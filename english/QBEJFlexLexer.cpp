@@ -39,9 +39,11 @@ int QBEJFlexLexer::LexerInput(char* buf, int max_size) {
 
 void QBEJFlexLexer::LexerError(const char* msg) { throw ScannerError(msg); }
 
-bool QBEJFlexLexer::FollowsWordCharacter() const {
-  if (previousUnit_ == u'_') return true;
-  const unsigned char classByte = ScannerClassByte(previousUnit_);
+bool QBEJFlexLexer::FollowsWordCharacter() const { return IsWordCharacter(previousUnit_); }
+
+bool QBEJFlexLexer::IsWordCharacter(char16_t unit) {
+  if (unit == u'_') return true;
+  const unsigned char classByte = ScannerClassByte(unit);
   return (classByte >= '0' && classByte <= '9') || (classByte >= 'A' && classByte <= 'Z') ||
          (classByte >= 'a' && classByte <= 'z') || classByte == ScannerClass::kLatin1Letter ||
          classByte == ScannerClass::kExtendedLetter;
@@ -125,6 +127,10 @@ bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
     if (IsSettingItem(list.substr(start, comma - start))) withSetting = true;
     start = comma + 1;
   }
+  // Three items or more are the fields or values a program takes, words included: "ps -Ao
+  // pid,tt,user,fname,tmout,f,wchan" (ps(1)), "-o NAME,SIZE,OWNER,GROUP,MODE" (lsblk(8)), "are
+  // changes,noncumulative,3" (git-diff(1)). Prose leaves a blank after its commas.
+  const bool threeOrMore = std::count(list.begin(), list.end(), ',') >= 2;
   bool allNumbers = true;
   bool afterEllipsis = false;
   std::size_t start = 0;
@@ -143,7 +149,12 @@ bool QBEJFlexLexer::IsCodeList(const char* text, int length) {
                                    std::all_of(item.begin(), item.end(), [](char c) {
                                      return IsAsciiLetterByte(c) || IsAsciiDigitByte(c);
                                    });
-    if (!IsCodeItem(item) && !nameBesideSetting && !lastAfterEllipsis) return false;
+    // Among three or more, an item that is not code is a name ("changes", "NAME"); a range of
+    // numbers ("1000-999,999,999") is a number written with commas, not a list.
+    const bool nameAmongThree = threeOrMore && IsAsciiLetterByte(item.front());
+    if (!IsCodeItem(item) && !nameBesideSetting && !lastAfterEllipsis && !nameAmongThree) {
+      return false;
+    }
     if (!std::all_of(item.begin(), item.end(), IsAsciiDigitByte)) allNumbers = false;
     start = comma + 1;
   }
@@ -208,6 +219,11 @@ bool QBEJFlexLexer::HasDigitsOnBothSidesOfPeriods(const char* text, int length) 
 bool QBEJFlexLexer::IsFollowedByBlank(int length) const {
   const std::size_t next = unscannedHead_ + static_cast<std::size_t>(length);
   return next < unscanned_.size() && (unscanned_[next] == u' ' || unscanned_[next] == u'\t');
+}
+
+bool QBEJFlexLexer::IsFollowedByWordCharacter(int length) const {
+  const std::size_t next = unscannedHead_ + static_cast<std::size_t>(length);
+  return next < unscanned_.size() && IsWordCharacter(unscanned_[next]);
 }
 
 bool QBEJFlexLexer::MatchReachesEndOfInput(int length) {

@@ -70,16 +70,21 @@ private:
   // True when the unit right after a match of length units is a blank or a tab; false when it is
   // anything else or not yet delivered.
   bool IsFollowedByBlank(int length) const;
+  // True when the unit right after a match of length units is a letter, a digit or "_"; false
+  // when it is anything else or not yet delivered.
+  bool IsFollowedByWordCharacter(int length) const;
   // True when the class bytes of a match with three periods in it ("commit1...commit2") hold a
   // digit both before and after the periods.
   static bool HasDigitsOnBothSidesOfPeriods(const char* text, int length);
   // True when the last unit scanned before the current match is a letter, a digit or "_": a
   // mark that starts an option, a path or a name then sits inside a word ("and/or", "pre-c99").
   bool FollowsWordCharacter() const;
+  // A letter, a digit or "_".
+  static bool IsWordCharacter(char16_t unit);
   // True when the class bytes of a match joined by commas ("-H,-n", "addr1,addr2") are a list of
-  // code items: each a number, an option or a name with a digit, not all of them numbers. Once,
-  // between two items, two or three periods may stand for those left out ("g1,g2,..,gN"); the
-  // last item after them may be letters alone.
+  // code items: each a number, an option or a name with a digit (any name once there are three
+  // items or more), not all of them numbers. Once, between two items, two or three periods may
+  // stand for those left out ("g1,g2,..,gN"); the last item after them may be letters alone.
   static bool IsCodeList(const char* text, int length);
   // True when the class bytes of a match that opens with "[" or "\\" read as a pattern or an
   // escape ("[_[:alnum:]]", "[0-7]+", "\\33[K"): brackets and parentheses balance, the end is

@@ -191,6 +191,9 @@ class LexicalAnalysisContext {
   // placeholder it names: its noun or question word only (help-text/CapitalPlaceholders.cpp).
   void ReadCapitalPlaceholdersAsNouns();
   bool HasCapitalsEntry(uint16_t word) const;
+  // Keeps words in capitals listed with names in capitals that no dictionary knows ("LABEL, UUID
+  // or PARTUUID") as names written as the source writes them (help-text/CapitalNamesInLists.cpp).
+  void KeepCapitalNamesInListsAsWritten();
   // Reads the heading in capitals that names a manual's section beside the word "section"
   // ("the EXAMPLES section", "see section UNUSUAL FILENAMES") as one name kept as written
   // (manual-references/SectionNamesInCapitals.cpp).

@@ -35,6 +35,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   KeepOptionListLabelsAsWritten(recognisedForms);
   KeepEntryTermsAsWritten(recognisedForms);
   KeepLabelsBeforeDashesAsWritten(recognisedForms);
+  KeepCapitalNamesInListsAsWritten();
   ReadCapitalPlaceholdersAsNouns();
   ReadSectionNamesInCapitalsAsNames(recognisedForms);
   ForceSetPOS(recognisedForms);

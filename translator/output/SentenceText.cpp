@@ -169,7 +169,7 @@ class SentenceWriter {
     const bool openingBracket = (first == '(' || first == '[' || first == '{') && piece.size() == 1;
     if (first != kInvertedExclamation && first != kInvertedQuestion && !openingBracket) {
       if (capitaliseNext_ && at < out_.size() && !IsCodeText(piece) &&
-          !KeepsSmallFirstWord(node, piece) && !WritesOpeningLabel(keptWords) &&
+          !KeepsSmallFirstWord(node, piece, braced) && !WritesOpeningLabel(keptWords) &&
           !WritesEntryTerm(keptWords) && !WritesLabelBeforeDash(node, braced)) {
         out_[at] = platform::ToUpperSpanish1252(out_[at]);
       }
@@ -296,8 +296,11 @@ class SentenceWriter {
   // of the language that a help line begins with ("color the output") still takes its capital,
   // and so does a word that Spanish moves to the front ("deprecated option ignored"):
   // inside a sentence small letters tell nothing. A name of several words kept as written
-  // that begins with that word is such a name too: "git clone, git fetch and git pull ...".
-  bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece) const {
+  // that begins with that word is such a name too: "git clone, git fetch and git pull ...", and
+  // so is a run of source words copied as written, joined by the signs of a name:
+  // "add.ignore-errors is deprecated" (git-add(1)), "dselect-upgrade follows the changes"
+  // (apt-get(8)).
+  bool KeepsSmallFirstWord(const ParseNode& node, std::string_view piece, bool braced) const {
     if ((node.flags & kNodeSourceWordsFlag) == 0 || node.FirstWord() != 0 ||
         sourceWords_.empty()) {
       return false;
@@ -307,6 +310,10 @@ class SentenceWriter {
     const std::string_view symbol = ParseNodeSymbolName(node.symbol);
     const bool name = symbol == "IDENTIFIER" || (symbol == "N" && node.codes[2][16] == '1');
     if (node.lengthMinusOne != 0) {
+      if (braced && piece.size() > word.size() && piece.starts_with(word) &&
+          piece.find(' ') == std::string_view::npos) {
+        return true;
+      }
       return name && piece.size() > word.size() && piece.starts_with(word) &&
              piece[word.size()] == ' ';
     }

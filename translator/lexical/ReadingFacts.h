@@ -50,6 +50,11 @@ inline bool IsAdjectiveSymbol(std::string_view symbol) { return symbol.starts_wi
 inline bool IsNounOrAdjectiveSymbol(std::string_view symbol) {
   return IsNounSymbol(symbol) || IsAdjectiveSymbol(symbol);
 }
+// A word that may stand inside a noun group before its last noun: a noun, an adjective, a word in
+// capitals or an identifier.
+inline bool IsNounGroupWordSymbol(std::string_view symbol) {
+  return IsNounOrAdjectiveSymbol(symbol) || symbol == "ALLCAPWORD" || symbol == "IDENTIFIER";
+}
 inline bool IsPrepositionSymbol(std::string_view symbol) { return symbol == "PREP"; }
 inline bool IsBeSymbol(std::string_view symbol) { return symbol == "BE"; }
 inline bool IsInfinitiveMarkSymbol(std::string_view symbol) { return symbol == "TO"; }

@@ -39,10 +39,6 @@ bool OpensPhraseOfTimeOrAmount(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kNouns);
 }
 
-bool IsSingularModifierSymbol(std::string_view symbol) {
-  return IsNounOrAdjectiveSymbol(symbol) || symbol == "ALLCAPWORD" || symbol == "IDENTIFIER";
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterSingularDeterminers() {
@@ -62,7 +58,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterSingularDeterminers() {
         found = between > 0 || StandsAloneAsSubject(words[determiner].text);
         break;
       }
-      if (!ReadsOnlyAs(determiner, IsSingularModifierSymbol) || HasPluralNounReading(determiner))
+      if (!ReadsOnlyAs(determiner, IsNounGroupWordSymbol) || HasPluralNounReading(determiner))
         break;
       timeOrAmount = timeOrAmount || OpensPhraseOfTimeOrAmount(words[determiner].text);
     }

@@ -26,10 +26,6 @@ bool StandsBeforeVerbs(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kAdverbs);
 }
 
-bool EndsSubjectSymbol(std::string_view symbol) {
-  return IsNounOrAdjectiveSymbol(symbol) || symbol == "ALLCAPWORD" || symbol == "IDENTIFIER";
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterSubjectAdverbs() {
@@ -41,7 +37,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsAfterSubjectAdverbs() {
     const auto adverb = static_cast<uint16_t>(w - 1);
     if (!StandsBeforeVerbs(words[adverb].text)) continue;
     const auto subject = static_cast<uint16_t>(w - 2);
-    if (!ReadsOnlyAs(subject, EndsSubjectSymbol)) continue;
+    if (!ReadsOnlyAs(subject, IsNounGroupWordSymbol)) continue;
     if (HasFiniteVerbReading(static_cast<uint16_t>(w + 1))) continue;
     DropNounReadingsOf(w);
   }

@@ -28,10 +28,6 @@ bool LeftToTheParse(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kWords);
 }
 
-bool IsSubjectModifierSymbol(std::string_view symbol) {
-  return IsNounOrAdjectiveSymbol(symbol) || symbol == "ALLCAPWORD" || symbol == "IDENTIFIER";
-}
-
 }  // namespace
 
 void LexicalAnalysisContext::DropNounReadingsOfVerbsBeforeDeterminedObjects() {
@@ -66,7 +62,7 @@ void LexicalAnalysisContext::DropNounReadingsOfVerbsBeforeDeterminedObjects() {
         bounded = true;
         break;
       }
-      if (!ReadsOnlyAs(before, IsSubjectModifierSymbol)) break;
+      if (!ReadsOnlyAs(before, IsNounGroupWordSymbol)) break;
       first = before;
     }
     if (!bounded) continue;

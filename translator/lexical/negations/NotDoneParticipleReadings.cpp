@@ -1,9 +1,9 @@
 // An unknown word that is "un" and the past participle of a verb the dictionary knows
 // ("unmerged", "untested", "unverified") says that the verb's action has not been done to the
 // thing, as Spanish says it with "sin" and the verb's infinitive: "unmerged paths" is "rutas sin
-// fusionar", "unverified information" "información sin verificar". The words say a state, so the reading
-// is an adjective; "sin" and an infinitive do not agree, so all four forms are the same. Left
-// unknown, the word went out in English and often broke its sentence. Only a stem in "-ed" is
+// fusionar", "unverified information" "información sin verificar". The words say a state, so the
+// reading is an adjective; "sin" and an infinitive do not agree, so all four forms are the same.
+// Left unknown, the word went out in English and often broke its sentence. Only a stem in "-ed" is
 // taken: "under", "unless", "united" and "unit" have no verb after "un". A word the dictionary
 // knows keeps its own reading ("unmounted", the past of "unmount"). Real text: "Omit diff
 // output for unmerged entries" (git-diff(1)), "it returns cached unverified information"

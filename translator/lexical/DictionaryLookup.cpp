@@ -200,6 +200,7 @@ uint16_t LexicalAnalysisContext::LookUpSentenceWords(Dictionary_EX mainDictionar
   RecogniseAllCapsWords(recognisedForms);
   AddComparativeReadings(mainDictionary, unknownWords);
   AddRepeatedActionReadings(mainDictionary, unknownWords);
+  AddNotDoneParticipleReadings(mainDictionary, unknownWords);
   const uint16_t unknownCount = RecogniseSpecialForms(recognisedForms, unknownWords);
   AdjustTechnicalReadings();
   return unknownCount;

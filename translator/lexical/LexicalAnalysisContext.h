@@ -78,6 +78,9 @@ class LexicalAnalysisContext {
   // An unknown word of "re" (with a hyphen, or before a vowel) and a form of a verb of the main
   // dictionary reads as that form said with "de nuevo" (repetitions/RepeatedActionReadings.cpp).
   void AddRepeatedActionReadings(Dictionary_EX mainDictionary, Dictionary_EX unknownWords);
+  // An unknown word of "un" and the participle of a verb of the main dictionary reads as an
+  // adjective, "sin" and that verb's infinitive (negations/NotDoneParticipleReadings.cpp).
+  void AddNotDoneParticipleReadings(Dictionary_EX mainDictionary, Dictionary_EX unknownWords);
   bool IsWordCovered(uint16_t word) const;
   bool RecogniseInitialSequence(uint16_t word, Dictionary_EX dictionary);
   bool RecogniseNumberForms(uint16_t word, Dictionary_EX dictionary);

@@ -34,6 +34,7 @@
 #include "core/text/WideNarrow.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
+#include "translator/lexical/command-names/ThirdPersonAuxiliaries.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -41,15 +42,8 @@ namespace {
 // The word lists below are constant arrays: a braced list in the loop measured its words anew at
 // every call, for every word of every sentence.
 
-// The auxiliaries and modals that agree with a third person singular subject; the lexicon gives
-// them symbols of their own, without the person mark of other verbs.
-// A negated one comes as its first part ("doesn" of "doesn't").
 bool IsThirdPersonAuxiliary(std::string_view word) {
-  static constexpr std::string_view kAuxiliaries[] = {
-      "is",     "was",   "has",     "does",   "will",   "can",  "may",  "must",
-      "should", "would", "could",   "might",  "cannot", "isn",  "wasn", "hasn",
-      "doesn",  "won",   "shouldn", "wouldn", "couldn", "shall"};
-  for (const std::string_view auxiliary : kAuxiliaries) {
+  for (const std::string_view auxiliary : kThirdPersonAuxiliaries) {
     if (word == auxiliary) return true;
   }
   return false;

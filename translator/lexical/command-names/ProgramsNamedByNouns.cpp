@@ -28,6 +28,7 @@
 #include "core/text/StringUtilities.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
 #include "translator/lexical/ReadingFacts.h"
+#include "translator/lexical/command-names/ThirdPersonAuxiliaries.h"
 #include "translator/sentence/SentenceState.h"
 
 namespace {
@@ -67,14 +68,8 @@ bool IsModal(std::string_view word) {
   return EqualsAnyNoCaseAscii(word, kModals);
 }
 
-// The auxiliaries and modals that take a third person singular subject; a negated one comes as
-// its first part ("doesn" of "doesn't").
 bool FollowsSingularSubject(std::string_view word) {
-  static constexpr std::string_view kWords[] = {
-      "will",  "can",   "cannot", "may",   "must", "should",  "would",  "could",
-      "might", "shall", "does",   "doesn", "won",  "shouldn", "wouldn", "couldn",
-      "has",   "hasn",  "is",     "was",   "isn",  "wasn"};
-  return EqualsAnyNoCaseAscii(word, kWords);
+  return EqualsAnyNoCaseAscii(word, kThirdPersonAuxiliaries);
 }
 
 // The words after which a clause begins with its subject.

@@ -6,7 +6,7 @@ Usage: documentation_sample.py [--sample NAME] [--every N] [--manifest FILE] > s
 The measured sample ("measured", the default) is the licences of /usr/share/common-licenses, a
 fixed list of READMEs under /usr/share/doc and a fixed list of man pages rendered with `man -P
 cat` (MANWIDTH=2000, so that every paragraph is one line). More samples come from other
-READMEs and man pages, none shared with it or with each other: "work" to "work-5", to
+READMEs and man pages, none shared with it or with each other: "work" to "work-6", to
 read for faults while changing the engine (each was first read only after the one before had been
 worked through, so it shows how far that work carried), and "held-out", which is only measured, never
 read to choose a rule or a word, so that it shows whether a gain on the measured sample holds on
@@ -60,6 +60,12 @@ OTHER_SAMPLES = {
                 "swapon", "umount", "journald.conf", "tmpfiles.d", "os-release", "localectl",
                 "systemd-analyze", "systemd.timer", "hexdump", "ionice", "taskset", "lscpu",
                 "gpasswd", "chsh", "limits.conf", "envsubst"]),
+    "work-6": (["libkrb5-3/README.gz", "openssl/README-ENGINES.md.gz", "systemd/ENVIRONMENT.md.gz",
+                "wget/README", "libffi8/README.md.gz"],
+               ["systemd.unit", "systemd.service", "ss", "ldd", "ldconfig", "uname", "id", "md5sum",
+                "mandb", "apropos", "networkctl", "busctl", "systemd-tmpfiles", "machine-id",
+                "adduser.conf", "deluser", "newgrp", "chpasswd", "chfn", "pwck", "lastlog",
+                "pam.conf", "msgfmt", "objdump", "readelf", "dash", "stty", "who", "tty"]),
     "held-out": (["e2fsprogs/README", "fakeroot/README", "bash/README.gz", "ed/README.gz",
                   "cscope/README", "dpkg/README.api"],
                  ["gawk", "expr", "fmt", "fold", "expand", "comm", "csplit", "column", "cmp",

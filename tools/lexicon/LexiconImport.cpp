@@ -545,6 +545,10 @@ std::string ImportedSymbolOf(std::string_view word) {
   return verb ? "VT01" : std::string();
 }
 
+// Whether the core lexicon's readings of a headword rank before the imported readings of its other
+// parts of speech: they do unless they are verbs alone.
+bool RanksFirst(const CoreHeadword& core) { return core.symbols != std::set<std::string>{"VT01"}; }
+
 }  // namespace
 
 bool PlausibleConjugatedForm(std::string_view infinitive, std::size_t slot, std::string_view form) {
@@ -874,8 +878,6 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       if (r.cfLabel == noun.nounLabel) return true;
     Reading member = ReadingFromRow("PL_N", plural);
     member.cfLabel = noun.nounLabel;
-    // Beside the core lexicon's reading of that spelling ("lives" of "live").
-    if (inputs.coreHeadwords.count(plural)) member.pValue = std::min(member.pValue, kBesideCorePValue);
     readings.push_back(std::move(member));
     ++counts.corePluralsJoined;
     return true;
@@ -942,10 +944,13 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       reading.paraphrases.push_back(std::move(*paraphrase));
     }
     if (reading.paraphrases.empty()) continue;
-    // Beside the core lexicon's reading of the same word, which is the everyday one, the
-    // imported reading of another part of speech ranks lower, it and its forms: "book" stays a
-    // noun where either parses ("one house and one book") and is a verb where only that parses.
-    if (coreEntry != inputs.coreHeadwords.end()) reading.pValue = std::min(reading.pValue, kBesideCorePValue);
+    // Beside the core lexicon's noun, adjective, adverb or interjection of the same word, which
+    // is the everyday reading, the imported reading of another part of speech ranks lower, it and
+    // its forms: "book" stays a noun where either parses ("one house and one book") and is a verb
+    // where only that parses ("We book a room"). Beside a core verb alone the imported noun keeps
+    // its rank ("plan").
+    const bool lowered = coreEntry != inputs.coreHeadwords.end() && RanksFirst(coreEntry->second);
+    if (lowered) reading.pValue = std::min(reading.pValue, kBesideCorePValue);
     reading.label = "r" + std::to_string(++labelCounter);
     std::vector<EnglishWord> words = EnglishWords(first, englishForms);
     const std::string written = DropWordsTheRulesReach(headword, words, counts.respelled);
@@ -964,7 +969,9 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       member.paraphrases.clear();
       member.label.clear();
       member.cfLabel = reading.label;
-      if (coreEntry != inputs.coreHeadwords.end()) member.pValue = std::min(member.pValue, kBesideCorePValue);
+      const auto coreWord = inputs.coreHeadwords.find(word.text);
+      if (lowered || (coreWord != inputs.coreHeadwords.end() && RanksFirst(coreWord->second)))
+        member.pValue = std::min(member.pValue, kBesideCorePValue);
       entries[word.text].push_back(std::move(member));
       ++(word.row.empty() ? counts.spellings : counts.inflections);
     }

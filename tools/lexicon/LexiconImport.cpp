@@ -29,7 +29,7 @@ namespace {
 
 // Alternatives after the first lose this much p-value each (value / 32768).
 constexpr int kParaphrasePValueStep = 1024;
-constexpr int kBesideCorePValue = -8000;
+constexpr int kBesideCorePValue = -16000;
 // The dictionary format's limits.
 constexpr std::size_t kMaxParaphrases = 63;
 constexpr std::size_t kMaxHeadwordLength = 255;
@@ -867,8 +867,10 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
   };
   std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
   // Writes a plural of the core lexicon's noun as a member of its CF group, once; false when
-  // that noun has no label to join.
-  const auto joinCorePlural = [&](const CoreHeadword& noun, const std::string& plural) {
+  // that noun has no label to join. A regular plural (the affix rules reach its singular) has the
+  // codes that the affix rules give one, so that the grammar sees the word as before it had an
+  // entry; an irregular one has the plural row's, as the import's own irregular plurals.
+  const auto joinCorePlural = [&](const CoreHeadword& noun, const std::string& plural, const std::string& singular) {
     if (noun.nounLabel.empty()) {
       ++counts.corePluralsWithoutLabel;
       return false;
@@ -877,6 +879,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     for (const Reading& r : readings)
       if (r.cfLabel == noun.nounLabel) return true;
     Reading member = ReadingFromRow("PL_N", plural);
+    if (AffixRulesReach(plural, singular)) member.codes[2] = ReadingFromRow("sb.", singular).codes[2];
     member.cfLabel = noun.nounLabel;
     readings.push_back(std::move(member));
     ++counts.corePluralsJoined;
@@ -911,7 +914,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       if (reading.symbol == "N" && !coreEntry->second.hidesAll)
         for (const EnglishWord& word : EnglishWords(first, englishForms))
           if (word.row == "PL_N" && UsableText(word.text) && !hiddenByCore(word.text, "N"))
-            joinCorePlural(coreEntry->second, word.text);
+            joinCorePlural(coreEntry->second, word.text, headword);
       continue;
     }
     // A place name carries the place mark in its second code, as the core lexicon's places do,
@@ -964,7 +967,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       // it. Without a label to join, the third person stays out and the plural stays whole.
       if (word.row == "TRANS_3RD" && coreEntry != inputs.coreHeadwords.end() &&
           coreEntry->second.symbols.count("N") != 0 && !inputs.coreHeadwords.count(word.text) &&
-          AffixRulesReach(word.text, headword) && !joinCorePlural(coreEntry->second, word.text))
+          AffixRulesReach(word.text, headword) && !joinCorePlural(coreEntry->second, word.text, headword))
         continue;
       member.paraphrases.clear();
       member.label.clear();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
@@ -334,7 +335,7 @@ TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
 // class, and the label of its first noun that is a CF base.
 TEST(LexiconImport, CoreHeadwordsKeepThePartsOfSpeechTheyGive) {
   const std::string core =
-      "entry park  # the noun\n  pos \"N\" id=n_park pvalues=0,0\n"
+      "entry park  # the noun\n  pos \"N\" id=n_park pvalues=-1727,-656\n"
       "entry parks\n  pos N cf=n_park\n"
       "entry avoid\n  pos VT01 id=v_avoid\n  pos \"VT08\" cf=v_avoid\n"
       "entry red\n  pos ADJ\n  pos N cf=n_park\n  pos N id=n_red\n"
@@ -353,7 +354,7 @@ TEST(LexiconImport, CoreHeadwordsKeepThePartsOfSpeechTheyGive) {
     std::set<std::string> symbols;
     const char* nounLabel;
   } cases[] = {
-      {"park", false, {"N"}, "n_park"},
+      {"park", false, {"N"}, "n_park"},  // p-values -1727,-656
       {"parks", false, {"N"}, ""},  // a member: nothing to join
       {"avoid", false, {"VT01"}, ""},
       {"red", false, {"ADJ", "N"}, "n_red"},
@@ -374,6 +375,8 @@ TEST(LexiconImport, CoreHeadwordsKeepThePartsOfSpeechTheyGive) {
     EXPECT_EQ(found->second.symbols, c.symbols) << c.headword;
     EXPECT_EQ(found->second.nounLabel, c.nounLabel) << c.headword;
   }
+  EXPECT_EQ(headwords.at("park").nounPValues, (std::array<int, 2>{-1727, -656}));
+  EXPECT_EQ(headwords.at("red").nounPValues, (std::array<int, 2>{0, 0}));
 }
 
 // A core headword hides the imported readings of its own parts of speech only: the core's noun
@@ -384,7 +387,7 @@ TEST(LexiconImport, CoreHeadwordsKeepThePartsOfSpeechTheyGive) {
 // the plural.
 TEST_F(ImportedLexicon, CoreHeadwordsHideTheirOwnPartsOfSpeechOnly) {
   const std::string core =
-      "entry park\n  pos N id=core_park codes=\"SSSC1101110M0__\",\"000000000000000\",\"________________________\"\n    paraphrase pos=N\n      dialect common code=NMS0\n"
+      "entry park\n  pos N id=core_park pvalues=-1071,0 codes=\"SSSC1101110M0__\",\"000000000000000\",\"________________________\"\n    paraphrase pos=N\n      dialect common code=NMS0\n"
       "        form 0 parque\n        form 2 parques\n"
       "entry book\n  pos N codes=\"SSSC1101110M0__\",\"000000000000000\",\"________________________\"\n    paraphrase pos=N\n      dialect common code=NMS0\n"
       "        form 0 libro\n        form 2 libros\n"
@@ -460,6 +463,27 @@ TEST_F(ImportedLexicon, CoreHeadwordsHideTheirOwnPartsOfSpeechOnly) {
       {"near", {"P cerca/cerca"}},
   };
   for (const auto& c : cases) EXPECT_EQ(readings(c.word), c.found) << c.word;
+  // Beside the core's noun the imported verb and its forms rank lower; beside a core verb alone
+  // the imported noun keeps its rank. The joined plural has the codes the affix rules give one.
+  const auto posLines = [&](const std::string& headword) {
+    Texts lines;
+    const std::size_t at = result.source.find("entry \"" + headword + "\"\n");
+    if (at == std::string::npos) return lines;
+    std::size_t line = result.source.find('\n', at) + 1;
+    while (line < result.source.size() && result.source.compare(line, 6, "entry ") != 0) {
+      const std::size_t end = result.source.find('\n', line);
+      const std::string text = result.source.substr(line, end - line);
+      if (text.starts_with("  pos ")) lines.push_back(text.substr(text.find("pvalues=")));
+      line = end + 1;
+    }
+    return lines;
+  };
+  EXPECT_EQ(posLines("park"), Texts{"pvalues=-16000,0 codes=\"P1I0__0000______________\""});
+  EXPECT_EQ(posLines("parks"),
+            (Texts{"pvalues=-1071,0 codes=\"PPPC1100120M0__\",\"000000000000000\",\"________________________\"",
+                   "pvalues=-16000,0 codes=\"S1____0000______________\""}));
+  EXPECT_EQ(posLines("lives"),
+            Texts{"pvalues=-1071,0 codes=\"PPPC1100120M0__\",\"000000000000000\",\"________________1_______\""});
 }
 
 // A Spanish verb of several words is its verb, which takes the endings, and the words that a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -29,6 +30,8 @@ namespace {
 
 // Alternatives after the first lose this much p-value each (value / 32768).
 constexpr int kParaphrasePValueStep = 1024;
+// The first p-value, at most, of an imported reading beside the core lexicon's everyday reading
+// of the same word: it loses wherever that one parses too.
 constexpr int kBesideCorePValue = -16000;
 // The dictionary format's limits.
 constexpr std::size_t kMaxParaphrases = 63;
@@ -62,6 +65,7 @@ struct Reading {
   std::string symbol;
   std::array<std::string, 3> codes;
   int pValue = 0;
+  int secondPValue = 0;
   std::string label;    // id= of a CF base
   std::string cfLabel;  // cf= of a member
   std::vector<Paraphrase> paraphrases;
@@ -529,7 +533,8 @@ std::vector<std::string_view> PosLineWords(std::string_view text) {
 }
 
 std::string Unquoted(std::string_view word) {
-  if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    word = word.substr(1, word.size() - 2);
   return std::string(word);
 }
 
@@ -710,6 +715,13 @@ CoreHeadwords SourceCoreHeadwords(const std::string& source) {
       if (symbol != "N" || !current->nounLabel.empty()) continue;
       for (const std::string_view word : words)
         if (word.starts_with("id=")) current->nounLabel = Unquoted(word.substr(3));
+      for (const std::string_view word : words) {
+        if (current->nounLabel.empty() || !word.starts_with("pvalues=")) continue;
+        const std::string values(word.substr(8));
+        const std::size_t comma = values.find(',');
+        current->nounPValues = {std::atoi(values.c_str()),
+                                comma == std::string::npos ? 0 : std::atoi(values.c_str() + comma + 1)};
+      }
     }
   }
   endEntry();
@@ -868,9 +880,10 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
   std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
   // Writes a plural of the core lexicon's noun as a member of its CF group, once; false when
   // that noun has no label to join. A regular plural (the affix rules reach its singular) has the
-  // codes that the affix rules give one, so that the grammar sees the word as before it had an
-  // entry; an irregular one has the plural row's, as the import's own irregular plurals.
-  const auto joinCorePlural = [&](const CoreHeadword& noun, const std::string& plural, const std::string& singular) {
+  // codes and p-values that the affix rules give one, so that the grammar sees the word as before
+  // it had an entry; an irregular one has the plural row's, as the import's own irregular plurals.
+  const auto joinCorePlural = [&](const CoreHeadword& noun, const std::string& plural,
+                                  const std::string& singular) {
     if (noun.nounLabel.empty()) {
       ++counts.corePluralsWithoutLabel;
       return false;
@@ -879,7 +892,11 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     for (const Reading& r : readings)
       if (r.cfLabel == noun.nounLabel) return true;
     Reading member = ReadingFromRow("PL_N", plural);
-    if (AffixRulesReach(plural, singular)) member.codes[2] = ReadingFromRow("sb.", singular).codes[2];
+    if (AffixRulesReach(plural, singular)) {
+      member.codes[2] = ReadingFromRow("sb.", singular).codes[2];
+      member.pValue = noun.nounPValues[0];
+      member.secondPValue = noun.nounPValues[1];
+    }
     member.cfLabel = noun.nounLabel;
     readings.push_back(std::move(member));
     ++counts.corePluralsJoined;
@@ -967,7 +984,8 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       // it. Without a label to join, the third person stays out and the plural stays whole.
       if (word.row == "TRANS_3RD" && coreEntry != inputs.coreHeadwords.end() &&
           coreEntry->second.symbols.count("N") != 0 && !inputs.coreHeadwords.count(word.text) &&
-          AffixRulesReach(word.text, headword) && !joinCorePlural(coreEntry->second, word.text, headword))
+          AffixRulesReach(word.text, headword) &&
+          !joinCorePlural(coreEntry->second, word.text, headword))
         continue;
       member.paraphrases.clear();
       member.label.clear();
@@ -1029,7 +1047,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       out += "  pos " + Quote(reading.symbol);
       if (!reading.label.empty()) out += " id=" + reading.label;
       if (!reading.cfLabel.empty()) out += " cf=" + reading.cfLabel;
-      out += " pvalues=" + std::to_string(reading.pValue) + ",0";
+      out += " pvalues=" + std::to_string(reading.pValue) + "," + std::to_string(reading.secondPValue);
       std::size_t codeCount = 3;
       while (codeCount > 0 && reading.codes[codeCount - 1].empty()) --codeCount;
       if (codeCount > 0) {

@@ -2,6 +2,7 @@
 // printed as ATT text, into a dictionary source (docs/dictionary-source-format.md).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -22,8 +23,10 @@ struct CoreHeadword {
   // writes for them ("N", "VT01" for every verb, "ADJ", "ADV", "INTERJ"): imported readings of
   // these stay out, and so do imported prepositions, conjunctions and determiners.
   std::set<std::string> symbols;
-  // The id= of its first noun reading that is a CF base; empty when it has none.
+  // The id= of its first noun reading that is a CF base, empty when it has none, and that
+  // reading's p-values.
   std::string nounLabel;
+  std::array<int, 2> nounPValues = {0, 0};
 };
 using CoreHeadwords = std::map<std::string, CoreHeadword>;
 

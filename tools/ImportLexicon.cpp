@@ -21,8 +21,8 @@ constexpr const char kUsage[] =
     "usage: import-lexicon --data DIR --overrides FILE --output FILE [--core FILE]\n"
     "                      [--lt-print PROGRAM] [--lt-proc PROGRAM]\n"
     "Reads eng-spa.autobil.bin, eng-spa.autogen.bin and eng-spa.automorf.bin of DIR with lt-print\n"
-    "and lt-proc and writes the lexicon as dictionary source. Headwords that the --core source\n"
-    "defines are left to it.\n";
+    "and lt-proc and writes the lexicon as dictionary source. The readings of the parts of speech\n"
+    "that the --core source gives a headword are left to it.\n";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
     inputs.overrides = ReadFile(options["--overrides"]);
     if (options.count("--core")) {
       const std::string core = ReadFile(options["--core"]);
-      inputs.coreHeadwords = SourceHeadwords(core);
-      inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
+      inputs.coreHeadwords = SourceCoreHeadwords(core);
       inputs.coreSpanishVerbs = SourceSpanishVerbs(core);
       inputs.coreConjugatedVerbs = SourceConjugatedVerbs(core);
     }

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,8 +305,9 @@ TEST_F(ImportedLexicon, CountsNameWhatWasCutAndLeftOut) {
 
 TEST_F(ImportedLexicon, CoreHeadwordsAreLeftToTheCoreLexicon) {
   LexiconImportInputs inputs = FixtureInputs();
-  inputs.coreHeadwords = SourceHeadwords("dictionary-number 1\nentry go\n  pos VT01\nentry \"ice cream\"\n");
-  EXPECT_EQ(inputs.coreHeadwords, (Texts{"go", "ice cream"}));
+  const std::string core = "dictionary-number 1\nentry go\n  pos VT01\nentry \"ice cream\"\n";
+  EXPECT_EQ(SourceHeadwords(core), (Texts{"go", "ice cream"}));
+  inputs.coreHeadwords = SourceCoreHeadwords(core);
   const LexiconImportResult result = ImportLexicon(inputs, FixtureOrder());
   EXPECT_EQ(result.counts.pairsLeftToCore, 2u);
   const Dictionary_EX stack = Stack(result.source);
@@ -319,14 +322,168 @@ TEST_F(ImportedLexicon, NounsBesideACoreVerbAreImported) {
   const std::string core =
       "entry house\n  pos VT01 id=v_house\nentry \"go\"\n  pos \"VI01\" id=v_go\n  pos N\nentry child\n  pos \"N\"\n";
   LexiconImportInputs inputs = FixtureInputs();
-  inputs.coreHeadwords = SourceHeadwords(core);
-  inputs.coreVerbOnlyHeadwords = SourceVerbOnlyHeadwords(core);
-  EXPECT_EQ(inputs.coreVerbOnlyHeadwords, Texts{"house"});
+  inputs.coreHeadwords = SourceCoreHeadwords(core);
   const LexiconImportResult result = ImportLexicon(inputs, FixtureOrder());
   const Dictionary_EX stack = Stack(result.source);
   EXPECT_FALSE(Found(stack, "house").empty());
   EXPECT_TRUE(Found(stack, "go").empty());
   EXPECT_TRUE(Found(stack, "child").empty());
+}
+
+// What a core headword keeps to itself: the parts of speech it gives (every verb symbol as the
+// import's VT01), everything when one of its entries has no reading or a reading of a closed
+// class, and the label of its first noun that is a CF base.
+TEST(LexiconImport, CoreHeadwordsKeepThePartsOfSpeechTheyGive) {
+  const std::string core =
+      "entry park  # the noun\n  pos \"N\" id=n_park pvalues=-1727,-656\n"
+      "entry parks\n  pos N cf=n_park\n"
+      "entry avoid\n  pos VT01 id=v_avoid\n  pos \"VT08\" cf=v_avoid\n"
+      "entry red\n  pos ADJ\n  pos N cf=n_park\n  pos N id=n_red\n"
+      "entry the\n  pos ART\n"
+      "entry on\n  pos PREP\n  pos ADV\n"
+      "entry Set\n"
+      "entry still\n  pos ADV\nentry still\n"
+      "entry thanks\n  pos INTERJ\n"
+      "entry go\n  pos VI01\nverb-forms ir\n  present voy - - - - -\n"
+      "entry ice\n  pos N # id=not_a_label\n"
+      "entry kept\nverb-forms dar\n  present doy - - - - -\n";
+  const CoreHeadwords headwords = SourceCoreHeadwords(core);
+  const struct {
+    const char* headword;
+    bool hidesAll;
+    std::set<std::string> symbols;
+    const char* nounLabel;
+  } cases[] = {
+      {"park", false, {"N"}, "n_park"},  // p-values -1727,-656
+      {"parks", false, {"N"}, ""},  // a member: nothing to join
+      {"avoid", false, {"VT01"}, ""},
+      {"red", false, {"ADJ", "N"}, "n_red"},
+      {"the", true, {}, ""},
+      {"on", true, {"ADV"}, ""},
+      {"Set", true, {}, ""},
+      {"still", true, {"ADV"}, ""},  // its second entry is empty
+      {"thanks", false, {"INTERJ"}, ""},
+      {"go", false, {"VT01"}, ""},
+      {"ice", false, {"N"}, ""},
+      {"kept", true, {}, ""},  // a verb table is no reading of it
+  };
+  EXPECT_EQ(headwords.size(), std::size(cases));
+  for (const auto& c : cases) {
+    const auto found = headwords.find(c.headword);
+    ASSERT_NE(found, headwords.end()) << c.headword;
+    EXPECT_EQ(found->second.hidesAll, c.hidesAll) << c.headword;
+    EXPECT_EQ(found->second.symbols, c.symbols) << c.headword;
+    EXPECT_EQ(found->second.nounLabel, c.nounLabel) << c.headword;
+  }
+  EXPECT_EQ(headwords.at("park").nounPValues, (std::array<int, 2>{-1727, -656}));
+  EXPECT_EQ(headwords.at("red").nounPValues, (std::array<int, 2>{0, 0}));
+}
+
+// A core headword hides the imported readings of its own parts of speech only: the core's noun
+// "park" takes the imported verb, the verb "live" the noun's plural "lives", the adjective "fast"
+// the adverb; the preposition "near" keeps the imported adverb out. A third person spelt like
+// the core noun's plural ("parks") takes the plural with it, joined to the core noun's label;
+// where the core noun has none ("book"), the third person stays out and the affix rules keep
+// the plural.
+TEST_F(ImportedLexicon, CoreHeadwordsHideTheirOwnPartsOfSpeechOnly) {
+  const std::string core =
+      "entry park\n  pos N id=core_park pvalues=-1071,0 codes=\"SSSC1101110M0__\",\"000000000000000\",\"________________________\"\n    paraphrase pos=N\n      dialect common code=NMS0\n"
+      "        form 0 parque\n        form 2 parques\n"
+      "entry book\n  pos N codes=\"SSSC1101110M0__\",\"000000000000000\",\"________________________\"\n    paraphrase pos=N\n      dialect common code=NMS0\n"
+      "        form 0 libro\n        form 2 libros\n"
+      "entry live\n  pos VI01 id=core_live\n    paraphrase pos=V\n      dialect common code=V_000000000000\n"
+      "        form 0 vivir\n        fallback 0 vivir\n"
+      "entry lives\n  pos VI01 cf=core_live\n"
+      "entry fast\n  pos ADJ\n    paraphrase pos=A\n      dialect common code=A3_B0__\n"
+      "        form 0 veloz\n        form 2 veloces\n"
+      "entry near\n  pos PREP\n    paraphrase pos=P\n      dialect common code=P\n"
+      "        form 0 cerca\n        fallback 0 cerca\n";
+  LexiconImportInputs inputs;
+  inputs.bilingual = PrintedTransducer({PrintedSection({
+      {"park<n>", "parque<n><m>"},
+      {"park<vblex>", "aparcar<vblex>"},
+      {"book<vblex>", "reservar<vblex>"},
+      {"life<n>", "vida<n><f>"},
+      {"fast<adv>", "deprisa<adv>"},
+      {"near<adv>", "cerca<adv>"},
+  })});
+  inputs.spanishGenerator = PrintedSection({
+      {"parque<n><m><sg>", "parque"},
+      {"parque<n><m><pl>", "parques"},
+      {"aparcar<vblex><inf>", "aparcar"},
+      {"reservar<vblex><inf>", "reservar"},
+      {"vida<n><f><sg>", "vida"},
+      {"vida<n><f><pl>", "vidas"},
+  });
+  inputs.englishAnalyser = PrintedSection({
+      {"park", "park<vblex><inf>"},
+      {"parks", "park<vblex><pri><p3><sg>"},
+      {"parked", "park<vblex><past>"},
+      {"parked", "park<vblex><pp>"},
+      {"book", "book<vblex><inf>"},
+      {"books", "book<vblex><pri><p3><sg>"},
+      {"booked", "book<vblex><past>"},
+      {"life", "life<n><sg>"},
+      {"lives", "life<n><pl>"},
+  });
+  inputs.coreHeadwords = SourceCoreHeadwords(core);
+  const LexiconImportResult result = ImportLexicon(inputs, [](const std::vector<std::string>& forms) {
+    return std::vector<Texts>(forms.size());
+  });
+  EXPECT_EQ(result.counts.pairsLeftToCore, 2u);  // the noun "park", the adverb "near"
+  EXPECT_EQ(result.counts.corePluralsJoined, 1u);
+  EXPECT_EQ(result.counts.corePluralsWithoutLabel, 1u);
+  const Dictionary_EX stack = Stack(core + result.source);
+  // "CODE form0/form2" of the first translation of every reading found, sorted.
+  const auto readings = [&](const std::string& word) {
+    Texts found;
+    for (ForwardIterator<Entry_EX> it = stack.LookupString(word); !it.AtEnd(); it.Advance()) {
+      for (ForwardIterator<FinePOS_EX> f = it.Current().GetRep()->GetFinePOSes(); !f.AtEnd(); f.Advance()) {
+        const FinePOS_EX reading = f.Current();
+        const Paraphrase_EX first = reading.GetRep()->GetParaphrases(reading.GetIndex()).Current();
+        found.push_back(first.GetTranslationCode() + " " + first.GetTranslationInflection(0) + "/" +
+                        first.GetTranslationInflection(2));
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const struct {
+    const char* word;
+    Texts found;
+  } cases[] = {
+      {"park", {"NMS0 parque/parques", "V_000000000000 aparcar/aparcar"}},
+      {"parks", {"NMS0 parque/parques", "V_000000000000 aparcar/aparcar"}},
+      {"parked", {"V_000000000000 aparcar/aparcar"}},
+      {"book", {"NMS0 libro/libros", "V_000000000000 reservar/reservar"}},
+      {"books", {"NMS0 libro/libros"}},
+      {"booked", {"V_000000000000 reservar/reservar"}},
+      {"lives", {"NFS0 vida/vidas", "V_000000000000 vivir/vivir"}},
+      {"fast", {"A3_B0__ veloz/veloces", "D deprisa/deprisa"}},
+      {"near", {"P cerca/cerca"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readings(c.word), c.found) << c.word;
+  // Beside the core's noun the imported verb and its forms rank lower; beside a core verb alone
+  // the imported noun keeps its rank. The joined plural has the codes the affix rules give one.
+  const auto posLines = [&](const std::string& headword) {
+    Texts lines;
+    const std::size_t at = result.source.find("entry \"" + headword + "\"\n");
+    if (at == std::string::npos) return lines;
+    std::size_t line = result.source.find('\n', at) + 1;
+    while (line < result.source.size() && result.source.compare(line, 6, "entry ") != 0) {
+      const std::size_t end = result.source.find('\n', line);
+      const std::string text = result.source.substr(line, end - line);
+      if (text.starts_with("  pos ")) lines.push_back(text.substr(text.find("pvalues=")));
+      line = end + 1;
+    }
+    return lines;
+  };
+  EXPECT_EQ(posLines("park"), Texts{"pvalues=-16000,0 codes=\"P1I0__0000______________\""});
+  EXPECT_EQ(posLines("parks"),
+            (Texts{"pvalues=-1071,0 codes=\"PPPC1100120M0__\",\"000000000000000\",\"________________________\"",
+                   "pvalues=-16000,0 codes=\"S1____0000______________\""}));
+  EXPECT_EQ(posLines("lives"),
+            Texts{"pvalues=-1071,0 codes=\"PPPC1100120M0__\",\"000000000000000\",\"________________1_______\""});
 }
 
 // A Spanish verb of several words is its verb, which takes the endings, and the words that a

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -28,6 +30,9 @@ namespace {
 
 // Alternatives after the first lose this much p-value each (value / 32768).
 constexpr int kParaphrasePValueStep = 1024;
+// The first p-value, at most, of an imported reading beside the core lexicon's everyday reading
+// of the same word: it loses wherever that one parses too.
+constexpr int kBesideCorePValue = -16000;
 // The dictionary format's limits.
 constexpr std::size_t kMaxParaphrases = 63;
 constexpr std::size_t kMaxHeadwordLength = 255;
@@ -60,6 +65,7 @@ struct Reading {
   std::string symbol;
   std::array<std::string, 3> codes;
   int pValue = 0;
+  int secondPValue = 0;
   std::string label;    // id= of a CF base
   std::string cfLabel;  // cf= of a member
   std::vector<Paraphrase> paraphrases;
@@ -500,6 +506,54 @@ std::optional<ConjugationTable> ConjugationOf(const std::string& infinitive, con
   return table;
 }
 
+// The words of a "pos" line after the statement word, up to a comment; a quoted word keeps its
+// quotes ("\"N\"", "id=x").
+std::vector<std::string_view> PosLineWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (text[i] == '#') break;
+    const std::size_t begin = i;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+      if (text[i] == '\\' && quoted) {
+        ++i;
+        continue;
+      }
+      if (text[i] == '"') quoted = !quoted;
+      if (!quoted && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) break;
+    }
+    words.push_back(text.substr(begin, std::min(i, text.size()) - begin));
+  }
+  return words;
+}
+
+std::string Unquoted(std::string_view word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    word = word.substr(1, word.size() - 2);
+  return std::string(word);
+}
+
+// The grammar symbol that the import writes for the part of speech of a hand-written reading's
+// symbol: "N", "ADJ", "ADV" and "INTERJ" as they are, every verb symbol ("VT08", "VI01") as the
+// import's "VT01". Empty for the closed classes and the special symbols.
+std::string ImportedSymbolOf(std::string_view word) {
+  const std::string symbol = Unquoted(word);
+  if (symbol == "N" || symbol == "ADJ" || symbol == "ADV" || symbol == "INTERJ") return symbol;
+  const bool verb = symbol.size() == 4 && (symbol.starts_with("VT") || symbol.starts_with("VI")) &&
+                    std::isdigit(static_cast<unsigned char>(symbol[2])) &&
+                    std::isdigit(static_cast<unsigned char>(symbol[3]));
+  return verb ? "VT01" : std::string();
+}
+
+// Whether the core lexicon's readings of a headword rank before the imported readings of its other
+// parts of speech: they do unless they are verbs alone.
+bool RanksFirst(const CoreHeadword& core) { return core.symbols != std::set<std::string>{"VT01"}; }
+
 }  // namespace
 
 bool PlausibleConjugatedForm(std::string_view infinitive, std::size_t slot, std::string_view form) {
@@ -623,12 +677,15 @@ std::string SplitVerbOfSeveralWords(const std::string& infinitive, std::string& 
   return verb;
 }
 
-std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
+CoreHeadwords SourceCoreHeadwords(const std::string& source) {
   const std::vector<std::string> headwords = SourceHeadwords(source);
-  std::map<std::string, bool> verbOnly;
-
+  CoreHeadwords core;
   std::size_t entry = 0;
-  const std::string* current = nullptr;
+  CoreHeadword* current = nullptr;
+  bool currentHasReading = true;
+  const auto endEntry = [&] {
+    if (current != nullptr && !currentHasReading) current->hidesAll = true;
+  };
   std::size_t start = 0;
   while (start < source.size()) {
     std::size_t end = source.find('\n', start);
@@ -638,20 +695,37 @@ std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) continue;
     const std::string_view rest = line.substr(first);
-    if (rest.substr(0, 6) == "entry ") {
-      current = entry < headwords.size() ? &headwords[entry++] : nullptr;
-      if (current != nullptr) verbOnly.emplace(*current, true);
-    } else if (rest.substr(0, 4) == "pos " && current != nullptr) {
-      std::string_view symbol = rest.substr(4);
-      symbol = symbol.substr(0, symbol.find_first_of(" \t"));
-      if (symbol != "\"VT01\"" && symbol != "VT01" && symbol != "\"VI01\"" && symbol != "VI01")
-        verbOnly[*current] = false;
+    if (rest.starts_with("entry ")) {
+      endEntry();
+      current = entry < headwords.size() ? &core[headwords[entry++]] : nullptr;
+      currentHasReading = false;
+    } else if (rest.starts_with("verb-forms ")) {
+      endEntry();
+      current = nullptr;
+    } else if (rest.starts_with("pos ") && current != nullptr) {
+      currentHasReading = true;
+      const std::vector<std::string_view> words = PosLineWords(rest.substr(4));
+      if (words.empty()) continue;
+      const std::string symbol = ImportedSymbolOf(words[0]);
+      if (symbol.empty()) {
+        current->hidesAll = true;
+        continue;
+      }
+      current->symbols.insert(symbol);
+      if (symbol != "N" || !current->nounLabel.empty()) continue;
+      for (const std::string_view word : words)
+        if (word.starts_with("id=")) current->nounLabel = Unquoted(word.substr(3));
+      for (const std::string_view word : words) {
+        if (current->nounLabel.empty() || !word.starts_with("pvalues=")) continue;
+        const std::string values(word.substr(8));
+        const std::size_t comma = values.find(',');
+        current->nounPValues = {std::atoi(values.c_str()),
+                                comma == std::string::npos ? 0 : std::atoi(values.c_str() + comma + 1)};
+      }
     }
   }
-  std::vector<std::string> result;
-  for (const auto& [headword, onlyVerbs] : verbOnly)
-    if (onlyVerbs) result.push_back(headword);
-  return result;
+  endEntry();
+  return core;
 }
 
 std::vector<std::string> SourceHeadwords(const std::string& source) {
@@ -796,10 +870,38 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
     if (added) groups.emplace_back();
     groups[it->second].push_back(&pair);
   }
-  const std::unordered_set<std::string> core(inputs.coreHeadwords.begin(), inputs.coreHeadwords.end());
-  const std::unordered_set<std::string> coreVerbOnly(inputs.coreVerbOnlyHeadwords.begin(),
-                                                     inputs.coreVerbOnlyHeadwords.end());
+  // Whether the core lexicon keeps a word's readings of this grammar symbol to itself.
+  const auto hiddenByCore = [&](const std::string& word, const std::string& symbol) {
+    const auto found = inputs.coreHeadwords.find(word);
+    if (found == inputs.coreHeadwords.end()) return false;
+    const std::string imported = ImportedSymbolOf(symbol);
+    return found->second.hidesAll || imported.empty() || found->second.symbols.count(imported) != 0;
+  };
   std::map<std::string, std::vector<Reading>> entries;  // by headword, in byte order
+  // Writes a plural of the core lexicon's noun as a member of its CF group, once; false when
+  // that noun has no label to join. A regular plural (the affix rules reach its singular) has the
+  // codes and p-values that the affix rules give one, so that the grammar sees the word as before
+  // it had an entry; an irregular one has the plural row's, as the import's own irregular plurals.
+  const auto joinCorePlural = [&](const CoreHeadword& noun, const std::string& plural,
+                                  const std::string& singular) {
+    if (noun.nounLabel.empty()) {
+      ++counts.corePluralsWithoutLabel;
+      return false;
+    }
+    std::vector<Reading>& readings = entries[plural];
+    for (const Reading& r : readings)
+      if (r.cfLabel == noun.nounLabel) return true;
+    Reading member = ReadingFromRow("PL_N", plural);
+    if (AffixRulesReach(plural, singular)) {
+      member.codes[2] = ReadingFromRow("sb.", singular).codes[2];
+      member.pValue = noun.nounPValues[0];
+      member.secondPValue = noun.nounPValues[1];
+    }
+    member.cfLabel = noun.nounLabel;
+    readings.push_back(std::move(member));
+    ++counts.corePluralsJoined;
+    return true;
+  };
   std::size_t labelCounter = 0;
   for (std::vector<const Pair*>& group : groups) {
     std::stable_sort(group.begin(), group.end(), [&](const Pair* a, const Pair* b) {
@@ -814,19 +916,24 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       ++counts.pairsByPOS[pair->english.tags[0]];
       if (pair->english.lemma.find_first_of(" #") != std::string::npos) ++counts.multiwordPairs;
     }
-    // A noun or adjective whose headword the core lexicon has as a verb alone ("plan",
-    // "following") is imported beside it.
-    const bool nominal = first.english.tags[0] == "n" || first.english.tags[0] == "adj";
-    const bool besideCoreVerb = nominal && coreVerbOnly.count(headword);
-    if (core.count(headword) && !besideCoreVerb) {
-      counts.pairsLeftToCore += group.size();
-      continue;
-    }
     if (!UsableText(headword)) {
       counts.pairsNotCodePage1252 += group.size();
       continue;
     }
     Reading reading = ReadingFor(*first.mapping, headword);
+    // The core lexicon's headword hides the readings of the parts of speech it gives; the others
+    // are imported beside them ("park" a verb beside the core's noun).
+    const auto coreEntry = inputs.coreHeadwords.find(headword);
+    if (hiddenByCore(headword, reading.symbol)) {
+      counts.pairsLeftToCore += group.size();
+      // The plurals that the import lists for the noun (irregular ones, "lives"; those spelt like
+      // a third person) join the core lexicon's noun unless the core gives them itself.
+      if (reading.symbol == "N" && !coreEntry->second.hidesAll)
+        for (const EnglishWord& word : EnglishWords(first, englishForms))
+          if (word.row == "PL_N" && UsableText(word.text) && !hiddenByCore(word.text, "N"))
+            joinCorePlural(coreEntry->second, word.text, headword);
+      continue;
+    }
     // A place name carries the place mark in its second code, as the core lexicon's places do,
     // so that the grammar gives it no personal "a" ("Visité Berlín").
     if (first.english.tags[0] == "np" && HasTag(first.english.tags, "loc") && !reading.codes[1].empty())
@@ -857,18 +964,35 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       reading.paraphrases.push_back(std::move(*paraphrase));
     }
     if (reading.paraphrases.empty()) continue;
+    // Beside the core lexicon's noun, adjective, adverb or interjection of the same word, which
+    // is the everyday reading, the imported reading of another part of speech ranks lower, it and
+    // its forms: "book" stays a noun where either parses ("one house and one book") and is a verb
+    // where only that parses ("We book a room"). Beside a core verb alone the imported noun keeps
+    // its rank ("plan").
+    const bool lowered = coreEntry != inputs.coreHeadwords.end() && RanksFirst(coreEntry->second);
+    if (lowered) reading.pValue = std::min(reading.pValue, kBesideCorePValue);
     reading.label = "r" + std::to_string(++labelCounter);
     std::vector<EnglishWord> words = EnglishWords(first, englishForms);
     const std::string written = DropWordsTheRulesReach(headword, words, counts.respelled);
     ++counts.readings;
     entries[written].push_back(reading);
     for (const EnglishWord& word : words) {
-      const bool wordBesideCoreVerb = nominal && coreVerbOnly.count(word.text);
-      if (!UsableText(word.text) || (core.count(word.text) && !wordBesideCoreVerb)) continue;
       Reading member = word.row.empty() ? reading : ReadingFromRow(word.row, word.text);
+      if (!UsableText(word.text) || hiddenByCore(word.text, member.symbol)) continue;
+      // A third person spelt like the plural of the core lexicon's noun ("parks") takes that
+      // plural with it: a word with an entry of its own never reaches the affix rules that gave
+      // it. Without a label to join, the third person stays out and the plural stays whole.
+      if (word.row == "TRANS_3RD" && coreEntry != inputs.coreHeadwords.end() &&
+          coreEntry->second.symbols.count("N") != 0 && !inputs.coreHeadwords.count(word.text) &&
+          AffixRulesReach(word.text, headword) &&
+          !joinCorePlural(coreEntry->second, word.text, headword))
+        continue;
       member.paraphrases.clear();
       member.label.clear();
       member.cfLabel = reading.label;
+      const auto coreWord = inputs.coreHeadwords.find(word.text);
+      if (lowered || (coreWord != inputs.coreHeadwords.end() && RanksFirst(coreWord->second)))
+        member.pValue = std::min(member.pValue, kBesideCorePValue);
       entries[word.text].push_back(std::move(member));
       ++(word.row.empty() ? counts.spellings : counts.inflections);
     }
@@ -923,7 +1047,7 @@ LexiconImportResult ImportLexicon(const LexiconImportInputs& inputs, const Bilin
       out += "  pos " + Quote(reading.symbol);
       if (!reading.label.empty()) out += " id=" + reading.label;
       if (!reading.cfLabel.empty()) out += " cf=" + reading.cfLabel;
-      out += " pvalues=" + std::to_string(reading.pValue) + ",0";
+      out += " pvalues=" + std::to_string(reading.pValue) + "," + std::to_string(reading.secondPValue);
       std::size_t codeCount = 3;
       while (codeCount > 0 && reading.codes[codeCount - 1].empty()) --codeCount;
       if (codeCount > 0) {
@@ -965,6 +1089,8 @@ std::string DescribeCounts(const LexiconImportCounts& counts) {
           std::to_string(counts.pairsWithoutForms) + " without Spanish forms, " +
           std::to_string(counts.pairsNotCodePage1252) + " not in code page 1252, " +
           std::to_string(counts.pairsLeftToCore) + " left to the core lexicon\n";
+  text += "plurals joined to core nouns: " + std::to_string(counts.corePluralsJoined) + "; " +
+          std::to_string(counts.corePluralsWithoutLabel) + " not, for want of a label\n";
   text += "Spanish forms: " + std::to_string(counts.spanishForms) + " of " + std::to_string(counts.spanishLemmas) +
           " lemmas; English forms: " + std::to_string(counts.englishForms) + "\n";
   text += "verbs conjugated: " + std::to_string(counts.conjugatedVerbs) + " with " +

@@ -2,12 +2,33 @@
 // printed as ATT text, into a dictionary source (docs/dictionary-source-format.md).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What a headword of a hand-written lexicon keeps from the import. A word the hand-written
+// lexicon gives as a noun alone ("park") still takes the imported verb, and a verb alone ("plan")
+// the imported noun, under entries of their own.
+struct CoreHeadword {
+  // Every imported reading stays out: an entry of the headword has no reading (written to keep
+  // the import out), or a reading of a closed class (an article, a pronoun, an auxiliary, a
+  // preposition, a conjunction, a determiner ...), which the hand-written lexicon writes whole.
+  bool hidesAll = false;
+  // Otherwise the open parts of speech it gives itself, as the grammar symbols that the import
+  // writes for them ("N", "VT01" for every verb, "ADJ", "ADV", "INTERJ"): imported readings of
+  // these stay out, and so do imported prepositions, conjunctions and determiners.
+  std::set<std::string> symbols;
+  // The id= of its first noun reading that is a CF base, empty when it has none, and that
+  // reading's p-values.
+  std::string nounLabel;
+  std::array<int, 2> nounPValues = {0, 0};
+};
+using CoreHeadwords = std::map<std::string, CoreHeadword>;
 
 // The printed transducers and our own data. Each name is used in messages ("NAME:LINE: ...").
 struct LexiconImportInputs {
@@ -19,11 +40,8 @@ struct LexiconImportInputs {
   std::string englishAnalyser;  // English word -> English lexical form
   std::string overridesName = "overrides";
   std::string overrides;  // "english<pos> = spanish" lines choosing a default translation
-  // Headwords that a hand-written lexicon defines; the import leaves them to it.
-  std::vector<std::string> coreHeadwords;
-  // Those of them that it defines as verbs alone ("plan", "flood"): their noun and adjective
-  // readings are still imported, under entries of their own.
-  std::vector<std::string> coreVerbOnlyHeadwords;
+  // Headwords that a hand-written lexicon defines, with the parts of speech it keeps to itself.
+  CoreHeadwords coreHeadwords;
   // The Spanish verbs that the hand-written lexicon translates into (UTF-8 infinitives): their
   // conjugations are imported beside those of the imported verbs.
   std::vector<std::string> coreSpanishVerbs;
@@ -45,6 +63,11 @@ struct LexiconImportCounts {
   std::size_t pairsWithoutForms = 0;   // the Spanish generator knows no form
   std::size_t pairsNotCodePage1252 = 0;
   std::size_t pairsLeftToCore = 0;
+  // Plurals of the core lexicon's nouns that the import writes joined to them: those the import
+  // lists for the same noun ("lives") and those spelt like an imported verb's third person
+  // ("parks"). Without a label on the core noun they stay out, and so does the third person.
+  std::size_t corePluralsJoined = 0;
+  std::size_t corePluralsWithoutLabel = 0;
   std::size_t spanishForms = 0;
   std::size_t spanishLemmas = 0;
   std::size_t conjugatedVerbs = 0;  // Spanish verbs whose forms are written ("verb-forms")
@@ -76,8 +99,8 @@ std::string DescribeCounts(const LexiconImportCounts& counts);
 // The headwords of the "entry" lines of a dictionary source, for LexiconImportInputs.
 std::vector<std::string> SourceHeadwords(const std::string& source);
 
-// The headwords of a dictionary source whose every reading is a verb (VT01 or VI01).
-std::vector<std::string> SourceVerbOnlyHeadwords(const std::string& source);
+// The headwords of a dictionary source with what each keeps from the import (CoreHeadword).
+CoreHeadwords SourceCoreHeadwords(const std::string& source);
 
 // The Spanish verbs of a dictionary source: the first word of every form of a rendering whose
 // translation code begins with "V_" (after a reflexive "se "), when it is an infinitive (-ar,

@@ -339,10 +339,13 @@ class SentenceWriter {
     // (".gz", "./configure", "../lib") is a word of its own, and so is a setting written with
     // its colon (":signal=sig").
     const bool codeAfterColon = piece.front() == ':' && piece.size() > 1 && IsLetter1252(piece[1]);
+    // So is a name that "!" negates ("!TREESAME") and a comparison that begins with it ("!=").
+    const bool negatedCode = piece.front() == '!' && piece.size() > 1 &&
+                             (IsLetter1252(piece[1]) || piece[1] == '=' || piece[1] == '$');
     if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos &&
         (piece.front() != '.' || piece.size() == 1 ||
          !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../")) &&
-        !codeAfterColon) {
+        !codeAfterColon && !negatedCode) {
       return false;
     }
     if (piece == "'s") return false;

@@ -195,6 +195,17 @@ class SentenceWriter {
       const std::string& next = sourceWords_[labelDash_ + 1].text;
       capitaliseNext_ = !next.empty() && next.front() >= 'A' && next.front() <= 'Z';
     }
+    // A word the source stresses between asterisks goes out between them ("*todas*").
+    if (IsStressedWord(node) && at < out_.size()) {
+      out_.insert(at, 1, '*');
+      out_ += '*';
+    }
+  }
+
+  bool IsStressedWord(const ParseNode& node) const {
+    return (node.flags & kNodeSourceWordsFlag) != 0 && node.lengthMinusOne == 0 &&
+           node.lastWord < sourceWords_.size() &&
+           (sourceWords_[node.lastWord].marks & kEmphasisMark) != 0;
   }
 
   // The piece is the label that opens the line and its dash, copied in braces as the source

@@ -224,15 +224,19 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
       {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
       // Prefixes in capitals, names after "@", names and comparisons that "!" opens, parameter
       // expansions.
-      {u"the \"KEY_\" prefix", "Word:the|Space: |OpenQuote:\"|InternetName:KEY_|OpenQuote:\"|Space: |Word:prefix"},
+      {u"the \"KEY_\" prefix",
+       "Word:the|Space: |OpenQuote:\"|InternetName:KEY_|OpenQuote:\"|Space: |Word:prefix"},
       {u"by AB_CD_ or", "Word:by|Space: |InternetName:AB_CD_|Space: |Word:or"},
       {u"extra @list files", "Word:extra|Space: |InternetName:@list|Space: |Word:files"},
       {u"\"@net-io\".", "OpenQuote:\"|InternetName:@net-io|OpenQuote:\"|Period:."},
       {u"is !SAME.", "Word:is|Space: |InternetName:!SAME|Period:."},
       {u"[!FOUND=stop]", "OpenBracket:[|InternetName:!FOUND=stop|CloseBracket:]"},
       {u"a != b", "Word:a|Space: |Separator:!=|Space: |Word:b"},
-      {u"\"!=\" or \"$=\"", "OpenQuote:\"|InternetName:!=|OpenQuote:\"|Space: |Word:or|Space: |OpenQuote:\"|InternetName:$=|OpenQuote:\""},
-      {u"${#name} and ${name%%.*}", "InternetName:${#name}|Space: |Word:and|Space: |InternetName:${name%%.*}"},
+      {u"\"!=\" or \"$=\"",
+       "OpenQuote:\"|InternetName:!=|OpenQuote:\"|Space: |Word:or|Space: |"
+       "OpenQuote:\"|InternetName:$=|OpenQuote:\""},
+      {u"${#name} and ${name%%.*}",
+       "InternetName:${#name}|Space: |Word:and|Space: |InternetName:${name%%.*}"},
       // Not code.
       {u"1,000", "Number:1,000"},
       {u"A_B_C", "Word:A_B_C"},

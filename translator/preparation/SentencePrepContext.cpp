@@ -1,5 +1,6 @@
 #include "translator/preparation/SentencePrepContext.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/pipeline/TokenIdAllocator.h"
@@ -33,7 +34,6 @@ bool IsFinalMarkKind(int kind) {
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // U+2022 and U+00B7 in the narrow (code page 1252) text.
 bool IsBulletCharacterText(const std::string& text) { return text == "\x95" || text == "\xB7"; }
@@ -233,10 +233,16 @@ void SentencePrepContext::AbsorbEmphasisMarks(std::vector<SentenceWord>& words) 
       continue;
     }
     if (i > 0 && !words[i - 1].followedByBlank && !isOpener(words[i - 1])) continue;
-    // After the closing asterisk comes a blank, a mark or the end, never a letter or a digit.
+    // After the closing asterisk comes a blank, the end or a mark that closes a phrase; a name
+    // going on after it is a pattern ("*g*.h").
     if (i + 3 < words.size() && !words[i + 2].followedByBlank) {
       const std::string& next = words[i + 3].text;
-      if (!next.empty() && (IsAsciiLetter(next.front()) || IsAsciiDigit(next.front()))) continue;
+      const bool closingMark =
+          next.size() == 1 && std::string_view(",.;:!?)]\"'").find(next[0]) != std::string_view::npos;
+      if (!closingMark && words[i + 3].Kind() != TokenKind::CloseQuote &&
+          words[i + 3].Kind() != TokenKind::SingleCloseQuote) {
+        continue;
+      }
     }
     word.marks |= kEmphasisMark;
     word.followedByBlank = words[i + 2].followedByBlank;

@@ -39,6 +39,10 @@ int QBEJFlexLexer::LexerInput(char* buf, int max_size) {
 
 void QBEJFlexLexer::LexerError(const char* msg) { throw ScannerError(msg); }
 
+bool QBEJFlexLexer::HasNoSmallLetter(const char* text, int length) {
+  return std::none_of(text, text + length, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 bool QBEJFlexLexer::FollowsWordCharacter() const { return IsWordCharacter(previousUnit_); }
 
 bool QBEJFlexLexer::IsWordCharacter(char16_t unit) {

@@ -107,6 +107,15 @@ private:
            previousUnit_ == u'\u00AB';
   }
 
+  // True when the current match opens the text or follows a blank, an opening bracket or a
+  // quotation mark: where a name written with a sign in front of it starts.
+  bool FollowsBlankOrOpener() const {
+    return previousUnit_ == 0 || previousUnit_ == u' ' || previousUnit_ == u'\t' ||
+           previousUnit_ == u'(' || previousUnit_ == u'[' || FollowsOpeningQuote();
+  }
+  // True when the class bytes of a match hold no small letter ("EXIT_", not "x_").
+  static bool HasNoSmallLetter(const char* text, int length);
+
   std::u16string unscanned_;  // delivered units from the current token's start on
   std::size_t unscannedHead_ = 0;
   std::vector<char16_t> readBuffer_;

@@ -222,8 +222,27 @@ TEST(ScannerRulesTest, CodeListsPatternsAndEscapes) {
        "OpenParen:(|SingleOpenQuote:'|Bullet:*|SingleOpenQuote:'|Word:,|Space: |InternetName:\" \"|"
        "CloseParen:)"},
       {u"\"--width=80\"", "OpenQuote:\"|InternetName:--width=80|OpenQuote:\""},
+      // Prefixes in capitals, names after "@", names and comparisons that "!" opens, parameter
+      // expansions.
+      {u"the \"KEY_\" prefix",
+       "Word:the|Space: |OpenQuote:\"|InternetName:KEY_|OpenQuote:\"|Space: |Word:prefix"},
+      {u"by AB_CD_ or", "Word:by|Space: |InternetName:AB_CD_|Space: |Word:or"},
+      {u"extra @list files", "Word:extra|Space: |InternetName:@list|Space: |Word:files"},
+      {u"\"@net-io\".", "OpenQuote:\"|InternetName:@net-io|OpenQuote:\"|Period:."},
+      {u"is !SAME.", "Word:is|Space: |InternetName:!SAME|Period:."},
+      {u"[!FOUND=stop]", "OpenBracket:[|InternetName:!FOUND=stop|CloseBracket:]"},
+      {u"a != b", "Word:a|Space: |Separator:!=|Space: |Word:b"},
+      {u"\"!=\" or \"$=\"",
+       "OpenQuote:\"|InternetName:!=|OpenQuote:\"|Space: |Word:or|Space: |"
+       "OpenQuote:\"|InternetName:$=|OpenQuote:\""},
+      {u"${#name} and ${name%%.*}",
+       "InternetName:${#name}|Space: |Word:and|Space: |InternetName:${name%%.*}"},
       // Not code.
       {u"1,000", "Number:1,000"},
+      {u"A_B_C", "Word:A_B_C"},
+      {u"Stop!Now", "Word:Stop|ExclamationMark:!|Word:Now"},
+      {u"me@host", "InternetName:me@host"},
+      {u"Done! Yes", "Word:Done|ExclamationMark:!|Space: |Word:Yes"},
       {u"in 2020,the", "Word:in|Space: |Number:2020|Word:,|Word:the"},
       {u"1-999,999,999", "Number:1|Dash:-|Number:999,999,999"},
       {u"red,green", "Word:red|Word:,|Word:green"},

@@ -213,7 +213,8 @@ bool LexicalAnalysisContext::RecogniseInternetAddress(uint16_t word, Dictionary_
   // A mail or web address may name a person or a site. A path, an option or a piece of code
   // ("/etc/issue", "--help", "ls(1)") is a thing the grammar reads as an identifier: it takes
   // no personal "a" and follows the noun it names ("la opción --help").
-  const bool namesPlaceOnNet = w.text.find('@') != std::string::npos ||
+  // A name that "@" opens ("@file", "@system") is code: the mail address has a name before it.
+  const bool namesPlaceOnNet = (w.text.find('@') != std::string::npos && w.text.front() != '@') ||
                                w.text.find(":/") != std::string::npos ||
                                w.text.rfind("www.", 0) == 0 || w.text.rfind("WWW.", 0) == 0;
   AddWordReading(word, dictionary, kUseSurfaceFormTranslation,

@@ -195,6 +195,17 @@ class SentenceWriter {
       const std::string& next = sourceWords_[labelDash_ + 1].text;
       capitaliseNext_ = !next.empty() && next.front() >= 'A' && next.front() <= 'Z';
     }
+    // A word the source stresses between asterisks goes out between them ("*todas*").
+    if (IsStressedWord(node) && at < out_.size()) {
+      out_.insert(at, 1, '*');
+      out_ += '*';
+    }
+  }
+
+  bool IsStressedWord(const ParseNode& node) const {
+    return (node.flags & kNodeSourceWordsFlag) != 0 && node.lengthMinusOne == 0 &&
+           node.lastWord < sourceWords_.size() &&
+           (sourceWords_[node.lastWord].marks & kEmphasisMark) != 0;
   }
 
   // The piece is the label that opens the line and its dash, copied in braces as the source
@@ -339,10 +350,13 @@ class SentenceWriter {
     // (".gz", "./configure", "../lib") is a word of its own, and so is a setting written with
     // its colon (":signal=sig").
     const bool codeAfterColon = piece.front() == ':' && piece.size() > 1 && IsLetter1252(piece[1]);
+    // So is a name that "!" negates ("!TREESAME") and a comparison that begins with it ("!=").
+    const bool negatedCode = piece.front() == '!' && piece.size() > 1 &&
+                             (IsLetter1252(piece[1]) || piece[1] == '=' || piece[1] == '$');
     if (std::string_view("!),.:;?]}").find(piece.front()) != std::string_view::npos &&
         (piece.front() != '.' || piece.size() == 1 ||
          !(IsCodeCharacter(piece[1]) || piece.substr(0, 3) == "../")) &&
-        !codeAfterColon) {
+        !codeAfterColon && !negatedCode) {
       return false;
     }
     if (piece == "'s") return false;

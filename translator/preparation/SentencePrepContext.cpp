@@ -1,5 +1,6 @@
 #include "translator/preparation/SentencePrepContext.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/pipeline/TokenIdAllocator.h"
@@ -31,6 +32,8 @@ bool IsFinalMarkKind(int kind) {
   return kind == TokenKind::QuestionMark || kind == TokenKind::ExclamationMark ||
          kind == TokenKind::Period;
 }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // U+2022 and U+00B7 in the narrow (code page 1252) text.
 bool IsBulletCharacterText(const std::string& text) { return text == "\x95" || text == "\xB7"; }
@@ -74,6 +77,7 @@ void SentencePrepContext::PrepareSentenceTokens(std::vector<SentenceWord>& words
                                                 const std::vector<TokenId>& tokens) {
   tokens_ = tokens;
   BuildSentenceWords(words);
+  AbsorbEmphasisMarks(words);
   AppendFinalLineBreakWord(words);
   ReplaceKindsBySpecialWords(words);
   DropTrailingTabWords(words);
@@ -207,6 +211,44 @@ void SentencePrepContext::AppendFinalLineBreakWord(std::vector<SentenceWord>& wo
   TokenId lineBreak = WithKind(kNoWordToken, TokenKind::Newline);
   if (allocator_ != nullptr) allocator_->NewToken(&lineBreak, TokenKind::Newline);
   words.push_back(ZeroWidthWord(lineBreak, SpecialWord::kLineBreak, words.back().end));
+}
+
+// Plain text stresses a word by writing it between asterisks: "consistent across *all*
+// OpenSSL-based applications" (openssl's README-ENGINES), "they are ordered *after* it"
+// (systemd's USERDB_AND_DESKTOPS), "will *not* have selftests if it is a non-development build"
+// (gdb's README). The asterisks are no words of the sentence: they come off, the word keeps a
+// mark, and its Spanish goes out between them ("*todas*"). Only one word between them, so that
+// the marks cannot part when Spanish reorders the words.
+void SentencePrepContext::AbsorbEmphasisMarks(std::vector<SentenceWord>& words) {
+  const auto isAsterisk = [&](size_t i) { return i < words.size() && words[i].text == "*"; };
+  const auto isOpener = [](const SentenceWord& word) {
+    return word.Kind() == TokenKind::OpenParen || word.Kind() == TokenKind::OpenQuote ||
+           word.Kind() == TokenKind::SingleOpenQuote;
+  };
+  for (size_t i = 0; i + 2 < words.size(); ++i) {
+    if (!isAsterisk(i) || !isAsterisk(i + 2) || words[i].followedByBlank) continue;
+    SentenceWord& word = words[i + 1];
+    if (word.Kind() != TokenKind::Word || word.followedByBlank || word.text.empty() ||
+        !IsAsciiLetter(word.text.front())) {
+      continue;
+    }
+    if (i > 0 && !words[i - 1].followedByBlank && !isOpener(words[i - 1])) continue;
+    // After the closing asterisk comes a blank, the end or a mark that closes a phrase; a name
+    // going on after it is a pattern ("*g*.h").
+    if (i + 3 < words.size() && !words[i + 2].followedByBlank) {
+      const std::string& next = words[i + 3].text;
+      const bool closingMark =
+          next.size() == 1 && std::string_view(",.;:!?)]\"'").find(next[0]) != std::string_view::npos;
+      if (!closingMark && words[i + 3].Kind() != TokenKind::CloseQuote &&
+          words[i + 3].Kind() != TokenKind::SingleCloseQuote) {
+        continue;
+      }
+    }
+    word.marks |= kEmphasisMark;
+    word.followedByBlank = words[i + 2].followedByBlank;
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void SentencePrepContext::ReplaceKindsBySpecialWords(std::vector<SentenceWord>& words) {

@@ -45,6 +45,7 @@ class SentencePrepContext {
   // tokens that PrepareSentenceTokens copied in.
   void BuildSentenceWords(std::vector<SentenceWord>& words) const;
   void AppendFinalLineBreakWord(std::vector<SentenceWord>& words) const;
+  static void AbsorbEmphasisMarks(std::vector<SentenceWord>& words);
   static void ReplaceKindsBySpecialWords(std::vector<SentenceWord>& words);
   static void DropTrailingTabWords(std::vector<SentenceWord>& words);
   static void SplitTimeSuffixes(std::vector<SentenceWord>& words);

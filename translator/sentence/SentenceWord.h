@@ -19,6 +19,7 @@ inline constexpr uint8_t kAllCapitalsFlag = 0x08;
 inline constexpr uint8_t kAllCapsReadingFlag = 0x10;
 
 // Bits of SentenceWord::marks.
+inline constexpr uint8_t kEmphasisMark = 0x20;  // "*all*": the asterisks around it came off
 inline constexpr uint8_t kTimeSuffixSplitMark = 0x40;  // "10am": the suffix became its own word
 inline constexpr uint8_t kHourValueMark = 0x80;        // and the number is at most 24
 

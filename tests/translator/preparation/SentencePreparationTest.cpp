@@ -124,6 +124,20 @@ TEST(SentencePreparation, TimeSuffixes) {
   });
 }
 
+TEST(SentencePreparation, EmphasisAsterisksComeOffTheirWord) {
+  CheckRows({
+      {"one word between asterisks", u"Use *all* files.\n",
+       "Use 0-3 b | all 5-8 b m=20 | files 10-15 | . 15-16"},
+      {"before a mark and after a parenthesis", u"Keep (*old*), now.\n",
+       "Keep 0-4 b | ( 5-6 | old 7-10 m=20 | ) 11-12 | , 12-13 b | now 14-17 | . 17-18"},
+      {"not inside a product, nor around two words", u"Take 2*x*y or *two words* now.\n",
+       "Take 0-4 b | 2 5-6 | * 6-7 | x 7-8 | * 8-9 | y 9-10 b | or 11-13 b | * 14-15 | "
+       "two 15-18 b | words 19-24 | * 24-25 b | now 26-29 | . 29-30"},
+      {"not in a pattern that goes on after the asterisk", u"List *g*.h files.\n",
+       "List 0-4 b | * 5-6 | g 6-7 | * 7-8 | .h 8-10 b | files 11-16 | . 16-17"},
+  });
+}
+
 TEST(SentencePreparation, PeriodsAbsorbedIntoAbbreviations) {
   CheckRows({
       {"in mid-sentence", u"it weighs about 5 approx. units here.\n",

@@ -64,6 +64,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfPhrasalPresentsAfterSubjects();
   DropNounReadingsOfVerbsBeforeDeterminedObjects();
   DropNounReadingsOfVerbsAfterSubjectAdverbs();
+  DropNounReadingsOfVerbsAfterThatOnly();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();

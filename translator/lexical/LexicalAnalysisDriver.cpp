@@ -64,7 +64,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfPhrasalPresentsAfterSubjects();
   DropNounReadingsOfVerbsBeforeDeterminedObjects();
   DropNounReadingsOfVerbsAfterSubjectAdverbs();
-  DropNounReadingsOfVerbsAfterThatOnly();
+  DropNounReadingsOfVerbsAfterPronounAndOnly();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();

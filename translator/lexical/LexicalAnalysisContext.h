@@ -253,6 +253,11 @@ class LexicalAnalysisContext {
   // Drops the noun readings of a present in "-s" after a noun and an adverb that stands before
   // verbs ("probing also returns") (verbs-not-plural-nouns/VerbsAfterSubjectAdverbs.cpp).
   void DropNounReadingsOfVerbsAfterSubjectAdverbs();
+  // Drops the noun readings of a present in "-s" after "that only" or "it only" and before an
+  // article, a determiner or a possessive, the verb and its object ("a commit that only records
+  // the changes", "it only changes the order")
+  // (verbs-not-plural-nouns/VerbsAfterPronounAndOnly.cpp).
+  void DropNounReadingsOfVerbsAfterPronounAndOnly();
   // Drops the adverb readings of "before", "after" and "since" where a word other than a mark
   // that ends a clause follows: there they take an object or a clause (ClauseFinalTimeAdverbs.cpp).
   void DropAdverbReadingsOfTimeWordsInsideClauses();

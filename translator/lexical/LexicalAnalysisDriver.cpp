@@ -64,6 +64,7 @@ uint16_t LexicalAnalysisContext::AnalyseSentenceLexically(Dictionary_EX mainDict
   DropNounReadingsOfPhrasalPresentsAfterSubjects();
   DropNounReadingsOfVerbsBeforeDeterminedObjects();
   DropNounReadingsOfVerbsAfterSubjectAdverbs();
+  DropNounReadingsOfVerbsAfterPronounAndOnly();
   DropAdverbReadingsOfTimeWordsInsideClauses();
   DropVerbReadingsOfPluralsAfterDo();
   DropBaseVerbReadingsAfterSingularSubjects();

@@ -17,6 +17,7 @@
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/PrefixedStems.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -34,13 +35,9 @@ constexpr std::string_view kStateAdjectiveCode = "A3_B0__E";
 // The participle after the prefix ("merged" in "unmerged"), or none when the word is not "un"
 // and a lower-case stem in "-ed". A capital U that opens a sentence counts as "u".
 std::optional<std::string> StemAfterPrefix(std::string_view word) {
-  if (word.size() < 2 || (word[0] != 'u' && word[0] != 'U') || word[1] != 'n') return std::nullopt;
-  const std::string_view stem = word.substr(2);
-  if (stem.size() < kShortestStem || !stem.ends_with("ed")) return std::nullopt;
-  for (const char c : stem) {
-    if (c < 'a' || c > 'z') return std::nullopt;
-  }
-  return std::string(stem);
+  const std::optional<std::string_view> stem = LowerCaseStemAfter("un", word);
+  if (!stem || stem->size() < kShortestStem || !stem->ends_with("ed")) return std::nullopt;
+  return std::string(*stem);
 }
 
 // The infinitive of the first translation of the stem read as a past or a participle of a

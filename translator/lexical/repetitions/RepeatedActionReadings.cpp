@@ -19,6 +19,7 @@
 #include "dictionary/model/EntryRep_EX.h"
 #include "dictionary/model/IteratorElements.h"
 #include "translator/lexical/LexicalAnalysisContext.h"
+#include "translator/lexical/PrefixedStems.h"
 #include "translator/lexical/ReadingFacts.h"
 #include "translator/sentence/SentenceState.h"
 
@@ -34,13 +35,9 @@ bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c 
 // The verb form after the prefix ("applied" in "reapplied"), or none when the word is not "re"
 // and a lower-case stem that begins with a vowel. A capital R that opens a sentence counts as "r".
 std::optional<std::string> StemAfterPrefix(std::string_view word) {
-  if (word.size() < 2 || (word[0] != 'r' && word[0] != 'R') || word[1] != 'e') return std::nullopt;
-  const std::string_view stem = word.substr(2);
-  if (stem.size() < kShortestStem || !IsVowel(stem.front())) return std::nullopt;
-  for (const char c : stem) {
-    if (c < 'a' || c > 'z') return std::nullopt;
-  }
-  return std::string(stem);
+  const std::optional<std::string_view> stem = LowerCaseStemAfter("re", word);
+  if (!stem || stem->size() < kShortestStem || !IsVowel(stem->front())) return std::nullopt;
+  return std::string(*stem);
 }
 
 struct VerbTranslation {
